@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QSplitter>
 
@@ -323,6 +324,10 @@ void TFormMain::closeEvent(QCloseEvent *event)
 
 void TFormMain::FormCloseQuery(bool &canClose)
 {
+    // The exit question takes the focus from a box typed into, which hands the box's value over:
+    // that is part of leaving the page.
+    noteLeaveRequest();
+    const QScopedValueRollback request(FLeaveRequestUnderWay, true);
     const std::optional<QString> tileSwitch = Sys::FindCmdLineSwitchValue(QStringLiteral("tile"));
     const bool kioskOpen = tileSwitch && *tileSwitch == QLatin1String("kiosk") &&
                            dxTileControl1ItemUnattendedTouch2->isDetailActive();
@@ -346,6 +351,14 @@ void TFormMain::FormCloseQuery(bool &canClose)
 void TFormMain::FormClose()
 {
     Execute(FileDataSourceLogOut);
+}
+
+void TFormMain::noteLeaveRequest()
+{
+    if (FLeaveRequestUnderWay || Ui::IsTerminating() || !FOpenScreen || !FOpenScreen->leaveRequested)
+        return;
+    if (QWidget *page = openPage())
+        FOpenScreen->leaveRequested(page, FOpenContext);
 }
 
 bool TFormMain::leaveOpenPage()

@@ -267,6 +267,9 @@ private:
     Ui::TileItem *switchTile();
     // Leaves the page shown; false when the page stays (an edit its database would not store).
     bool leaveOpenPage();
+    // The operator asks to leave the page shown: its screen hears it once per request, also
+    // where the request (closing the window) asks to exit before it leaves the page.
+    void noteLeaveRequest();
     void connectTiles();
     void bindNavBarToPage(QWidget *page);
     bool openTileScreen(Ui::TileItem *tile, const QString &screenClass);
@@ -308,5 +311,7 @@ private:
     QObject *FEditorDataModule = nullptr;
     const TTileScreen *FOpenScreen = nullptr;
     TTileScreenContext FOpenContext;
+    // A request to leave the page is under way (closing the window leaves the page in its course).
+    bool FLeaveRequestUnderWay = false;
     QPointer<QWidget> FFormUnattended;
 };

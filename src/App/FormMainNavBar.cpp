@@ -319,6 +319,7 @@ void TFormMain::dxTileControl1ItemDeactivatingDetail(Ui::TileItem *item, bool *a
     // screen's bar and title come back; when the program ends nobody is there to answer.
     if (!Ui::IsTerminating() && FOpenScreen && FOpenScreen->beforeLeave && item->detail() && item->detail() == openPage()) {
         QWidget *page = item->detail();
+        noteLeaveRequest();
         Ui::HandTypedValuesToTheirRows(page);
         bool leave = false;
         // An error of the question's steps is told here: passed on, it would cross the

@@ -32,6 +32,12 @@ struct TTileScreen {
     std::function<QWidget *(TTileScreenContext &context)> create;
     // Steps that need the screen shown (accepting dropped files, opening its scale ...).
     std::function<void(QWidget *screen, TTileScreenContext &context)> afterShow;
+    // The operator asked to leave the screen (Home, the back arrow, another tile, closing the
+    // window): once, as the request begins, before what was typed is handed to its rows and
+    // before any question of it. What runs from here to beforeLeave is the same request: a
+    // store that the hand-over runs and the database refuses is told there, and beforeLeave
+    // does not send it again.
+    std::function<void(QWidget *screen, TTileScreenContext &context)> leaveRequested;
     // Before the screen is left, while it still shows (asking whether to save an edit): false
     // keeps the screen open.
     std::function<bool(QWidget *screen, TTileScreenContext &context)> beforeLeave;

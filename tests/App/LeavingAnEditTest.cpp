@@ -2,11 +2,9 @@
 // screen's navigation bar and title come back, whichever way the editor is left: Cancel stays with
 // the row as typed, No leaves without it, Yes stores it, and a store that fails keeps the editor
 // open with the edit, its error told (on closing the program too).
-#include <QFile>
 #include <QSqlQuery>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QToolButton>
 #include <functional>
 
@@ -20,8 +18,6 @@
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 #include "Agri/Screens/FrameTicketAgri.h"
-#include "Retail/Data/DMTicketsRetail.h"
-#include "Retail/Screens/FrameTicketRetail.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Platform/Ui/Navigation/TileControl.h"
@@ -158,41 +154,6 @@ protected:
     int customers(const QString &id) const
     {
         return DMDatabase->GetConnection()->execSQLScalar(QStringLiteral("SELECT COUNT(*) FROM vndrel30_customer WHERE customer_id = :id"), {id}).toInt();
-    }
-
-    // The retail screen opened from the ticket tile, New clicked, and the sale's order number
-    // typed key by key into its box, the box not left: the screen and where the sale is stored.
-    struct TypedSale {
-        TFrameTicketRetail *screen = nullptr;
-        QString table;
-        int serial = 0;
-    };
-    void startASaleAndTypeItsOrder(const QString &order, TypedSale &sale)
-    {
-        {
-            TWeighOutSettings settings;
-            settings.WeighOutViewType = 5;
-            settings.Save();
-        }
-        Ui::TileItem *tile = form->dxTileControl1ItemTicket;
-        tile->click();
-        settle();
-        sale.screen = qobject_cast<TFrameTicketRetail *>(tile->detail());
-        ASSERT_NE(sale.screen, nullptr);
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form, 5000));
-        QTest::mouseClick(sale.screen->cxButton4, Qt::LeftButton);
-        settle();
-        Data::Query *header = sale.screen->DataModule()->QueryTicketInbound;
-        sale.serial = header->fieldByName(QStringLiteral("serial_number"))->asInteger();
-        ASSERT_GT(sale.serial, 0) << "New stored a sale";
-        sale.table = header->macroByName(QStringLiteral("table_name")).value();
-        QLineEdit *box = sale.screen->cxDBTextEditPurchaseOrder;
-        ASSERT_TRUE(box->isVisible() && box->isEnabled());
-        QTest::mouseClick(box, Qt::LeftButton);
-        box->setFocus(Qt::MouseFocusReason);
-        QTest::keyClicks(box, order);
-        settle();
     }
 
     QStringList asked;
@@ -642,57 +603,6 @@ TEST_F(LeavingAnEditOnPostgreSQL, AYesTheServerRefusesKeepsTheEditorWithTheRowAs
     edited->cancel();
     form->ActionHome->trigger();
     settle();
-}
-
-// The retail screen keeps a sale from its New on, and leaving the screen keeps what was typed into
-// it since: a value typed key by key, its box not left, is in the sale's stored row once the
-// screen is left, whichever way, and nothing is asked but the program's own exit question.
-TEST_F(LeavingAnEdit, TheRetailScreenStoresTheSaleAsTypedWhicheverWayItIsLeft)
-{
-    const QString database = DMDatabase->GetConnection()->params().value(QStringLiteral("Database"));
-    ASSERT_TRUE(QFile::exists(database)) << database.toStdString();
-    // The stored purchase order of the sale, read beside the program (which has logged out once
-    // its window closed).
-    const auto storedOrder = [&](const QString &table, int serial) {
-        QString order;
-        {
-            QSqlDatabase reader = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("retail_reader"));
-            reader.setDatabaseName(database);
-            EXPECT_TRUE(reader.open());
-            QSqlQuery query(reader);
-            EXPECT_TRUE(query.exec(QStringLiteral("SELECT purchase_order FROM %1 WHERE serial_number = %2").arg(table).arg(serial)));
-            if (query.next())
-                order = query.value(0).toString();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("retail_reader"));
-        return order;
-    };
-    const struct {
-        const char *name;
-        std::function<void()> leave;
-        const char *typed;
-        QStringList asked;
-    } ways[] = {
-        {"Home", [this] { clickNavItem(form->dxNavBar1ItemHome); }, "PO-HOME-1", {}},
-        {"the back arrow", [this] { QTest::mouseClick(form->dxTileControl1->findChild<QToolButton *>(QStringLiteral("BackButton")), Qt::LeftButton); },
-         "PO-BACK-2", {}},
-        {"closing the window", [this] { form->close(); }, "PO-CLOSE-3", {QStringLiteral("Are you sure you want to exit?")}},
-    };
-    for (const auto &way : ways) {
-        SCOPED_TRACE(way.name);
-        TypedSale sale;
-        ASSERT_NO_FATAL_FAILURE(startASaleAndTypeItsOrder(QLatin1String(way.typed), sale));
-        ASSERT_EQ(storedOrder(sale.table, sale.serial), QString()) << "not stored before leaving";
-
-        answers->setButton(Ui::mbYes);
-        const qsizetype before = answers->texts().size();
-        way.leave();
-        settle();
-        EXPECT_EQ(answers->texts().mid(before), way.asked);
-        EXPECT_EQ(form->dxTileControl1->activeDetailItem(), nullptr) << "left";
-        EXPECT_EQ(storedOrder(sale.table, sale.serial), QLatin1String(way.typed)) << "the sale as typed";
-    }
-    EXPECT_FALSE(form->isVisible()) << "the window closed";
 }
 
 } // namespace

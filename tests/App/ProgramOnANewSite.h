@@ -104,6 +104,12 @@ protected:
     // The navigation bar's button of the item, its group opened first where it is closed.
     void clickNavItem(Ui::NavBarItem *item)
     {
+        QToolButton *button = navItemButton(item);
+        ASSERT_NE(button, nullptr) << item->objectName().toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QToolButton *navItemButton(Ui::NavBarItem *item)
+    {
         auto buttonOf = [&] {
             for (QToolButton *button : form->dxNavBar1->findChildren<QToolButton *>())
                 if (button->isVisible() && button->property("navBarItem").value<QObject *>() == item)
@@ -116,9 +122,15 @@ protected:
                     form->dxNavBar1->setActiveGroup(group);
             settle();
         }
-        QToolButton *button = buttonOf();
-        ASSERT_NE(button, nullptr) << item->objectName().toStdString();
-        QTest::mouseClick(button, Qt::LeftButton);
+        return buttonOf();
+    }
+    // A click as a hand gives it: the press, what the program does about it, then the release.
+    static void clickAsAHand(QWidget *widget)
+    {
+        ASSERT_NE(widget, nullptr);
+        QTest::mousePress(widget, Qt::LeftButton);
+        settle();
+        QTest::mouseRelease(widget, Qt::LeftButton);
     }
     // The ways the operator goes from a screen back to the start screen.
     struct WayOut {

@@ -16,32 +16,15 @@
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/Navigation/TileControl.h"
-#include "ProgramOnANewSite.h"
+#include "ProgramOnAnEngine.h"
 #include "support/Operator/Alerts.h"
 #include "support/Operator/GridCell.h"
 #include "support/Operator/TabClick.h"
 
 namespace {
 
-enum class Engine { SQLite, PostgreSQL, MariaDB };
-
-class TilesOnARefusingDatabase : public testing::TestWithParam<Engine>, public ProgramOnANewSite {
+class TilesOnARefusingDatabase : public ProgramOnAnEngine {
 protected:
-    void SetUp() override
-    {
-        siteLogin = true;
-        if (GetParam() == Engine::PostgreSQL) {
-            VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
-            ASSERT_NO_FATAL_FAILURE(startProgram(ScratchDatabase::Engine::PostgreSQL));
-        } else if (GetParam() == Engine::MariaDB) {
-            VENDREL_REQUIRE_SERVER(TestEnvironment::mariadb());
-            ASSERT_NO_FATAL_FAILURE(startProgram(ScratchDatabase::Engine::MariaDB));
-        } else {
-            ASSERT_NO_FATAL_FAILURE(startProgram());
-        }
-        settle();
-    }
-    void TearDown() override { stopProgram(); }
 
     static void execute(const QString &sql) { DMDatabase->GetConnection()->execSQL(sql); }
     static QString logText()
@@ -184,7 +167,7 @@ TEST_P(TilesOnARefusingDatabase, ARowTheDatabaseRefusesIsToldOnceInTheSitesWords
         {"table gone", "ALTER TABLE %1 RENAME TO %1_away", "ALTER TABLE %1_away RENAME TO %1", lacking},
         {"column gone", "ALTER TABLE %1 RENAME COLUMN %2 TO %2_away", "ALTER TABLE %1 RENAME COLUMN %2_away TO %2", lacking},
     };
-    if (GetParam() == Engine::PostgreSQL)
+    if (GetParam() == SiteEngine::PostgreSQL)
         refusals.push_back({"rights revoked", "REVOKE UPDATE ON %1 FROM CURRENT_USER", "GRANT UPDATE ON %1 TO CURRENT_USER", refused});
     for (const auto &list : lists) {
         const QString table = QLatin1String(list.table);
@@ -249,9 +232,6 @@ TEST_P(TilesOnARefusingDatabase, ARowTheDatabaseRefusesIsToldOnceInTheSitesWords
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, TilesOnARefusingDatabase, testing::Values(Engine::SQLite, Engine::PostgreSQL, Engine::MariaDB),
-                         [](const testing::TestParamInfo<Engine> &info) {
-                             return std::string(info.param == Engine::SQLite ? "SQLite" : info.param == Engine::PostgreSQL ? "PostgreSQL" : "MariaDB");
-                         });
+VENDREL_ON_EVERY_ENGINE(TilesOnARefusingDatabase);
 
 } // namespace

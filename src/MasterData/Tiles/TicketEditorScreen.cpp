@@ -14,7 +14,7 @@ namespace {
 
 // The standard and the retail editor open alike: on the weigh-out default table, at its newest day.
 template <class Editor>
-void registerDateFilterEditor(const char *name)
+void registerDateFilterEditor(const char *name, const std::function<void(TTileScreen &)> &ownSteps = {})
 {
     TTileScreen screen;
     screen.create = [](TTileScreenContext &context) -> QWidget * {
@@ -30,6 +30,8 @@ void registerDateFilterEditor(const char *name)
             static_cast<Editor *>(page)->BeforeDestruction();
     };
     screen.beforeLeave = [](QWidget *page, TTileScreenContext &) { return TFrameEditor::AskToSaveChangesOf(page); };
+    if (ownSteps)
+        ownSteps(screen);
     TileScreens::Register(QString::fromLatin1(name), screen);
 }
 
@@ -38,7 +40,17 @@ void registerDateFilterEditor(const char *name)
 void RegisterTicketEditorScreen()
 {
     registerDateFilterEditor<TFrameEditorTicket>("TFrameEditorTicket");
-    registerDateFilterEditor<TFrameEditorTicketRetail>("TFrameEditorTicketRetail");
+    // A sale the database refused waits in the retail module as typed: the retail editor keeps it.
+    registerDateFilterEditor<TFrameEditorTicketRetail>("TFrameEditorTicketRetail", [](TTileScreen &screen) {
+        screen.leaveRequested = [](QWidget *page, TTileScreenContext &) {
+            if (auto *editor = qobject_cast<TFrameEditorTicketRetail *>(page))
+                editor->LeaveRequested();
+        };
+        screen.beforeLeave = [](QWidget *page, TTileScreenContext &) {
+            auto *editor = qobject_cast<TFrameEditorTicketRetail *>(page);
+            return !editor || editor->AskToSaveTheSaleBeforeLeaving();
+        };
+    });
 
     // The agricultural editor opens its default table on the newest day itself.
     TTileScreen agri;

@@ -527,6 +527,7 @@ void TDMTicketsRetail::FDReconcileError(Data::Dataset *dataset, const Data::DbEr
     if (FStoringBeside && query && query->connection() && TLockWait::IsLockTimeout(error, query->connection()->rdbmsKind()))
         return;
     TellRowRefused(dataset, error);
+    ++FRefusalsTold;
 }
 
 void TDMTicketsRetail::QueryImageDriverSignatureAfterPost(Data::Dataset *dataset)

@@ -332,6 +332,14 @@ public slots:
     void FDMemTableTicketPrinterAfterScroll(Data::Dataset *dataset);
     void ActionNewExecute();
     void ActionSaveExecute();
+    // Stores the sale as typed: the line and the header being edited, and what of them the
+    // database refused at an earlier store (it waits as typed and is sent again). Each refusal
+    // is told once, as the store meets it. True when nothing of the sale waits to be stored.
+    bool StoreTheSale();
+    bool SaleWaitsToBeStored() const;
+    // How many refusals of the sale's stores were told so far: a caller that stores as one step of
+    // a longer request learns whether an earlier step's store met one.
+    quint64 RefusalsTold() const { return FRefusalsTold; }
 
 private:
     void createComponents();
@@ -455,6 +463,7 @@ private:
     bool FInboundPostedEdit = false;
     // The sale is on its way to the database beside the window: its save tells a lock wait.
     bool FStoringBeside = false;
+    quint64 FRefusalsTold = 0;
     // A read of the sales (of the lines) beside the window was refused and told; the next
     // refusals of the same list are not, until one of its reads goes through.
     bool FSalesReadRefusalTold = false;

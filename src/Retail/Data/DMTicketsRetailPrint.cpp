@@ -311,25 +311,51 @@ void TDMTicketsRetail::ActionNewExecute()
 
 void TDMTicketsRetail::ActionSaveExecute()
 {
+    StoreTheSale();
+}
+
+bool TDMTicketsRetail::StoreTheSale()
+{
+    // A change the database refused earlier waits in the cache as typed: this save sends it
+    // again, with whatever was typed since.
+    const bool headerWaits = QueryTicketInbound->isActive() && QueryTicketInbound->updatesPending();
     const bool header = QueryTicketInbound->isActive() && QueryTicketInbound->isEditing();
-    if (QueryTicketItem->isActive() && QueryTicketItem->isEditing()) {
-        const QScopedValueRollback waiting(FLinesWaitForHeader, header);
+    const bool linePosted = QueryTicketItem->isActive() && QueryTicketItem->isEditing();
+    if (linePosted) {
+        const QScopedValueRollback waiting(FLinesWaitForHeader, header || headerWaits);
         QueryTicketItem->post();
     }
-    if (!header)
-        return;
-    {
-        const QScopedValueRollback waiting(FLinesWaitForHeader, true);
-        try {
-            QueryTicketInbound->post();
-        } catch (...) {
-            // A header that did not go in stored nothing of the lines either; one that stopped
-            // before its store (a rule of its own) leaves the line to go in as it did alone.
-            FLinesWaitForHeader = false;
-            storeLinesBeside(false);
-            throw;
+    if (header) {
+        {
+            const QScopedValueRollback waiting(FLinesWaitForHeader, true);
+            try {
+                QueryTicketInbound->post();
+            } catch (...) {
+                // A header that did not go in stored nothing of the lines either; one that stopped
+                // before its store (a rule of its own) leaves the line to go in as it did alone.
+                FLinesWaitForHeader = false;
+                storeLinesBeside(false);
+                throw;
+            }
         }
+        // A header post with nothing to store leaves the line to go in alone; a header refused
+        // keeps its lines waiting with it, never stored without it.
+        if (!QueryTicketInbound->updatesPending())
+            storeLinesBeside(false);
+    } else if (headerWaits && DMDatabase) {
+        const QScopedValueRollback waiting(FLinesWaitForHeader, true);
+        storeHeaderBeside(*QueryTicketInbound, FInboundPostedEdit, !DMDatabase->IsEventAlerterActive());
+    } else if (!linePosted) {
+        // The line's post stored it (or met its refusal) already.
+        storeLinesBeside(false);
     }
-    // A header post with nothing to store leaves the line to go in alone.
-    storeLinesBeside(false);
+    return !SaleWaitsToBeStored();
+}
+
+bool TDMTicketsRetail::SaleWaitsToBeStored() const
+{
+    for (const Data::Dataset *rows : {static_cast<Data::Dataset *>(QueryTicketInbound), static_cast<Data::Dataset *>(QueryTicketItem)})
+        if (rows->isActive() && (rows->isEditing() || rows->updatesPending()))
+            return true;
+    return false;
 }

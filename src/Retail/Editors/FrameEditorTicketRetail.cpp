@@ -419,6 +419,29 @@ void TFrameEditorTicketRetail::ShowTicketItemGrid()
     placeGrid(FFrameQGridTicketItem, dxLayoutItemGridTicketItem, cxLabelGridTicketItem);
 }
 
+void TFrameEditorTicketRetail::LeaveRequested()
+{
+    FRefusalsAtLeaveRequest = FDMTicketsRetail ? FDMTicketsRetail->RefusalsTold() : 0;
+}
+
+bool TFrameEditorTicketRetail::AskToSaveTheSaleBeforeLeaving()
+{
+    if (!AskToSaveChangesBeforeLeaving())
+        return false;
+    if (!FDMTicketsRetail || !FDMTicketsRetail->SaleWaitsToBeStored())
+        return true;
+    if (FDMTicketsRetail->RefusalsTold() != FRefusalsAtLeaveRequest)
+        return false;
+    const int answer = Ui::MessageDlg(QStringLiteral("Save changes?"), Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo | Ui::mbCancel);
+    if (answer == Ui::mrNo) {
+        for (Data::Dataset *rows : {FDMTicketsRetail->DataSourceTicketInbound->dataSet(), FDMTicketsRetail->DataSourceTicketItem->dataSet()})
+            if (rows && rows->isActive() && rows->updatesPending())
+                rows->cancelUpdates();
+        return true;
+    }
+    return answer == Ui::mrYes && FDMTicketsRetail->StoreTheSale();
+}
+
 // The editor's own saves call the module's save rather than trigger its action, and tell what
 // it raises here: a sale cancelled or held elsewhere raises, and an error must not pass through
 // the toolkit's signal code (a focus change, an action, a navigator's click).

@@ -41,6 +41,13 @@ public:
     TFrameQGrid *GetFrameQGridTicketItem() const { return FFrameQGridTicketItem; }
     // The sales of the latest print, e-mail, move or restore.
     const TTicketList &GetSelectedSerialNumbers() const { return FSelectedSerialNumbers; }
+    // Leaving the editor: the edits are asked about as in every editor, and a sale the database
+    // refused to store (it waits as typed) keeps the editor. A refusal met in this request to
+    // leave was told there and is not sent again; one left from an earlier request is asked
+    // about again ("Save changes?": Yes sends it, No drops it). True when the editor may go.
+    // LeaveRequested marks the request's beginning.
+    void LeaveRequested();
+    bool AskToSaveTheSaleBeforeLeaving();
 
     // The grid's column set-ups, with the editors this frame holds for them.
     bool SetupTicketGridColumns(Ui::Grid *grid, Ui::GridTableView *view, QObject *module);
@@ -143,6 +150,8 @@ private:
     TFrameQGrid *FFrameQGridTicketInbound = nullptr;
     TFrameQGrid *FFrameQGridTicketItem = nullptr;
     TTicketList FSelectedSerialNumbers;
+    // The sale's refusals told when the user last asked to leave the editor.
+    quint64 FRefusalsAtLeaveRequest = 0;
     bool FBeforeDestructionRun = false;
     bool FFrameResizePending = false;
 };

@@ -23,6 +23,7 @@
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Core/Component.h"
+#include "Platform/Ui/Core/TypedValueHandOver.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/DataControls/FieldLink.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
@@ -84,6 +85,10 @@ TFrameTicketRetail::TFrameTicketRetail(QWidget *owner) : TFrameLayout(owner, QSt
         openDeviceWindows();
         applyWeighedBy();
         HideLayoutGroupBorders(dxLayoutControlFrameLayout);
+        // A click on the screen's buttons (which take no focus) or between its boxes leaves the
+        // focus in the box typed into: the button's command stores the sale once, where the box
+        // left on the press would store it before the command sends it again.
+        dxLayoutControlFrameLayout->setFocusPolicy(Qt::NoFocus);
         FDMTicketsRetail->ItemTotalsAction = ActionUpdateUITicketItemTotals;
         FDMTicketsRetail->CaptureScaleWeightAction = ActionCaptureScaleWeight;
         FDMTicketsRetail->AfterRefreshInboundAction = ActionAfterRefreshInbound;
@@ -198,6 +203,26 @@ QObject *TFrameTicketRetail::orderModule() const
     return FDMTicketsRetail && FDMTicketsRetail->DMTruck ? FDMTicketsRetail->DMTruck->GetDMOrder() : nullptr;
 }
 
+void TFrameTicketRetail::LeaveRequested()
+{
+    FRefusalsAtLeaveRequest = FDMTicketsRetail ? FDMTicketsRetail->RefusalsTold() : 0;
+}
+
+bool TFrameTicketRetail::StoreTheSaleBeforeLeaving()
+{
+    if (!FDMTicketsRetail)
+        return true;
+    Ui::HandTypedValuesToTheirRows(this);
+    // A box left as the request began (the exit question took its focus, or the hand-over did)
+    // stored its value: a refusal of that store was told, and the same sale is not sent again to
+    // be refused and told twice. Otherwise the sale goes in now, what an earlier refusal left
+    // waiting with it. A refusal is told as the store meets it (or raises, and the caller tells
+    // it); either way the sale still waits as typed, and the screen stays with it.
+    if (FDMTicketsRetail->RefusalsTold() == FRefusalsAtLeaveRequest)
+        saveTicket();
+    return !FDMTicketsRetail->SaleWaitsToBeStored();
+}
+
 void RegisterRetailTicketScreen()
 {
     TTileScreen screen;
@@ -205,6 +230,14 @@ void RegisterRetailTicketScreen()
     screen.afterShow = [](QWidget *page, TTileScreenContext &) {
         if (auto *retail = qobject_cast<TFrameTicketRetail *>(page))
             retail->TimerOpenScale->start();
+    };
+    screen.leaveRequested = [](QWidget *page, TTileScreenContext &) {
+        if (auto *retail = qobject_cast<TFrameTicketRetail *>(page))
+            retail->LeaveRequested();
+    };
+    screen.beforeLeave = [](QWidget *page, TTileScreenContext &) {
+        auto *retail = qobject_cast<TFrameTicketRetail *>(page);
+        return !retail || retail->StoreTheSaleBeforeLeaving();
     };
     TileScreens::Register(QStringLiteral("TFrameTicketRetail"), std::move(screen));
 }

@@ -81,6 +81,12 @@ public:
     ~TFrameTicketRetail() override;
     void AfterConstruction() override;
     void BeforeDestruction() override;
+    // Leaving the screen keeps the sale: what was typed into it is stored while the screen still
+    // shows, so that a store the database refuses is told there, once per request to leave, and
+    // the screen stays with the sale as typed. True when the screen may go. LeaveRequested marks
+    // the request's beginning.
+    void LeaveRequested();
+    bool StoreTheSaleBeforeLeaving();
 
     void UpdateScaleWeight(int weight);
     // The unit the figures beside the gauge show (this computer's ticket unit) against the
@@ -320,6 +326,8 @@ public:
     int CurrentScaleWeight = 0;
     // A new sale's reading was confirmed before the sale started: its capture asks no more.
     bool FReadingInMotionAnswered = false;
+    // The sale's refusals told when the operator last asked to leave the screen.
+    quint64 FRefusalsAtLeaveRequest = 0;
     int NetWeight = 0;
     int TotalTare = 0;
     // The sale's tares in the unit beside the gauge.

@@ -70,6 +70,9 @@ QLabel *moneyLabel(const char *name, QWidget *parent)
 QPushButton *actionButton(const char *name, QAction *action, QWidget *parent)
 {
     auto *button = named(new QPushButton(parent), name);
+    // Clicked, it leaves the focus in the box typed into: its action hands the typed value over
+    // and stores the sale once (the box left on the press would store it before the action did).
+    button->setFocusPolicy(Qt::TabFocus);
     button->setText(action->text().remove(QLatin1Char('&')));
     button->setToolTip(action->toolTip());
     button->setEnabled(action->isEnabled());

@@ -249,13 +249,16 @@ void TFrameTicketRetail::ActionSaveTicketExecute()
 {
     if (!FDMTicketsRetail)
         return;
+    // A box's value written posts its row, which stores the sale: a refusal of that store was
+    // told, and the sale is not sent again by this save to be refused and told twice.
+    const quint64 refusedBefore = FDMTicketsRetail->RefusalsTold();
     if (!Ui::IsTerminating())
         for (Ui::FieldLink *made : std::as_const(FFieldLinks))
             if (made->editor() && made->editor()->hasFocus())
                 made->writeEditorValue();
     // Posts the line, then the header, each when it is being edited (called, not triggered, as
-    // above).
-    if (FDMTicketsRetail->ActionSave->isEnabled())
+    // above), and sends again what an earlier refusal left waiting.
+    if (FDMTicketsRetail->ActionSave->isEnabled() && FDMTicketsRetail->RefusalsTold() == refusedBefore)
         FDMTicketsRetail->ActionSaveExecute();
 }
 

@@ -120,6 +120,10 @@ NavBar::NavBar(QWidget *parent) : QWidget(parent)
     layout->addWidget(m_toggle);
 
     m_scroll = new QScrollArea;
+    // A click on an item leaves the focus in the box typed into, as a toolbar does: the item's
+    // command hands the typed value over itself, once (taken by the bar on the press, the value
+    // would be stored, and a refusal of it told, before the command stores it again).
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
