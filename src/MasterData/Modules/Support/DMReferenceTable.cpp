@@ -313,7 +313,11 @@ void TDMReferenceTable::ListAfterOpen(TList &list)
 
 void TDMReferenceTable::ListAfterPost(TList &list)
 {
-    list.LastApplyResult = DMDatabase ? DMDatabase->ApplyUpdatesIfChanged(list.Query) : ApplyNotCached;
+    if (!DMDatabase) {
+        list.LastApplyResult = ApplyNotCached;
+        return;
+    }
+    ApplyAndReadAgainOnceStored(list);
 }
 
 void TDMReferenceTable::ListAfterDelete(TList &list)
@@ -387,6 +391,17 @@ void TDMReferenceTable::ApplyAndReadBackRow(TList &list)
         list.LastApplyResult = ApplyAndCommitUpdates(list.Query, 0);
     if (list.LastApplyResult == 0 && !list.Query->updatesPending() && !list.Query->isEmpty())
         list.Query->refreshRecord();
+}
+
+void TDMReferenceTable::ApplyAndReadAgainOnceStored(TList &list)
+{
+    if (list.Query->changeCount() == 0) {
+        list.LastApplyResult = 0;
+        return;
+    }
+    list.LastApplyResult = ApplyAndCommitUpdates(list.Query, 0);
+    if (list.LastApplyResult == 0 && DMDatabase && !DMDatabase->IsEventAlerterActive() && !list.Query->updatesPending())
+        list.Query->refresh();
 }
 
 void TDMReferenceTable::listStateChange(TList &list)
