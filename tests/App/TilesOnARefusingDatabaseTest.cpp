@@ -138,6 +138,42 @@ TEST_P(TilesOnARefusingDatabase, ARefusalAfterThePageShowedIsToldInItsBoxAlone)
     settle();
 }
 
+// An editor left while the table of a list beside its record has gone from under it (the orders
+// of its customer, the drivers of its carrier): the program goes on, the tile is left, and once
+// the table is back the tile opens the editor again.
+TEST_P(TilesOnARefusingDatabase, AnEditorLeftWhileAListsTableIsGoneLeavesTheProgramRunning)
+{
+    const struct {
+        Ui::TileItem *TFormMain::*tile;
+        const char *record; // a record in the list, whose rows beside it the editor reads
+        const char *table;
+    } editors[] = {
+        {&TFormMain::dxTileControl1ItemEditorOrder, "INSERT INTO vndrel30_customer (customer_id, name) VALUES ('GRAVELD', 'Gravel Orders')",
+         "vndrel30_contract"},
+        {&TFormMain::dxTileControl1ItemEditorCarrier, "INSERT INTO vndrel30_carrier (carrier_id, name) VALUES ('GRAVELD', 'Gravel Drivers')",
+         "vndrel30_driver"},
+    };
+    for (const auto &entry : editors) {
+        Ui::TileItem *tile = form->*entry.tile;
+        const QString table = QLatin1String(entry.table);
+        SCOPED_TRACE(tile->text().toStdString());
+        execute(QLatin1String(entry.record));
+        tile->click();
+        settle();
+        ASSERT_NE(tile->detail(), nullptr);
+        execute(QStringLiteral("ALTER TABLE %1 RENAME TO %1_away").arg(table));
+        form->ActionHome->trigger();
+        settle();
+        EXPECT_EQ(form->dxTileControl1->activeDetailItem(), nullptr);
+        execute(QStringLiteral("ALTER TABLE %1_away RENAME TO %1").arg(table));
+        tile->click();
+        settle();
+        EXPECT_TRUE(tile->isDetailActive());
+        form->ActionHome->trigger();
+        settle();
+    }
+}
+
 // A row typed into a reference list that the database will not store (its table is not there, the
 // column typed into went since the list was read, or this computer's login may not change it):
 // told once, in the site's words, what was not saved and whom to ask, with no corner note beside

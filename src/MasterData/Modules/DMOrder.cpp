@@ -291,6 +291,7 @@ TDMOrder::~TDMOrder()
         List(index).Query->disconnect(this);
         List(index).Source->disconnect(this);
     }
+    CloseListsDetailsFirst();
     delete MaterialModule;
     delete ZoneModule;
     delete CustomerModule;
