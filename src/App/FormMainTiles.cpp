@@ -395,6 +395,14 @@ void TFormMain::dxTileControl1ItemUnattendedTouch2Click()
         showUnattendedWindow();
         return;
     }
+    // The terminal moves from its own window into the tile: the window goes first, and a
+    // driver's operation under way there is asked about as its own close button asks. No keeps
+    // the driver's window, in front, and the tile stays shut.
+    if (FFormUnattended && !FFormUnattended->close()) {
+        FFormUnattended->raise();
+        FFormUnattended->activateWindow();
+        return;
+    }
     openWithTileDisabled(tile, [this, tile] {
         delete FFormUnattended;
         FWeighOutViewType = FWeighOutSettings.WeighOutViewType;

@@ -13,10 +13,12 @@
 #include "Grids/Screens/FrameQGrid.h"
 #include "MasterData/Editors/Base/FrameEditor.h"
 #include "MasterData/Editors/FrameEditorCarrier.h"
+#include "MasterData/Editors/FrameEditorOrder.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/Navigation/TileControl.h"
 #include "ProgramOnAnEngine.h"
+#include "TicketEditors/ShownFieldRows.h"
 #include "support/Operator/Alerts.h"
 #include "support/Operator/GridCell.h"
 #include "support/Operator/TabClick.h"
@@ -119,16 +121,115 @@ TEST_P(TilesOnARefusingDatabase, ARefusalAfterThePageShowedIsToldInItsBoxAlone)
     settle();
 }
 
+// An editor left while the table of a list beside its record has gone from under it (the orders
+// of its customer, the drivers of its carrier): the program goes on, the tile is left, and once
+// the table is back the tile opens the editor again.
+TEST_P(TilesOnARefusingDatabase, AnEditorLeftWhileAListsTableIsGoneLeavesTheProgramRunning)
+{
+    const struct {
+        Ui::TileItem *TFormMain::*tile;
+        const char *record; // a record in the list, whose rows beside it the editor reads
+        const char *table;
+    } editors[] = {
+        {&TFormMain::dxTileControl1ItemEditorOrder, "INSERT INTO vndrel30_customer (customer_id, name) VALUES ('GRAVELD', 'Gravel Orders')",
+         "vndrel30_contract"},
+        {&TFormMain::dxTileControl1ItemEditorCarrier, "INSERT INTO vndrel30_carrier (carrier_id, name) VALUES ('GRAVELD', 'Gravel Drivers')",
+         "vndrel30_driver"},
+    };
+    for (const auto &entry : editors) {
+        Ui::TileItem *tile = form->*entry.tile;
+        const QString table = QLatin1String(entry.table);
+        SCOPED_TRACE(tile->text().toStdString());
+        execute(QLatin1String(entry.record));
+        tile->click();
+        settle();
+        ASSERT_NE(tile->detail(), nullptr);
+        execute(QStringLiteral("ALTER TABLE %1 RENAME TO %1_away").arg(table));
+        form->ActionHome->trigger();
+        settle();
+        EXPECT_EQ(form->dxTileControl1->activeDetailItem(), nullptr);
+        execute(QStringLiteral("ALTER TABLE %1_away RENAME TO %1").arg(table));
+        tile->click();
+        settle();
+        EXPECT_TRUE(tile->isDetailActive());
+        form->ActionHome->trigger();
+        settle();
+    }
+}
+
 // A row typed into a reference list that the database will not store (its table is not there, the
 // column typed into went since the list was read, or this computer's login may not change it):
 // told once, in the site's words, what was not saved and whom to ask, with no corner note beside
 // it; the engine's words in the log with the table they concern, the typed row still open with what
-// was typed, and once the database is mended the same Enter stores it.
+// was typed where it stood, the list not read again, and once the database is mended the same
+// Enter (or Save, on the order editor) stores it.
 TEST_P(TilesOnARefusingDatabase, ARowTheDatabaseRefusesIsToldOnceInTheSitesWordsAndStaysAsTyped)
 {
     const auto drivers = [](TFrameEditor *editor) {
         auto *carriers = qobject_cast<TFrameEditorCarrier *>(editor);
         return carriers ? carriers->GetFrameQGridDriver()->cxGridFrameQGridDBTableView1 : nullptr;
+    };
+    // The orders of customer GRAVELD, and the materials of its order GRAVEL, picked as the clerk
+    // picks them: the customer's row, then the order's row.
+    const auto customersOrders = [](QWidget *page) -> Ui::GridTableView * {
+        auto *orders = qobject_cast<TFrameEditorOrder *>(page);
+        if (!orders || !orders->cxGridCustomerDBTableView1->dataSet()->locate(QStringLiteral("customer_id"), QStringLiteral("GRAVELD")))
+            return nullptr;
+        settle();
+        return orders->cxGridOrderDBTableView1;
+    };
+    const auto ordersMaterials = [customersOrders](QWidget *page) -> Ui::GridTableView * {
+        Ui::GridTableView *ordersView = customersOrders(page);
+        if (!ordersView || !ordersView->dataSet()->locate(QStringLiteral("contract_id"), QStringLiteral("GRAVEL")))
+            return nullptr;
+        settle();
+        if (!ClickTab(page, QStringLiteral("Materials")))
+            return nullptr;
+        settle();
+        return qobject_cast<TFrameEditorOrder *>(page)->cxGridOrderDetailDBTableViewItems;
+    };
+    // The order editor's lists are read only: the clerk clicks the row, types into the inspector
+    // beside the list, presses Enter and saves with the navigation bar's Save.
+    const auto inTheInspector = [this](QWidget *page, Ui::GridTableView *view, const char *field, const QString &text) {
+        auto *orders = qobject_cast<TFrameEditorOrder *>(page);
+        QTableView *table = view->table();
+        if (!orders || !table->currentIndex().isValid()) {
+            ADD_FAILURE() << "no current row in " << view->objectName().toStdString();
+            return false;
+        }
+        form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form, 5000));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->currentIndex()).center());
+        settle();
+        Ui::VerticalGrid *inspector = orders->ShownInspector;
+        if (!inspector || inspector->dataSet() != view->dataSet()) {
+            ADD_FAILURE() << "the list's inspector does not show beside it";
+            return false;
+        }
+        const QModelIndex cell = InspectorCellOf(inspector, QLatin1String(field)).first;
+        if (!cell.isValid()) {
+            ADD_FAILURE() << "the inspector has no " << field;
+            return false;
+        }
+        QLineEdit *line = OpenCellForTyping(inspector, cell);
+        if (!line) {
+            ADD_FAILURE() << "the inspector's cell opens for typing";
+            return false;
+        }
+        line->selectAll();
+        QTest::keyClicks(line, text);
+        QTest::keyClick(line, Qt::Key_Return);
+        settle();
+        clickNavItem(form->dxNavBar1ItemFileSave);
+        return true;
+    };
+    // Elsewhere the clerk types into the list's cell and presses Enter.
+    const auto inTheCell = [](QWidget *, Ui::GridTableView *view, const char *field, const QString &text) {
+        QLineEdit *line = TypeIntoCurrentCell(view, field, text);
+        if (!line)
+            return false;
+        QTest::keyClick(line, Qt::Key_Return);
+        return true;
     };
     const struct {
         Ui::TileItem *TFormMain::*tile;
@@ -142,6 +243,12 @@ TEST_P(TilesOnARefusingDatabase, ARowTheDatabaseRefusesIsToldOnceInTheSitesWords
         const char *recordCode = nullptr;
         const char *tab = nullptr;
         std::function<Ui::GridTableView *(TFrameEditor *)> besideRecord = {};
+        // A screen of its own make: how its list is reached from the page the tile shows.
+        std::function<Ui::GridTableView *(QWidget *)> reach = {};
+        // The screen makes its tables as it first opens.
+        bool tablesMadeAsItOpens = false;
+        // How the clerk types the text into the row and saves it.
+        std::function<bool(QWidget *, Ui::GridTableView *, const char *, const QString &)> typeAndSave = {};
     } lists[] = {
         {&TFormMain::dxTileControl1ItemEditorZone, "vndrel30_zone", "zone", "description", "(zone, vehicle_type, description) VALUES ('GRAVEL', 'TIPPER', 'Gravel run')"},
         {&TFormMain::dxTileControl1ItemEditorCarrier, "vndrel30_carrier", "carrier_id", "name", "(carrier_id, name) VALUES ('GRAVEL', 'Gravel Haulage')"},
@@ -155,6 +262,14 @@ TEST_P(TilesOnARefusingDatabase, ARowTheDatabaseRefusesIsToldOnceInTheSitesWords
         {&TFormMain::dxTileControl1ItemEditorVehicleType, "vndrel30_vehicle_type", "type", "description", "(type, description) VALUES ('GRAVEL', 'Gravel tipper')"},
         {&TFormMain::dxTileControl1ItemEditorTaxRate, "vndrel30_tax_rate", "tax_id", "description", "(tax_id, description) VALUES ('GRAVEL', 'Gravel levy')"},
         {&TFormMain::dxTileControl1ItemEditorMeasurementUnit, "vndrel30_measurement_unit", "unit_id", "description", "(unit_id, description) VALUES ('GRAVEL', 'Gravel load')"},
+        {&TFormMain::dxTileControl1ItemEditorOrder, "vndrel30_contract", "contract_id", "purchase_order",
+         "(contract_id, customer_id, company_id, customer_row_id, purchase_order) VALUES ('GRAVEL', 'GRAVELD', "
+         "'C1', (SELECT row_id FROM vndrel30_customer WHERE customer_id = 'GRAVELD'), 'PO-1')",
+         "INSERT INTO vndrel30_customer (customer_id, name) VALUES ('GRAVELD', 'Gravel Orders')", nullptr, nullptr, {}, customersOrders, true, inTheInspector},
+        {&TFormMain::dxTileControl1ItemEditorOrder, "vndrel30_contract_item", "item", "description",
+         "(contract_id, contract_row_id, item, description) VALUES ('GRAVEL', (SELECT row_id FROM vndrel30_contract WHERE contract_id = 'GRAVEL'), "
+         "'GRAVEL', 'Gravel item')",
+         nullptr, nullptr, nullptr, {}, ordersMaterials, false, inTheInspector},
     };
     const QString lacking = QStringLiteral("The record was not saved: the database lacks part of what this program keeps there.");
     const QString refused = QStringLiteral("The record was not saved: the database does not let this computer's login change these records.");
@@ -172,19 +287,31 @@ TEST_P(TilesOnARefusingDatabase, ARowTheDatabaseRefusesIsToldOnceInTheSitesWords
     for (const auto &list : lists) {
         const QString table = QLatin1String(list.table);
         const QString text = QLatin1String(list.text);
+        if (list.tablesMadeAsItOpens) {
+            (form->*list.tile)->click();
+            settle();
+            form->ActionHome->trigger();
+            settle();
+        }
+        if (list.recordRow)
+            execute(QLatin1String(list.recordRow));
         execute(QStringLiteral("INSERT INTO %1 %2").arg(table, QLatin1String(list.row)));
         const QVariant rowId = DMDatabase->GetConnection()->execSQLScalar(
             QStringLiteral("SELECT row_id FROM %1 WHERE %2 = 'GRAVEL'").arg(table, QLatin1String(list.code)));
-        if (list.recordRow)
-            execute(QLatin1String(list.recordRow));
         for (const Refusal &refusal : refusals) {
             Ui::TileItem *tile = form->*list.tile;
             SCOPED_TRACE((tile->text() + QStringLiteral(", ") + table + QStringLiteral(", ") + QLatin1String(refusal.name)).toStdString());
             tile->click();
             settle();
+            Ui::GridTableView *view = nullptr;
             auto *editor = qobject_cast<TFrameEditor *>(tile->detail());
-            ASSERT_NE(editor, nullptr);
-            Ui::GridTableView *view = editor->GetFrameQGrid()->cxGridFrameQGridDBTableView1;
+            if (list.reach) {
+                view = list.reach(tile->detail());
+                ASSERT_NE(view, nullptr);
+            } else {
+                ASSERT_NE(editor, nullptr);
+                view = editor->GetFrameQGrid()->cxGridFrameQGridDBTableView1;
+            }
             if (list.besideRecord) {
                 ASSERT_TRUE(view->dataSet()->locate(QLatin1String(list.recordCode), QStringLiteral("GRAVELD")));
                 settle();
@@ -202,10 +329,12 @@ TEST_P(TilesOnARefusingDatabase, ARowTheDatabaseRefusesIsToldOnceInTheSitesWords
             const qsizetype before = answers->texts().size();
             const qsizetype alertsBefore = ShownAlertTexts().size();
             const qsizetype logBefore = logText().size();
-            QLineEdit *line = TypeIntoCurrentCell(view, list.text, typed);
-            ASSERT_NE(line, nullptr);
-            QTest::keyClick(line, Qt::Key_Return);
+            const auto typeAndSave = list.typeAndSave ? list.typeAndSave : inTheCell;
+            int readsAgain = 0;
+            const QMetaObject::Connection counted = QObject::connect(rows, &Data::Dataset::afterRefresh, [&readsAgain] { ++readsAgain; });
+            ASSERT_TRUE(typeAndSave(tile->detail(), view, list.text, typed));
             settle();
+            QObject::disconnect(counted);
 
             const QStringList told = answers->texts().mid(before);
             ASSERT_EQ(told.size(), 1) << told.join('|').toStdString();
@@ -218,11 +347,11 @@ TEST_P(TilesOnARefusingDatabase, ARowTheDatabaseRefusesIsToldOnceInTheSitesWords
             EXPECT_TRUE(logged.contains(table)) << "the log names what was refused:\n" << logged.toStdString();
             EXPECT_TRUE(rows->isEditing()) << "the typed row is open to be saved again";
             EXPECT_EQ(rows->fieldByName(text)->asString(), typed) << "the typed text stays";
+            EXPECT_EQ(rows->fieldByName(QStringLiteral("row_id"))->value(), rowId) << "on the row typed into";
+            EXPECT_EQ(readsAgain, 0) << "the list is not read again";
 
             execute(QString::fromLatin1(refusal.mend).replace(QLatin1String("%1"), table).replace(QLatin1String("%2"), text));
-            line = TypeIntoCurrentCell(view, list.text, typed);
-            ASSERT_NE(line, nullptr);
-            QTest::keyClick(line, Qt::Key_Return);
+            ASSERT_TRUE(typeAndSave(tile->detail(), view, list.text, typed));
             settle();
             EXPECT_EQ(answers->texts().mid(before + 1), QStringList());
             EXPECT_EQ(DMDatabase->GetConnection()->execSQLScalar(QStringLiteral("SELECT %1 FROM %2 WHERE row_id = %3").arg(text, table).arg(rowId.toLongLong())).toString(), typed);

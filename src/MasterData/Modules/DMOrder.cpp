@@ -294,6 +294,7 @@ TDMOrder::~TDMOrder()
         List(index).Query->disconnect(this);
         List(index).Source->disconnect(this);
     }
+    CloseListsDetailsFirst();
     delete MaterialModule;
     delete ZoneModule;
     delete CustomerModule;
@@ -424,9 +425,7 @@ void TDMOrder::QueryOrderAfterPost()
 {
     TList &list = List(OrderList);
     const bool added = PostState == Data::DatasetState::Insert;
-    list.LastApplyResult = ApplyAndCommitUpdates(QueryOrder, 0);
-    if (DMDatabase && !DMDatabase->IsEventAlerterActive() && !QueryOrder->updatesPending())
-        QueryOrder->refresh();
+    ApplyAndReadAgainOnceStored(list);
     PostState = QueryOrder->state();
     // A new order that was stored is offered its materials at once.
     if (added && list.LastApplyResult == 0 && !QueryOrder->updatesPending())

@@ -96,9 +96,8 @@ TDMReferenceTable::~TDMReferenceTable()
         // The module's handlers are gone with its derived part: closing must not reach them.
         list->Query->disconnect(this);
         list->Source->disconnect(this);
-        if (list->Query->isActive() && !list->Query->updatesPending())
-            list->Query->close();
     }
+    CloseListsDetailsFirst();
     TableDisplayNames.clear();
 }
 
@@ -313,7 +312,11 @@ void TDMReferenceTable::ListAfterOpen(TList &list)
 
 void TDMReferenceTable::ListAfterPost(TList &list)
 {
-    list.LastApplyResult = DMDatabase ? DMDatabase->ApplyUpdatesIfChanged(list.Query) : ApplyNotCached;
+    if (!DMDatabase) {
+        list.LastApplyResult = ApplyNotCached;
+        return;
+    }
+    ApplyAndReadAgainOnceStored(list);
 }
 
 void TDMReferenceTable::ListAfterDelete(TList &list)
@@ -399,6 +402,25 @@ void TDMReferenceTable::ApplyAndReadBackRow(TList &list)
         list.LastApplyResult = ApplyAndCommitUpdates(list.Query, 0);
     if (list.LastApplyResult == 0 && !list.Query->updatesPending() && !list.Query->isEmpty())
         list.Query->refreshRecord();
+}
+
+void TDMReferenceTable::CloseListsDetailsFirst()
+{
+    // A module adds a list after the list it follows.
+    for (auto list = FLists.rbegin(); list != FLists.rend(); ++list)
+        if ((*list)->Query->isActive() && !(*list)->Query->updatesPending())
+            (*list)->Query->close();
+}
+
+void TDMReferenceTable::ApplyAndReadAgainOnceStored(TList &list)
+{
+    if (list.Query->changeCount() == 0) {
+        list.LastApplyResult = 0;
+        return;
+    }
+    list.LastApplyResult = ApplyAndCommitUpdates(list.Query, 0);
+    if (list.LastApplyResult == 0 && DMDatabase && !DMDatabase->IsEventAlerterActive() && !list.Query->updatesPending())
+        list.Query->refresh();
 }
 
 void TDMReferenceTable::listStateChange(TList &list)

@@ -33,6 +33,15 @@ void TFrameUnattendedCardStation::MakeCardReaderDataAndCameras(const std::functi
         FFrameIPCamera = new TFrameIPCamera(nullptr);
 }
 
+bool TFrameUnattendedCardStation::TakeDriversCard(Data::Query *trucks, Data::Dataset *inbound,
+                                                  const std::function<void(const QString &)> &addTruck)
+{
+    if (!TakeCard(FDMCardReader2.get(), trucks, inbound, FCardNumber, addTruck))
+        return false;
+    FOperationStarted = true;
+    return true;
+}
+
 void TFrameUnattendedCardStation::ReleaseCamerasAndCardReader()
 {
     delete FFrameIPCamera;

@@ -17,6 +17,7 @@ class TDMCardReader2;
 class TFrameIPCamera;
 namespace Data {
 class Dataset;
+class Query;
 } // namespace Data
 namespace Ui {
 class Grid;
@@ -140,6 +141,10 @@ protected:
     void TicketPrinted() override;
     // The ticket a save stored (none when serialNumber is 0) is the one Re-print prints.
     void KeepLastTicket(int serialNumber, const QString &tableName);
+    // A card read at the station's reader, taken as TakeCard takes it into FCardNumber. A card
+    // taken starts the driver's operation as a first press does: the driver stands at the
+    // terminal, and leaving it now asks. Whether the truck list stands on the card's truck.
+    bool TakeDriversCard(Data::Query *trucks, Data::Dataset *inbound, const std::function<void(const QString &)> &addTruck);
 
     std::unique_ptr<TDMCardReader2> FDMCardReader2;
     TFrameIPCamera *FFrameIPCamera = nullptr;

@@ -329,7 +329,7 @@ void TFrameUnattendedTouchQOV::WMProcessCard()
         trucks->close();
         trucks->open();
     };
-    if (!TakeCard(FDMCardReader2.get(), trucks, FDMUnattended->QueryTicketInbound, FCardNumber, addTruck))
+    if (!TakeDriversCard(trucks, FDMUnattended->QueryTicketInbound, addTruck))
         return;
     const QString truckId = valueOf(trucks, "truck_id");
     const int useStoredTare = UnattendedLists::CurrentValue(trucks, QStringLiteral("use_stored_tare")).toInt();

@@ -50,7 +50,7 @@ void TFrameUnattendedTouch2::WMProcessCard()
         FDMUnattended->AddCardTruck(card);
         trucks->refresh();
     };
-    if (!TakeCard(FDMCardReader2.get(), trucks, FDMUnattended->QueryTicketInbound, FCardNumber, addTruck))
+    if (!TakeDriversCard(trucks, FDMUnattended->QueryTicketInbound, addTruck))
         return;
     foundTruck = trucks->fieldByName(QStringLiteral("truck_id"))->asString();
     // Until a path below weighs at once, the driver's pages choose.
