@@ -9,7 +9,10 @@
 #include "Database/SideSessionWork.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Dataset/DataError.h"
+#include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Sql/Query.h"
+#include "Platform/Data/Sql/SqlDialect.h"
 
 TRowsReadAlong::TRowsReadAlong(Data::Query &query)
     : m_home(QThread::currentThread()), m_name(query.objectName()), m_sql(query.sql()), m_selectOnly(query.selectOnly()),
@@ -96,6 +99,32 @@ bool TRowsReadAlong::TakeInto(Data::Query &query)
     if (place > 0 && place <= query.recordCount())
         query.setRecNo(place);
     return true;
+}
+
+bool ReadWithoutSpoilingTheWork(TSideWork &work, const std::function<void()> &reads)
+{
+    Data::Connection &over = work.Connection;
+    const bool underSavepoint = over.inTransaction() && over.dialect().failedStatementSpoilsTransaction();
+    const int depth = over.transactionDepth();
+    try {
+        if (underSavepoint)
+            over.startTransaction();
+        reads();
+        if (underSavepoint)
+            over.commit();
+        return true;
+    } catch (const std::exception &) {
+        if (over.transactionDepth() > depth) {
+            try {
+                over.rollback();
+            } catch (const Data::DbError &) {
+                throw; // the session is gone, and the save's commit with it
+            }
+        }
+        if (work.Cancelled)
+            throw;
+        return false;
+    }
 }
 
 bool ReadsGoBeside(const Data::Connection &program)
