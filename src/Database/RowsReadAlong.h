@@ -49,6 +49,8 @@ public:
     Data::MemTable *Rows() const { return m_rows.get(); }
 
 private:
+    QString statementKey() const;
+
     QThread *m_home;
     QString m_name;
     QString m_sql;

@@ -212,8 +212,13 @@ void TDMWeighedIn::applyChanges(Data::Dataset *dataset)
                                                               [&](TSideWork &work) { readAlong = ReadWithoutSpoilingTheWork(work, [&] { again.Read(work); }); });
     switch (result.outcome) {
     case ChangesBeside::Outcome::Stored:
-        if (!readAlong || !again.TakeInto(*query))
-            ReadListAgain();
+        if (!readAlong || !again.TakeInto(*query)) {
+            try {
+                ReadListAgain();
+            } catch (const std::exception &) {
+                // The load is stored: the list catches up at its next reading.
+            }
+        }
         return;
     case ChangesBeside::Outcome::Refused:
         return;
@@ -229,14 +234,10 @@ void TDMWeighedIn::ReadListAgain()
     Data::Query &list = *QueryWeighedIn;
     if (!list.isActive())
         return;
-    try {
-        if (list.connection() && ReadsGoBeside(*list.connection()))
-            RefreshBesideTheWindow(list, QStringLiteral("Reading the weighed-in loads again..."));
-        else
-            list.refresh();
-    } catch (const std::exception &) {
-        // The load is stored: the list catches up at its next reading.
-    }
+    if (list.connection() && ReadsGoBeside(*list.connection()))
+        RefreshBesideTheWindow(list, QStringLiteral("Reading the weighed-in loads again..."));
+    else
+        list.refresh();
 }
 
 void TDMWeighedIn::QueryWeighedInAfterPost(Data::Dataset *dataset)

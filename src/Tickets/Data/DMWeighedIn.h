@@ -53,8 +53,8 @@ public:
     std::unique_ptr<TTicketMasterData> DMTruck;
 
     // The list read again (a load weighed out leaves it), beside the window where it can be: a
-    // table another computer takes just then keeps the window answering. A read that fails
-    // leaves the list as it was, to catch up at its next reading.
+    // table another computer takes just then keeps the window answering. What the read raised
+    // is raised; a Cancel leaves the list as it was.
     void ReadListAgain();
 
 public slots:

@@ -20,17 +20,23 @@ TicketListsReadAlong::TicketListsReadAlong(TicketChangeLog &log, const Lists &li
 
 TicketListsReadAlong::~TicketListsReadAlong() = default;
 
-std::shared_ptr<TicketListsReadAlong> TicketListsReadAlong::ForTheSave(const Data::Query &saved, TicketChangeLog &log, const Lists &lists,
-                                                                       const std::function<void(TicketListsReadAlong &)> &prepare)
+std::shared_ptr<TicketListsReadAlong> TicketListsReadAlong::ForTheWork(Data::Connection *connection, TicketChangeLog &log, const Lists &lists)
 {
-    Data::Connection *connection = saved.connection();
     if (!connection || lists.empty() || (DMDatabase && DMDatabase->IsEventAlerterActive()) || !log.IsFollowing() || connection->inTransaction()
         || !ReadsGoBeside(*connection))
         return nullptr;
     for (const auto &[list, rows] : lists)
         if (!list->isActive() || list->connection() != connection || !SavedTicketRows::CanNarrow(*list))
             return nullptr;
-    auto along = std::make_shared<TicketListsReadAlong>(log, lists);
+    return std::make_shared<TicketListsReadAlong>(log, lists);
+}
+
+std::shared_ptr<TicketListsReadAlong> TicketListsReadAlong::ForTheSave(const Data::Query &saved, TicketChangeLog &log, const Lists &lists,
+                                                                       const std::function<void(TicketListsReadAlong &)> &prepare)
+{
+    std::shared_ptr<TicketListsReadAlong> along = ForTheWork(saved.connection(), log, lists);
+    if (!along)
+        return nullptr;
     if (prepare)
         prepare(*along);
     const std::weak_ptr<TicketListsReadAlong> reads = along;

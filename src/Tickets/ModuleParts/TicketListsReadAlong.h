@@ -47,6 +47,10 @@ public:
     // reads weakly: reads let go before the apply is sent are not made.
     static std::shared_ptr<TicketListsReadAlong> ForTheSave(const Data::Query &saved, TicketChangeLog &log, const Lists &lists,
                                                             const std::function<void(TicketListsReadAlong &)> &prepare = {});
+    // The same for a store whose caller runs the reads itself in its work (Reading() as the
+    // `alongside` of a store beside the window): made where the store goes beside the window
+    // over `connection`, null otherwise.
+    static std::shared_ptr<TicketListsReadAlong> ForTheWork(Data::Connection *connection, TicketChangeLog &log, const Lists &lists);
     ~TicketListsReadAlong();
     TicketListsReadAlong(const TicketListsReadAlong &) = delete;
     TicketListsReadAlong &operator=(const TicketListsReadAlong &) = delete;

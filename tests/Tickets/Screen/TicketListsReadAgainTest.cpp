@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "Database/DMDatabase.h"
+#include "Grids/Screens/FrameQGrid.h"
+#include "Platform/Ui/DataControls/DBNavigator.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Tickets/ModuleParts/TicketChangeLog.h"
 #include "Tickets/Screen/Data/DMTicketsPrint.h"
 #include "TicketScreenFixture.h"
@@ -224,6 +227,51 @@ TEST_P(TicketListsReadAgain, AfterAWeighInThatReadsTheListsWholeWhileAnotherComp
         EXPECT_FALSE(list->lookup(QStringLiteral("truck_id"), QLatin1String(taken.bulkTruck), QStringLiteral("truck_id")).isNull())
             << "the other computer's tickets are not listed";
     }
+}
+
+// A weighed-in ticket deleted with the incomplete list's own Delete while a third computer takes
+// the ticket table over and over: the deletion goes beside the window with the lists read again
+// in its work. The window answers throughout, nothing is told, and the list shows the ticket
+// gone and the other weigh-in still there.
+TEST_P(TicketListsReadAgain, AWeighedInTicketDeletedWhileAnotherComputerTakesTheTicketTable)
+{
+    ASSERT_NO_FATAL_FAILURE(openTheScreen());
+    useEvents(false);
+    int serials[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        weigh(14000 + 1000 * i);
+        chooseTruck(i == 0 ? QStringLiteral("T1") : QStringLiteral("T2"), 0);
+        screen->cxButtonWeighIn->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !ShownProgressBeside(); }, 15000));
+        serials[i] = screen->LastSerialNumber;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return listed(serials[i]); }, 5000)) << "weigh-in " << i << " is not listed";
+    }
+    ASSERT_NE(screen->IncompleteGrid, nullptr);
+    Ui::DBNavigator *navigator = screen->IncompleteGrid->cxGridFrameQGridDBTableView1->navigator();
+    navigator->setConfirmDelete(false);
+    ASSERT_TRUE(screen->DataModule()->QueryTicketInbound->locate(QStringLiteral("serial_number"), serials[0]));
+    const qsizetype before = answerer->texts().size();
+    TableTakenOverAndOver taking(*db(), QStringLiteral("shipment_ticket"), 4000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return taking.holds(); }, 5000));
+    qint64 stalled = -1;
+    {
+        const TableTakenOverAndOver::LetGoWhenOthersWait stage(taking, *db());
+        WindowAnswers answers;
+        ASSERT_TRUE(answers.listening());
+        WindowAnswers::longestStallMs();
+        navigator->clickButton(Ui::DBNavigator::Button::Delete);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !listed(serials[0]) && !ShownProgressBeside(); }, 15000)) << "the deleted ticket is listed";
+        QTest::qWait(500);
+        stalled = WindowAnswers::longestStallMs();
+    }
+    EXPECT_GT(taking.takings(), 1) << "the table was not taken while the ticket was deleted";
+    EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms";
+    EXPECT_EQ(answerer->texts().mid(before), QStringList{}) << answerer->texts().mid(before).join(" | ").toStdString();
+    EXPECT_TRUE(listed(serials[1])) << "the other weigh-in left the list";
+    EXPECT_FALSE(screen->DataModule()->QueryTicketInbound->updatesPending());
+    const std::unique_ptr<Data::Connection> office = OpenSecondSession(*db());
+    EXPECT_EQ(office->execSQLScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket WHERE serial_number = :s"), {serials[0]}).toInt(), 0)
+        << "the ticket is not deleted";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TicketListsReadAgain, testing::Values(TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);
