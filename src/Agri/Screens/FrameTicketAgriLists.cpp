@@ -172,7 +172,7 @@ void TFrameTicketAgri::WeighedInGridEnter()
     // progress window): its change would be lost, and the save reads the list again itself.
     const bool changing = list && (list->state() != Data::DatasetState::Browse || list->updatesPending());
     if (list && list->isActive() && !changing)
-        FDMWeighedIn->ReadListAgain();
+        list->refresh();
     ActionPrintWeighedInTicket->setEnabled(list && list->isActive() && !list->isEmpty());
     // The row the list stands on is the load the operator came for.
     if (ActionPrintWeighedInTicket->isEnabled())

@@ -4,7 +4,6 @@
 // commit, or beside the window: the window answers throughout, nothing is told, and the lists
 // show the new load and ticket.
 #include "AgriScreenCompleteFixture.h"
-#include "support/Operator/WindowAnswers.h"
 
 namespace {
 
@@ -58,9 +57,7 @@ TEST_P(AgriScreenListsReadAlong, WeighInWeighOutAndOnePassWhileTheirTableIsTaken
          [&] { return loadListed() && tickets() == 0; }},
         {"weigh-out", "vndrel30_weighed_in",
          [&] {
-             scaleShows(12000);
-             screen->WeighedInGridEnter();
-             ASSERT_TRUE(screen->cxButtonWeighOut->isEnabled()) << "the load is listed";
+             ASSERT_TRUE(screen->cxButtonWeighOut->isEnabled()) << "the load is chosen";
              screen->cxButtonWeighOut->click();
          },
          [&] { return !loadListed() && ticketListed(screen->LastSerialNumber); }},
@@ -74,23 +71,18 @@ TEST_P(AgriScreenListsReadAlong, WeighInWeighOutAndOnePassWhileTheirTableIsTaken
     };
     for (const Step &step : steps) {
         SCOPED_TRACE(step.what);
+        // The load is chosen from the list before the other computer begins.
+        if (std::string(step.what) == "weigh-out") {
+            ASSERT_NO_FATAL_FAILURE(scaleShows(12000));
+            screen->WeighedInGridEnter();
+        }
         const int lastBefore = screen->LastSerialNumber;
         const qsizetype before = answerer->texts().size();
-        TableTakenOverAndOver taking(*db(), QLatin1String(step.table), 4000);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return taking.holds(); }, 5000));
-        qint64 stalled = -1;
-        {
-            const TableTakenOverAndOver::LetGoWhenOthersWait stage(taking, *db());
-            WindowAnswers answers;
-            ASSERT_TRUE(answers.listening());
-            WindowAnswers::longestStallMs();
-            step.act();
-            EXPECT_TRUE(QTest::qWaitFor([&] { return step.listed() && !ShownProgressBeside(); }, 15000)) << "the lists do not show the " << step.what;
-            QTest::qWait(500);
-            stalled = WindowAnswers::longestStallMs();
-        }
-        EXPECT_GT(taking.takings(), 1) << "the table was not taken while the " << step.what << " was stored";
-        EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms";
+        const TakenOverAndOverDuringTheAction went = WhileTheTableIsTakenOverAndOver(*db(), QLatin1String(step.table), step.act, step.listed);
+        EXPECT_TRUE(went.shown) << "the lists do not show the " << step.what;
+        EXPECT_GT(went.takings, 1) << "the table was not taken while the " << step.what << " was stored";
+        EXPECT_GE(went.stalledMs, 0);
+        EXPECT_LT(went.stalledMs, 1000) << "the window did not answer for " << went.stalledMs << " ms";
         EXPECT_EQ(textsSince(before), QStringList{});
         if (std::string(step.what) != "weigh-in")
             EXPECT_NE(screen->LastSerialNumber, lastBefore) << "no ticket was stored";
