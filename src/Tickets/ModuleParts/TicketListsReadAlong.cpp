@@ -2,10 +2,10 @@
 
 #include <QAction>
 
-#include "Database/RowsReadAlong.h"
-#include "Platform/Data/Dataset/MemTable.h"
 #include "Database/DMDatabase.h"
+#include "Database/RowsReadAlong.h"
 #include "Database/SideSessionWork.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Tickets/ModuleParts/SavedTicketRows.h"
