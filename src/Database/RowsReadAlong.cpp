@@ -5,12 +5,16 @@
 #include <utility>
 
 #include "Database/Helpers/LockWait.h"
+#include "Database/KeptRead.h"
 #include "Database/SideSession.h"
 #include "Database/SideSessionWork.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Dataset/DataError.h"
+#include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Sql/Query.h"
+#include "Platform/Data/Sql/SqlDialect.h"
 
 TRowsReadAlong::TRowsReadAlong(Data::Query &query)
     : m_home(QThread::currentThread()), m_name(query.objectName()), m_sql(query.sql()), m_selectOnly(query.selectOnly()),
@@ -43,31 +47,46 @@ void TRowsReadAlong::SetParam(const QString &name, const QVariant &value)
             param.setValue(value);
 }
 
-// Runs on the work's thread: what it makes lives there until it is handed to the window's.
+// Runs on the work's thread: what it makes lives there until it is handed to the window's. The
+// query stays on a session beside the window for the next read of the same statement.
 void TRowsReadAlong::Read(TSideWork &work)
 {
-    Data::Query read;
-    read.setObjectName(m_name);
-    read.setConnection(&work.Connection);
-    read.updateOptions().readOnly = true;
-    read.setSelectOnly(m_selectOnly);
-    read.setSql(m_sql);
-    // A macro the program added beside its text ("IN (&serial_number_list)") is one the text
-    // does not name yet.
-    for (const Data::Macro &macro : m_macros)
-        read.macros().add(macro.name()) = macro;
-    for (const auto &[from, to] : m_typeMappings)
-        read.addFieldTypeMapping(from, to);
+    KeptRead kept(work.Connection, statementKey(), [&](Data::Query &read) {
+        read.setObjectName(m_name);
+        read.setConnection(&work.Connection);
+        read.updateOptions().readOnly = true;
+        read.setSelectOnly(m_selectOnly);
+        read.setSql(m_sql);
+        // A macro the program added beside its text ("IN (&serial_number_list)") is one the text
+        // does not name yet.
+        for (const Data::Macro &macro : m_macros)
+            read.macros().add(macro.name()) = macro;
+        for (const auto &[from, to] : m_typeMappings)
+            read.addFieldTypeMapping(from, to);
+    });
+    Data::Query &read = kept.Query();
     for (const Data::Param &param : m_params)
         if (Data::Param *mine = read.findParam(param.name()))
             *mine = param;
-    read.open();
+    kept.Read();
     auto rows = std::make_unique<Data::MemTable>();
     rows->setObjectName(m_name);
     rows->copyDataSet(&read, Data::MemTable::CopyOptions(Data::MemTable::CopyStructure | Data::MemTable::CopyData));
     if (QThread::currentThread() != m_home)
         rows->moveToThread(m_home);
     m_rows = std::move(rows);
+}
+
+// What makes the statement: two reads of one key are the same query but for their parameters'
+// values.
+QString TRowsReadAlong::statementKey() const
+{
+    QString key = m_name + QChar(0x1d) + m_sql + QChar(0x1d) + (m_selectOnly ? QLatin1Char('1') : QLatin1Char('0'));
+    for (const Data::Macro &macro : m_macros)
+        key += QChar(0x1d) + macro.name() + QLatin1Char('=') + QString::number(int(macro.kind())) + macro.value();
+    for (const auto &[from, to] : m_typeMappings)
+        key += QChar(0x1d) + QString::number(int(from)) + QLatin1Char('>') + QString::number(int(to));
+    return key;
 }
 
 std::function<void(TSideWork &)> TRowsReadAlong::Reading()
@@ -107,6 +126,32 @@ bool TRowsReadAlong::ReadsAsItStands(Data::Query &query) const
             return false;
     }
     return true;
+}
+
+bool ReadWithoutSpoilingTheWork(TSideWork &work, const std::function<void()> &reads)
+{
+    Data::Connection &over = work.Connection;
+    const bool underSavepoint = over.inTransaction() && over.dialect().failedStatementSpoilsTransaction();
+    const int depth = over.transactionDepth();
+    try {
+        if (underSavepoint)
+            over.startTransaction();
+        reads();
+        if (underSavepoint)
+            over.commit();
+        return true;
+    } catch (const std::exception &) {
+        if (over.transactionDepth() > depth) {
+            try {
+                over.rollback();
+            } catch (const Data::DbError &) {
+                throw; // the session is gone, and the save's commit with it
+            }
+        }
+        if (work.Cancelled)
+            throw;
+        return false;
+    }
 }
 
 bool ReadsGoBeside(const Data::Connection &program)

@@ -52,6 +52,8 @@ public:
     Data::MemTable *Rows() const { return m_rows.get(); }
 
 private:
+    QString statementKey() const;
+
     QThread *m_home;
     QString m_name;
     QString m_sql;
@@ -65,6 +67,12 @@ private:
     QVariantList m_keys;
     std::unique_ptr<Data::MemTable> m_rows;
 };
+
+// Reads inside the work's transaction (a save's, before its commit) that must not take the save
+// with them when they fail: where a failed statement spoils the transaction they go under a
+// savepoint rolled back on failure. False where they failed (the caller reads after the commit
+// instead); a Cancel, and a session lost with the failure, are raised.
+bool ReadWithoutSpoilingTheWork(TSideWork &work, const std::function<void()> &reads);
 
 // Whether reads over the program's connection go beside the window: on the window's thread, where
 // a session of their own can reach the same rows (TSideSession::CanServe).

@@ -233,6 +233,42 @@ inline TakenOverAndOverRun RunWhileTakenOverAndOver(const Data::Connection &mine
     return run;
 }
 
+// How an operator's action went while another computer took its table over and over.
+struct TakenOverAndOverDuringTheAction {
+    // The longest the window went without answering, from the action to half a second after
+    // what it leads to showed (-1: the window's answers could not be watched).
+    qint64 stalledMs = -1;
+    // How often the other computer took the table meanwhile.
+    int takings = 0;
+    // What the action leads to showed within 15 s, no progress window left.
+    bool shown = false;
+};
+
+// The operator's action (a store, a delete) while another computer takes `table` over and over,
+// letting go whenever a request waits behind it, until `shown` (what the action leads to, on the
+// screen) holds. Every read the window's thread makes meanwhile stalls the window.
+inline TakenOverAndOverDuringTheAction WhileTheTableIsTakenOverAndOver(const Data::Connection &mine, const QString &table,
+                                                                      const std::function<void()> &act, const std::function<bool()> &shown)
+{
+    TakenOverAndOverDuringTheAction went;
+    TableTakenOverAndOver taking(mine, table, 4000);
+    if (!QTest::qWaitFor([&] { return taking.holds(); }, 5000))
+        return went;
+    {
+        const TableTakenOverAndOver::LetGoWhenOthersWait stage(taking, mine);
+        WindowAnswers answers;
+        if (!answers.listening())
+            return went;
+        WindowAnswers::longestStallMs();
+        act();
+        went.shown = QTest::qWaitFor([&] { return shown() && !ShownProgressBeside(); }, 15000);
+        QTest::qWait(500);
+        went.stalledMs = WindowAnswers::longestStallMs();
+    }
+    went.takings = taking.takings();
+    return went;
+}
+
 // How the clerk's save went while another computer took its table (SaveWhileTheTableIsTaken).
 struct TableTakenDuringTheSave {
     // The longest the window went without answering while the save ran.

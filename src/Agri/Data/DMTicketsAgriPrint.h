@@ -13,6 +13,7 @@ class AgriTodaysTotals;
 class QAction;
 class QWidget;
 class SavedTicketRows;
+class TicketListsReadAlong;
 class TDMReportCustomTicketAgri;
 class TDMTruck;
 class TVdWeightFieldManager;
@@ -232,13 +233,20 @@ private:
     // A stored ticket's rows are read back into the list, and its totals counted again, once
     // the transaction it was stored in has ended: a rolled-back ticket then reads back as none.
     void listsChangedByStore(Data::Dataset *stored);
+    // Before the store's apply: where it goes beside the window, the list's reads after it are
+    // made in the store's own work (TicketListsReadAlong), and taken once it is stored. After
+    // the apply, reads made and not taken (nothing was stored) leave the change log behind the
+    // list, which is then read whole at the next store.
+    void readListAlongTheStore();
+    void endListReadAlong();
     void refreshStoredTickets();
-    bool recountStoredTickets(const QList<qint64> &serialNumbers);
+    bool recountStoredTickets(const QList<qint64> &serialNumbers, TicketListsReadAlong *readAlong);
     void fillTodaysTotals(Data::Dataset &tickets);
     QList<qint64> FStoredSerialNumbers;
     bool FStoredListWhole = false;
     bool FStoredPurchaseOrder = false;
     std::unique_ptr<SavedTicketRows> FSavedTicketRows;
+    std::shared_ptr<TicketListsReadAlong> FListReadAlong;
     // Without database events, what other computers did to the list's table since it was read
     // whole: their tickets are read again with the stored ones.
     TicketChangeLog FTicketChanges;

@@ -1,6 +1,8 @@
 // Storing a finished agricultural ticket: its weights on SQLite before the row goes out, the
 // apply of the row and of its signature, attachment and container rows, and what follows a
 // stored ticket.
+#include <QScopeGuard>
+
 #include "Database/DMDatabase.h"
 #include "Database/RowsReadAlong.h"
 #include "MasterData/Modules/DMTruck.h"
@@ -13,6 +15,8 @@
 #include "Tickets/Data/Writing/TicketInsert.h"
 #include "Tickets/Data/Reactions/VdWeightFieldManager.h"
 #include "Agri/Data/DMTicketsAgriPrint.h"
+#include "Tickets/ModuleParts/SavedTicketRows.h"
+#include "Tickets/ModuleParts/TicketListsReadAlong.h"
 #include "Tickets/Screen/Data/DMTicketsPrint.h"
 
 namespace {
@@ -66,6 +70,8 @@ void TDMTicketsAgriPrint::QueryTicketPrintBeforePost(Data::Dataset *dataset)
 
 void TDMTicketsAgriPrint::QueryTicketPrintAfterPost(Data::Dataset *dataset)
 {
+    readListAlongTheStore();
+    const auto readAlongEnds = qScopeGuard([this] { endListReadAlong(); });
     {
         // The refusal is raised with the engine's words; the reconcile handler does not show it too.
         const TDMDatabase::ErrorsToldByCaller told(DMDatabase);
@@ -106,6 +112,26 @@ void TDMTicketsAgriPrint::listsChangedByStore(Data::Dataset *stored)
     refreshStoredTickets();
 }
 
+void TDMTicketsAgriPrint::readListAlongTheStore()
+{
+    FListReadAlong.reset();
+    // Nothing owed from a store before, the list the one the ticket goes to, and its rows taken
+    // ticket by ticket; otherwise it is read after the store.
+    if (!FStoredSerialNumbers.isEmpty() || FStoredListWhole || !browsing(QueryTicket) || !FTodaysTotals || QueryTicket->filtered()
+        || macroValue(QueryTicketPrint, "table_name").compare(macroValue(QueryTicket, "table_name"), Qt::CaseInsensitive) != 0)
+        return;
+    if (!FSavedTicketRows)
+        FSavedTicketRows = std::make_unique<SavedTicketRows>();
+    FListReadAlong = TicketListsReadAlong::ForTheSave(*QueryTicketPrint, FTicketChanges, {{QueryTicket, FSavedTicketRows.get()}});
+}
+
+void TDMTicketsAgriPrint::endListReadAlong()
+{
+    const std::shared_ptr<TicketListsReadAlong> along = std::exchange(FListReadAlong, {});
+    if (along && along->WasRead())
+        FTicketChanges.Stop();
+}
+
 void TDMTicketsAgriPrint::TicketTransactionEnded(Data::Connection *connection)
 {
     // A savepoint released or rolled back leaves the transaction open.
@@ -143,15 +169,23 @@ void TDMTicketsAgriPrint::refreshStoredTickets()
     QList<qint64> serials = std::exchange(FStoredSerialNumbers, {});
     bool whole = std::exchange(FStoredListWhole, false);
     const bool purchaseOrder = std::exchange(FStoredPurchaseOrder, false);
-    // Without events the other computers' tickets come in with this one's store.
-    if (!whole && !alerterActive() && browsing(QueryTicket)) {
+    const std::shared_ptr<TicketListsReadAlong> along = std::exchange(FListReadAlong, {});
+    TicketListsReadAlong *readAlong = along && along->WasRead() ? along.get() : nullptr;
+    if (!whole && readAlong) {
+        // The store's work read the log and the rows it told.
+        whole = !readAlong->AddChanged(serials);
+        // A list that cannot take them now is read whole at the next store.
+        if (!whole && !browsing(QueryTicket))
+            FTicketChanges.Stop();
+    } else if (!whole && !alerterActive() && browsing(QueryTicket)) {
+        // Without events the other computers' tickets come in with this one's store.
         const std::optional<QList<qint64>> changed = FTicketChanges.ReadChanged();
         whole = !changed;
         for (const qint64 serial : changed.value_or(QList<qint64>{}))
             if (!serials.contains(serial))
                 serials << serial;
     }
-    if ((whole || !serials.isEmpty()) && browsing(QueryTicket) && (whole || !recountStoredTickets(serials))) {
+    if ((whole || !serials.isEmpty()) && browsing(QueryTicket) && (whole || !recountStoredTickets(serials, whole ? nullptr : readAlong))) {
         // Its handler counts today's totals again and follows the changes from here.
         refreshBeside(*QueryTicket);
     }

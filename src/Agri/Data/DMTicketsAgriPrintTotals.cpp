@@ -11,6 +11,7 @@
 #include "Agri/Data/DMTicketsAgriPrint.h"
 #include "Tickets/Screen/Data/DMTicketsPrint.h"
 #include "Tickets/ModuleParts/SavedTicketRows.h"
+#include "Tickets/ModuleParts/TicketListsReadAlong.h"
 
 namespace {
 
@@ -47,13 +48,17 @@ void TDMTicketsAgriPrint::UpdateTodaysTotals(Data::Dataset *tickets)
 // The stored tickets as the list's own statement reads them, narrowed to their serial numbers,
 // take their place in the list and in the totals; false where the list cannot be read that way
 // (the caller reads it whole).
-bool TDMTicketsAgriPrint::recountStoredTickets(const QList<qint64> &serialNumbers)
+bool TDMTicketsAgriPrint::recountStoredTickets(const QList<qint64> &serialNumbers, TicketListsReadAlong *readAlong)
 {
     if (!FTodaysTotals || !SavedTicketRows::CanNarrow(*QueryTicket) || QueryTicket->filtered())
         return false;
     if (!FSavedTicketRows)
         FSavedTicketRows = std::make_unique<SavedTicketRows>();
-    for (const QList<qint64> &read : SavedTicketRows::InReads(serialNumbers)) {
+    const AgriTodaysTotals::Lists joined = joinedLists(*this);
+    const QList<qint64> unread = !readAlong ? serialNumbers
+                                            : readAlong->TakeInto(*QueryTicket, *FSavedTicketRows, serialNumbers,
+                                                                  [&](const QList<qint64> &taken, Data::Dataset &rows) { FTodaysTotals->Recount(taken, rows, joined); });
+    for (const QList<qint64> &read : SavedTicketRows::InReads(unread)) {
         FSavedTicketRows->ReadInto(*QueryTicket, read);
         FTodaysTotals->Recount(read, FSavedTicketRows->Rows(), joinedLists(*this));
     }

@@ -538,6 +538,7 @@ private:
     bool FTypedTruckPending = false;
     bool FApplyingTypedTruck = false;
     void switchTicketTable(const QString &target, bool materialForm);
+    void openPurchaseOrders();
     void reopenPurchaseOrders(bool withContract);
     void closePurchaseOrders(bool setCustomer);
     void showTareMark(Ui::LayoutItem *item, int image);

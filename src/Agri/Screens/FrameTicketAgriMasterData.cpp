@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QTableView>
 
+#include "Database/ListsReadBeside.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
@@ -152,7 +153,14 @@ void TFrameTicketAgri::reopenPurchaseOrders(bool withContract)
     orders->macros().add(QStringLiteral("include_contract_id")).setAsRaw(withContract ? ContractClause : QString());
     if (withContract)
         orders->paramByName(QStringLiteral("contract_id")).setValue(TextOf(FieldContractID));
-    orders->open();
+    openPurchaseOrders();
+}
+
+// Beside the window: the list reads the ticket table, which another computer may take just as
+// the next truck's ticket is begun after a store.
+void TFrameTicketAgri::openPurchaseOrders()
+{
+    OpenBesideTheWindow(*FDMTicketsAgriPrint->QueryDistinctPurchaseOrder, QStringLiteral("Reading the purchase orders..."));
 }
 
 void TFrameTicketAgri::ActionUpdateCustomerExecute()
@@ -182,7 +190,7 @@ void TFrameTicketAgri::ActionUpdateCustomerExecute()
         Set(FieldContractID, QVariant());
         purchaseOrders->macros().add(QStringLiteral("include_contract_id")).setAsRaw(QString());
     }
-    purchaseOrders->open();
+    openPurchaseOrders();
     dxLayoutItemContractID->setEnabled(true);
     PrintBarcode = flagOf(Current(customers, QStringLiteral("print_barcode")));
 }

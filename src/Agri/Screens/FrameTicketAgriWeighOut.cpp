@@ -247,7 +247,9 @@ void TFrameTicketAgri::StoreWeighOut(Data::Query *load, int weight, int inWeight
     if (FDMScale && FDMScale->ScaleLockWeight->isChecked())
         FDMScale->ScaleLockWeight->trigger();
     ActionPrintWeighedInTicket->setEnabled(false);
-    row->close();
+    // Left open and empty on its table: the next ticket's row is made without reading the
+    // table's columns again in the window's thread.
+    TicketInsert::Done(row);
     // The load is done: the next truck starts from a clean ticket, as after a weigh-in.
     ActionTicketNew->trigger();
 }
@@ -291,5 +293,8 @@ void TFrameTicketAgri::LeaveWeighedInList(Data::Query *load)
     ActionPrintWeighedInTicket->setEnabled(false);
     if (load->state() != Data::DatasetState::Browse)
         load->cancel();
-    load->refresh();
+    if (FDMWeighedIn && load == FDMWeighedIn->QueryWeighedIn)
+        FDMWeighedIn->ReadListAgain();
+    else
+        load->refresh();
 }

@@ -238,6 +238,7 @@ void TDMReportCustomTicket::readSelectedTicket(bool again)
 {
     Data::Connection *program = FDQueryTicket->connection();
     const QString text = QStringLiteral("Reading the ticket...");
+    const TicketReportDatasets::ReadsShowProgressAfter related(SelectProgressAfterMs);
     if (again && program && ReadsGoBeside(*program))
         RefreshBesideTheWindow(*FDQueryTicket, text, SelectProgressAfterMs);
     else if (again)
@@ -253,6 +254,7 @@ void TDMReportCustomTicket::PrintTicket(const QString &tableName, int serialNumb
     ensureSerialParam();
     FDQueryTicket->paramByName(QStringLiteral("serial_number")).setAsInteger(serialNumber);
     setTableName(tableName);
+    const TicketReportDatasets::ReadsShowProgressAfter related(SelectProgressAfterMs);
     OpenBesideTheWindow(*FDQueryTicket, QStringLiteral("Reading the ticket..."), SelectProgressAfterMs);
     prepareAndOutput(preview, count);
 }
@@ -262,6 +264,7 @@ void TDMReportCustomTicket::PrintLastTicket(const QString &tableName, bool previ
     FDQueryTicket->close();
     FDQueryTicket->macroByName(QStringLiteral("where_clause")).setAsRaw(NewestTicketWhere());
     setTableName(tableName);
+    const TicketReportDatasets::ReadsShowProgressAfter related(SelectProgressAfterMs);
     OpenBesideTheWindow(*FDQueryTicket, QStringLiteral("Reading the ticket..."), SelectProgressAfterMs);
     prepareAndOutput(preview, count);
 }
@@ -282,6 +285,7 @@ void TDMReportCustomTicket::PrintTicketList(const QString &tableName, const QStr
     }
     FDQueryTicket->macroByName(QStringLiteral("serial_number_list")).setAsIntegerList(numbers);
     setTableName(tableName);
+    const TicketReportDatasets::ReadsShowProgressAfter related(SelectProgressAfterMs);
     OpenBesideTheWindow(*FDQueryTicket, QStringLiteral("Reading the tickets..."), SelectProgressAfterMs);
     if (!SortFieldName.isEmpty() && orderBy)
         FDQueryTicket->fieldByName(SortFieldName); // the sort column must be one of the ticket's

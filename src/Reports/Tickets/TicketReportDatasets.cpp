@@ -6,6 +6,8 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
+#include "Database/ListsReadBeside.h"
+#include "Database/RowsReadAlong.h"
 #include "Mail/Data/DMEmailSettings.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Field.h"
@@ -25,6 +27,15 @@ const QString WhereClause = QStringLiteral("where_clause");
 const QString TableName = QStringLiteral("table_name");
 const QString SerialNumber = QStringLiteral("serial_number");
 const QString SerialNumberList = QStringLiteral("serial_number_list");
+const QString ReadingText = QStringLiteral("Reading the ticket...");
+// Set on the window's thread by ReadsShowProgressAfter.
+int RelatedProgressAfterMs = 500;
+
+bool readsGoBeside(const Data::Dataset *query)
+{
+    const auto *read = qobject_cast<const Data::Query *>(query);
+    return read && read->connection() && read->updateOptions().readOnly && ReadsGoBeside(*read->connection());
+}
 
 // The list of row ids of one walk: sorted as text without regard to case, each id once.
 void AddRowId(QStringList &list, const QVariant &rowId)
@@ -130,7 +141,7 @@ void TicketReportDatasets::LoadScripts(const QString &moduleFolder, std::initial
 QStringList TicketReportDatasets::collectTruckRowIds(Data::Query *truckRowIds) const
 {
     QStringList ids;
-    truckRowIds->open();
+    OpenRead(truckRowIds);
     for (int i = 0; i < m_ticketQuery->recordCount(); ++i) {
         AddRowId(ids, truckRowIds->lookup(QStringLiteral("truck_id"), m_ticketQuery->fieldByName(QStringLiteral("truck_id"))->asString(),
                                           QStringLiteral("row_id")));
@@ -144,7 +155,7 @@ QStringList TicketReportDatasets::collectTruckRowIds(Data::Query *truckRowIds) c
 QStringList TicketReportDatasets::collectContractRowIds(Data::Query *contractRowIds) const
 {
     QStringList ids;
-    contractRowIds->open();
+    OpenRead(contractRowIds);
     for (int i = 0; i < m_ticketQuery->recordCount(); ++i) {
         const QVariantList key = {m_ticketQuery->fieldByName(QStringLiteral("customer_id"))->asString(),
                                   m_ticketQuery->fieldByName(QStringLiteral("contract_id"))->asString()};
@@ -160,7 +171,7 @@ void TicketReportDatasets::OpenWithRowIds(Data::Query *query, const QString &col
 {
     query->close();
     query->macroByName(WhereClause).setAsRaw(RowIdWhereClause(column, rowIds));
-    query->open();
+    OpenRead(query);
 }
 
 void TicketReportDatasets::openCompanionQuery(Data::Query *query, const QString &tableName, const QString &suffix) const
@@ -173,13 +184,13 @@ void TicketReportDatasets::openCompanionQuery(Data::Query *query, const QString 
     Data::Param *serial = m_ticketQuery->findParam(SerialNumber);
     if (serial && query->findParam(SerialNumber))
         query->paramByName(SerialNumber).setAsInteger(serial->asInteger());
-    query->open();
+    OpenRead(query);
 }
 
 void TicketReportDatasets::OpenByTicketTable(Data::Query *query, const QString &tableName)
 {
     SetTicketTable(query, tableName);
-    query->open();
+    OpenRead(query);
 }
 
 void TicketReportDatasets::SetTicketTable(Data::Query *query, const QString &tableName)
@@ -192,10 +203,31 @@ void TicketReportDatasets::SetTicketTable(Data::Query *query, const QString &tab
 
 void TicketReportDatasets::RefreshOrOpen(Data::Dataset *query)
 {
-    if (query->isActive())
+    if (!query->isActive()) {
+        if (auto *read = qobject_cast<Data::Query *>(query))
+            OpenRead(read);
+        else
+            query->open();
+    } else if (readsGoBeside(query)) {
+        RefreshBesideTheWindow(*qobject_cast<Data::Query *>(query), ReadingText, RelatedProgressAfterMs);
+    } else {
         query->refresh();
+    }
+}
+
+void TicketReportDatasets::OpenRead(Data::Query *query)
+{
+    if (readsGoBeside(query))
+        OpenBesideTheWindow(*query, ReadingText, RelatedProgressAfterMs);
     else
         query->open();
+}
+
+TicketReportDatasets::ReadsShowProgressAfter::ReadsShowProgressAfter(int showAfterMs) : m_before(std::exchange(RelatedProgressAfterMs, showAfterMs)) {}
+
+TicketReportDatasets::ReadsShowProgressAfter::~ReadsShowProgressAfter()
+{
+    RelatedProgressAfterMs = m_before;
 }
 
 bool TicketReportDatasets::output(bool preview, int count, bool thumbnails) const

@@ -62,6 +62,22 @@ public:
     // The same, closed and set but not opened.
     static void SetTicketTable(Data::Query *query, const QString &tableName);
     static void RefreshOrOpen(Data::Dataset *query);
+    // How the queries above read their rows: on the window's thread beside it (OpenBesideTheWindow,
+    // RefreshBesideTheWindow), as the ticket query is read, since right after a store another
+    // computer may take the ticket table that most of them join; elsewhere as they stand.
+    static void OpenRead(Data::Query *query);
+    // While it lives, those reads show their progress window after showAfterMs (a station, which
+    // has nobody to press Cancel, shows none); 500 ms otherwise.
+    class ReadsShowProgressAfter {
+    public:
+        explicit ReadsShowProgressAfter(int showAfterMs);
+        ~ReadsShowProgressAfter();
+        ReadsShowProgressAfter(const ReadsShowProgressAfter &) = delete;
+        ReadsShowProgressAfter &operator=(const ReadsShowProgressAfter &) = delete;
+
+    private:
+        int m_before;
+    };
 
     // The prepared report in the modal preview, or printed `count` times (below 1: not at all).
     // True when the preview was shown or every copy went to the printer.

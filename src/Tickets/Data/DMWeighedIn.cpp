@@ -22,6 +22,7 @@
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Tickets/Data/Reactions/TicketMasterData.h"
 #include "Database/ChangesBeside.h"
+#include "Database/RowsReadAlong.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 #include "Database/Lookups/ShownWeightUnit.h"
@@ -202,10 +203,22 @@ void TDMWeighedIn::applyChanges(Data::Dataset *dataset)
         return;
     }
     const QString load = loadName(*dataset);
-    const ChangesBeside::Result result = ChangesBeside::Apply(*query, QStringLiteral("Saving the weighed-in load of %1...").arg(load));
+    // The list is read again in the store's own work, once the row went in: one trip to the
+    // session for both, and a table another computer takes just after the commit holds up no
+    // read of the list. A read that fails there leaves the row stored; the list is read after.
+    TRowsReadAlong again(*query);
+    bool readAlong = false;
+    const ChangesBeside::Result result = ChangesBeside::Apply(*query, QStringLiteral("Saving the weighed-in load of %1...").arg(load),
+                                                              [&](TSideWork &work) { readAlong = ReadWithoutSpoilingTheWork(work, [&] { again.Read(work); }); });
     switch (result.outcome) {
     case ChangesBeside::Outcome::Stored:
-        dataset->refresh();
+        if (!readAlong || !again.TakeInto(*query)) {
+            try {
+                ReadListAgain();
+            } catch (const std::exception &) {
+                // The load is stored: the list catches up at its next reading.
+            }
+        }
         return;
     case ChangesBeside::Outcome::Refused:
         return;
@@ -214,6 +227,17 @@ void TDMWeighedIn::applyChanges(Data::Dataset *dataset)
     case ChangesBeside::Outcome::InUse:
         throw VdError(QString::fromLatin1(InUseMessage).arg(load));
     }
+}
+
+void TDMWeighedIn::ReadListAgain()
+{
+    Data::Query &list = *QueryWeighedIn;
+    if (!list.isActive())
+        return;
+    if (list.connection() && ReadsGoBeside(*list.connection()))
+        RefreshBesideTheWindow(list, QStringLiteral("Reading the weighed-in loads again..."));
+    else
+        list.refresh();
 }
 
 void TDMWeighedIn::QueryWeighedInAfterPost(Data::Dataset *dataset)

@@ -52,6 +52,11 @@ public:
     // The truck and trailer lists; null when they could not be had.
     std::unique_ptr<TTicketMasterData> DMTruck;
 
+    // The list read again (a load weighed out leaves it), beside the window where it can be: a
+    // table another computer takes just then keeps the window answering. What the read raised
+    // is raised; a Cancel leaves the list as it was.
+    void ReadListAgain();
+
 public slots:
     void QueryWeighedInAfterOpen(Data::Dataset *dataset);
     void QueryWeighedInAfterClose(Data::Dataset *dataset);
@@ -76,6 +81,7 @@ private:
     void migrateOldTable();
     void createOldNameView();
     void applyChanges(Data::Dataset *dataset);
+
     void createEditRepository();
     void tareFollows(QWidget *sender, Ui::EditRepositoryItem *item, const char *keyColumn, const char *tareColumn);
 };

@@ -5,6 +5,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
+#include "Database/KeptRead.h"
 #include "Database/RowsReadAlong.h"
 #include "Database/SideSessionWork.h"
 #include "Platform/Data/Dataset/DataError.h"
@@ -149,13 +150,15 @@ std::optional<QList<qint64>> TicketChangeLog::ReadChanged(Data::Connection &over
 {
     if (!m_following)
         return std::nullopt;
-    Data::Query changes;
-    changes.setObjectName(m_changes.objectName());
-    changes.setConnection(&over);
-    // Inside the work's transaction a failed read gives back its part alone.
-    changes.setSelectOnly(true);
-    changes.setSql(m_changes.sql());
-    return readChanged(changes);
+    // Kept on a session beside the window for the next save's read.
+    KeptRead kept(over, m_changes.objectName() + QChar(0x1d) + m_changes.sql(), [&](Data::Query &changes) {
+        changes.setObjectName(m_changes.objectName());
+        changes.setConnection(&over);
+        // Inside the work's transaction a failed read gives back its part alone.
+        changes.setSelectOnly(true);
+        changes.setSql(m_changes.sql());
+    });
+    return readChanged(kept.Query());
 }
 
 std::optional<QList<qint64>> TicketChangeLog::readChanged(Data::Query &changes)

@@ -1,21 +1,52 @@
 #include "Tickets/ModuleParts/TicketListsReadAlong.h"
 
+#include <QAction>
+
+#include "Database/DMDatabase.h"
 #include "Database/RowsReadAlong.h"
 #include "Database/SideSessionWork.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Sql/Query.h"
-#include "Platform/Data/Sql/SqlDialect.h"
 #include "Tickets/ModuleParts/SavedTicketRows.h"
 #include "Tickets/ModuleParts/TicketChangeLog.h"
 
-TicketListsReadAlong::TicketListsReadAlong(TicketChangeLog &log, const std::vector<std::pair<Data::Query *, SavedTicketRows *>> &lists)
+TicketListsReadAlong::TicketListsReadAlong(TicketChangeLog &log, const Lists &lists)
     : m_log(log)
 {
     for (const auto &[list, rows] : lists)
-        m_lists.push_back({list, rows->NarrowedRead(*list), {}});
+        m_lists.push_back({list, rows->NarrowedRead(*list), {}, {}});
 }
 
 TicketListsReadAlong::~TicketListsReadAlong() = default;
+
+std::shared_ptr<TicketListsReadAlong> TicketListsReadAlong::ForTheWork(Data::Connection *connection, TicketChangeLog &log, const Lists &lists)
+{
+    if (!connection || lists.empty() || (DMDatabase && DMDatabase->IsEventAlerterActive()) || !log.IsFollowing() || connection->inTransaction()
+        || !ReadsGoBeside(*connection))
+        return nullptr;
+    for (const auto &[list, rows] : lists)
+        if (!list->isActive() || list->connection() != connection || !SavedTicketRows::CanNarrow(*list))
+            return nullptr;
+    return std::make_shared<TicketListsReadAlong>(log, lists);
+}
+
+std::shared_ptr<TicketListsReadAlong> TicketListsReadAlong::ForTheSave(const Data::Query &saved, TicketChangeLog &log, const Lists &lists,
+                                                                       const std::function<void(TicketListsReadAlong &)> &prepare)
+{
+    std::shared_ptr<TicketListsReadAlong> along = ForTheWork(saved.connection(), log, lists);
+    if (!along)
+        return nullptr;
+    if (prepare)
+        prepare(*along);
+    const std::weak_ptr<TicketListsReadAlong> reads = along;
+    if (!TApplyBeside::AlsoInTheWork(saved, [reads](TSideWork &work) {
+            if (const std::shared_ptr<TicketListsReadAlong> held = reads.lock())
+                held->Read(work);
+        }))
+        return nullptr;
+    return along;
+}
 
 void TicketListsReadAlong::Read(TSideWork &work)
 {
@@ -24,32 +55,14 @@ void TicketListsReadAlong::Read(TSideWork &work)
         list.reads.clear();
     m_read = true;
     // These reads ride in the save's own transaction, and a read that fails must not take the
-    // ticket with it: where a failed statement spoils the transaction they go under a savepoint
-    // rolled back on failure, and the lists are then read whole after the commit, as without
-    // the reads along.
-    Data::Connection &over = work.Connection;
-    const bool underSavepoint = over.inTransaction() && over.dialect().failedStatementSpoilsTransaction();
-    const int depth = over.transactionDepth();
-    try {
-        if (underSavepoint)
-            over.startTransaction();
-        std::optional<QList<qint64>> changed = readAll(work);
-        if (underSavepoint)
-            over.commit();
+    // ticket with it: the lists are then read whole after the commit, as without the reads along.
+    std::optional<QList<qint64>> changed;
+    if (ReadWithoutSpoilingTheWork(work, [&] { changed = readAll(work); })) {
         m_changed = std::move(changed);
-    } catch (const std::exception &) {
-        if (over.transactionDepth() > depth) {
-            try {
-                over.rollback();
-            } catch (const Data::DbError &) {
-                throw; // the session is gone, and the save's commit with it
-            }
-        }
-        if (work.Cancelled)
-            throw;
-        for (List &list : m_lists)
-            list.reads.clear();
+        return;
     }
+    for (List &list : m_lists)
+        list.reads.clear();
 }
 
 std::optional<QList<qint64>> TicketListsReadAlong::readAll(TSideWork &work)
@@ -89,4 +102,33 @@ std::vector<TicketListsReadAlong::ListRead> TicketListsReadAlong::TakeReads(cons
         if (each.query == list)
             return std::exchange(each.reads, {});
     return {};
+}
+
+bool TicketListsReadAlong::AddChanged(QList<qint64> &serialNumbers) const
+{
+    if (!m_changed)
+        return false;
+    for (const qint64 serial : *m_changed)
+        if (!serialNumbers.contains(serial))
+            serialNumbers << serial;
+    return true;
+}
+
+QList<qint64> TicketListsReadAlong::TakeInto(Data::Query &list, SavedTicketRows &reader, const QList<qint64> &serialNumbers,
+                                             const std::function<void(const QList<qint64> &, Data::Dataset &)> &taken)
+{
+    QList<qint64> unread = serialNumbers;
+    for (ListRead &read : TakeReads(&list)) {
+        // A read covers the tickets the log told; of them the list takes the ones asked for.
+        QList<qint64> took;
+        for (const qint64 serial : std::as_const(read.serialNumbers))
+            if (unread.removeAll(serial) > 0)
+                took << serial;
+        if (took.isEmpty())
+            continue;
+        reader.TakeRead(list, std::move(read.rows));
+        if (taken)
+            taken(took, reader.Rows());
+    }
+    return unread;
 }

@@ -9,6 +9,9 @@
 
 class SavedTicketRows;
 class TicketChangeLog;
+namespace Data {
+class Dataset;
+} // namespace Data
 class TRowsReadAlong;
 struct TSideWork;
 
@@ -31,8 +34,23 @@ public:
         std::unique_ptr<TRowsReadAlong> rows;
     };
 
+    using Lists = std::vector<std::pair<Data::Query *, SavedTicketRows *>>;
+
     // Each list with the reader that keeps its narrowed statement.
-    TicketListsReadAlong(TicketChangeLog &log, const std::vector<std::pair<Data::Query *, SavedTicketRows *>> &lists);
+    TicketListsReadAlong(TicketChangeLog &log, const Lists &lists);
+
+    // The reads of the lists made for the save of `saved` about to be applied, where that apply
+    // goes beside the window on a session of its own, over the lists' connection, with the log
+    // to tell what changed (no database events) and every list open and narrowed: made, and
+    // added to the apply's work (TApplyBeside::AlsoInTheWork) once `prepare` (LeaveOut) has run.
+    // Null otherwise: the lists are read after the save, as without this. The work holds the
+    // reads weakly: reads let go before the apply is sent are not made.
+    static std::shared_ptr<TicketListsReadAlong> ForTheSave(const Data::Query &saved, TicketChangeLog &log, const Lists &lists,
+                                                            const std::function<void(TicketListsReadAlong &)> &prepare = {});
+    // The same for a store whose caller runs the reads itself in its work (Reading() as the
+    // `alongside` of a store beside the window): made where the store goes beside the window
+    // over `connection`, null otherwise.
+    static std::shared_ptr<TicketListsReadAlong> ForTheWork(Data::Connection *connection, TicketChangeLog &log, const Lists &lists);
     ~TicketListsReadAlong();
     TicketListsReadAlong(const TicketListsReadAlong &) = delete;
     TicketListsReadAlong &operator=(const TicketListsReadAlong &) = delete;
@@ -53,6 +71,15 @@ public:
     const std::optional<QList<qint64>> &Changed() const { return m_changed; }
     // The list's reads made in the work, handed over once; empty for a list not read.
     std::vector<ListRead> TakeReads(const Data::Query *list);
+    // Once the save is stored: the tickets the log told added to `serialNumbers` (each once);
+    // false where the log could not tell (the lists are then read whole).
+    bool AddChanged(QList<qint64> &serialNumbers) const;
+    // The list's reads made in the work taken into it through its reader, for those of
+    // `serialNumbers` they cover; `taken` hears of each read taken, with the tickets it took and
+    // the rows read (today's totals count them). Returns the tickets no read covered, to be read
+    // now.
+    QList<qint64> TakeInto(Data::Query &list, SavedTicketRows &reader, const QList<qint64> &serialNumbers,
+                           const std::function<void(const QList<qint64> &, Data::Dataset &)> &taken);
 
 private:
     // The log's read and each list's rows it told; raises what a read raised.

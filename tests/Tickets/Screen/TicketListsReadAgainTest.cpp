@@ -11,6 +11,8 @@
 #include "Database/DMDatabase.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Tickets/ModuleParts/TicketChangeLog.h"
 #include "Tickets/Screen/Data/DMTicketsPrint.h"
 #include "TicketScreenFixture.h"
@@ -234,6 +236,45 @@ TEST_P(TicketListsReadAgain, AfterAWeighInThatReadsTheListsWholeWhileAnotherComp
         EXPECT_EQ(signatures->fieldByName(QStringLiteral("row_id"))->asInteger(), trucks->QueryTruck->fieldByName(QStringLiteral("row_id"))->asInteger());
         EXPECT_EQ(signatures->fieldByName(QStringLiteral("is_null"))->asInteger(), 1) << "the truck has no signature stored";
     }
+}
+
+// A weighed-in ticket deleted with the incomplete list's navigator while a third computer takes
+// the ticket table over and over: the deletion goes beside the window with the lists read again
+// in its work. The window answers throughout, nothing is told, and the list shows the ticket
+// gone and the other weigh-in still there.
+TEST_P(TicketListsReadAgain, AWeighedInTicketDeletedWhileAnotherComputerTakesTheTicketTable)
+{
+    ASSERT_NO_FATAL_FAILURE(openTheScreen());
+    useEvents(false);
+    int serials[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        weigh(14000 + 1000 * i);
+        chooseTruck(i == 0 ? QStringLiteral("T1") : QStringLiteral("T2"), 0);
+        screen->cxButtonWeighIn->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !ShownProgressBeside(); }, 15000));
+        serials[i] = screen->LastSerialNumber;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return listed(serials[i]); }, 5000)) << "weigh-in " << i << " is not listed";
+    }
+    // The navigator the incomplete list shows, on the list's data source.
+    Ui::DBNavigator shown;
+    Ui::DBNavigator *navigator = &shown;
+    navigator->setConfirmDelete(false);
+    navigator->setDataSource(screen->DataModule()->DataSourceTicketInbound);
+    ASSERT_TRUE(screen->DataModule()->QueryTicketInbound->locate(QStringLiteral("serial_number"), serials[0]));
+    const qsizetype before = answerer->texts().size();
+    const TakenOverAndOverDuringTheAction went = WhileTheTableIsTakenOverAndOver(
+        *db(), QStringLiteral("shipment_ticket"), [&] { navigator->clickButton(Ui::DBNavigator::Button::Delete); },
+        [&] { return !listed(serials[0]); });
+    EXPECT_TRUE(went.shown) << "the deleted ticket is listed";
+    EXPECT_GT(went.takings, 1) << "the table was not taken while the ticket was deleted";
+    EXPECT_GE(went.stalledMs, 0);
+    EXPECT_LT(went.stalledMs, 1000) << "the window did not answer for " << went.stalledMs << " ms";
+    EXPECT_EQ(answerer->texts().mid(before), QStringList{}) << answerer->texts().mid(before).join(" | ").toStdString();
+    EXPECT_TRUE(listed(serials[1])) << "the other weigh-in left the list";
+    EXPECT_FALSE(screen->DataModule()->QueryTicketInbound->updatesPending());
+    const std::unique_ptr<Data::Connection> office = OpenSecondSession(*db());
+    EXPECT_EQ(office->execSQLScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket WHERE serial_number = :s"), {serials[0]}).toInt(), 0)
+        << "the ticket is not deleted";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TicketListsReadAgain, testing::Values(TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);

@@ -93,7 +93,8 @@ Deleting BeingDeleted(const Data::Dataset &dataset)
     return {ticketNumber(dataset), serial ? serial->value() : QVariant()};
 }
 
-void Remove(Data::Dataset *dataset, const Deleting &ticket, const std::function<void()> &beforeRefusal)
+void Remove(Data::Dataset *dataset, const Deleting &ticket, const std::function<void()> &beforeRefusal,
+            const std::function<void(TSideWork &)> &alongside)
 {
     auto *query = qobject_cast<Data::Query *>(dataset);
     if (!query || !query->connection()) {
@@ -124,7 +125,7 @@ void Remove(Data::Dataset *dataset, const Deleting &ticket, const std::function<
             throw;
         }
     };
-    const ChangesBeside::Result result = ChangesBeside::Apply(*query, text, {}, toldByCaller, QStringLiteral("Deleting"));
+    const ChangesBeside::Result result = ChangesBeside::Apply(*query, text, alongside, toldByCaller, QStringLiteral("Deleting"));
     if (result.outcome == ChangesBeside::Outcome::Stored)
         return;
     showAsStored();

@@ -4,6 +4,8 @@
 #include <QVariant>
 #include <functional>
 
+struct TSideWork;
+
 namespace Data {
 class Dataset;
 }
@@ -39,7 +41,9 @@ Deleting BeingDeleted(const Data::Dataset &dataset);
 // Sends the list's deleted row out beside the window, as Store sends a save ("Deleting ticket
 // 302...", with Cancel). Cancel (Data::AbortError) and a ticket held past the lock wait put the
 // row back in the list as stored, current, nothing pending; any other refusal too, raised in the
-// engine's words once `beforeRefusal` ran (it may raise an error of its own).
-void Remove(Data::Dataset *dataset, const Deleting &ticket, const std::function<void()> &beforeRefusal = {});
+// engine's words once `beforeRefusal` ran (it may raise an error of its own). `alongside` runs
+// in the deletion's work once the row is gone, before the commit (the lists read again).
+void Remove(Data::Dataset *dataset, const Deleting &ticket, const std::function<void()> &beforeRefusal = {},
+            const std::function<void(TSideWork &)> &alongside = {});
 
 } // namespace TicketRowSave

@@ -268,6 +268,7 @@ void TDMTicketsPrint::bindHandlers()
     connect(QueryTicketInbound, &D::afterOpen, this, &TDMTicketsPrint::QueryTicketInboundAfterOpen);
     connect(QueryTicketInbound, &D::afterInsert, this, &TDMTicketsPrint::QueryTicketInboundAfterInsert);
     connect(QueryTicketInbound, &D::beforePost, this, &TDMTicketsPrint::QueryTicketInboundBeforePost);
+    connect(QueryTicketInbound, &D::beforeDelete, this, &TDMTicketsPrint::QueryTicketInboundBeforeDelete);
     connect(QueryTicketInbound, &D::afterPost, this, &TDMTicketsPrint::QueryTicketInboundAfterPost);
     connect(QueryTicketInbound, &D::afterDelete, this, &TDMTicketsPrint::QueryTicketInboundAfterDelete);
     connect(QueryTicketInsert, &D::afterPost, this, &TDMTicketsPrint::QueryTicketInsertAfterPost);

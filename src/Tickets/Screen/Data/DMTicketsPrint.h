@@ -13,6 +13,7 @@
 #include "Grids/InitVerticalGrid.h"
 #include "Platform/Sys/Program/WindowMessages.h"
 #include "Tickets/Data/Writing/TicketChangedElsewhere.h"
+#include "Tickets/Data/Writing/TicketRowSave.h"
 #include "Tickets/ModuleParts/TicketChangeLog.h"
 
 class QAction;
@@ -343,6 +344,7 @@ public slots:
     void QueryTicketInboundAfterInsert(Data::Dataset *dataset);
     void QueryTicketInboundBeforePost(Data::Dataset *dataset);
     void QueryTicketInboundAfterPost(Data::Dataset *dataset);
+    void QueryTicketInboundBeforeDelete(Data::Dataset *dataset);
     void QueryTicketInboundAfterDelete(Data::Dataset *dataset);
 
     // The scratch pad.
@@ -439,6 +441,8 @@ private:
     void refreshTicketRows(Data::Query *list, const QList<qint64> &serialNumbers, bool totals, TicketListsReadAlong *readAlong = nullptr);
     // The lists' reads made in the work of the save under way, while it is applied.
     std::shared_ptr<TicketListsReadAlong> FListsReadAlong;
+    // The weighed-in ticket a Delete takes off its list, as the list held it.
+    TicketRowSave::Deleting FDeletingInbound;
     SavedTicketRows &savedTicketRowsOf(Data::Query *list);
     QList<qint64> FSavedSerialNumbers;
     QList<qint64> FSavedCompleteTickets;

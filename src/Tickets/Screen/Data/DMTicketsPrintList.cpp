@@ -152,48 +152,35 @@ void TDMTicketsPrint::readListsAlongTheSave(Data::Dataset *saved)
 {
     FListsReadAlong.reset();
     auto *query = qobject_cast<Data::Query *>(saved);
-    Data::Connection *connection = QueryTicket->connection();
-    // Only where the save goes beside the window on a session of its own, with the log to tell
-    // what changed and nothing owed from a save before; otherwise the lists are read after it.
-    if (!query || !connection || query->connection() != connection || alerterActive() || !FTicketChanges.IsFollowing() || FSavedListsWhole
-        || !FSavedSerialNumbers.isEmpty() || connection->inTransaction() || !ReadsGoBeside(*connection))
+    // Nothing owed from a save before; otherwise the lists are read after it.
+    if (!query || query->connection() != QueryTicket->connection() || FSavedListsWhole || !FSavedSerialNumbers.isEmpty()
+        || !QueryTicket->isActive())
         return;
-    std::vector<std::pair<Data::Query *, SavedTicketRows *>> lists;
-    for (Data::Query *list : {QueryTicketInbound, QueryTicket}) {
-        if (!list->isActive())
-            continue;
-        if (list->connection() != connection || !SavedTicketRows::CanNarrow(*list))
-            return;
-        lists.emplace_back(list, &savedTicketRowsOf(list));
-    }
-    if (lists.empty() || !QueryTicket->isActive())
-        return;
-    FListsReadAlong = std::make_shared<TicketListsReadAlong>(FTicketChanges, lists);
+    TicketListsReadAlong::Lists lists;
+    for (Data::Query *list : {QueryTicketInbound, QueryTicket})
+        if (list->isActive())
+            lists.emplace_back(list, &savedTicketRowsOf(list));
     // A ticket stored complete has nothing to read in the weighed-in list (ListsChangedBySave
     // drops it from there unread).
     const Data::Field *parent = query->findField(QStringLiteral("parent_serial_number"));
     const bool complete = parent && !parent->isNull() && (parent->asInteger() == 0 || parent->asInteger() == -2);
-    if (complete && QueryTicketInbound->isActive() && listsWeighedInOnly(QueryTicketInbound)) {
+    const auto leaveOutOfTheWeighedIn = [&](TicketListsReadAlong &along) {
+        if (!complete || !QueryTicketInbound->isActive() || !listsWeighedInOnly(QueryTicketInbound))
+            return;
         const Data::Field *serial = query->findField(QStringLiteral("serial_number"));
         const Data::Field *uuid = query->findField(QStringLiteral("ml_uuid"));
         const Data::Macro *table = query->findMacro(QStringLiteral("table_name"));
         if (serial && !serial->isNull()) {
-            FListsReadAlong->LeaveOut(QueryTicketInbound, [known = serial->value().toLongLong()](Data::Connection &) { return known; });
+            along.LeaveOut(QueryTicketInbound, [known = serial->value().toLongLong()](Data::Connection &) { return known; });
         } else if (uuid && !uuid->isNull() && table) {
             // A new ticket has its number from the database once it went in: found in the work
             // by its identifier.
-            FListsReadAlong->LeaveOut(QueryTicketInbound, [name = table->value(), id = uuid->value()](Data::Connection &over) {
+            along.LeaveOut(QueryTicketInbound, [name = table->value(), id = uuid->value()](Data::Connection &over) {
                 return qint64(ReadSerialNumberByUuid(&over, name, id));
             });
         }
-    }
-    // The step holds the reads weakly: an apply that never sends leaves nothing to run.
-    const std::weak_ptr<TicketListsReadAlong> reads = FListsReadAlong;
-    if (!TApplyBeside::AlsoInTheWork(*query, [reads](TSideWork &work) {
-            if (const std::shared_ptr<TicketListsReadAlong> along = reads.lock())
-                along->Read(work);
-        }))
-        FListsReadAlong.reset();
+    };
+    FListsReadAlong = TicketListsReadAlong::ForTheSave(*query, FTicketChanges, lists, leaveOutOfTheWeighedIn);
 }
 
 void TDMTicketsPrint::endListsReadAlong()
@@ -214,16 +201,11 @@ void TDMTicketsPrint::refreshSavedTickets()
     if (!whole && along && along->WasRead()) {
         // The save's work read the log and the rows it told: taken here, or, where the log could
         // not tell, the lists read whole.
-        if (!along->Changed()) {
+        if (!along->AddChanged(serials))
             whole = true;
-        } else {
-            for (const qint64 serial : *along->Changed())
-                if (!serials.contains(serial))
-                    serials << serial;
-            // A list that cannot take them now is read whole at the next save.
-            if (!listsReady)
-                FTicketChanges.Stop();
-        }
+        // A list that cannot take them now is read whole at the next save.
+        else if (!listsReady)
+            FTicketChanges.Stop();
     } else if (!whole && !alerterActive() && listsReady) {
         // Without events the other computers' tickets come in with this one's save; the log is
         // read only while both lists can take what it tells.
@@ -282,20 +264,10 @@ void TDMTicketsPrint::refreshTicketRows(Data::Query *list, const QList<qint64> &
         return;
     }
     SavedTicketRows &reader = savedTicketRowsOf(list);
-    QList<qint64> unread = serialNumbers;
-    if (readAlong)
-        for (TicketListsReadAlong::ListRead &read : readAlong->TakeReads(list)) {
-            // A read covers the tickets the log told; of them this list takes the ones asked for.
-            QList<qint64> taken;
-            for (const qint64 serial : std::as_const(read.serialNumbers))
-                if (unread.removeAll(serial) > 0)
-                    taken << serial;
-            if (taken.isEmpty())
-                continue;
-            reader.TakeRead(*list, std::move(read.rows));
-            if (totals)
-                addToTodaysTotals(list, &reader.Rows(), taken);
-        }
+    const QList<qint64> unread = !readAlong ? serialNumbers : readAlong->TakeInto(*list, reader, serialNumbers, [&](const QList<qint64> &taken, Data::Dataset &rows) {
+        if (totals)
+            addToTodaysTotals(list, &rows, taken);
+    });
     for (const QList<qint64> &read : SavedTicketRows::InReads(unread)) {
         reader.ReadInto(*list, read);
         // The read holds the tickets' rows as the list now does, without the list's filter

@@ -4,6 +4,8 @@
 #include <QUuid>
 
 #include "Database/DMDatabase.h"
+#include "Database/SideSessionWork.h"
+#include "Tickets/ModuleParts/TicketListsReadAlong.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
 #include "Platform/Data/Sql/Connection.h"
@@ -80,12 +82,34 @@ void TDMTicketsPrint::QueryTicketInboundAfterPost(Data::Dataset *dataset)
     ListsChangedBySave(dataset->fieldByName(QStringLiteral("serial_number"))->value(), complete);
 }
 
+void TDMTicketsPrint::QueryTicketInboundBeforeDelete(Data::Dataset *dataset)
+{
+    FDeletingInbound = TicketRowSave::BeingDeleted(*dataset);
+}
+
+// The deletion goes beside the window, as a save does, and the lists read again in its own work
+// before the commit: the deleted ticket leaves them, with what other computers changed meanwhile.
 void TDMTicketsPrint::QueryTicketInboundAfterDelete(Data::Dataset *dataset)
 {
-    ApplyAndCommitUpdates(dataset, 0);
-    raiseIfChangedElsewhere(dataset);
-    if (DMDatabase && DMDatabase->IsEventAlerterActive())
+    const TicketRowSave::Deleting ticket = std::exchange(FDeletingInbound, {});
+    std::shared_ptr<TicketListsReadAlong> along;
+    const bool events = DMDatabase && DMDatabase->IsEventAlerterActive();
+    if (!events && FSavedSerialNumbers.isEmpty() && !FSavedListsWhole && QueryTicket->isActive()) {
+        TicketListsReadAlong::Lists lists;
+        for (Data::Query *list : {QueryTicketInbound, QueryTicket})
+            if (list->isActive())
+                lists.emplace_back(list, &savedTicketRowsOf(list));
+        along = TicketListsReadAlong::ForTheWork(QueryTicketInbound->connection(), FTicketChanges, lists);
+    }
+    FListsReadAlong = along;
+    const auto readAlongEnds = qScopeGuard([this] { endListsReadAlong(); });
+    TicketRowSave::Remove(dataset, ticket, [&] { raiseIfChangedElsewhere(dataset); }, along ? along->Reading() : std::function<void(TSideWork &)>());
+    if (events || dataset->updatesPending())
         return;
+    if (along && along->WasRead()) {
+        ListsChangedBySave(ticket.SerialNumber);
+        return;
+    }
     refreshUnlessPending(QueryTicketInbound);
     refreshUnlessPending(QueryTicket);
 }
