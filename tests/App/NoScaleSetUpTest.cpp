@@ -52,12 +52,7 @@ protected:
     // grain and retail screens make theirs once they show).
     QWidget *openWeighing(const WeighingScreen &c)
     {
-        TWeighOutSettings settings;
-        settings.WeighOutViewType = c.industry;
-        settings.Save();
-        form->dxTileControl1ItemTicket->click();
-        settle();
-        QWidget *screen = form->dxTileControl1ItemTicket->detail();
+        QWidget *screen = openPrintTickets(c.industry);
         EXPECT_NE(screen, nullptr);
         if (!screen)
             return nullptr;
