@@ -22,6 +22,7 @@
 #include "Platform/Ui/Navigation/NavBar.h"
 #include "Platform/Ui/Navigation/TileControl.h"
 #include "Settings/Store/FDConnectionSettings.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 #include "support/Data/DataFolder.h"
 #include "support/Data/ScratchDatabase.h"
 #include "support/Operator/Dialogs.h"
@@ -143,6 +144,16 @@ protected:
             {"Home", [this] { clickNavItem(form->dxNavBar1ItemHome); }},
             {"the back arrow", [this] { QTest::mouseClick(form->dxTileControl1->findChild<QToolButton *>(QStringLiteral("BackButton")), Qt::LeftButton); }},
         };
+    }
+    // Print Tickets as the industry shows it: the screen the tile opens (none when it opens none).
+    QWidget *openPrintTickets(int industry)
+    {
+        TWeighOutSettings settings;
+        settings.WeighOutViewType = industry;
+        settings.Save();
+        form->dxTileControl1ItemTicket->click();
+        settle();
+        return form->dxTileControl1ItemTicket->detail();
     }
     static void settle()
     {

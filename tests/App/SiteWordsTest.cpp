@@ -177,12 +177,7 @@ TEST_F(SiteWords, EveryWeighingScreensCompanyBoxNamesTheCompany)
              {Screen{1, "TFrameTicket", true}, Screen{6, "TFrameTicketCompact", true}, Screen{2, "TFrameTicketAgri", true},
               Screen{5, "TFrameTicketRetail", false}}) {
             SCOPED_TRACE(c.screen);
-            TWeighOutSettings settings;
-            settings.WeighOutViewType = c.industry;
-            settings.Save();
-            form->dxTileControl1ItemTicket->click();
-            settle();
-            QWidget *screen = form->dxTileControl1ItemTicket->detail();
+            QWidget *screen = openPrintTickets(c.industry);
             ASSERT_NE(screen, nullptr);
             EXPECT_STREQ(screen->metaObject()->className(), c.screen);
             auto *company = screen->findChild<QComboBox *>(QStringLiteral("cxDBLookupComboBoxCompanyID"));

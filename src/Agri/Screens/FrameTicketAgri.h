@@ -196,6 +196,9 @@ public:
     Ui::GaugeControl *dxGaugeControl1;
     Ui::GaugeScale *dxGaugeControl1DigitalScale1;
     QLabel *LabelNetWtValue, *LabelTareValue, *LabelAllowed, *LabelOverUnderValue;
+    // What keeps the live weight away (no scale set up), in the scale chooser's place.
+    QLabel *cxLabelNoData;
+    Ui::LayoutItem *dxLayoutItemNoData;
     Ui::MarkupLabel *netInTicketUnitLabel, *grossInTicketUnitLabel;
     QCheckBox *cxCheckBoxManualScaleWeight;
     // Ticket.

@@ -28,6 +28,7 @@
 #include "Agri/Screens/FrameTicketAgri.h"
 #include "Tickets/Screen/Shared/ContainerGrid.h"
 #include "Tickets/Screen/Shared/WeighingControls.h"
+#include "Tickets/Screen/Shared/WeightDisplay.h"
 #include "Tickets/Screen/Shared/WeightPanel.h"
 
 namespace {
@@ -189,6 +190,7 @@ void TFrameTicketAgri::createControls()
     DataSourceTodaysTotalsByMaterial = source("DataSourceTodaysTotalsByMaterial");
 
     cxLookupComboBoxScaleName = Named(new QComboBox(this), "cxLookupComboBoxScaleName");
+    cxLabelNoData = MakeScaleNoteLabel(this);
     cxLookupComboBoxScaleName->setEditable(true);
     cxLookupComboBoxScaleName->setMinimumWidth(160);
     cxDBLookupComboBoxWeighedBy = MakeLookupCombo("cxDBLookupComboBoxWeighedBy", this);
@@ -404,6 +406,8 @@ void TFrameTicketAgri::createRightSide()
     dxLayoutControl1Group14 = AddPlainRow(dxLayoutGroupRight, "dxLayoutControl1Group14");
     dxLayoutItemScaleName = dxLayoutControl1Group14->addItem(QStringLiteral("dxLayoutItemScaleName"), QStringLiteral("Scale name:"), cxLookupComboBoxScaleName);
     dxLayoutItemScaleName->setVisible(false);
+    dxLayoutItemNoData = AddBareItem(dxLayoutControl1Group14, "dxLayoutItemNoData", "No Data", cxLabelNoData);
+    dxLayoutItemNoData->setVisible(false);
     dxLayoutItemWeighedBy = dxLayoutControl1Group14->addItem(QStringLiteral("dxLayoutItemWeighedBy"), QStringLiteral("Weighed by:"), cxDBLookupComboBoxWeighedBy);
     dxLayoutItemBtnWeighIn = AddBareItem(dxLayoutControl1Group14, "dxLayoutItemBtnWeighIn", "Weigh In", cxButtonWeighIn);
     AddBareItem(dxLayoutControl1Group14, "dxLayoutItemBtnTare", "Tare", cxButtonTare);

@@ -55,7 +55,8 @@ void TFrameTicketAgri::TimerOpenScaleTimer()
     // The selector is the module's list of scales: showing the first connects to it.
     cxLookupComboBoxScaleName = InstallScaleSelector(*FDMScale, cxLookupComboBoxScaleName);
     ChooseScale(*FDMScale, cxLookupComboBoxScaleName, description);
-    dxLayoutItemScaleName->setVisible(!scales || !scales->isActive() || scales->recordCount() != 1);
+    dxLayoutItemScaleName->setVisible(OffersScaleChoice(*FDMScale));
+    ShowScaleNote(cxLabelNoData, dxLayoutItemNoData, HasScale(*FDMScale) ? ScaleNote::None : ScaleNote::NoScale);
     ShowStoredUnitOfTareEdits();
 
     if (FWeighOutSettings->GetAllowSplitWeigh()) {

@@ -303,6 +303,9 @@ public:
     // The item of the Loading/Unloading switch.
     Ui::LayoutItem *dxLayoutItemOperation1;
     Ui::LayoutItem *dxLayoutItemScaleName;
+    // What keeps the live weight away (no scale set up), in the scale chooser's place.
+    QLabel *cxLabelNoData;
+    Ui::LayoutItem *dxLayoutItemNoData;
     Ui::LayoutItem *dxLayoutItemCompanyID;
     Ui::LayoutItem *dxLayoutItemWeighedBy;
     Ui::LayoutItem *dxLayoutItemTrailer1;

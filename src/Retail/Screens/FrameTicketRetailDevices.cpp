@@ -20,6 +20,7 @@
 #include "Retail/Screens/FrameTicketRetail.h"
 #include "Retail/Screens/FrameTicketRetailPrivate.h"
 #include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
+#include "Tickets/Screen/Shared/WeightDisplay.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Tickets/Settings/WeighingNet.h"
 #include "Platform/Ui/Core/ToolWindowShortcuts.h"
@@ -96,14 +97,9 @@ void TFrameTicketRetail::TimerOpenScaleTimer()
         scales->first();
         first = scales->fieldByName(QStringLiteral("description"))->asString();
     }
-    const int index = cxLookupComboBoxScaleName->findText(first);
-    if (index >= 0 && index != cxLookupComboBoxScaleName->currentIndex())
-        cxLookupComboBoxScaleName->setCurrentIndex(index);
-    else if (index >= 0)
-        emit lookup->change(cxLookupComboBoxScaleName);
-    else if (cxLookupComboBoxScaleName->isEditable())
-        cxLookupComboBoxScaleName->setEditText(first);
-    dxLayoutItemScaleName->setVisible(!scales || !scales->isActive() || scales->recordCount() != 1);
+    ChooseScale(*FDMScale, cxLookupComboBoxScaleName, first);
+    dxLayoutItemScaleName->setVisible(OffersScaleChoice(*FDMScale));
+    ShowScaleNote(cxLabelNoData, dxLayoutItemNoData, HasScale(*FDMScale) ? ScaleNote::None : ScaleNote::NoScale);
     connect(cxButtonScaleLockWeight, &QPushButton::clicked, FDMScale->ScaleLockWeight, &QAction::trigger);
     connect(FDMScale->ScaleLockWeight, &QAction::toggled, cxButtonScaleLockWeight, &QPushButton::setChecked);
     if (FWeighOutSettings->GetAllowSplitWeigh()) {

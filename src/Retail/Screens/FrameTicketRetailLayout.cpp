@@ -25,6 +25,7 @@
 #include "Retail/Screens/CounterOnALowPage.h"
 #include "Retail/Screens/FrameTicketRetail.h"
 #include "Retail/Screens/FrameTicketRetailPrivate.h"
+#include "Tickets/Screen/Shared/WeightDisplay.h"
 #include "Tickets/Screen/Shared/WeightPanel.h"
 
 using namespace TicketRetailScreen;
@@ -239,6 +240,10 @@ void TFrameTicketRetail::layoutTopRow(Ui::LayoutGroup *root)
     Ui::LayoutGroup *scaleRow = AddPlainColumn(dxLayoutGroupScale, "dxLayoutGroupScaleRow");
     dxLayoutItemScaleName = scaleRow->addItem(QStringLiteral("dxLayoutItemScaleName"), QStringLiteral("Scale:"), cxLookupComboBoxScaleName);
     dxLayoutItemScaleName->setVisible(false);
+    cxLabelNoData = MakeScaleNoteLabel(this);
+    dxLayoutItemNoData = scaleRow->addItem(QStringLiteral("dxLayoutItemNoData"), QStringLiteral("No Data"), cxLabelNoData);
+    dxLayoutItemNoData->setCaptionVisible(false);
+    dxLayoutItemNoData->setVisible(false);
     scaleRow->addItem(QStringLiteral("dxLayoutItemScaleLockWeight"), QStringLiteral("Lock Weight"), cxButtonScaleLockWeight)->setCaptionVisible(false);
     dxLayoutGroupScale->addItem(QStringLiteral("dxLayoutItemGauge"), QStringLiteral("Weight Gauge"), dxGaugeControl1)->setCaptionVisible(false);
     Ui::LayoutGroup *operation = plainGroup(dxLayoutGroupScale, "dxLayoutGroupOperation", QStringLiteral("Operation"), Direction::Horizontal);

@@ -167,17 +167,28 @@ TEST_P(AgriScreenWeight, WeightsThatComeWhileTheScreenIsDisabledAreNotShown)
     ASSERT_TRUE(waitUntil([&] { return screen->CurrentWeight == 7000; }, 5000)) << "the first reading after enabling shows";
 }
 
-TEST_P(AgriScreenWeight, TheScaleNameShowsUnlessExactlyOneScaleIsSetUp)
+// The chooser shows only where there is a choice; with no scale at all the screen says so in its
+// place instead of showing an empty list.
+TEST_P(AgriScreenWeight, TheScaleNameShowsOnlyWhereThereIsAChoice)
 {
     const QString port = startIndicator(100);
-    const std::pair<QStringList, bool> cases[] = {{{}, true}, {{"Scale1"}, false}, {{"Scale2"}, true}};
-    for (const auto &[added, shown] : cases) {
-        if (!added.isEmpty())
-            addTcpScales(added, port);
+    struct Case {
+        QStringList added;
+        bool chooserShown;
+        bool noScaleTold;
+    };
+    const Case cases[] = {{{}, false, true}, {{"Scale1"}, false, false}, {{"Scale2"}, true, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.added.join(",").toStdString());
+        if (!c.added.isEmpty())
+            addTcpScales(c.added, port);
         makeScreen();
         EXPECT_FALSE(screen->dxLayoutItemScaleName->isVisible()) << "hidden until the scale connects";
         screen->TimerOpenScaleTimer();
-        EXPECT_EQ(screen->dxLayoutItemScaleName->isVisible(), shown) << added.join(",").toStdString();
+        EXPECT_EQ(screen->dxLayoutItemScaleName->isVisible(), c.chooserShown);
+        EXPECT_EQ(screen->dxLayoutItemNoData->isVisible(), c.noScaleTold);
+        if (c.noScaleTold)
+            EXPECT_EQ(screen->cxLabelNoData->text(), "No scale is set up");
         screen.reset();
     }
 }

@@ -39,6 +39,7 @@
 #include "Tickets/Screen/Frame/FrameTicketParts.h"
 #include "Tickets/Screen/Shared/SidesToTheWidth.h"
 #include "Tickets/Screen/Shared/WeighingControls.h"
+#include "Tickets/Screen/Shared/WeightDisplay.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Platform/Ui/Core/ToolWindowShortcuts.h"
 
@@ -117,8 +118,7 @@ void TFrameTicket::AfterConstruction()
     addAction(PrintButtonAction);
     FDMScale = new TDMScale(nullptr, dxGaugeControl1DigitalScale1, nullptr);
     Sys::InstallMessageMap(this, [this](Sys::WindowMessage &message) { MessageHandler(message); });
-    const Data::Dataset *scales = FDMScale->DataSourceScaleGeneral->dataSet();
-    dxLayoutGroupScaleName->setVisible(!scales || scales->recordCount() != 1);
+    dxLayoutGroupScaleName->setVisible(OffersScaleChoice(*FDMScale));
     dxLayoutItemImageManualWeightWarning->setVisible(false);
     cxCheckBoxManualScaleWeight->setChecked(false);
     UpdateOrderTotalsFonts();
@@ -463,11 +463,11 @@ void TFrameTicket::MessageHandler(Sys::WindowMessage &message)
             if (auto *clear = SplitWeighWindow->findChild<QAction *>(QStringLiteral("ActionClear")))
                 clear->trigger();
         SetScaleWeight(0);
-        dxLayoutItemNoData->setVisible(true);
+        ShowScaleNote(cxLabelNoData, dxLayoutItemNoData, ScaleNote::NoData);
         break;
     case WM_SCALE_WEIGHT:
         RefreshScaleWeight();
-        dxLayoutItemNoData->setVisible(FDMScale && FDMScale->NoData && !FDMScale->ManualWeight);
+        ShowScaleNote(cxLabelNoData, dxLayoutItemNoData, ScaleNoteNow());
         break;
     case WM_SCALE_SELECTED:
         UpdateScaleUnits();

@@ -24,6 +24,7 @@ class TDMTicketsPrint;
 class TFrameQGrid;
 class ShownWeightUnit;
 class TWeighOutSettings;
+enum class ScaleNote;
 
 namespace Data {
 class DataSource;
@@ -95,6 +96,8 @@ public:
     void CloseTrafficSignalForm();
     TDMTicketsPrint *DataModule() const { return FDMTicketsPrint; }
     TDMScale *ScaleModule() const { return FDMScale; }
+    // What the note beside the gauge tells of the scale as it stands: none set up, no data, nothing.
+    ScaleNote ScaleNoteNow() const;
 
     // Live weight.
     void SetScaleWeight(int weight);

@@ -24,6 +24,7 @@
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Tickets/Screen/Frame/FrameTicketParts.h"
 #include "Tickets/Screen/Shared/WeighingControls.h"
+#include "Tickets/Screen/Shared/WeightDisplay.h"
 #include "Tickets/Screen/Shared/WeightPanel.h"
 
 namespace {
@@ -92,9 +93,7 @@ void TFrameTicket::createControls()
     // The scale's unit once a scale is chosen; no word of its own before (a site without a scale
     // would read "Unit" beside the weight).
     cxLabelUnits = Named(new QLabel(this), "cxLabelUnits");
-    cxLabelNoData = Named(new QLabel(QStringLiteral("No data"), this), "cxLabelNoData");
-    cxLabelNoData->setToolTip(QStringLiteral("The scale sends no weight: check that the indicator is on and connected."));
-    cxLabelNoData->setStyleSheet(QStringLiteral("font-weight: bold; color: #c0392b;"));
+    cxLabelNoData = MakeScaleNoteLabel(this);
     LabelTareValue = MakeWeightFigure("LabelTareValue", this);
     LabelNetWtValue = MakeWeightFigure("LabelNetWtValue", this);
     LabelAllowed = MakeWeightFigure("LabelAllowed", this);

@@ -21,6 +21,7 @@
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Screen/Frame/FrameTicketParts.h"
+#include "Tickets/Screen/Shared/WeightDisplay.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {
@@ -79,6 +80,17 @@ void TFrameTicket::ActivateScale()
         }
     }
     ChooseScale(*FDMScale, cxLookupComboBoxScaleName, text);
+    // A new site has no scale until the Scale settings page sets one up: the screen says so
+    // where it tells that the scale sends nothing.
+    if (!HasScale(*FDMScale))
+        ShowScaleNote(cxLabelNoData, dxLayoutItemNoData, ScaleNote::NoScale);
+}
+
+ScaleNote TFrameTicket::ScaleNoteNow() const
+{
+    if (!FDMScale || !HasScale(*FDMScale))
+        return ScaleNote::NoScale;
+    return FDMScale->NoData && !FDMScale->ManualWeight ? ScaleNote::NoData : ScaleNote::None;
 }
 
 void TFrameTicket::DeactivateScale()
