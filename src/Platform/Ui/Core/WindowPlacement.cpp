@@ -48,6 +48,9 @@ public:
         : QObject(window), m_window(window), m_wanted(std::move(wanted))
     {
         setObjectName(QStringLiteral("NormalPlaceHeld"));
+        m_quiet.setSingleShot(true);
+        m_quiet.setInterval(QuietMs);
+        connect(&m_quiet, &QTimer::timeout, this, [this] { finish(); });
         window->installEventFilter(this);
         qApp->installNativeEventFilter(this);
         answer();
@@ -87,6 +90,8 @@ protected:
 
 private:
     static constexpr int MostAnswers = 20;
+    // How long the window manager stays quiet, the window where wanted, before the watch ends.
+    static constexpr int QuietMs = 1500;
 
     // Once the events of this moment are all in: a report and an announcement often come
     // together.
@@ -123,15 +128,20 @@ private:
             }
             m_window->setGeometry(wanted);
         }
-        // Done once the window manager has done as asked; its answer is news of its own.
+        // Done once the window manager has done as asked and then kept quiet a while: on a
+        // loaded machine it may announce the normal state before it puts the window back at
+        // the place it kept, and that late place is news to answer too.
         const bool framed = !m_framesAnnounced || AnnouncedFrameMargins(m_window).has_value();
         if (normal && framed && BoundsOnTheServer(m_window).value_or(wanted) == wanted)
-            finish();
+            m_quiet.start();
+        else
+            m_quiet.stop();
     }
 
     void finish()
     {
         m_finished = true;
+        m_quiet.stop();
         qApp->removeNativeEventFilter(this);
         deleteLater();
     }
@@ -144,6 +154,7 @@ private:
     bool m_lookPending = false;
     bool m_finished = false;
     int m_answers = 0;
+    QTimer m_quiet;
 };
 
 // Normal state, and the place wanted held until the window manager has done with the window.
