@@ -105,6 +105,10 @@ TEST_P(TicketDesignerFirstStart, TheDesignerOpensOnTheShippedLayoutWithTheTicket
     if (GetParam().ownCompanion)
         EXPECT_TRUE(tableExists(QString::fromLatin1(GetParam().ownCompanion))) << GetParam().ownCompanion;
 
+    // A close asked while a read beside the window shows its progress is refused by the
+    // window system (the progress holds the program's windows): the designer is closed once its
+    // reads are done, as a user would see them done.
+    EXPECT_TRUE(screen.waitUntilGone(QStringLiteral("^Reading"), 30000)) << screen.why().toStdString();
     ASSERT_TRUE(screen.keyIn(designer, QStringLiteral("alt+F4"))) << screen.why().toStdString();
     if (!screen.waitUntilGone(designer, 15000)) {
         // Whether the designer takes a close at all: the failure says if a second one did.
