@@ -14,8 +14,6 @@ protected:
         AgriScreenComplete::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        if (GetParam() == TicketEngine::SQLite)
-            GTEST_SKIP() << "a table taken over and over is a server's";
         weighInAndOut();
         ASSERT_NO_FATAL_FAILURE(openShownOnScale(30000));
         // Without events the lists follow the change log, and read what it tells with a store.
