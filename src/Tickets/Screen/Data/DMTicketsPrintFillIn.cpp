@@ -3,6 +3,7 @@
 // writes fields whose own handlers then run, so one choice runs a cascade.
 #include <QSignalBlocker>
 
+#include "Database/ListsReadBeside.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Sql/Query.h"
@@ -333,7 +334,9 @@ void TDMTicketsPrint::openPurchaseOrders()
         return;
     if (Data::Param *customer = QueryDistinctPurchaseOrder->findParam(QStringLiteral("customer_id")); customer && customer->value().isNull())
         customer->setValue(text(sp("customer_id")));
-    QueryDistinctPurchaseOrder->open();
+    // Beside the window: the next ticket's customer is set right after a save, while another
+    // computer may take the ticket table the list is read from.
+    OpenBesideTheWindow(*QueryDistinctPurchaseOrder, QStringLiteral("Reading the purchase orders..."));
 }
 
 void TDMTicketsPrint::wantPurchaseOrders()

@@ -1,0 +1,172 @@
+// The weighing screen's save and its print while another computer takes the ticket table over
+// and over (a job that locks it in turns): what the print and the lists read after the store goes
+// beside the window, so the window answers throughout, and the PDF the ticket printer writes
+// carries the stored ticket's weights and its truck.
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "Database/DMDatabase.h"
+#include "MasterData/Modules/DMTruck.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Sql/Query.h"
+#include "TicketScreenFixture.h"
+#include "Tickets/Data/Dialogs/CashSaleDialog.h"
+#include "support/Data/PdfWords.h"
+#include "support/Operator/ProgressBeside.h"
+#include "support/TableTaken.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+
+// A ticket layout of the weights and the truck: "Ticket <number>", "Gross <gross>", "Tare
+// <tare>", "Net <net>" from the ticket, "Truck <truck id> <vehicle type>" from the truck the
+// ticket names (a dataset the print reads beside the ticket).
+bool WriteWeightsLayout(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const auto memo = [](const char *name, int top, const char *text) {
+        return QStringLiteral("<TfrxMemoView Name=\"%1\" Left=\"0\" Top=\"%2\" Width=\"400\" Height=\"18\" Text=\"%3\"/>")
+            .arg(QLatin1String(name))
+            .arg(top)
+            .arg(QLatin1String(text));
+    };
+    QString memos = memo("N", 0, "Ticket [Ticket.&#34;ticket_number&#34;]") + memo("G", 20, "Gross [Ticket.&#34;gross&#34;]")
+                    + memo("T", 40, "Tare [Ticket.&#34;total_tare&#34;]") + memo("E", 60, "Net [Ticket.&#34;net&#34;]")
+                    + memo("K", 80, "Truck [Truck.&#34;truck_id&#34;] [Truck.&#34;vehicle_type&#34;]");
+    file.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TfrxReport Version=\"6.0\">\n"
+                              "<TfrxDataPage Name=\"Data\" Height=\"1000\" Width=\"1000\"/>\n"
+                              "<TfrxReportPage Name=\"Page1\" PaperWidth=\"210\" PaperHeight=\"297\" PaperSize=\"9\">\n"
+                              "<TfrxMasterData Name=\"MD\" Top=\"0\" Height=\"110\" DataSetName=\"Ticket\" StartNewPage=\"True\">%1"
+                              "</TfrxMasterData></TfrxReportPage>\n</TfrxReport>\n")
+                   .arg(memos)
+                   .toUtf8());
+    return true;
+}
+
+class SaveAndPrintWhileTaken : public TicketScreenFixture, public testing::WithParamInterface<TicketEngine> {
+protected:
+    void SetUp() override
+    {
+        TicketScreenFixture::SetUp();
+        if (!(GetParam() == TicketEngine::PostgreSQL ? TestEnvironment::postgres() : TestEnvironment::mariadb()))
+            VENDREL_SERVER_NOT_AVAILABLE("");
+        ASSERT_TRUE(WriteWeightsLayout(dir.filePath("weights.fr3")));
+        CashSaleDialog() = [](const QString &, int, bool) { return 0; };
+        makeScreen(GetParam());
+        db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, allowed, allow_overloads) VALUES ('T1', 'TRAILER', 12040, 90000, 1)");
+        screen->DataModule()->DMTruck->QueryTruck->refresh();
+        // This computer's one ticket printer writes the ticket's PDF and prints on no paper.
+        db()->execSQL("DELETE FROM vndrel30_ticket_number_printer");
+        db()->execSQL("INSERT INTO vndrel30_ticket_number_printer (table_name, machine_id, printer_name, description, ticket_operation, enabled, "
+                      "pdf_write, pdf_email, pdf_folder, pdf_file_name_format, num_of_pages, report_path, report_file_name) "
+                      "VALUES ('shipment_ticket', :m, 'Office', 'Office', 2, 0, 1, 0, :f, 'T%ld.pdf', 1, :rp, 'weights.fr3')",
+                      {TDMDatabase::GetMachineID(), pdfFolder(), dir.path()});
+        for (Data::Dataset *rows : {screen->TicketPrinterList, screen->TicketNumberList}) {
+            rows->close();
+            rows->open();
+        }
+        screen->resize(1366, 768);
+        screen->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    }
+    void TearDown() override
+    {
+        CashSaleDialog() = nullptr;
+        TicketScreenFixture::TearDown();
+    }
+    QString pdfFolder() const { return dir.filePath("pdf"); }
+    // The PDF files the printer wrote, wherever its dated folders put them.
+    QStringList pdfs() const
+    {
+        QStringList found;
+        QDirIterator each(pdfFolder(), {QStringLiteral("*.pdf")}, QDir::Files, QDirIterator::Subdirectories);
+        while (each.hasNext())
+            found << each.next();
+        return found;
+    }
+    QString pdfOf(int ticketNumber) const
+    {
+        for (const QString &path : pdfs())
+            if (QFileInfo(path).fileName() == QStringLiteral("T%1.pdf").arg(ticketNumber))
+                return path;
+        return {};
+    }
+    QVariant stored(const char *column, int serial)
+    {
+        return db()->execSQLScalar(QStringLiteral("SELECT %1 FROM shipment_ticket WHERE serial_number = :s").arg(QLatin1String(column)), {serial});
+    }
+
+    QTemporaryDir dir;
+};
+
+// Weigh Out of a loaded weigh-in, and the one-pass Print of a truck with its stored tare, each
+// while the other computer takes the ticket table over and over from before the button is
+// pressed: the window answers throughout, nothing is told, and the ticket's PDF reads the
+// weights as stored (gross less tare is the net) and the truck the ticket names.
+TEST_P(SaveAndPrintWhileTaken, TheWindowAnswersAndThePdfCarriesTheStoredWeights)
+{
+    struct Case {
+        const char *name;
+        bool onePass;
+        int weighedIn;
+        int scale;
+        int gross, tare, net;
+    };
+    const Case cases[] = {
+        {"weigh-out", false, 14000, 38500, 38500, 14000, 24500},
+        {"one-pass", true, 0, 31250, 31250, 12040, 19210},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        int serial = -1;
+        if (c.onePass) {
+            weigh(c.scale);
+            chooseTruck(QStringLiteral("T1"), 12040);
+        } else {
+            weigh(c.weighedIn);
+            chooseTruck(QStringLiteral("T1"), 0);
+            screen->cxButtonWeighIn->click();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !ShownProgressBeside(); }, 15000));
+            serial = screen->LastSerialNumber;
+            ASSERT_GT(serial, 0) << answerer->texts().join(" | ").toStdString();
+            ASSERT_NO_FATAL_FAILURE(loadWeighIn(serial, c.scale));
+        }
+        const qsizetype before = answerer->texts().size();
+        QAbstractButton *button = c.onePass ? static_cast<QAbstractButton *>(screen->cxButtonPrint) : screen->cxButtonWeighOut;
+        // The test's own reads of the ticket table wait for the other computer too: it asks
+        // nothing of the database until the taking is over.
+        const qsizetype pdfsBefore = pdfs().size();
+        const TakenOverAndOverDuringTheAction went = WhileTheTableIsTakenOverAndOver(
+            *db(), QStringLiteral("shipment_ticket"), [&] { button->click(); },
+            [&] { return pdfs().size() > pdfsBefore; });
+        EXPECT_TRUE(went.shown) << "no PDF of the ticket";
+        EXPECT_GT(went.takings, 1) << "the table was not taken while the ticket was saved and printed";
+        EXPECT_GE(went.stalledMs, 0);
+        EXPECT_LT(went.stalledMs, 1000) << "the window did not answer for " << went.stalledMs << " ms";
+        EXPECT_EQ(answerer->texts().mid(before), QStringList{}) << answerer->texts().mid(before).join(" | ").toStdString();
+        const int saved = screen->DataModule()->LastSerialNumber;
+        if (!c.onePass)
+            EXPECT_EQ(saved, serial) << "the weigh-in was completed";
+        ASSERT_EQ(stored("gross", saved).toInt(), c.gross);
+        ASSERT_EQ(stored("total_tare", saved).toInt(), c.tare);
+        ASSERT_EQ(stored("net", saved).toInt(), c.net);
+        const int number = stored("ticket_number", saved).toInt();
+        const QString pdf = pdfOf(number);
+        ASSERT_FALSE(pdf.isEmpty()) << "no PDF of ticket " << number << ": " << pdfs().join(' ').toStdString();
+        const QString text = PdfTextAsDrawn(pdf);
+        for (const QString &line : {QStringLiteral("Ticket %1").arg(number), QStringLiteral("Gross %1").arg(c.gross),
+                                    QStringLiteral("Tare %1").arg(c.tare), QStringLiteral("Net %1").arg(c.net), QStringLiteral("Truck T1 TRAILER")})
+            EXPECT_TRUE(ReadsAsWords(text, line)) << line.toStdString() << " not in: " << text.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SaveAndPrintWhileTaken, testing::Values(TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);
+
+} // namespace
