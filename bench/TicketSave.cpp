@@ -34,6 +34,7 @@
 // figures; the file keeps SQLite's rollback journal (no write-ahead log), as the program's.
 // The screen's saves and the bare path also give their CPU time, page faults and context
 // switches a save (cpu_us, faults, ctx_sw).
+// - the weigh-out with the print after it (the small layout's PDF, no paper).
 // Run: build/bench/bench_TicketSave
 
 #include <QApplication>
@@ -88,6 +89,7 @@
 #include "Unattended/Common/Data/DMUnattended.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Field.h"
+#include "support/Data/SmallTicketLayout.h"
 #include "support/Operator/Dialogs.h"
 
 namespace {
@@ -484,11 +486,11 @@ void BM_WeighingScreenOnePassSaveAfterOthers(benchmark::State &state)
 }
 BENCHMARK(BM_WeighingScreenOnePassSaveAfterOthers)->Apply([](benchmark::internal::Benchmark *b) { BenchSizes(b, {0, 500, 2000, 10000}); })->Iterations(savesPerRun)->Repetitions(BenchCount(5, 1))->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
-// A weigh-out: the truck is weighed in (not timed), then the ticket is chosen from the incomplete
-// list and completed (the completion's save, without printing, as the one-pass figure).
-void BM_WeighingScreenWeighOutSave(benchmark::State &state)
+// Weigh-outs of the loop's trucks: each truck weighed in (not timed), then chosen from the
+// incomplete list and completed, with the print after the save where `printed` (the screen's
+// completion as Weigh Out runs it, with or without the table's printers).
+void weighOutLoop(benchmark::State &state, TFrameTicket &ticket, bool printed)
 {
-    TFrameTicket &ticket = screenOnDay(int(state.range(0)), state);
     Data::Query *inbound = ticket.DataModule()->QueryTicketInbound;
     if (!inbound->isActive()) {
         inbound->macroByName(QStringLiteral("table_name")).setAsIdentifier(QStringLiteral("shipment_ticket"));
@@ -496,41 +498,83 @@ void BM_WeighingScreenWeighOutSave(benchmark::State &state)
     }
     // The weighed-in tickets the day starts with (none).
     state.counters["weighed_in_rows"] = double(inbound->recordCount());
-    {
-        BareBeside bare(state);
-        for (auto _ : state) {
-            state.PauseTiming();
-            enterTruck(ticket, 0, 14000);
-            ticket.ActionAddInboundTicket->trigger();
-            const int weighedIn = ticket.LastSerialNumber;
-            if (weighedIn <= 0 || !inbound->locate(QStringLiteral("serial_number"), weighedIn)) {
-                state.SkipWithError("the truck was not weighed in");
-                break;
-            }
-            ticket.SetScaleWeight(36000);
-            state.ResumeTiming();
-            // The bare save between the weigh-in and the completion, so that each of the two
-            // runs after other work, as in the one-pass loop.
-            bare.bare();
-            const bool completed = bare.ours([&] {
-                ticket.IncompleteGridEnter();
-                const int serial = ticket.CompleteInboundTicket();
-                ticket.ActionTicketNew->trigger();
-                // The operator's focus leaves the weighed-in list for the next truck's number,
-                // as it does on the screen: a screen left in the list would follow each change
-                // of its rows into its entries, through every case after this one.
-                ticket.IncompleteGridExit();
-                return serial == weighedIn;
-            });
-            if (!completed) {
-                state.SkipWithError("the ticket was not completed");
-                break;
-            }
+    BareBeside bare(state);
+    for (auto _ : state) {
+        state.PauseTiming();
+        enterTruck(ticket, 0, 14000);
+        ticket.ActionAddInboundTicket->trigger();
+        const int weighedIn = ticket.LastSerialNumber;
+        if (weighedIn <= 0 || !inbound->locate(QStringLiteral("serial_number"), weighedIn)) {
+            state.SkipWithError("the truck was not weighed in");
+            break;
+        }
+        ticket.SetScaleWeight(36000);
+        state.ResumeTiming();
+        // The bare save between the weigh-in and the completion, so that each of the two
+        // runs after other work, as in the one-pass loop.
+        bare.bare();
+        const bool completed = bare.ours([&] {
+            ticket.IncompleteGridEnter();
+            const int serial = ticket.CompleteInboundTicket();
+            const bool done = serial == weighedIn
+                              && (!printed || ticket.DataModule()->PrintTicketAfterSave(serial, QStringLiteral("shipment_ticket"), 2));
+            ticket.ActionTicketNew->trigger();
+            // The operator's focus leaves the weighed-in list for the next truck's number,
+            // as it does on the screen: a screen left in the list would follow each change
+            // of its rows into its entries, through every case after this one.
+            ticket.IncompleteGridExit();
+            return done;
+        });
+        if (!completed) {
+            state.SkipWithError(printed ? "the ticket was not completed and printed" : "the ticket was not completed");
+            break;
         }
     }
+}
+
+// A weigh-out: the truck is weighed in (not timed), then the ticket is chosen from the incomplete
+// list and completed (the completion's save, without printing, as the one-pass figure).
+void BM_WeighingScreenWeighOutSave(benchmark::State &state)
+{
+    TFrameTicket &ticket = screenOnDay(int(state.range(0)), state);
+    weighOutLoop(state, ticket, false);
     state.counters["list_rows"] = double(ticket.DataModule()->QueryTicket->recordCount());
 }
 BENCHMARK(BM_WeighingScreenWeighOutSave)->Apply([](benchmark::internal::Benchmark *b) { BenchSizes(b, {0, 500, 2000}); })->Iterations(savesPerRun)->Repetitions(BenchCount(5, 1))->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
+// The screen's one ticket printer for the print after a save: the ticket's PDF written into the
+// bench's folder with the small layout, no paper.
+void pdfTicketPrinter(TFrameTicket &ticket)
+{
+    static bool made = false;
+    if (!made) {
+        made = true;
+        const QString folder = program().home.filePath(QStringLiteral("print"));
+        QDir().mkpath(folder + QStringLiteral("/pdf"));
+        WriteSmallTicketLayout(folder + QStringLiteral("/ticket.fr3"));
+        Data::Connection &db = *DMDatabase->GetConnection();
+        db.execSQL(QStringLiteral("DELETE FROM vndrel30_ticket_number_printer"));
+        db.execSQL(QStringLiteral("INSERT INTO vndrel30_ticket_number_printer (table_name, machine_id, printer_name, description, ticket_operation, "
+                                  "enabled, pdf_write, pdf_email, pdf_folder, pdf_file_name_format, num_of_pages, report_path, report_file_name) "
+                                  "VALUES ('shipment_ticket', :m, 'Office', 'Office', 2, 0, 1, 0, :f, 'T%ld.pdf', 1, :rp, 'ticket.fr3')"),
+                   {TDMDatabase::GetMachineID(), folder + QStringLiteral("/pdf"), folder});
+    }
+    for (Data::Dataset *rows : {ticket.TicketPrinterList, ticket.TicketNumberList}) {
+        rows->close();
+        rows->open();
+    }
+}
+
+// The weigh-out with its print: the completion as above, then the ticket printed as Weigh Out
+// prints it after the save (its number, its date, the ticket and what its layout may show beside
+// it read again, the PDF written). Goal: the print's reads go to the database in one trip.
+void BM_WeighingScreenWeighOutSaveAndPrint(benchmark::State &state)
+{
+    TFrameTicket &ticket = screenOnDay(int(state.range(0)), state);
+    pdfTicketPrinter(ticket);
+    weighOutLoop(state, ticket, true);
+}
+BENCHMARK(BM_WeighingScreenWeighOutSaveAndPrint)->Apply([](benchmark::internal::Benchmark *b) { BenchSizes(b, {0, 500}); })->Iterations(savesPerRun)->Repetitions(BenchCount(5, 1))->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 // The agricultural screen's one-pass completion (Print without the printing): the weight less
 // the keyed tare, the ticket table of the register, the insert of the scratch pad with its

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "Database/ReadsAhead.h"
 #include "Database/RowsReadAlong.h"
 #include "Database/SideSessionWork.h"
 #include "Platform/Data/Dataset/DataError.h"
@@ -55,6 +56,10 @@ void OpenBesideTheWindow(Data::Query &query, const QString &text, int showAfterM
     rows.setObjectName(query.objectName());
     std::unique_ptr<TRowsReadAlong> read;
     const QMetaObject::Connection reading = QObject::connect(&query, &Data::Dataset::beforeOpen, &query, [&] {
+        if (Data::MemTable *ahead = TReadsAhead::RowsFor(query)) {
+            rows.copyDataSet(ahead, Data::MemTable::CopyOptions(Data::MemTable::CopyStructure | Data::MemTable::CopyData));
+            return;
+        }
         read = std::make_unique<TRowsReadAlong>(query);
         if (!ReadBesideTheWindow(*query.connection(), QStringLiteral("Reading"), text, read->Reading(), showAfterMs) || !read->Rows())
             throw Data::AbortError();

@@ -20,5 +20,6 @@ bool RefreshListsBesideTheWindow(const QList<Data::Dataset *> &lists, const QStr
 // The query opened on rows read beside the window (ReadBesideTheWindow, its progress window after
 // showAfterMs; a station shows none) once its before-open handlers ran, its open handlers run as
 // usual; where its connection cannot read beside (ReadsGoBeside), or where it takes changes (not
-// read-only), opened as it stands. Cancel raises Data::AbortError; what the read raised is raised.
+// read-only), opened as it stands. Rows read ahead for its statement (TReadsAhead) are taken
+// without reading again. Cancel raises Data::AbortError; what the read raised is raised.
 void OpenBesideTheWindow(Data::Query &query, const QString &text, int showAfterMs = 500);

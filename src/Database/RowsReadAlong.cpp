@@ -6,6 +6,7 @@
 
 #include "Database/Helpers/LockWait.h"
 #include "Database/KeptRead.h"
+#include "Database/ReadsAhead.h"
 #include "Database/SideSession.h"
 #include "Database/SideSessionWork.h"
 #include "Platform/Data/Dataset/Dataset.h"
@@ -45,6 +46,13 @@ void TRowsReadAlong::SetParam(const QString &name, const QVariant &value)
     for (Data::Param &param : m_params)
         if (param.name().compare(name, Qt::CaseInsensitive) == 0)
             param.setValue(value);
+}
+
+void TRowsReadAlong::SetMacroRaw(const QString &name, const QString &text)
+{
+    for (Data::Macro &macro : m_macros)
+        if (macro.name().compare(name, Qt::CaseInsensitive) == 0)
+            macro.setAsRaw(text);
 }
 
 // Runs on the work's thread: what it makes lives there until it is handed to the window's. The
@@ -128,6 +136,12 @@ bool TRowsReadAlong::ReadsAsItStands(Data::Query &query) const
     return true;
 }
 
+bool TRowsReadAlong::ReadsTheStatementOf(Data::Query &query) const
+{
+    return m_keyField.isEmpty() && TRowsReadAlong(query).statementKey() == statementKey() && ReadsAsItStands(query)
+           && int(m_params.size()) == query.params().count();
+}
+
 bool ReadWithoutSpoilingTheWork(TSideWork &work, const std::function<void()> &reads)
 {
     Data::Connection &over = work.Connection;
@@ -180,6 +194,12 @@ bool RefreshBesideTheWindow(Data::Query &query, const QString &text, int showAft
 {
     if (!query.isActive() || !query.connection())
         return false;
+    if (Data::MemTable *ahead = TReadsAhead::RowsFor(query); ahead && query.state() == Data::DatasetState::Browse && !query.updatesPending()) {
+        Data::MemTable rows;
+        rows.copyDataSet(ahead, Data::MemTable::CopyOptions(Data::MemTable::CopyStructure | Data::MemTable::CopyData));
+        query.refreshFrom(rows);
+        return true;
+    }
     TRowsReadAlong again(query);
     if (!ReadBesideTheWindow(*query.connection(), QStringLiteral("Reading"), text, again.Reading(), showAfterMs))
         return false;

@@ -40,6 +40,8 @@ public:
 
     // A value for a parameter of the statement, given before Read.
     void SetParam(const QString &name, const QVariant &value);
+    // A macro's text (a WHERE clause) for the statement, given before Read.
+    void SetMacroRaw(const QString &name, const QString &text);
     void Read(TSideWork &work);
     // Read as the work's `alongside`.
     std::function<void(TSideWork &)> Reading();
@@ -48,6 +50,9 @@ public:
     // Whether the query's parameters still hold what they held when this read was made: a detail
     // list whose master moved meanwhile has read its new master's rows itself.
     bool ReadsAsItStands(Data::Query &query) const;
+    // Whether this read is the query's statement as it stands now: its text, macros and
+    // parameters' values, all of every row.
+    bool ReadsTheStatementOf(Data::Query &query) const;
     // The rows read, on the window's thread once the work is done; null before.
     Data::MemTable *Rows() const { return m_rows.get(); }
 
@@ -87,6 +92,7 @@ bool ReadBesideTheWindow(Data::Connection &program, const QString &title, const 
                          int showAfterMs = 500);
 
 // The query's rows read again whole beside the window (ReadBesideTheWindow, the progress window
-// saying `text`) and taken in place of its rows as its refresh takes them. False, the rows as they
+// saying `text`; rows read ahead for its statement, TReadsAhead, without reading again) and taken
+// in place of its rows as its refresh takes them. False, the rows as they
 // were, when Cancel was pressed or the query was edited meanwhile; what the read raised is raised.
 bool RefreshBesideTheWindow(Data::Query &query, const QString &text, int showAfterMs = 500);

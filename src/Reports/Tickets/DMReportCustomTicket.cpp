@@ -6,6 +6,7 @@
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/ListsReadBeside.h"
+#include "Database/ReadsAhead.h"
 #include "Database/RowsReadAlong.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Report/Layout/LayoutReader.h"
@@ -221,11 +222,7 @@ void TDMReportCustomTicket::SelectTicket(const QString &tableName, int serialNum
                            && FDQueryTicket->paramByName(QStringLiteral("serial_number")).asInteger() == serialNumber
                            && where.value() == OneTicketWhere;
     if (!unchanged || !FDQueryTicket->isActive()) {
-        FDQueryTicket->close();
-        where.setAsRaw(OneTicketWhere);
-        ensureSerialParam();
-        FDQueryTicket->paramByName(QStringLiteral("serial_number")).setAsInteger(serialNumber);
-        setTableName(tableName);
+        selectOneTicket(tableName, serialNumber);
         readSelectedTicket(false);
     } else if (FDQueryTicket->isActive()) {
         readSelectedTicket(true);
@@ -234,17 +231,43 @@ void TDMReportCustomTicket::SelectTicket(const QString &tableName, int serialNum
     frxReport1->prepareReport(true);
 }
 
+void TDMReportCustomTicket::selectOneTicket(const QString &tableName, int serialNumber)
+{
+    FDQueryTicket->close();
+    FDQueryTicket->macroByName(QStringLiteral("where_clause")).setAsRaw(OneTicketWhere);
+    ensureSerialParam();
+    FDQueryTicket->paramByName(QStringLiteral("serial_number")).setAsInteger(serialNumber);
+    setTableName(tableName);
+}
+
 void TDMReportCustomTicket::readSelectedTicket(bool again)
 {
     Data::Connection *program = FDQueryTicket->connection();
     const QString text = QStringLiteral("Reading the ticket...");
     const TicketReportDatasets::ReadsShowProgressAfter related(SelectProgressAfterMs);
+    // A ticket opened anew comes with its related records in one trip, unless a trip made ahead
+    // holds them; the same ticket again refreshes its row alone.
+    TReadsAhead ahead;
+    if (!again && program && ReadsGoBeside(*program) && !TReadsAhead::RowsFor(*FDQueryTicket)) {
+        const QString tableName = FDQueryTicket->macroByName(QStringLiteral("table_name")).value();
+        const int serialNumber = FDQueryTicket->paramByName(QStringLiteral("serial_number")).asInteger();
+        ReadAheadOfTicket(ahead, tableName, serialNumber);
+        if (!ahead.Read(*program, text, SelectProgressAfterMs))
+            throw Data::AbortError();
+    }
     if (again && program && ReadsGoBeside(*program))
         RefreshBesideTheWindow(*FDQueryTicket, text, SelectProgressAfterMs);
     else if (again)
         FDQueryTicket->refresh();
     else
         OpenBesideTheWindow(*FDQueryTicket, text, SelectProgressAfterMs);
+}
+
+void TDMReportCustomTicket::ReadAheadOfTicket(TReadsAhead &ahead, const QString &tableName, int serialNumber)
+{
+    selectOneTicket(tableName, serialNumber);
+    ahead.Add(*FDQueryTicket);
+    readAheadOfRelated(ahead, tableName);
 }
 
 void TDMReportCustomTicket::PrintTicket(const QString &tableName, int serialNumber, bool preview, int count)

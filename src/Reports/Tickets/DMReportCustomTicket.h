@@ -34,6 +34,8 @@ class FileDialog;
 // file chosen per ticket printer). The layout sees the ticket query and its related records
 // under fixed dataset names; opening the ticket query narrows and opens the related queries.
 // Print options are set before the selection and keep their values until set again.
+class TReadsAhead;
+
 class TDMReportCustomTicket : public QObject {
     Q_OBJECT
 public:
@@ -53,6 +55,10 @@ public:
     // none: TApplyBeside::NoProgressWindow).
     void SelectTicket(const QString &tableName, int serialNumber);
     int SelectProgressAfterMs = 500;
+    // What SelectTicket reads of the ticket (its row and every record the layout may show beside
+    // it) added to the reads made ahead in one trip; SelectTicket then opens them on the rows
+    // read. SelectTicket makes its own trip where none living holds the ticket's reads.
+    void ReadAheadOfTicket(TReadsAhead &ahead, const QString &tableName, int serialNumber);
     void PrintTicket(const QString &tableName, int serialNumber, bool preview, int count);
     void PrintLastTicket(const QString &tableName, bool preview, int count);
     void PrintTicketList(const QString &tableName, const QStringList &serialNumbers, bool preview, int count);
@@ -163,6 +169,8 @@ private:
     void createActions();
     void ensureSerialParam();
     void readSelectedTicket(bool again);
+    // The ticket query set to the one ticket, closed.
+    void selectOneTicket(const QString &tableName, int serialNumber);
     void setTableName(const QString &tableName);
     void prepareAndOutput(bool preview, int count);
 
@@ -171,6 +179,10 @@ private:
     void openWithRowIds(Data::Query *query, const QString &column, const QStringList &rowIds);
     void openCompanionQuery(Data::Query *query, const QString &tableName, const QString &suffix);
     void openByTicketTable(Data::Query *query, const QString &tableName);
+    // What FDQueryTicketAfterOpen opens of the ticket's related records, set as it sets them and
+    // added to the reads made ahead (the truck's and the order's records once the ticket and
+    // their row ids are read in the trip).
+    void readAheadOfRelated(TReadsAhead &ahead, const QString &tableName);
 
     std::unique_ptr<TicketReportDatasets> m_datasets;
 };

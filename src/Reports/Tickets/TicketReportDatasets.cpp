@@ -140,30 +140,41 @@ void TicketReportDatasets::LoadScripts(const QString &moduleFolder, std::initial
 
 QStringList TicketReportDatasets::collectTruckRowIds(Data::Query *truckRowIds) const
 {
-    QStringList ids;
     OpenRead(truckRowIds);
-    for (int i = 0; i < m_ticketQuery->recordCount(); ++i) {
-        AddRowId(ids, truckRowIds->lookup(QStringLiteral("truck_id"), m_ticketQuery->fieldByName(QStringLiteral("truck_id"))->asString(),
-                                          QStringLiteral("row_id")));
-        m_ticketQuery->next();
-    }
+    const QStringList ids = TruckRowIdsOf(*m_ticketQuery, *truckRowIds);
     truckRowIds->close();
-    m_ticketQuery->first();
     return ids;
 }
 
 QStringList TicketReportDatasets::collectContractRowIds(Data::Query *contractRowIds) const
 {
-    QStringList ids;
     OpenRead(contractRowIds);
-    for (int i = 0; i < m_ticketQuery->recordCount(); ++i) {
-        const QVariantList key = {m_ticketQuery->fieldByName(QStringLiteral("customer_id"))->asString(),
-                                  m_ticketQuery->fieldByName(QStringLiteral("contract_id"))->asString()};
-        AddRowId(ids, contractRowIds->lookup(QStringLiteral("customer_id;contract_id"), key, QStringLiteral("row_id")));
-        m_ticketQuery->next();
-    }
+    const QStringList ids = ContractRowIdsOf(*m_ticketQuery, *contractRowIds);
     contractRowIds->close();
-    m_ticketQuery->first();
+    return ids;
+}
+
+QStringList TicketReportDatasets::TruckRowIdsOf(Data::Dataset &tickets, Data::Dataset &truckRowIds)
+{
+    QStringList ids;
+    tickets.first();
+    for (; !tickets.eof(); tickets.next())
+        AddRowId(ids, truckRowIds.lookup(QStringLiteral("truck_id"), tickets.fieldByName(QStringLiteral("truck_id"))->asString(),
+                                         QStringLiteral("row_id")));
+    tickets.first();
+    return ids;
+}
+
+QStringList TicketReportDatasets::ContractRowIdsOf(Data::Dataset &tickets, Data::Dataset &contractRowIds)
+{
+    QStringList ids;
+    tickets.first();
+    for (; !tickets.eof(); tickets.next()) {
+        const QVariantList key = {tickets.fieldByName(QStringLiteral("customer_id"))->asString(),
+                                  tickets.fieldByName(QStringLiteral("contract_id"))->asString()};
+        AddRowId(ids, contractRowIds.lookup(QStringLiteral("customer_id;contract_id"), key, QStringLiteral("row_id")));
+    }
+    tickets.first();
     return ids;
 }
 
@@ -176,6 +187,12 @@ void TicketReportDatasets::OpenWithRowIds(Data::Query *query, const QString &col
 
 void TicketReportDatasets::openCompanionQuery(Data::Query *query, const QString &tableName, const QString &suffix) const
 {
+    setUpCompanionQuery(query, tableName, suffix);
+    OpenRead(query);
+}
+
+void TicketReportDatasets::setUpCompanionQuery(Data::Query *query, const QString &tableName, const QString &suffix) const
+{
     query->close();
     query->macroByName(TableName).setAsIdentifier(tableName + suffix);
     query->macroByName(WhereClause).setAsRaw(m_ticketQuery->macroByName(WhereClause).value());
@@ -184,7 +201,6 @@ void TicketReportDatasets::openCompanionQuery(Data::Query *query, const QString 
     Data::Param *serial = m_ticketQuery->findParam(SerialNumber);
     if (serial && query->findParam(SerialNumber))
         query->paramByName(SerialNumber).setAsInteger(serial->asInteger());
-    OpenRead(query);
 }
 
 void TicketReportDatasets::OpenByTicketTable(Data::Query *query, const QString &tableName)

@@ -52,11 +52,17 @@ public:
     // ticket query holds; the ticket query is back on its first row afterwards.
     QStringList collectTruckRowIds(Data::Query *truckRowIds) const;
     QStringList collectContractRowIds(Data::Query *contractRowIds) const;
+    // The same of the tickets' rows and the trucks' / orders' row ids wherever they were read
+    // (rows read ahead in a trip of their own); the tickets are back on their first row.
+    static QStringList TruckRowIdsOf(Data::Dataset &tickets, Data::Dataset &truckRowIds);
+    static QStringList ContractRowIdsOf(Data::Dataset &tickets, Data::Dataset &contractRowIds);
     // Reopens the query with "WHERE <column> IN (ids)", or "WHERE 1 = 2" for none.
     static void OpenWithRowIds(Data::Query *query, const QString &column, const QStringList &rowIds);
     // Reopens a companion query of the ticket table (tableName + suffix: "_attachment") with
     // the ticket query's own selection: where clause, serial number list and serial number.
     void openCompanionQuery(Data::Query *query, const QString &tableName, const QString &suffix) const;
+    // The same, closed and set but not opened.
+    void setUpCompanionQuery(Data::Query *query, const QString &tableName, const QString &suffix) const;
     // Reopens a query with its parameter table_name set to the ticket table.
     static void OpenByTicketTable(Data::Query *query, const QString &tableName);
     // The same, closed and set but not opened.

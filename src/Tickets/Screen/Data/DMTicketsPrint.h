@@ -26,6 +26,7 @@ class TDMTicketPrinter;
 class TDMTicketSettings;
 class TDMTruck;
 class SavedTicketRows;
+class TReadsAhead;
 class TicketListsReadAlong;
 namespace Data {
 class Connection;
@@ -115,6 +116,8 @@ public:
     // The stored ticket's date and printed number; raise when the ticket has none (or no row).
     QDateTime GetTicketDate(const QString &tableName, int serialNumber);
     int GetTicketNumber(const QString &tableName, int serialNumber);
+    // Those two added to the reads made ahead in one trip: the two above then take them.
+    static void ReadAheadOfTicketDateAndNumber(TReadsAhead &ahead, const QString &tableName, int serialNumber);
     // Sum of the `allowed` of the ticket's truck and trailers as the truck lists hold them.
     int GetAllowedWeight();
     // Shows the record inspector that the set-up function fills, in a modal window.

@@ -4,7 +4,10 @@
 #include <QScopeGuard>
 #include <QFileInfo>
 
+#include "Database/DMDatabase.h"
+#include "Database/ReadsAhead.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
+#include "Platform/Data/Dataset/DataError.h"
 #include "Mail/Data/DMEmailSettings.h"
 #include "Mail/Data/DMSendMail.h"
 #include "Platform/Data/Dataset/DataSource.h"
@@ -77,6 +80,15 @@ struct MailFiles {
     QStringList failed;
 };
 
+// Whether a row of the table's printers prints for the operation.
+bool printsFor(Data::Dataset &rows, int operation)
+{
+    for (rows.first(); !rows.eof(); rows.next())
+        if ((Row::Integer(&rows, "ticket_operation") & operation) != 0)
+            return true;
+    return false;
+}
+
 void alertMail(const QString &text)
 {
     if (DMAlertWindowHelpers)
@@ -95,6 +107,14 @@ bool TDMTicketsPrint::PrintTicketAfterSave(int serialNumber, const QString &tabl
     }
     LastSerialNumber = serialNumber;
     ShowCashSaleDialog(tableName, serialNumber, false);
+    // What the print reads of the stored ticket goes in one trip beside the window: its number,
+    // its date and the report's rows, for every printer row.
+    TReadsAhead ahead;
+    ReadAheadOfTicketDateAndNumber(ahead, tableName, serialNumber);
+    if (printsFor(*rows, operation))
+        DMReportCustomTicket->ReadAheadOfTicket(ahead, tableName, serialNumber);
+    if (!ahead.Read(*DMDatabase->GetConnection(), QStringLiteral("Reading the ticket..."), DMReportCustomTicket->SelectProgressAfterMs))
+        throw Data::AbortError();
     const int ticketNumber = GetTicketNumber(tableName, serialNumber);
 
     MailFiles mail;

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "Database/DMDatabase.h"
+#include "Database/ReadsAhead.h"
 #include "Database/RowsReadAlong.h"
 #include "Database/SideSessionWork.h"
 #include "Grids/RecordPopupDialog.h"
@@ -25,18 +26,25 @@ using namespace TicketsPrint;
 
 namespace {
 
+QString ticketColumnSql(const char *column, const QString &tableName, int serialNumber)
+{
+    TicketTableFamily::CheckTableName(tableName);
+    return QStringLiteral("SELECT %1 FROM {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}\"%2\" WHERE serial_number = %3")
+        .arg(QLatin1String(column), tableName)
+        .arg(serialNumber);
+}
+
 // One column of a stored ticket; a missing row or a null value raises.
 QVariant ticketColumn(const char *column, const QString &tableName, int serialNumber)
 {
-    TicketTableFamily::CheckTableName(tableName);
-    const QString sql = QStringLiteral("SELECT %1 FROM {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}\"%2\" WHERE serial_number = %3")
-                            .arg(QLatin1String(column), tableName)
-                            .arg(serialNumber);
+    const QString sql = ticketColumnSql(column, tableName, serialNumber);
     // Read beside the window where it can be: right after a save another computer may take the
     // ticket table, and the window must not wait on it.
     Data::Connection &program = *DMDatabase->GetConnection();
     QVariant value;
-    if (!ReadsGoBeside(program))
+    if (const std::optional<QVariant> ahead = TReadsAhead::ValueOf(sql))
+        value = *ahead;
+    else if (!ReadsGoBeside(program))
         value = program.execSQLScalar(sql);
     else if (!ReadBesideTheWindow(program, QStringLiteral("Reading"), QStringLiteral("Reading ticket %1...").arg(serialNumber),
                                   [&](TSideWork &work) { value = work.Connection.execSQLScalar(sql); }))
@@ -47,6 +55,12 @@ QVariant ticketColumn(const char *column, const QString &tableName, int serialNu
 }
 
 } // namespace
+
+void TDMTicketsPrint::ReadAheadOfTicketDateAndNumber(TReadsAhead &ahead, const QString &tableName, int serialNumber)
+{
+    for (const char *column : {"ticket_date", "ticket_number"})
+        ahead.AddValue(ticketColumnSql(column, tableName, serialNumber));
+}
 
 QDateTime TDMTicketsPrint::GetTicketDate(const QString &tableName, int serialNumber)
 {
