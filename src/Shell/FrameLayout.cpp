@@ -152,6 +152,7 @@ void TFrameLayout::AfterConstruction()
 void TFrameLayout::BeforeDestruction()
 {
     FBeforeDestructionDone = true;
+    dxLayoutControlFrameLayout->closeForGood();
     // A frame whose construction failed never restored its layout and settings: it holds the
     // designed ones, or half of them, which written back would replace what the site customised.
     if (FDesignedLayout.isEmpty())
