@@ -152,6 +152,9 @@ void TFrameLayout::AfterConstruction()
 void TFrameLayout::BeforeDestruction()
 {
     FBeforeDestructionDone = true;
+    // On its way out the page is laid out no more: it may be going with its window (the main
+    // window deleted over it), whose half torn-down tree takes no new widgets.
+    dxLayoutControlFrameLayout->closeForGood();
     // A frame whose construction failed never restored its layout and settings: it holds the
     // designed ones, or half of them, which written back would replace what the site customised.
     if (FDesignedLayout.isEmpty())

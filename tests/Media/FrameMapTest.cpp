@@ -133,6 +133,9 @@ TEST_F(FrameMapTest, WithoutServicesNothingIsFetchedAndThePushpinStillStands)
     EXPECT_FALSE(frame->cxComboBoxSearch->isEnabled());
     EXPECT_FALSE(frame->cxButtonSearch->isEnabled());
     EXPECT_FALSE(frame->ActionMapSearchByAddress->isEnabled());
+    const QLabel *results = frame->findChild<QLabel *>(QStringLiteral("cxLabelResults"));
+    ASSERT_NE(results, nullptr);
+    EXPECT_FALSE(results->isEnabled()) << "the results' word reads as live";
     EXPECT_EQ(frame->cxComboBoxSearch->lineEdit()->placeholderText().toStdString(), "No search service");
     EXPECT_EQ(frame->cxComboBoxSearch->toolTip(), "No address search service is set up.");
     ASSERT_TRUE(frame->dxMapControl1->hasPushpin());

@@ -2,6 +2,7 @@
 #include <QFileDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <functional>
 #include <memory>
 
@@ -306,15 +307,22 @@ TEST_P(TicketDesignerWhileTheTableIsTaken, TheWindowAnswersAndTheDesignerHasTheN
         {"standard", [&] { report->DesignTicket(QStringLiteral("tickets_a"), -1); }, report->FDQueryTicket},
         {"agricultural", [&] { agri->DesignTicket(QStringLiteral("tickets_a"), -1); }, agri->FDQueryTicket},
     };
+    // The office's window the operator opens the designer from.
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     for (const auto &c : designers) {
         SCOPED_TRACE(c.designer);
         DesignerCloser designer;
         const int before = int(answerer->texts().size());
-        const TakenOverAndOverRun run = RunWhileTakenOverAndOver(*db(), QStringLiteral("tickets_a"), c.design);
-        EXPECT_GE(run.stalledMs, 0);
+        const TakenOverAndOverDuringTheAction went =
+            WhileTheTableIsTakenOverAndOver(*db(), QStringLiteral("tickets_a"), c.design, [&] { return !designer.opened().isEmpty(); });
+        EXPECT_TRUE(went.shown) << "the designer did not open";
+        EXPECT_GE(went.stalledMs, 0);
         EXPECT_EQ(designer.opened(), QStringList{layoutFile});
-        EXPECT_GT(run.takings, 1) << "the designer's read did not wait for the table";
-        EXPECT_LT(run.stalledMs, 1000) << "the window did not answer for " << run.stalledMs << " ms";
+        EXPECT_GT(went.takings, 1) << "the designer's read did not wait for the table";
+        EXPECT_LT(went.stalledMs, 1000) << "the window did not answer for " << went.stalledMs << " ms";
         EXPECT_EQ(answerer->texts().mid(before), QStringList{}) << answerer->texts().mid(before).join('|').toStdString();
         ASSERT_EQ(c.ticket->recordCount(), 1);
         EXPECT_EQ(c.ticket->fieldByName(QStringLiteral("serial_number"))->asInteger(), 42) << "the newest ticket";

@@ -3,7 +3,6 @@
 #include <QString>
 #include <QTest>
 #include <QTimer>
-#include <QWidget>
 #include <gtest/gtest.h>
 #include <atomic>
 #include <chrono>
@@ -202,41 +201,11 @@ inline qint64 LongestStallWhileTakenOverAndOver(TableTakenOverAndOver &taking, c
     return WindowAnswers::longestStallMs();
 }
 
-// What `work` went through on a shown window while another computer took `table` over and over
-// (RunWhileTakenOverAndOver).
-struct TakenOverAndOverRun {
-    // The longest the window went without answering; -1 when the work never ran.
-    qint64 stalledMs = -1;
-    // How often the other computer took the table.
-    int takings = 0;
-};
-
-// `work` run over a shown window of the program's while another computer takes the table over and
-// over, from before the work begins (LongestStallWhileTakenOverAndOver).
-inline TakenOverAndOverRun RunWhileTakenOverAndOver(const Data::Connection &mine, const QString &table, const std::function<void()> &work)
-{
-    QWidget window;
-    window.resize(400, 300);
-    window.show();
-    TakenOverAndOverRun run;
-    if (!QTest::qWaitForWindowExposed(&window)) {
-        ADD_FAILURE() << "the window did not show";
-        return run;
-    }
-    TableTakenOverAndOver taking(mine, table, 4000);
-    if (!QTest::qWaitFor([&] { return taking.holds(); }, 5000)) {
-        ADD_FAILURE() << "the other computer never took " << table.toStdString();
-        return run;
-    }
-    run.stalledMs = LongestStallWhileTakenOverAndOver(taking, mine, work);
-    run.takings = taking.takings();
-    return run;
-}
-
 // How an operator's action went while another computer took its table over and over.
 struct TakenOverAndOverDuringTheAction {
     // The longest the window went without answering, from the action to half a second after
-    // what it leads to showed (-1: the window's answers could not be watched).
+    // what it leads to showed (-1: the window's answers could not be watched, or the table was
+    // never taken).
     qint64 stalledMs = -1;
     // How often the other computer took the table meanwhile.
     int takings = 0;
@@ -244,7 +213,8 @@ struct TakenOverAndOverDuringTheAction {
     bool shown = false;
 };
 
-// The operator's action (a store, a delete) while another computer takes `table` over and over,
+// The operator's action (a store, a delete, opening the designer) on a shown window of the
+// program's while another computer takes `table` over and over, from before the action begins,
 // letting go whenever a request waits behind it, until `shown` (what the action leads to, on the
 // screen) holds. Every read the window's thread makes meanwhile stalls the window.
 inline TakenOverAndOverDuringTheAction WhileTheTableIsTakenOverAndOver(const Data::Connection &mine, const QString &table,
@@ -252,13 +222,17 @@ inline TakenOverAndOverDuringTheAction WhileTheTableIsTakenOverAndOver(const Dat
 {
     TakenOverAndOverDuringTheAction went;
     TableTakenOverAndOver taking(mine, table, 4000);
-    if (!QTest::qWaitFor([&] { return taking.holds(); }, 5000))
+    if (!QTest::qWaitFor([&] { return taking.holds(); }, 5000)) {
+        ADD_FAILURE() << "the other computer never took " << table.toStdString();
         return went;
+    }
     {
         const TableTakenOverAndOver::LetGoWhenOthersWait stage(taking, mine);
         WindowAnswers answers;
-        if (!answers.listening())
+        if (!answers.listening()) {
+            ADD_FAILURE() << answers.error().toStdString();
             return went;
+        }
         WindowAnswers::longestStallMs();
         act();
         went.shown = QTest::qWaitFor([&] { return shown() && !ShownProgressBeside(); }, 15000);

@@ -172,7 +172,9 @@ bool TFrameTicketAgri::AskToLeaveTheTicket()
 
 void TFrameTicketAgri::BeforeDestruction()
 {
-    // The layout is kept as designed or customised, not as a narrow page arranged it.
+    // The layout is kept as designed or customised, not as a narrow page arranged it; the page
+    // is not laid out again on its way out: its window may be going already.
+    dxLayoutControlFrameLayout->closeForGood();
     if (FSides)
         FSides->stop();
     TFrameLayout::BeforeDestruction();

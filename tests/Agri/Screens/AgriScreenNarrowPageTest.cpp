@@ -83,6 +83,20 @@ TEST_F(AgriScreenNarrowPage, TheListsGoBelowTheTicketAndComeBackBesideItWhenWide
         << "the narrow arrangement kept as a customised layout";
 }
 
+// The screen goes whole with the main window deleted over it (not only closed as the operator
+// does): on a narrow window, where its lists stood below the ticket, it keeps the layout it
+// keeps on a wide one.
+TEST_F(AgriScreenNarrowPage, TheScreenGoesWithTheMainWindowDeletedOverIt)
+{
+    const auto make = [](QWidget *window) { return Ui::Create<TFrameTicketAgri>(window); };
+    const WentWithItsWindow wide = KeptLayoutWhenItsWindowIsDeletedAt(make, 1366);
+    const WentWithItsWindow narrow = KeptLayoutWhenItsWindowIsDeletedAt(make, 934);
+    EXPECT_FALSE(wide.stacked);
+    EXPECT_TRUE(narrow.stacked) << "the lists did not go below the ticket";
+    EXPECT_EQ(QString::fromUtf8(narrow.kept).toStdString(), QString::fromUtf8(wide.kept).toStdString())
+        << "the narrow arrangement kept as a customised layout";
+}
+
 // With the terminal's transactions listed too, one above the other the two lists would leave the
 // ticket's box too low for the live weight: on the notebook's page they stand side by side, the
 // gauge whole in the box under the ticket's buttons, and back one above the other on a wide page;

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QUuid>
+#include <functional>
 #include <QtCharts/QAbstractBarSeries>
 #include <QtCharts/QBarSet>
 #include <QtCharts/QChart>
@@ -530,6 +531,35 @@ TEST_F(ScreenPanelsTest, OnASmallDisplayTheListsGoBelowTheTicketAndComeBackBesid
     screen.reset(Ui::Create<TFrameTicket>(nullptr));
     screen->show();
     EXPECT_EQ(QString::fromUtf8(closedAt(934)).toStdString(), QString::fromUtf8(wide).toStdString()) << "the narrow arrangement kept as a customised layout";
+}
+
+} // namespace
+
+namespace {
+
+// A weighing screen goes whole however it goes, its main window deleted over it too (not only
+// closed as the operator does): on a narrow window, where its lists stood below the ticket, it
+// keeps the layout it keeps on a wide one.
+TEST_F(ScreenPanelsTest, AWeighingScreenGoesWithTheMainWindowDeletedOverIt)
+{
+    prepareDatabase();
+    const struct {
+        const char *screen;
+        std::function<TFrameTicket *(QWidget *)> make;
+    } screens[] = {
+        {"standard", [](QWidget *window) { return Ui::Create<TFrameTicket>(window); }},
+        {"compact", [](QWidget *window) { return Ui::Create<TFrameTicketCompact>(window); }},
+    };
+    for (const auto &c : screens) {
+        SCOPED_TRACE(c.screen);
+        const WentWithItsWindow wide = KeptLayoutWhenItsWindowIsDeletedAt(c.make, 1366);
+        const WentWithItsWindow narrow = KeptLayoutWhenItsWindowIsDeletedAt(c.make, 934);
+        EXPECT_FALSE(wide.stacked);
+        if (std::string(c.screen) == "standard")
+            EXPECT_TRUE(narrow.stacked) << "the lists did not go below the ticket";
+        EXPECT_EQ(QString::fromUtf8(narrow.kept).toStdString(), QString::fromUtf8(wide.kept).toStdString())
+            << "the narrow arrangement kept as a customised layout";
+    }
 }
 
 } // namespace

@@ -262,8 +262,9 @@ void TFrameMap::applyServiceSettings()
     const bool searchable = dxMapControl1AzureMapGeocodeProvider1->isAvailable();
     for (QAction *search : {ActionMapSearch, ActionMapSearchByAddress})
         search->setEnabled(searchable);
-    // The layout gives its controls the enabled state of their items.
-    for (const char *item : {"dxLayoutItemSearch", "dxLayoutItemButtonSearch", "dxLayoutItemSearchByAddress"})
+    // The layout gives its controls the enabled state of their items; the results' word beside
+    // the box greys with it, as no search will fill it.
+    for (const char *item : {"dxLayoutItemSearch", "dxLayoutItemResults", "dxLayoutItemButtonSearch", "dxLayoutItemSearchByAddress"})
         if (Ui::LayoutItemBase *place = dxLayoutControl1->findItem(QLatin1String(item)))
             place->setEnabled(searchable);
     cxComboBoxSearch->setEnabled(searchable);

@@ -302,6 +302,10 @@ public:
     void endUpdate();
     // A change waits to be laid out: what the content measures is of the layout before it.
     bool rebuildPending() const { return m_rebuildPending; }
+    // The page is on its way out: its items may still change (a page's arrangement put back
+    // before the layout is kept) but are laid out no more, since the window their widgets would
+    // go in may be half torn down already (deleted with the page inside it).
+    void closeForGood() { m_closedForGood = true; }
 
     QByteArray saveLayout() const;
     void loadLayout(const QByteArray &layout);
@@ -369,6 +373,7 @@ private:
     bool m_rebuilding = false;
     bool m_customization = false;
     bool m_destroying = false;
+    bool m_closedForGood = false;
     QPointer<LayoutCustomizationForm> m_form;
 };
 

@@ -286,6 +286,8 @@ void LayoutControl::restoreTypingState(const TypingState &state)
 
 void LayoutControl::rebuild()
 {
+    if (m_closedForGood)
+        return;
     // A control's handler that changes the layout while it is being rebuilt gets its change in
     // the next pass instead of tearing down the containers the pass is filling.
     if (m_rebuilding) {

@@ -107,7 +107,8 @@ TFrameTicket::~TFrameTicket()
 void TFrameTicket::BeforeDestruction()
 {
     // The layout is kept as designed or customised, not as a narrow page arranged it; the page
-    // is not arranged again on its way out.
+    // is not arranged again on its way out, nor laid out: its window may be going already.
+    dxLayoutControlFrameLayout->closeForGood();
     sides().stop();
     TFrameLayout::BeforeDestruction();
 }

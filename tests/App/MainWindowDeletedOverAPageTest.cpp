@@ -1,0 +1,75 @@
+// The main window deleted with a page still open in it (a host that frees its window, the end of
+// a run that never went Home), as narrow as a 1024 x 600 monitor leaves it: each page goes whole
+// with it, whatever it arranged for the narrow window.
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "Platform/Ui/Navigation/TileControl.h"
+#include "ProgramOnANewSite.h"
+#include "Tickets/Settings/WeighOutSettings.h"
+
+namespace {
+
+struct OpenPage {
+    const char *name;
+    Ui::TileItem *TFormMain::*tile;
+    // The industry the site weighs for (which weighing screen the Print Tickets tile opens).
+    int viewType;
+    // The class of the page the tile opens.
+    const char *page;
+    // Whether the page stands its lists below the ticket on a narrow window.
+    bool stacks;
+};
+
+class MainWindowDeletedOverAPage : public testing::TestWithParam<OpenPage>, public ProgramOnANewSite {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startProgram());
+        TWeighOutSettings settings;
+        settings.WeighOutViewType = GetParam().viewType;
+        settings.SetAllowInOut(true);
+        settings.Save();
+    }
+    void TearDown() override { stopProgram(); }
+};
+
+TEST_P(MainWindowDeletedOverAPage, ThePageGoesWholeWithIt)
+{
+    const OpenPage &c = GetParam();
+    form->showNormal();
+    form->resize(1024, 600);
+    settle();
+    (form->*c.tile)->click();
+    settle();
+    const Ui::TileItem *open = form->dxTileControl1->activeDetailItem();
+    QWidget *page = open ? open->detail() : nullptr;
+    ASSERT_NE(page, nullptr) << "the tile opened no page";
+    ASSERT_STREQ(page->metaObject()->className(), c.page);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->isVisible(); }, 10000));
+    settle();
+    if (c.stacks) {
+        const QWidget *lists = page->findChild<QWidget *>(QStringLiteral("dxLayoutGroupLeft"));
+        const QWidget *ticket = page->findChild<QWidget *>(QStringLiteral("dxLayoutGroupRight"));
+        ASSERT_TRUE(lists && ticket);
+        EXPECT_GT(lists->mapTo(page, QPoint(0, 0)).y(), ticket->mapTo(page, QPoint(0, 0)).y()) << "the lists did not go below the ticket";
+    }
+    // A fault here ends the test program, which fails the test.
+    stopProgram();
+    EXPECT_EQ(form, nullptr);
+}
+
+const OpenPage pages[] = {
+    {"StandardWeighing", &TFormMain::dxTileControl1ItemTicket, 1, "TFrameTicket", true},
+    {"GrainWeighing", &TFormMain::dxTileControl1ItemTicket, 2, "TFrameTicketAgri", true},
+    {"RetailCounter", &TFormMain::dxTileControl1ItemTicket, 5, "TFrameTicketRetail", false},
+    {"CompactWeighing", &TFormMain::dxTileControl1ItemTicket, 6, "TFrameTicketCompact", false},
+    {"TicketEditor", &TFormMain::dxTileControl1ItemEditorTickets, 1, "TFrameEditorTicket", false},
+    {"CustomerEditor", &TFormMain::dxTileControl1ItemEditorCustomer, 1, "TFrameEditorCustomer", false},
+    {"Reports", &TFormMain::dxTileControl1ItemFastReports, 1, "TFrameLayoutFastReport", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pages, MainWindowDeletedOverAPage, testing::ValuesIn(pages),
+                         [](const testing::TestParamInfo<OpenPage> &info) { return std::string(info.param.name); });
+
+} // namespace
