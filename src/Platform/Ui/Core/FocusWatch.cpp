@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QWidget>
 #include <memory>
-#include <utility>
 
 #include "Platform/Ui/Core/Application.h"
 
@@ -11,23 +10,24 @@ namespace Ui {
 
 QMetaObject::Connection WatchFocusOf(QWidget *control, const std::function<void()> &entered, const std::function<void()> &left)
 {
-    // Whether the focus stood in the control when it was last in the control's window. A box
-    // between (a progress window, the message that told what the control's work raised) or
-    // another program having the focus awhile changes nothing: the focus that comes back to the
-    // control as the box closes is no entry, or a read the entry makes would run again after
-    // every box it leads to.
+    // Whether the focus stood in the control when it was last in the control's window. The focus
+    // that comes back to the control as a box closes (a progress window, the message that told
+    // what the control's work raised), or as the program gets the focus back, is no entry: a read
+    // the entry makes would run again after every box it leads to.
     const QWidget *focused = QApplication::focusWidget();
     const auto lastInTheControl = std::make_shared<bool>(focused && (focused == control || control->isAncestorOf(focused)));
-    return QObject::connect(qApp, &QApplication::focusChanged, control, [control, entered, left, lastInTheControl](QWidget *, QWidget *now) {
-        if (!now || now->window() != control->window())
-            return;
-        const bool isIn = now == control || control->isAncestorOf(now);
-        const bool wasIn = std::exchange(*lastInTheControl, isIn);
+    return QObject::connect(qApp, &QApplication::focusChanged, control, [control, entered, left, lastInTheControl](QWidget *old, QWidget *now) {
+        const bool wasIn = old && (old == control || control->isAncestorOf(old));
+        const bool isIn = now && (now == control || control->isAncestorOf(now));
+        const bool inItsWindow = now && now->window() == control->window();
+        const bool cameBack = isIn && *lastInTheControl;
+        if (inItsWindow)
+            *lastInTheControl = isIn;
         // Called from the toolkit's focus code: what the work raises (a save refused, a list that
         // cannot be read again) is shown here and goes no further.
-        if (isIn && !wasIn && entered)
+        if (isIn && !wasIn && !cameBack && entered)
             RunShowingErrors(entered);
-        else if (wasIn && !isIn && left)
+        else if (wasIn && !isIn && inItsWindow && left)
             RunShowingErrors(left);
     });
 }
