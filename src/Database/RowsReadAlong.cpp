@@ -4,7 +4,6 @@
 #include <QThread>
 #include <utility>
 
-#include "Database/Helpers/LockWait.h"
 #include "Database/KeptRead.h"
 #include "Database/ReadsAhead.h"
 #include "Database/SideSession.h"
@@ -179,13 +178,9 @@ bool ReadBesideTheWindow(Data::Connection &program, const QString &title, const 
 {
     return RunOnSideSession(program, title, text, [&](TSideWork &work) {
         // On the program's own connection (its transaction, perhaps) the reads go as they are.
-        // Beside, each read is its own read-only transaction: a transaction around them would
-        // ask SQLite for the file's write lock.
-        if (!work.Beside) {
-            reads(work);
-            return;
-        }
-        const TLockWait wait(work.Connection, work.Connection.rdbmsKind());
+        // Beside, each read is its own read-only transaction (a transaction around them would
+        // ask SQLite for the file's write lock), and waits for a lock as its session does: the
+        // lock wait at most.
         reads(work);
     }, showAfterMs);
 }

@@ -97,6 +97,9 @@ void TSideSession::setUp(Data::Connection &session)
             // The server keeps its own date style.
         }
     }
+    // Whatever the session's works meet (a row another computer changes, a table it locked or
+    // alters), they wait the lock wait at most, then the user is told.
+    TLockWait::BoundForTheSession(session);
     FSessionId = 0;
     if (const QString idQuery = session.dialect().sessionIdQuery(); !idQuery.isEmpty())
         FSessionId = session.execSQLScalar(idQuery).toLongLong();

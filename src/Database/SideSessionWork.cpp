@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -170,12 +171,12 @@ bool RunOnSideSession(Data::Connection &program, const QString &title, const QSt
 void InOneTransaction(TSideWork &work, const std::function<void()> &body)
 {
     Data::Connection &connection = work.Connection;
-    const TLockWait wait(connection, connection.rdbmsKind());
+    // A session beside the window waits the lock wait at most already.
+    std::optional<TLockWait> wait;
+    if (!work.Beside)
+        wait.emplace(connection, connection.rdbmsKind());
     connection.startTransaction();
     try {
-        // PostgreSQL takes the wait within the transaction.
-        if (const QString inTransaction = TLockWait::InTransaction(connection); !inTransaction.isEmpty())
-            connection.execSQL(inTransaction);
         body();
         if (work.Cancelled)
             throw Data::AbortError();

@@ -167,12 +167,13 @@ void TFrameTicketAgri::WeighedInNavigatorButtonClick(int button, bool &handled)
 void TFrameTicketAgri::WeighedInGridEnter()
 {
     Data::Dataset *list = FDMWeighedIn ? FDMWeighedIn->QueryWeighedIn : nullptr;
-    // Read again first: a truck another computer weighed in counts. Not while a load of the list
-    // is being changed or goes in beside the window (the focus comes back to the list from its
-    // progress window): its change would be lost, and the save reads the list again itself.
+    // Read again first, beside the window: a truck another computer weighed in counts, and a
+    // table another computer holds just then keeps the window answering until the lock wait
+    // ends. Not while a load of the list is being changed or goes in beside the window: its
+    // change would be lost, and the save reads the list again itself.
     const bool changing = list && (list->state() != Data::DatasetState::Browse || list->updatesPending());
     if (list && list->isActive() && !changing)
-        list->refresh();
+        FDMWeighedIn->ReadListAgain();
     ActionPrintWeighedInTicket->setEnabled(list && list->isActive() && !list->isEmpty());
     // The row the list stands on is the load the operator came for.
     if (ActionPrintWeighedInTicket->isEnabled())

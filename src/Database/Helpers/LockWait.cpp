@@ -3,25 +3,39 @@
 #include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Sql/Connection.h"
 
-TLockWait::TLockWait(Data::Connection &connection, Data::Engine engine) : m_connection(connection)
-{
-    if (engine == Data::Engine::MySQL)
-        set(QStringLiteral("SELECT @@SESSION.innodb_lock_wait_timeout"), QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1"), 1);
-    else if (engine == Data::Engine::SQLite)
-        set(QStringLiteral("PRAGMA busy_timeout"), QStringLiteral("PRAGMA busy_timeout = %1"), 1000, SqliteOwnWait);
-}
+TLockWait::TLockWait(Data::Connection &connection, Data::Engine engine) : m_connection(connection), m_changed(bound(connection, engine)) {}
 
 TLockWait::~TLockWait()
 {
     // A session lost with the work took its setting with it; a statement on it now would ask
     // the user again whether to connect, after the user has answered.
-    if (m_before < 0 || m_connection.isSessionLost())
+    if (m_changed.empty() || m_connection.isSessionLost())
         return;
     try {
-        m_connection.execSQL(m_setText.arg(m_before));
+        for (const PutBack &each : m_changed)
+            m_connection.execSQL(each.setText.arg(each.before));
     } catch (const std::exception &) {
         // The session went just now: its setting went with it.
     }
+}
+
+void TLockWait::BoundForTheSession(Data::Connection &session)
+{
+    (void)bound(session, session.rdbmsKind());
+}
+
+std::vector<TLockWait::PutBack> TLockWait::bound(Data::Connection &connection, Data::Engine engine)
+{
+    std::vector<PutBack> changed;
+    for (const Data::SqlDialect::LockWaitSetting &setting : Data::SqlDialect::of(engine).sessionLockWaits()) {
+        const int before = connection.execSQLScalar(setting.read).toInt();
+        const int wait = Seconds * setting.unitsPerSecond;
+        if (before == setting.keptAsItIs || (before > 0 && before <= wait))
+            continue;
+        connection.execSQL(setting.set.arg(wait));
+        changed.push_back({setting.set, before});
+    }
+    return changed;
 }
 
 QString TLockWait::InTransaction(Data::Connection &connection)
@@ -42,17 +56,4 @@ bool TLockWait::IsLockTimeout(const Data::DbError &error, Data::Engine engine)
     // its words for it.
     return error.kind() == Data::DbError::Kind::Locked || error.message() == QLatin1String(Data::DbError::LockedMessage)
         || Data::SqlDialect::of(engine).isLockTimeout(error.nativeCode(), error.message());
-}
-
-void TLockWait::set(const QString &read, const QString &setText, int unitsPerSecond, int keptAsItIs)
-{
-    const int before = m_connection.execSQLScalar(read).toInt();
-    if (before == keptAsItIs)
-        return;
-    const int wait = Seconds * unitsPerSecond;
-    if (before > 0 && before <= wait)
-        return;
-    m_before = before;
-    m_setText = setText;
-    m_connection.execSQL(setText.arg(wait));
 }

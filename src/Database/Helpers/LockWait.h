@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 #include "Platform/Data/Sql/SqlDialect.h"
 
@@ -9,12 +10,15 @@ class Connection;
 class DbError;
 } // namespace Data
 
-// How long work that changes rows another computer may hold (a ticket being changed, a report
-// still reading) waits for them before the user is told: within 10 s on every engine (MySQL and
-// MariaDB wait 50 s for a row lock out of the box, SQLite the connection's busy time of 10 s).
-// Set on the session for the work's life and the session's own put back afterwards (a shorter
-// one a site set is kept); PostgreSQL's is set within the work's transaction (InTransaction),
-// where a shorter one the site set is kept as well.
+// How long work that another computer's locks may hold up (a ticket being changed, a report
+// still reading, a table another computer locked or alters) waits for them before the user is
+// told: within 10 s on every engine, for a row and for a whole table alike (MySQL and MariaDB wait
+// 50 s for a row lock out of the box and a year for a table, PostgreSQL for ever, SQLite the
+// connection's busy time of 10 s). The engine's settings for it are the dialect table's
+// (sessionLockWaits). Set on the session for the work's life and the session's own put back
+// afterwards (a shorter one a site set is kept); PostgreSQL's may also be set within the work's
+// transaction alone (InTransaction), where a shorter one the site set is kept as well. A session
+// beside the window has them set once, as it opens (BoundForTheSession).
 class TLockWait {
 public:
     static constexpr int Seconds = 8;
@@ -23,6 +27,11 @@ public:
     ~TLockWait();
     TLockWait(const TLockWait &) = delete;
     TLockWait &operator=(const TLockWait &) = delete;
+
+    // The session's waits set as the work's are, for as long as it lives, never put back: a
+    // session that serves only such work (the session beside the window, each read and store of
+    // which may meet another computer's lock).
+    static void BoundForTheSession(Data::Connection &session);
 
     // The statement that sets the wait for the transaction under way on the session; empty where
     // the session's setting already holds (another engine, or a shorter wait the site set).
@@ -33,12 +42,14 @@ public:
     static bool IsLockTimeout(const Data::DbError &error, Data::Engine engine);
 
 private:
-    // SQLite's busy time of a session that waits with a handler of its own (a session beside the
-    // window, whose wait hears Cancel; it waits no longer than the lock wait): that wait is kept.
-    static constexpr int SqliteOwnWait = 0;
-    void set(const QString &read, const QString &setText, int unitsPerSecond, int keptAsItIs = -1);
+    // A setting changed, and the statement that puts it back.
+    struct PutBack {
+        QString setText;
+        int before;
+    };
+    // Each of the engine's waits that is longer than the lock wait, or unbounded, set to it.
+    static std::vector<PutBack> bound(Data::Connection &connection, Data::Engine engine);
 
     Data::Connection &m_connection;
-    int m_before = -1;
-    QString m_setText;
+    std::vector<PutBack> m_changed;
 };

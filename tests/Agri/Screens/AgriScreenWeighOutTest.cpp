@@ -879,9 +879,11 @@ TEST_P(AgriWeighedInListHeldPastTheWait, IsToldOnceStoresNothingAndLetGoTheNoteI
 }
 
 // The operator comes into the list of loads while another computer keeps the loads' table from
-// being read past the site's lock wait: the list cannot be read again, the operator is told once,
-// in plain words, the error goes no further than the screen and the load stays listed; once the
-// other computer lets go, coming in again reads the list without a word.
+// being read past the lock wait (the site's second; on MariaDB, whose site's wait is for rows, the
+// program's few seconds for a table): the list is read beside the window, which answers
+// meanwhile, it cannot be read again, the operator is told once, in plain words, the error goes no
+// further than the screen and the load stays listed; once the other computer lets go, coming in
+// again reads the list without a word.
 TEST_P(AgriWeighedInListHeldPastTheWait, ComingIntoTheListWhileItCannotBeReadIsToldAndTheListStays)
 {
     screen->WeighedInGridEnter();
@@ -896,20 +898,29 @@ TEST_P(AgriWeighedInListHeldPastTheWait, ComingIntoTheListWhileItCannotBeReadIsT
         other->session().startTransaction();
         other->session().execSQL("LOCK TABLE vndrel30_weighed_in IN ACCESS EXCLUSIVE MODE");
         break;
-    case TicketEngine::MariaDB:
-        // A table lock is waited for as long as the session's wait for a table, the site's second.
-        db()->execSQL("SET SESSION lock_wait_timeout = 1");
-        other->session().execSQL("LOCK TABLES vndrel30_weighed_in WRITE");
-        break;
+    case TicketEngine::MariaDB: other->session().execSQL("LOCK TABLES vndrel30_weighed_in WRITE"); break;
     }
     const qsizetype before = answerer->texts().size();
+    const QString engine = QString::fromStdString(ticketEngineName({GetParam(), 0}));
+    answerer->setBeforeAnswer([engine] { KeepPictureOfTheWait(QStringLiteral("agri-weighed-in-list-taken-told-%1.png").arg(engine)); });
+    QTimer reading;
+    reading.setSingleShot(true);
+    reading.callOnTimeout([engine] {
+        if (ShownProgressBeside())
+            KeepPictureOfTheWait(QStringLiteral("agri-weighed-in-list-taken-reading-%1.png").arg(engine));
+    });
+    reading.start(2000);
     bool escaped = false;
+    WindowAnswers answers;
+    ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
+    WindowAnswers::longestStallMs();
     try {
         listView()->table()->setFocus();
         QApplication::processEvents();
     } catch (...) {
         escaped = true;
     }
+    EXPECT_LT(WindowAnswers::longestStallMs(), 1000) << "the window did not answer while the list waited";
     switch (GetParam()) {
     case TicketEngine::SQLite: other->session().execSQL("ROLLBACK"); break;
     case TicketEngine::PostgreSQL: other->session().rollback(); break;

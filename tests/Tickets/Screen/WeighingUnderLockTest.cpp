@@ -15,6 +15,7 @@
 #include "support/Operator/WindowAnswers.h"
 #include "support/SecondSession.h"
 #include "support/SqliteFileLock.h"
+#include "support/TableTaken.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -373,6 +374,53 @@ TEST_P(WeighingHeldPastTheLockWait, IsToldStoresNothingAndTheSameButtonStoresAft
 INSTANTIATE_TEST_SUITE_P(Engines, WeighingHeldPastTheLockWait,
                          testing::Combine(testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
                                           testing::Values(Weighing::In, Weighing::Out, Weighing::OnePass)),
+                         heldCaseName);
+
+
+// Another computer takes the whole ticket table (a table lock, as an upgrade altering it holds
+// it) as the operator presses Weigh In, or Print for a one-pass ticket, at the program's own lock
+// wait: the save waits beside the window a few seconds, no longer, and the operator is told once
+// which weighing of which truck could not be saved; nothing is stored; once the table is free the
+// same button stores the ticket once.
+class WeighingOnATableTaken : public WeighingUnderLockBase, public testing::WithParamInterface<std::tuple<TicketEngine, Weighing>> {
+protected:
+    TicketEngine engine() const override { return std::get<0>(GetParam()); }
+    Weighing weighing() const { return std::get<1>(GetParam()); }
+};
+
+TEST_P(WeighingOnATableTaken, IsToldAfterTheLockWaitAndFreedTheSameButtonStoresOnce)
+{
+    const bool onePass = weighing() == Weighing::OnePass;
+    truckOnTheScale(onePass ? 38000 : 14000);
+    if (onePass)
+        chooseTruck(QStringLiteral("T1"), 14000);
+    QAbstractButton *button = onePass ? static_cast<QAbstractButton *>(screen->cxButtonPrint) : screen->cxButtonWeighIn;
+    const QString told = TicketSaveFailure::InUseText(onePass ? QStringLiteral("ticket") : QStringLiteral("weigh-in"), QStringLiteral("T1"));
+    const qsizetype before = answerer->texts().size();
+    TableTakenByAnotherComputer::takeOver(other->session(), QStringLiteral("shipment_ticket"));
+    WindowAnswers answers;
+    ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
+    WindowAnswers::longestStallMs();
+    QElapsedTimer waited;
+    waited.start();
+    button->click();
+    const qint64 over = waited.elapsed();
+    EXPECT_LT(WindowAnswers::longestStallMs(), 1000) << "the window did not answer while the save waited";
+    EXPECT_EQ(toldSince(before), QStringList{told}) << toldSince(before).join(" | ").toStdString();
+    EXPECT_LT(over, (TLockWait::Seconds + 12) * 1000) << "told and answered after " << over << " ms";
+    TableTakenByAnotherComputer::giveBack(other->session());
+    EXPECT_EQ(tickets(), 0) << "the ticket was stored";
+    EXPECT_FALSE(screen->DataModule()->QueryTicketInsert->updatesPending());
+
+    button->click();
+    ASSERT_EQ(tickets(), 1) << toldSince(before).join(" | ").toStdString();
+    // A one-pass ticket goes on to print, told in its own words on a computer with no printer.
+    EXPECT_EQ(toldSince(before).count(told), 1) << "told again once the table was free: " << toldSince(before).join(" | ").toStdString();
+    EXPECT_EQ(stored("net", screen->LastSerialNumber).toInt(), onePass ? 24000 : 14000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, WeighingOnATableTaken,
+                         testing::Combine(testing::Values(TicketEngine::PostgreSQL, TicketEngine::MariaDB), testing::Values(Weighing::In, Weighing::OnePass)),
                          heldCaseName);
 
 } // namespace

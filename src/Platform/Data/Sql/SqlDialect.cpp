@@ -467,6 +467,20 @@ QString SqlDialect::rowLockWaitSetting(int seconds) const
     return m_engine == Engine::MySQL ? QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1").arg(seconds) : QString();
 }
 
+QList<SqlDialect::LockWaitSetting> SqlDialect::sessionLockWaits() const
+{
+    switch (m_engine) {
+    case Engine::SQLite: return {{QStringLiteral("PRAGMA busy_timeout"), QStringLiteral("PRAGMA busy_timeout = %1"), 1000, 0}};
+    case Engine::PostgreSQL:
+        return {{QStringLiteral("SELECT CAST(setting AS integer) FROM pg_settings WHERE name = 'lock_timeout'"),
+                 QStringLiteral("SET lock_timeout = %1"), 1000, -1}};
+    case Engine::MySQL:
+        return {{QStringLiteral("SELECT @@SESSION.innodb_lock_wait_timeout"), QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1"), 1, -1},
+                {QStringLiteral("SELECT @@SESSION.lock_wait_timeout"), QStringLiteral("SET SESSION lock_wait_timeout = %1"), 1, -1}};
+    default: return {};
+    }
+}
+
 QString SqlDialect::databaseExistsQuery() const
 {
     switch (m_engine) {

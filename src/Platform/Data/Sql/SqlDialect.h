@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -99,6 +100,21 @@ public:
     // (PostgreSQL's lock_timeout goes to its client library, SQLite's BusyTimeout to its driver).
     QString rowLockWaitParameter() const;
     QString rowLockWaitSetting(int seconds) const;
+    // One of the session's settings that bound how long its statements wait for a lock another
+    // session holds: the query that reads it, the statement that sets it (%1 the wait), how many
+    // of its units make a second, and the value read that stands for a wait of the session's own
+    // that is kept as it is (-1: none). The list holds each kind of lock the engine waits on
+    // apart: MariaDB waits for a row as innodb_lock_wait_timeout says and for a whole table (a
+    // table lock, another computer's ALTER) as lock_wait_timeout says, a year out of the box;
+    // PostgreSQL's lock_timeout (0: for ever) bounds both; SQLite's busy time reads 0 where a
+    // handler of the session's own waits. Empty where the engine has none.
+    struct LockWaitSetting {
+        QString read;
+        QString set;
+        int unitsPerSecond;
+        int keptAsItIs;
+    };
+    QList<LockWaitSetting> sessionLockWaits() const;
     // Catalogue query: 1 when the server has the database named by the parameter
     // :database_name, else 0; empty where the engine keeps a database in a file.
     QString databaseExistsQuery() const;
