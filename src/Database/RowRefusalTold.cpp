@@ -42,3 +42,14 @@ void TellRowRefused(const Data::Dataset *dataset, const Data::DbError &error)
     }
     Ui::MessageDlg(told, Ui::MsgDlgType::Error, Ui::mbOK);
 }
+
+void TellApplyGivenUp(const Data::Dataset *dataset, const QString &message, const QString &code, bool deleting)
+{
+    if (!message.isEmpty()) {
+        TellRowRefused(dataset, Data::DbError(message, code));
+        return;
+    }
+    Ui::MessageDlg(deleting ? QStringLiteral("The record could not be deleted. Nothing was deleted; try again.")
+                            : QStringLiteral("The record could not be saved. Nothing was saved; try again."),
+                   Ui::MsgDlgType::Error, Ui::mbOK);
+}

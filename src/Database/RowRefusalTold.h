@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace Data {
 class Dataset;
 class DbError;
@@ -10,3 +12,9 @@ class DbError;
 // Where those are not the engine's own words, the engine's words go to the program's log for
 // whoever looks after the database.
 void TellRowRefused(const Data::Dataset *dataset, const Data::DbError &error);
+
+// Tells the user who saved or deleted a row of `dataset` that the database gave the apply up
+// outside a row (the connection lost, the server restarted): no reconcile handler hears it, so it
+// is told here, once, as TellRowRefused tells a row; where the database gave no words for it,
+// that nothing was stored and to try again.
+void TellApplyGivenUp(const Data::Dataset *dataset, const QString &message, const QString &code, bool deleting);

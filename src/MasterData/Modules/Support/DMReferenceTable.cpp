@@ -321,7 +321,11 @@ void TDMReferenceTable::ListAfterPost(TList &list)
 
 void TDMReferenceTable::ListAfterDelete(TList &list)
 {
-    list.LastApplyResult = DMDatabase ? DMDatabase->ApplyUpdatesAndRefresh(list.Query) : ApplyNotCached;
+    if (!DMDatabase) {
+        list.LastApplyResult = ApplyNotCached;
+        return;
+    }
+    ApplyAndReadAgainOnceStored(list);
 }
 
 void TDMReferenceTable::ListAfterRefresh(TList &list)
@@ -418,9 +422,7 @@ void TDMReferenceTable::ApplyAndReadAgainOnceStored(TList &list)
         list.LastApplyResult = 0;
         return;
     }
-    list.LastApplyResult = ApplyAndCommitUpdates(list.Query, 0);
-    if (list.LastApplyResult == 0 && DMDatabase && !DMDatabase->IsEventAlerterActive() && !list.Query->updatesPending())
-        list.Query->refresh();
+    list.LastApplyResult = DMDatabase ? DMDatabase->ApplyAndReadAgainOnceStored(list.Query) : ApplyAndCommitUpdates(list.Query, 0);
 }
 
 void TDMReferenceTable::listStateChange(TList &list)
