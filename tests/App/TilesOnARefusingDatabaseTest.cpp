@@ -263,6 +263,8 @@ TEST_P(TilesOnARefusingDatabase, ARowTheDatabaseRefusesIsToldOnceInTheSitesWords
         bool tablesMadeAsItOpens = false;
         // How the clerk types the text into the row and saves it.
         std::function<bool(QWidget *, Ui::GridTableView *, const char *, const QString &)> typeAndSave = {};
+        // The column that tells the rows apart.
+        const char *key = "row_id";
     } lists[] = {
         {&TFormMain::dxTileControl1ItemEditorZone, "vndrel30_zone", "zone", "description", "(zone, vehicle_type, description) VALUES ('GRAVEL', 'TIPPER', 'Gravel run')"},
         {&TFormMain::dxTileControl1ItemEditorCarrier, "vndrel30_carrier", "carrier_id", "name", "(carrier_id, name) VALUES ('GRAVEL', 'Gravel Haulage')"},
@@ -276,6 +278,11 @@ TEST_P(TilesOnARefusingDatabase, ARowTheDatabaseRefusesIsToldOnceInTheSitesWords
         {&TFormMain::dxTileControl1ItemEditorVehicleType, "vndrel30_vehicle_type", "type", "description", "(type, description) VALUES ('GRAVEL', 'Gravel tipper')"},
         {&TFormMain::dxTileControl1ItemEditorTaxRate, "vndrel30_tax_rate", "tax_id", "description", "(tax_id, description) VALUES ('GRAVEL', 'Gravel levy')"},
         {&TFormMain::dxTileControl1ItemEditorMeasurementUnit, "vndrel30_measurement_unit", "unit_id", "description", "(unit_id, description) VALUES ('GRAVEL', 'Gravel load')"},
+        {&TFormMain::dxTileControl1ItemEditorCompany, "vndrel30_company_info", "company_id", "name", "(company_id, name) VALUES ('GRAVEL', 'Gravel Company')"},
+        {&TFormMain::dxTileControl1ItemEditorPriceRule, "vndrel30_price_rule", "rule_name", "description", "(rule_name, description) VALUES ('GRAVEL', 'Gravel rule')",
+         nullptr, nullptr, nullptr, {}, {}, false, {}, "price_rule_id"},
+        {&TFormMain::dxTileControl1ItemEditorTicketNumber, "vndrel30_ticket_number", "table_name", "description",
+         "(table_name, description) VALUES ('GRAVEL', 'Gravel yard')", nullptr, nullptr, nullptr, {}, {}, false, {}, "table_name"},
         {&TFormMain::dxTileControl1ItemEditorOrder, "vndrel30_contract", "contract_id", "purchase_order",
          "(contract_id, customer_id, company_id, customer_row_id, purchase_order) VALUES ('GRAVEL', 'GRAVELD', "
          "'C1', (SELECT row_id FROM vndrel30_customer WHERE customer_id = 'GRAVELD'), 'PO-1')",
@@ -325,8 +332,9 @@ TEST_P(TilesOnARefusingDatabase, ARowTheDatabaseRefusesIsToldOnceInTheSitesWords
         if (list.recordRow)
             execute(QLatin1String(list.recordRow));
         execute(QStringLiteral("INSERT INTO %1 %2").arg(table, QLatin1String(list.row)));
+        const QString key = QLatin1String(list.key);
         const QVariant rowId = DMDatabase->GetConnection()->execSQLScalar(
-            QStringLiteral("SELECT row_id FROM %1 WHERE %2 = 'GRAVEL'").arg(table, QLatin1String(list.code)));
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 'GRAVEL'").arg(key, table, QLatin1String(list.code)));
         for (const Refusal &refusal : refusals) {
             Ui::TileItem *tile = form->*list.tile;
             SCOPED_TRACE((tile->text() + QStringLiteral(", ") + table + QStringLiteral(", ") + QLatin1String(refusal.name)).toStdString());
@@ -351,7 +359,7 @@ TEST_P(TilesOnARefusingDatabase, ARowTheDatabaseRefusesIsToldOnceInTheSitesWords
             }
             Data::Dataset *rows = view->dataSet();
             ASSERT_NE(rows, nullptr);
-            ASSERT_TRUE(rows->locate(QStringLiteral("row_id"), rowId));
+            ASSERT_TRUE(rows->locate(key, rowId));
             settle();
             const QString typed = QStringLiteral("Washed gravel, ") + QLatin1String(refusal.name);
             execute(QString::fromLatin1(refusal.refuse).replace(QLatin1String("%1"), table).replace(QLatin1String("%2"), text));
@@ -376,14 +384,14 @@ TEST_P(TilesOnARefusingDatabase, ARowTheDatabaseRefusesIsToldOnceInTheSitesWords
             EXPECT_TRUE(logged.contains(table)) << "the log names what was refused:\n" << logged.toStdString();
             EXPECT_TRUE(rows->isEditing()) << "the typed row is open to be saved again";
             EXPECT_EQ(rows->fieldByName(text)->asString(), typed) << "the typed text stays";
-            EXPECT_EQ(rows->fieldByName(QStringLiteral("row_id"))->value(), rowId) << "on the row typed into";
+            EXPECT_EQ(rows->fieldByName(key)->value(), rowId) << "on the row typed into";
             EXPECT_EQ(readsAgain, 0) << "the list is not read again";
 
             execute(QString::fromLatin1(refusal.mend).replace(QLatin1String("%1"), table).replace(QLatin1String("%2"), text));
             ASSERT_TRUE(typeAndSave(tile->detail(), view, list.text, typed));
             settle();
             EXPECT_EQ(answers->texts().mid(before + 1), QStringList());
-            EXPECT_EQ(DMDatabase->GetConnection()->execSQLScalar(QStringLiteral("SELECT %1 FROM %2 WHERE row_id = %3").arg(text, table).arg(rowId.toLongLong())).toString(), typed);
+            EXPECT_EQ(DMDatabase->GetConnection()->execSQLScalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :key").arg(text, table, key), {rowId}).toString(), typed);
             form->ActionHome->trigger();
             settle();
         }
@@ -409,6 +417,7 @@ TEST_P(TilesOnARefusingDatabase, ARowTheDatabaseWillNotDeleteIsToldOnceAndStaysI
         const char *recordCode = nullptr;
         const char *tab = nullptr;
         std::function<Ui::GridTableView *(TFrameEditor *)> besideRecord = {};
+        const char *key = "row_id"; // the column that tells the rows apart
     } lists[] = {
         {&TFormMain::dxTileControl1ItemEditorZone, "vndrel30_zone", "zone", "(zone, vehicle_type, description) VALUES ('GRAVEL', 'TIPPER', 'Gravel run')"},
         {&TFormMain::dxTileControl1ItemEditorCarrier, "vndrel30_carrier", "carrier_id", "(carrier_id, name) VALUES ('GRAVEL', 'Gravel Haulage')"},
@@ -417,6 +426,9 @@ TEST_P(TilesOnARefusingDatabase, ARowTheDatabaseWillNotDeleteIsToldOnceAndStaysI
         {&TFormMain::dxTileControl1ItemEditorCustomer, "vndrel30_customer", "customer_id", "(customer_id, name) VALUES ('GRAVEL', 'Gravel Buyer')"},
         {&TFormMain::dxTileControl1ItemEditorMaterial, "vndrel30_material", "material_code", "(material_code, description) VALUES ('GRAVEL', 'Gravel')"},
         {&TFormMain::dxTileControl1ItemEditorTaxRate, "vndrel30_tax_rate", "tax_id", "(tax_id, description) VALUES ('GRAVEL', 'Gravel levy')"},
+        {&TFormMain::dxTileControl1ItemEditorCompany, "vndrel30_company_info", "company_id", "(company_id, name) VALUES ('GRAVEL', 'Gravel Company')"},
+        {&TFormMain::dxTileControl1ItemEditorPriceRule, "vndrel30_price_rule", "rule_name", "(rule_name, description) VALUES ('GRAVEL', 'Gravel rule')",
+         nullptr, nullptr, nullptr, {}, "price_rule_id"},
     };
     const QString lacking = QStringLiteral("The record was not saved: the database lacks part of what this program keeps there.");
     const QString refused = QStringLiteral("The record was not saved: the database does not let this computer's login change these records.");
@@ -433,7 +445,8 @@ TEST_P(TilesOnARefusingDatabase, ARowTheDatabaseWillNotDeleteIsToldOnceAndStaysI
         if (list.recordRow)
             execute(QLatin1String(list.recordRow));
         execute(QStringLiteral("INSERT INTO %1 %2").arg(table, QLatin1String(list.row)));
-        const QString rowIdOf = QStringLiteral("SELECT row_id FROM %1 WHERE %2 = 'GRAVEL'").arg(table, QLatin1String(list.code));
+        const QString key = QLatin1String(list.key);
+        const QString rowIdOf = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 'GRAVEL'").arg(key, table, QLatin1String(list.code));
         const QVariant rowId = DMDatabase->GetConnection()->execSQLScalar(rowIdOf);
         Ui::TileItem *tile = form->*list.tile;
         // Opens the list on the row, as the clerk picks it.
@@ -452,7 +465,7 @@ TEST_P(TilesOnARefusingDatabase, ARowTheDatabaseWillNotDeleteIsToldOnceAndStaysI
                 ASSERT_NE(view, nullptr);
             }
             rows = view->dataSet();
-            ASSERT_TRUE(rows->locate(QStringLiteral("row_id"), rowId));
+            ASSERT_TRUE(rows->locate(key, rowId));
             settle();
             // The clerk clicks the row: the navigation bar's Delete deletes in the list clicked.
             form->activateWindow();
@@ -461,7 +474,7 @@ TEST_P(TilesOnARefusingDatabase, ARowTheDatabaseWillNotDeleteIsToldOnceAndStaysI
             ASSERT_TRUE(table->currentIndex().isValid());
             QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->currentIndex()).center());
             settle();
-            ASSERT_EQ(rows->fieldByName(QStringLiteral("row_id"))->value(), rowId);
+            ASSERT_EQ(rows->fieldByName(key)->value(), rowId);
         };
         const auto deleteWithTheNavigationBar = [this] {
             clickNavItem(form->dxNavBar1ItemFileDelete);
@@ -487,7 +500,7 @@ TEST_P(TilesOnARefusingDatabase, ARowTheDatabaseWillNotDeleteIsToldOnceAndStaysI
             for (const char *engineWord : {"vndrel30_", "no such", "relation", "does not exist", "doesn't exist", "permission denied", "SQL"})
                 EXPECT_FALSE(told.at(1).contains(QLatin1String(engineWord))) << engineWord << " in " << told.at(1).toStdString();
             EXPECT_EQ(ShownAlertTexts().mid(alertsBefore), QStringList()) << ShownAlertTexts().mid(alertsBefore).join('|').toStdString();
-            EXPECT_EQ(rows->fieldByName(QStringLiteral("row_id"))->value(), rowId) << "the row is back where it stood";
+            EXPECT_EQ(rows->fieldByName(key)->value(), rowId) << "the row is back where it stood";
             EXPECT_FALSE(rows->updatesPending()) << "nothing is left to delete behind the clerk's back";
             EXPECT_EQ(readsAgain, 0) << "the list is not read again";
 

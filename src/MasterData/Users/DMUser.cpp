@@ -179,8 +179,9 @@ void TDMUser::QueryUserPermAfterPost()
 
 void TDMUser::QueryUserPermAfterDelete()
 {
-    ApplyAndCommitUpdates(QueryUserPerm, 0);
-    if (!QueryUserPerm->updatesPending())
+    // A refused delete was told by the reconcile handler and is back as stored: not read again,
+    // where a table gone would tell it a second time.
+    if (ApplyAndCommitUpdates(QueryUserPerm, 0) == 0 && !QueryUserPerm->updatesPending())
         QueryUserPerm->refresh();
 }
 
