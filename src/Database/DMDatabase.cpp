@@ -617,12 +617,14 @@ int TDMDatabase::ApplyUpdatesAndRefresh(Data::Dataset *dataset, bool deleting)
     QString message;
     QString code;
     int result = 0;
+    // Work that tells what failed in its own words is left to tell it.
+    const bool callerTells = ErrorsAreToldByCaller();
     {
         // The apply given up is told below, once, in the words every list uses.
         const ErrorsToldByCaller toldHere(this);
         result = applyAndReadAgainOnceStored(dataset, &message, &code);
     }
-    if (result != ApplyFailed)
+    if (result != ApplyFailed || callerTells)
         return result;
     // Nothing is left pending behind the user's back: a later apply would store it unasked.
     if (dataset->isActive())

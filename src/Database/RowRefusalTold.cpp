@@ -28,7 +28,12 @@ QString EngineWordsWithTable(const Data::Dataset *dataset, const Data::DbError &
 
 void TellRowRefused(const Data::Dataset *dataset, const Data::DbError &error)
 {
-    const QString told = Data::RefusalText(dataset, error);
+    TellRowRefused(dataset, error, Data::UpdateKind::Modify);
+}
+
+void TellRowRefused(const Data::Dataset *dataset, const Data::DbError &error, Data::UpdateKind kind)
+{
+    const QString told = kind == Data::UpdateKind::Delete ? Data::DeleteRefusalText(error) : Data::RefusalText(dataset, error);
     if (told != error.message()) {
         const QString records = dataset ? dataset->objectName() : QString();
         const QString refused = EngineWordsWithTable(dataset, error);

@@ -5,6 +5,7 @@
 namespace Data {
 class Dataset;
 class DbError;
+enum class UpdateKind;
 }
 
 // Tells the user who saved a row of `dataset` why the database refused it, once, in the words of
@@ -12,6 +13,8 @@ class DbError;
 // Where those are not the engine's own words, the engine's words go to the program's log for
 // whoever looks after the database.
 void TellRowRefused(const Data::Dataset *dataset, const Data::DbError &error);
+// The same for a change of the kind the reconcile handler heard: a refused delete is told as not deleted.
+void TellRowRefused(const Data::Dataset *dataset, const Data::DbError &error, Data::UpdateKind kind);
 
 // Tells the user who saved or deleted a row of `dataset` that the database gave the apply up
 // outside a row (the connection lost, the server restarted): no reconcile handler hears it, so it

@@ -29,6 +29,19 @@ class TilesOnARefusingDatabase : public ProgramOnAnEngine {
 protected:
 
     static void execute(const QString &sql) { DMDatabase->GetConnection()->execSQL(sql); }
+    // The list beside the editor's record whose code is 'GRAVELD' in the editor's list `view`, on
+    // the tab that shows it, picked as the clerk picks them; null where it is not reached.
+    static Ui::GridTableView *listBesideRecord(TFrameEditor *editor, Ui::GridTableView *view, const char *recordCode, const char *tab,
+                                               const std::function<Ui::GridTableView *(TFrameEditor *)> &besideRecord)
+    {
+        if (!view->dataSet()->locate(QLatin1String(recordCode), QStringLiteral("GRAVELD")))
+            return nullptr;
+        settle();
+        if (!ClickTab(editor, QLatin1String(tab)))
+            return nullptr;
+        settle();
+        return besideRecord(editor);
+    }
     static QString logText()
     {
         DMLog->Flush();
@@ -350,12 +363,8 @@ TEST_P(TilesOnARefusingDatabase, ARowTheDatabaseRefusesIsToldOnceInTheSitesWords
                 view = editor->GetFrameQGrid()->cxGridFrameQGridDBTableView1;
             }
             if (list.besideRecord) {
-                ASSERT_TRUE(view->dataSet()->locate(QLatin1String(list.recordCode), QStringLiteral("GRAVELD")));
-                settle();
-                ASSERT_TRUE(ClickTab(editor, QLatin1String(list.tab))) << list.tab;
-                settle();
-                view = list.besideRecord(editor);
-                ASSERT_NE(view, nullptr);
+                view = listBesideRecord(editor, view, list.recordCode, list.tab, list.besideRecord);
+                ASSERT_NE(view, nullptr) << list.tab;
             }
             Data::Dataset *rows = view->dataSet();
             ASSERT_NE(rows, nullptr);
@@ -430,8 +439,8 @@ TEST_P(TilesOnARefusingDatabase, ARowTheDatabaseWillNotDeleteIsToldOnceAndStaysI
         {&TFormMain::dxTileControl1ItemEditorPriceRule, "vndrel30_price_rule", "rule_name", "(rule_name, description) VALUES ('GRAVEL', 'Gravel rule')",
          nullptr, nullptr, nullptr, {}, "price_rule_id"},
     };
-    const QString lacking = QStringLiteral("The record was not saved: the database lacks part of what this program keeps there.");
-    const QString refused = QStringLiteral("The record was not saved: the database does not let this computer's login change these records.");
+    const QString lacking = QStringLiteral("The record was not deleted: the database lacks part of what this program keeps there.");
+    const QString refused = QStringLiteral("The record was not deleted: the database does not let this computer's login delete these records.");
     struct Refusal {
         const char *name;
         const char *refuse, *mend; // %1 the table
@@ -457,12 +466,8 @@ TEST_P(TilesOnARefusingDatabase, ARowTheDatabaseWillNotDeleteIsToldOnceAndStaysI
             ASSERT_NE(editor, nullptr);
             Ui::GridTableView *view = editor->GetFrameQGrid()->cxGridFrameQGridDBTableView1;
             if (list.besideRecord) {
-                ASSERT_TRUE(view->dataSet()->locate(QLatin1String(list.recordCode), QStringLiteral("GRAVELD")));
-                settle();
-                ASSERT_TRUE(ClickTab(editor, QLatin1String(list.tab))) << list.tab;
-                settle();
-                view = list.besideRecord(editor);
-                ASSERT_NE(view, nullptr);
+                view = listBesideRecord(editor, view, list.recordCode, list.tab, list.besideRecord);
+                ASSERT_NE(view, nullptr) << list.tab;
             }
             rows = view->dataSet();
             ASSERT_TRUE(rows->locate(key, rowId));

@@ -185,9 +185,9 @@ void TDMUser::QueryUserPermAfterDelete()
         QueryUserPerm->refresh();
 }
 
-void TDMUser::OnReconcileError(Data::Dataset *dataset, const Data::DbError &error, Data::UpdateKind, Data::ReconcileAction &action)
+void TDMUser::OnReconcileError(Data::Dataset *dataset, const Data::DbError &error, Data::UpdateKind kind, Data::ReconcileAction &action)
 {
-    TellRowRefused(dataset, error);
+    TellRowRefused(dataset, error, kind);
     action = Data::ReconcileAction::Cancel;
 }
 

@@ -530,7 +530,7 @@ void TDMTicketsRetail::FDReconcileError(Data::Dataset *dataset, const Data::DbEr
     const auto *query = qobject_cast<Data::Query *>(dataset);
     if (FStoringBeside && query && query->connection() && TLockWait::IsLockTimeout(error, query->connection()->rdbmsKind()))
         return;
-    TellRowRefused(dataset, error);
+    TellRowRefused(dataset, error, kind);
     ++FRefusalsTold;
 }
 

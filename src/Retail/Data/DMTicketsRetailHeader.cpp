@@ -420,11 +420,13 @@ ChangesBeside::Outcome TDMTicketsRetail::storeChangesBeside(const std::vector<Da
 {
     // A lock wait is told by the save, in the sale's words, not again by the rows' own errors.
     const QScopedValueRollback storing(FStoringBeside, true);
+    // A sale completed with its signature and pictures tells what failed itself, in its words.
+    const bool callerTells = DMDatabase && DMDatabase->ErrorsAreToldByCaller();
     const ChangesBeside::Result result = ChangesBeside::Apply(rows, text, alongside);
     // A refused row is told by the reconcile handler; an apply the database gave up outside a row
     // (the connection lost, the server restarted) reaches no handler and is told here, once. The
     // change stays as typed, as after a refused row, to be saved again once the database is back.
-    if (result.outcome == ChangesBeside::Outcome::Refused && result.applied == ApplyFailed)
+    if (result.outcome == ChangesBeside::Outcome::Refused && result.applied == ApplyFailed && !callerTells)
         TellApplyGivenUp(rows.front(), result.message, result.code, deleting);
     return result.outcome;
 }

@@ -437,10 +437,10 @@ bool TDMTicketNumber::renameFamily(const QString &oldName, const QString &newNam
     return applied;
 }
 
-void TDMTicketNumber::OnReconcileError(Data::Dataset *dataset, const Data::DbError &error, Data::UpdateKind, Data::ReconcileAction &action)
+void TDMTicketNumber::OnReconcileError(Data::Dataset *dataset, const Data::DbError &error, Data::UpdateKind kind, Data::ReconcileAction &action)
 {
     // In the site's words, as every list tells a refused row; the engine's words go to the log.
-    TellRowRefused(dataset, error);
+    TellRowRefused(dataset, error, kind);
     action = Data::ReconcileAction::Cancel;
 }
 

@@ -247,11 +247,11 @@ void TVdPriceRule::QueryPriceRuleAfterDelete(Data::Dataset *)
     applyChanges(true);
 }
 
-void TVdPriceRule::QueryPriceRuleReconcileError(Data::Dataset *dataset, const Data::DbError &error, Data::UpdateKind,
+void TVdPriceRule::QueryPriceRuleReconcileError(Data::Dataset *dataset, const Data::DbError &error, Data::UpdateKind kind,
                                                 Data::ReconcileAction &action)
 {
     // In the site's words, as every list tells a refused row; the engine's words go to the log.
-    TellRowRefused(dataset, error);
+    TellRowRefused(dataset, error, kind);
     action = Data::ReconcileAction::Cancel;
 }
 

@@ -44,24 +44,7 @@ protected:
     }
 
     // 12500 typed into the line's gross cell, Enter, and Save.
-    void typeTheGrossAndSave()
-    {
-        Ui::GridTableView *lines = screen->TicketItemGrid()->cxGridFrameQGridDBTableView1;
-        Ui::GridColumn *column = lines->findColumnByFieldName(QStringLiteral("gross"));
-        ASSERT_NE(column, nullptr);
-        QTableView *table = lines->table();
-        const QModelIndex cell = table->model()->index(items()->recNo() - 1, int(lines->columns().indexOf(column)));
-        QApplication::setActiveWindow(screen.get());
-        QLineEdit *line = OpenCellForTyping(table, cell);
-        ASSERT_NE(line, nullptr) << "the cell opens no editor";
-        line->parentWidget()->setFocus();
-        line->selectAll();
-        QTest::keyClicks(line->parentWidget(), QStringLiteral("12500"));
-        QTest::keyClick(line->parentWidget(), Qt::Key_Return);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !Data::CellOpenOver(items()); }, 5000)) << "Enter closes the cell";
-        ASSERT_EQ(items()->fieldByName("gross")->asInteger(), 12500);
-        screen->ActionSaveTicket->trigger();
-    }
+    void typeTheGrossAndSave() { typeTheLinesGrossAndSave(QStringLiteral("12500")); }
     int storedOfLine(const char *column)
     {
         return count(QStringLiteral("SELECT %1 FROM tickets_a_item WHERE parent_serial_number = 41").arg(QLatin1String(column)));

@@ -112,7 +112,7 @@ protected:
     virtual void ListAfterPost(TList &list);
     virtual void ListAfterDelete(TList &list);
     virtual void ListAfterRefresh(TList &list);
-    virtual void ListReconcileError(TList &list, const Data::DbError &error, Data::ReconcileAction &action);
+    virtual void ListReconcileError(TList &list, const Data::DbError &error, Data::UpdateKind kind, Data::ReconcileAction &action);
     // Shows a notice of the module; the database caption by default.
     virtual void ShowNotice(const QString &text, int imageIndex);
     // Refreshes an open list beside the window; a closed one is left alone, one being edited is
