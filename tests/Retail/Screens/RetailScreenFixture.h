@@ -79,6 +79,17 @@ protected:
     Data::Query *items() { return screen->DataModule()->QueryTicketItem; }
     void goToSale(int serial) { ASSERT_TRUE(headers()->locate(QStringLiteral("serial_number"), serial)); }
 
+    // The screen shown at 1366 x 768 on open sale `serial`, stored with one line of 9000 less 3000.
+    void showOpenSaleWithOneLine(int serial)
+    {
+        storeSale(serial, -1, {10.00});
+        makeScreen();
+        screen->resize(1366, 768);
+        screen->show();
+        goToSale(serial);
+        ASSERT_EQ(items()->recordCount(), 1);
+    }
+
     // The gross typed key by key into the current line's cell of the lines list, Enter, and Save.
     void typeTheLinesGrossAndSave(const QString &gross)
     {

@@ -27,13 +27,7 @@ protected:
         RetailScreenFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        // Sale 41 open with one line of 9000 less 3000.
-        storeSale(41, -1, {10.00});
-        makeScreen();
-        screen->resize(1366, 768);
-        screen->show();
-        goToSale(41);
-        ASSERT_EQ(items()->recordCount(), 1);
+        ASSERT_NO_FATAL_FAILURE(showOpenSaleWithOneLine(41));
         other = std::make_unique<HeldByOtherComputer>(*db());
         other->hold(QStringLiteral("SELECT serial_number FROM tickets_a_item WHERE parent_serial_number = 41"));
     }
