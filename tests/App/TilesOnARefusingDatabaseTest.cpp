@@ -13,6 +13,7 @@
 #include "Grids/Screens/FrameQGrid.h"
 #include "MasterData/Editors/Base/FrameEditor.h"
 #include "MasterData/Editors/FrameEditorCarrier.h"
+#include "MasterData/Editors/FrameEditorCustomer.h"
 #include "MasterData/Editors/FrameEditorOrder.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
@@ -417,6 +418,12 @@ TEST_P(TilesOnARefusingDatabase, ARowTheDatabaseWillNotDeleteIsToldOnceAndStaysI
         auto *carriers = qobject_cast<TFrameEditorCarrier *>(editor);
         return carriers ? carriers->GetFrameQGridDriver()->cxGridFrameQGridDBTableView1 : nullptr;
     };
+    const auto customersGrid = [](TFrameQGrid *(TFrameEditorCustomer::*grid)() const) {
+        return [grid](TFrameEditor *editor) -> Ui::GridTableView * {
+            auto *customers = qobject_cast<TFrameEditorCustomer *>(editor);
+            return customers ? (customers->*grid)()->cxGridFrameQGridDBTableView1 : nullptr;
+        };
+    };
     const struct {
         Ui::TileItem *TFormMain::*tile;
         const char *table;
@@ -433,6 +440,13 @@ TEST_P(TilesOnARefusingDatabase, ARowTheDatabaseWillNotDeleteIsToldOnceAndStaysI
         {&TFormMain::dxTileControl1ItemEditorCarrier, "vndrel30_driver", "driver_id", "(driver_id, carrier_id, name) VALUES ('GRAVEL', 'GRAVELD', 'Gravel driver')",
          "INSERT INTO vndrel30_carrier (carrier_id, name) VALUES ('GRAVELD', 'Gravel Drivers')", "carrier_id", "Drivers", drivers},
         {&TFormMain::dxTileControl1ItemEditorCustomer, "vndrel30_customer", "customer_id", "(customer_id, name) VALUES ('GRAVEL', 'Gravel Buyer')"},
+        {&TFormMain::dxTileControl1ItemEditorCustomer, "vndrel30_customer_shipping", "name",
+         "(customer_row_id, name) VALUES ((SELECT row_id FROM vndrel30_customer WHERE customer_id = 'GRAVELD'), 'GRAVEL')",
+         "INSERT INTO vndrel30_customer (customer_id, name) VALUES ('GRAVELD', 'Gravel Ship To')", "customer_id", "Shipping",
+         customersGrid(&TFrameEditorCustomer::GetFrameQGridCustomerShipping)},
+        {&TFormMain::dxTileControl1ItemEditorCustomer, "vndrel30_customer_contact", "first_name",
+         "(customer_row_id, first_name) VALUES ((SELECT row_id FROM vndrel30_customer WHERE customer_id = 'GRAVELD'), 'GRAVEL')", nullptr,
+         "customer_id", "Additional Contacts", customersGrid(&TFrameEditorCustomer::GetFrameQGridCustomerContact)},
         {&TFormMain::dxTileControl1ItemEditorMaterial, "vndrel30_material", "material_code", "(material_code, description) VALUES ('GRAVEL', 'Gravel')"},
         {&TFormMain::dxTileControl1ItemEditorTaxRate, "vndrel30_tax_rate", "tax_id", "(tax_id, description) VALUES ('GRAVEL', 'Gravel levy')"},
         {&TFormMain::dxTileControl1ItemEditorCompany, "vndrel30_company_info", "company_id", "(company_id, name) VALUES ('GRAVEL', 'Gravel Company')"},
