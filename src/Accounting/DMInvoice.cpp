@@ -299,8 +299,8 @@ void TDMInvoice::QueryInvoiceAfterDelete(Data::Dataset *dataset)
         dataset->refresh();
 }
 
-void TDMInvoice::ReconcileError(Data::Dataset *dataset, const Data::DbError &error, Data::UpdateKind, Data::ReconcileAction &action)
+void TDMInvoice::ReconcileError(Data::Dataset *dataset, const Data::DbError &error, Data::UpdateKind kind, Data::ReconcileAction &action)
 {
-    TellRowRefused(dataset, error);
+    TellRowRefused(dataset, error, kind);
     action = Data::ReconcileAction::Cancel;
 }

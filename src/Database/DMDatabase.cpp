@@ -21,6 +21,7 @@
 #include "Database/DMFireDACDrivers.h"
 #include "Database/DMDatabasePrivate.h"
 #include "Database/Log/DMLog.h"
+#include "Database/RowRefusalTold.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
 #include "Database/Schema/DatabaseCreator.h"
@@ -609,25 +610,43 @@ int TDMDatabase::ApplyUpdatesIfChanged(Data::Dataset *dataset)
     return 0;
 }
 
-int TDMDatabase::ApplyUpdatesAndRefresh(Data::Dataset *dataset)
+int TDMDatabase::ApplyUpdatesAndRefresh(Data::Dataset *dataset, bool deleting)
 {
     if (!dataset)
         return 0;
-    const int result = ApplyAndCommitUpdates(dataset, 0);
-    // With an active alerter the refresh comes from the event the table's triggers raise.
-    if ((FEventAlerter && FEventAlerter->GetActive()) || dataset->updatesPending())
-        return result;
-    if (result == 0) {
-        dataset->refresh();
-        return result;
+    QString message;
+    QString code;
+    int result = 0;
+    // Work that tells what failed in its own words is left to tell it.
+    const bool callerTells = ErrorsAreToldByCaller();
+    {
+        // The apply given up is told below, once, in the words every list uses.
+        const ErrorsToldByCaller toldHere(this);
+        result = applyAndReadAgainOnceStored(dataset, &message, &code);
     }
-    // A refused row was told by the reconcile handler, once. Reading the rows again shows what is
-    // stored; where the database cannot give them either (its table or column gone), that is the
-    // same refusal and is not told a second time, in the engine's words.
-    try {
+    if (result != ApplyFailed || callerTells)
+        return result;
+    // Nothing is left pending behind the user's back: a later apply would store it unasked.
+    if (dataset->isActive())
+        dataset->cancelUpdates();
+    TellApplyGivenUp(dataset, message, code, deleting);
+    return result;
+}
+
+int TDMDatabase::ApplyAndReadAgainOnceStored(Data::Dataset *dataset)
+{
+    return dataset ? applyAndReadAgainOnceStored(dataset, nullptr, nullptr) : 0;
+}
+
+int TDMDatabase::applyAndReadAgainOnceStored(Data::Dataset *dataset, QString *message, QString *code)
+{
+    const int result = ApplyAndCommitUpdates(dataset, 0, message, code);
+    // A refused row was told by the reconcile handler, once, and stays as typed (a refused delete
+    // is back as stored): reading the rows again would lose what was typed, and where the table
+    // or column is gone it would tell the refusal a second time, in the engine's words. With an
+    // active alerter the read comes from the event the table's triggers raise.
+    if (result == 0 && !IsEventAlerterActive() && !dataset->updatesPending())
         dataset->refresh();
-    } catch (const Data::DbError &) {
-    }
     return result;
 }
 

@@ -199,11 +199,15 @@ public:
     QString FormatDateTextForSQL(const QString &dateText) const;
     // Needs no connection: the main window stamps the log with it before the first log-in.
     static QString GetMachineID();
-    // Apply and commit a dataset's cached changes, then refresh it unless the own alerter is
-    // active (its event refreshes it) or changes are still pending. The result is that of
+    // Apply and commit a dataset's cached changes and, once stored, read it again unless the own
+    // alerter is active (its event reads it) or changes are still pending. A refused row is told
+    // by the reconcile handler and not read again; an apply the database gave up outside a row
+    // (the connection lost) is told here, once, and leaves nothing pending. The result is that of
     // ApplyAndCommitUpdates (0: applied; nothing to apply is 0 too).
     int ApplyUpdatesIfChanged(Data::Dataset *dataset);
-    int ApplyUpdatesAndRefresh(Data::Dataset *dataset);
+    int ApplyUpdatesAndRefresh(Data::Dataset *dataset, bool deleting = false);
+    // The same for a caller that stores beside the window and tells a given-up apply itself.
+    int ApplyAndReadAgainOnceStored(Data::Dataset *dataset);
     // The connection's information report, as the Info Report window shows it.
     QString InfoReportText() const;
 
@@ -316,6 +320,7 @@ public slots:
     void cxEditRepositoryDBAutomaticBackupFolderNamePropertiesChange(QWidget *sender);
 
 private:
+    int applyAndReadAgainOnceStored(Data::Dataset *dataset, QString *message, QString *code);
     void createActions();
     void createEditRepository();
     void postToConnectionWindows(quint32 message);

@@ -42,13 +42,7 @@ bool TDMRowsBeside::StoreChangeTellingOnce(Data::Query &query, bool deleting, co
     if (query.isActive())
         query.cancelUpdates();
     notStored(query, deleting);
-    // Nothing that was not stored goes unsaid, also where the database gave no words for it.
-    const QString unsaid = deleting ? QStringLiteral("The record could not be deleted. Nothing was deleted; try again.")
-                                    : QStringLiteral("The record could not be saved. Nothing was saved; try again.");
-    if (result.message.isEmpty())
-        Ui::MessageDlg(unsaid, Ui::MsgDlgType::Error, Ui::mbOK);
-    else
-        TellRowRefused(&query, Data::DbError(result.message, result.code));
+    TellApplyGivenUp(&query, result.message, result.code, deleting);
     return false;
 }
 
@@ -56,8 +50,8 @@ ChangesBeside::Outcome TDMRowsBeside::StoreBeside(Data::Query &query, const QStr
 {
     const QScopedValueRollback storing(FStoringBeside, true);
     const ChangesBeside::Result result = ChangesBeside::Apply(query, text);
-    if (result.outcome == ChangesBeside::Outcome::Refused && result.applied == ApplyFailed && !result.message.isEmpty())
-        TellRowRefused(&query, Data::DbError(result.message, result.code));
+    if (result.outcome == ChangesBeside::Outcome::Refused && result.applied == ApplyFailed)
+        TellApplyGivenUp(&query, result.message, result.code, false);
     return result.outcome;
 }
 

@@ -28,7 +28,12 @@ QString EngineWordsWithTable(const Data::Dataset *dataset, const Data::DbError &
 
 void TellRowRefused(const Data::Dataset *dataset, const Data::DbError &error)
 {
-    const QString told = Data::RefusalText(dataset, error);
+    TellRowRefused(dataset, error, Data::UpdateKind::Modify);
+}
+
+void TellRowRefused(const Data::Dataset *dataset, const Data::DbError &error, Data::UpdateKind kind)
+{
+    const QString told = kind == Data::UpdateKind::Delete ? Data::DeleteRefusalText(error) : Data::RefusalText(dataset, error);
     if (told != error.message()) {
         const QString records = dataset ? dataset->objectName() : QString();
         const QString refused = EngineWordsWithTable(dataset, error);
@@ -41,4 +46,15 @@ void TellRowRefused(const Data::Dataset *dataset, const Data::DbError &error)
         }
     }
     Ui::MessageDlg(told, Ui::MsgDlgType::Error, Ui::mbOK);
+}
+
+void TellApplyGivenUp(const Data::Dataset *dataset, const QString &message, const QString &code, bool deleting)
+{
+    if (!message.isEmpty()) {
+        TellRowRefused(dataset, Data::DbError(message, code));
+        return;
+    }
+    Ui::MessageDlg(deleting ? QStringLiteral("The record could not be deleted. Nothing was deleted; try again.")
+                            : QStringLiteral("The record could not be saved. Nothing was saved; try again."),
+                   Ui::MsgDlgType::Error, Ui::mbOK);
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QString>
+
 namespace Data {
 class Dataset;
 class DbError;
+enum class UpdateKind;
 }
 
 // Tells the user who saved a row of `dataset` why the database refused it, once, in the words of
@@ -10,3 +13,11 @@ class DbError;
 // Where those are not the engine's own words, the engine's words go to the program's log for
 // whoever looks after the database.
 void TellRowRefused(const Data::Dataset *dataset, const Data::DbError &error);
+// The same for a change of the kind the reconcile handler heard: a refused delete is told as not deleted.
+void TellRowRefused(const Data::Dataset *dataset, const Data::DbError &error, Data::UpdateKind kind);
+
+// Tells the user who saved or deleted a row of `dataset` that the database gave the apply up
+// outside a row (the connection lost, the server restarted): no reconcile handler hears it, so it
+// is told here, once, as TellRowRefused tells a row; where the database gave no words for it,
+// that nothing was stored and to try again.
+void TellApplyGivenUp(const Data::Dataset *dataset, const QString &message, const QString &code, bool deleting);

@@ -13,6 +13,7 @@
 #include "Grids/Screens/FrameQGrid.h"
 #include "MasterData/Editors/Base/FrameEditor.h"
 #include "MasterData/Editors/FrameEditorCarrier.h"
+#include "MasterData/Editors/FrameEditorCustomer.h"
 #include "MasterData/Editors/FrameEditorOrder.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
@@ -29,6 +30,19 @@ class TilesOnARefusingDatabase : public ProgramOnAnEngine {
 protected:
 
     static void execute(const QString &sql) { DMDatabase->GetConnection()->execSQL(sql); }
+    // The list beside the editor's record whose code is 'GRAVELD' in the editor's list `view`, on
+    // the tab that shows it, picked as the clerk picks them; null where it is not reached.
+    static Ui::GridTableView *listBesideRecord(TFrameEditor *editor, Ui::GridTableView *view, const char *recordCode, const char *tab,
+                                               const std::function<Ui::GridTableView *(TFrameEditor *)> &besideRecord)
+    {
+        if (!view->dataSet()->locate(QLatin1String(recordCode), QStringLiteral("GRAVELD")))
+            return nullptr;
+        settle();
+        if (!ClickTab(editor, QLatin1String(tab)))
+            return nullptr;
+        settle();
+        return besideRecord(editor);
+    }
     static QString logText()
     {
         DMLog->Flush();
@@ -188,6 +202,20 @@ TEST_P(TilesOnARefusingDatabase, ARowTheDatabaseRefusesIsToldOnceInTheSitesWords
         settle();
         return qobject_cast<TFrameEditorOrder *>(page)->cxGridOrderDetailDBTableViewItems;
     };
+    // A list on another tab of order GRAVEL (its zones, locations, contacts), its material
+    // GRAVEL the current one.
+    const auto ordersTab = [customersOrders](const char *tab, Ui::GridTableView *TFrameEditorOrder::*list) {
+        return [customersOrders, tab, list](QWidget *page) -> Ui::GridTableView * {
+            Ui::GridTableView *ordersView = customersOrders(page);
+            if (!ordersView || !ordersView->dataSet()->locate(QStringLiteral("contract_id"), QStringLiteral("GRAVEL")))
+                return nullptr;
+            settle();
+            if (!ClickTab(page, QLatin1String(tab)))
+                return nullptr;
+            settle();
+            return qobject_cast<TFrameEditorOrder *>(page)->*list;
+        };
+    };
     // The order editor's lists are read only: the clerk clicks the row, types into the inspector
     // beside the list, presses Enter and saves with the navigation bar's Save.
     const auto inTheInspector = [this](QWidget *page, Ui::GridTableView *view, const char *field, const QString &text) {
@@ -249,6 +277,8 @@ TEST_P(TilesOnARefusingDatabase, ARowTheDatabaseRefusesIsToldOnceInTheSitesWords
         bool tablesMadeAsItOpens = false;
         // How the clerk types the text into the row and saves it.
         std::function<bool(QWidget *, Ui::GridTableView *, const char *, const QString &)> typeAndSave = {};
+        // The column that tells the rows apart.
+        const char *key = "row_id";
     } lists[] = {
         {&TFormMain::dxTileControl1ItemEditorZone, "vndrel30_zone", "zone", "description", "(zone, vehicle_type, description) VALUES ('GRAVEL', 'TIPPER', 'Gravel run')"},
         {&TFormMain::dxTileControl1ItemEditorCarrier, "vndrel30_carrier", "carrier_id", "name", "(carrier_id, name) VALUES ('GRAVEL', 'Gravel Haulage')"},
@@ -262,6 +292,11 @@ TEST_P(TilesOnARefusingDatabase, ARowTheDatabaseRefusesIsToldOnceInTheSitesWords
         {&TFormMain::dxTileControl1ItemEditorVehicleType, "vndrel30_vehicle_type", "type", "description", "(type, description) VALUES ('GRAVEL', 'Gravel tipper')"},
         {&TFormMain::dxTileControl1ItemEditorTaxRate, "vndrel30_tax_rate", "tax_id", "description", "(tax_id, description) VALUES ('GRAVEL', 'Gravel levy')"},
         {&TFormMain::dxTileControl1ItemEditorMeasurementUnit, "vndrel30_measurement_unit", "unit_id", "description", "(unit_id, description) VALUES ('GRAVEL', 'Gravel load')"},
+        {&TFormMain::dxTileControl1ItemEditorCompany, "vndrel30_company_info", "company_id", "name", "(company_id, name) VALUES ('GRAVEL', 'Gravel Company')"},
+        {&TFormMain::dxTileControl1ItemEditorPriceRule, "vndrel30_price_rule", "rule_name", "description", "(rule_name, description) VALUES ('GRAVEL', 'Gravel rule')",
+         nullptr, nullptr, nullptr, {}, {}, false, {}, "price_rule_id"},
+        {&TFormMain::dxTileControl1ItemEditorTicketNumber, "vndrel30_ticket_number", "table_name", "description",
+         "(table_name, description) VALUES ('GRAVEL', 'Gravel yard')", nullptr, nullptr, nullptr, {}, {}, false, {}, "table_name"},
         {&TFormMain::dxTileControl1ItemEditorOrder, "vndrel30_contract", "contract_id", "purchase_order",
          "(contract_id, customer_id, company_id, customer_row_id, purchase_order) VALUES ('GRAVEL', 'GRAVELD', "
          "'C1', (SELECT row_id FROM vndrel30_customer WHERE customer_id = 'GRAVELD'), 'PO-1')",
@@ -270,6 +305,21 @@ TEST_P(TilesOnARefusingDatabase, ARowTheDatabaseRefusesIsToldOnceInTheSitesWords
          "(contract_id, contract_row_id, item, description) VALUES ('GRAVEL', (SELECT row_id FROM vndrel30_contract WHERE contract_id = 'GRAVEL'), "
          "'GRAVEL', 'Gravel item')",
          nullptr, nullptr, nullptr, {}, ordersMaterials, false, inTheInspector},
+        {&TFormMain::dxTileControl1ItemEditorOrder, "vndrel30_haul_rate", "zone", "description",
+         "(contract_id, contract_row_id, zone, vehicle_type, description) VALUES ('GRAVEL', "
+         "(SELECT row_id FROM vndrel30_contract WHERE contract_id = 'GRAVEL'), 'GRAVEL', 'TIPPER', 'Gravel zone')",
+         nullptr, nullptr, nullptr, {}, ordersTab("Zones", &TFrameEditorOrder::cxGridOrderDetailDBTableViewHaulRate), false, inTheInspector},
+        {&TFormMain::dxTileControl1ItemEditorOrder, "vndrel30_placed_at", "contract_id", "description",
+         "(contract_id, contract_row_id, description) VALUES ('GRAVEL', (SELECT row_id FROM vndrel30_contract WHERE contract_id = 'GRAVEL'), "
+         "'Gravel pad')",
+         nullptr, nullptr, nullptr, {}, ordersTab("Location 1", &TFrameEditorOrder::cxGridOrderDetailDBTableViewPlacedAt), false, inTheInspector},
+        {&TFormMain::dxTileControl1ItemEditorOrder, "vndrel30_station", "item", "description",
+         "(contract_id, contract_row_id, item, description) VALUES ('GRAVEL', (SELECT row_id FROM vndrel30_contract WHERE contract_id = 'GRAVEL'), "
+         "'GRAVEL', 'Gravel bay')",
+         nullptr, nullptr, nullptr, {}, ordersTab("Location 2", &TFrameEditorOrder::cxGridOrderDetailDBTableViewStation), false, inTheInspector},
+        {&TFormMain::dxTileControl1ItemEditorOrder, "vndrel30_contract_contact", "last_name", "first_name",
+         "(contract_row_id, last_name, first_name) VALUES ((SELECT row_id FROM vndrel30_contract WHERE contract_id = 'GRAVEL'), 'GRAVEL', 'Gravel')",
+         nullptr, nullptr, nullptr, {}, ordersTab("Contacts", &TFrameEditorOrder::cxGridOrderDetailDBTableViewContact), false, inTheInspector},
     };
     const QString lacking = QStringLiteral("The record was not saved: the database lacks part of what this program keeps there.");
     const QString refused = QStringLiteral("The record was not saved: the database does not let this computer's login change these records.");
@@ -296,8 +346,9 @@ TEST_P(TilesOnARefusingDatabase, ARowTheDatabaseRefusesIsToldOnceInTheSitesWords
         if (list.recordRow)
             execute(QLatin1String(list.recordRow));
         execute(QStringLiteral("INSERT INTO %1 %2").arg(table, QLatin1String(list.row)));
+        const QString key = QLatin1String(list.key);
         const QVariant rowId = DMDatabase->GetConnection()->execSQLScalar(
-            QStringLiteral("SELECT row_id FROM %1 WHERE %2 = 'GRAVEL'").arg(table, QLatin1String(list.code)));
+            QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 'GRAVEL'").arg(key, table, QLatin1String(list.code)));
         for (const Refusal &refusal : refusals) {
             Ui::TileItem *tile = form->*list.tile;
             SCOPED_TRACE((tile->text() + QStringLiteral(", ") + table + QStringLiteral(", ") + QLatin1String(refusal.name)).toStdString());
@@ -313,16 +364,12 @@ TEST_P(TilesOnARefusingDatabase, ARowTheDatabaseRefusesIsToldOnceInTheSitesWords
                 view = editor->GetFrameQGrid()->cxGridFrameQGridDBTableView1;
             }
             if (list.besideRecord) {
-                ASSERT_TRUE(view->dataSet()->locate(QLatin1String(list.recordCode), QStringLiteral("GRAVELD")));
-                settle();
-                ASSERT_TRUE(ClickTab(editor, QLatin1String(list.tab))) << list.tab;
-                settle();
-                view = list.besideRecord(editor);
-                ASSERT_NE(view, nullptr);
+                view = listBesideRecord(editor, view, list.recordCode, list.tab, list.besideRecord);
+                ASSERT_NE(view, nullptr) << list.tab;
             }
             Data::Dataset *rows = view->dataSet();
             ASSERT_NE(rows, nullptr);
-            ASSERT_TRUE(rows->locate(QStringLiteral("row_id"), rowId));
+            ASSERT_TRUE(rows->locate(key, rowId));
             settle();
             const QString typed = QStringLiteral("Washed gravel, ") + QLatin1String(refusal.name);
             execute(QString::fromLatin1(refusal.refuse).replace(QLatin1String("%1"), table).replace(QLatin1String("%2"), text));
@@ -347,17 +394,148 @@ TEST_P(TilesOnARefusingDatabase, ARowTheDatabaseRefusesIsToldOnceInTheSitesWords
             EXPECT_TRUE(logged.contains(table)) << "the log names what was refused:\n" << logged.toStdString();
             EXPECT_TRUE(rows->isEditing()) << "the typed row is open to be saved again";
             EXPECT_EQ(rows->fieldByName(text)->asString(), typed) << "the typed text stays";
-            EXPECT_EQ(rows->fieldByName(QStringLiteral("row_id"))->value(), rowId) << "on the row typed into";
+            EXPECT_EQ(rows->fieldByName(key)->value(), rowId) << "on the row typed into";
             EXPECT_EQ(readsAgain, 0) << "the list is not read again";
 
             execute(QString::fromLatin1(refusal.mend).replace(QLatin1String("%1"), table).replace(QLatin1String("%2"), text));
             ASSERT_TRUE(typeAndSave(tile->detail(), view, list.text, typed));
             settle();
             EXPECT_EQ(answers->texts().mid(before + 1), QStringList());
-            EXPECT_EQ(DMDatabase->GetConnection()->execSQLScalar(QStringLiteral("SELECT %1 FROM %2 WHERE row_id = %3").arg(text, table).arg(rowId.toLongLong())).toString(), typed);
+            EXPECT_EQ(DMDatabase->GetConnection()->execSQLScalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :key").arg(text, table, key), {rowId}).toString(), typed);
             form->ActionHome->trigger();
             settle();
         }
+    }
+}
+
+// A row the clerk deletes that the database will not delete (its table is not there, or this
+// computer's login may not delete it): told once, with no corner note beside it; the row is back
+// in the list where it stood, the list not read again, nothing left to delete behind the clerk's
+// back, and once the database is mended the same Delete deletes it.
+TEST_P(TilesOnARefusingDatabase, ARowTheDatabaseWillNotDeleteIsToldOnceAndStaysInTheList)
+{
+    const auto drivers = [](TFrameEditor *editor) {
+        auto *carriers = qobject_cast<TFrameEditorCarrier *>(editor);
+        return carriers ? carriers->GetFrameQGridDriver()->cxGridFrameQGridDBTableView1 : nullptr;
+    };
+    const auto customersGrid = [](TFrameQGrid *(TFrameEditorCustomer::*grid)() const) {
+        return [grid](TFrameEditor *editor) -> Ui::GridTableView * {
+            auto *customers = qobject_cast<TFrameEditorCustomer *>(editor);
+            return customers ? (customers->*grid)()->cxGridFrameQGridDBTableView1 : nullptr;
+        };
+    };
+    const struct {
+        Ui::TileItem *TFormMain::*tile;
+        const char *table;
+        const char *code;
+        const char *row; // the row deleted, its code 'GRAVEL'
+        const char *recordRow = nullptr; // a list beside the editor's record: the record, code 'GRAVELD'
+        const char *recordCode = nullptr;
+        const char *tab = nullptr;
+        std::function<Ui::GridTableView *(TFrameEditor *)> besideRecord = {};
+        const char *key = "row_id"; // the column that tells the rows apart
+    } lists[] = {
+        {&TFormMain::dxTileControl1ItemEditorZone, "vndrel30_zone", "zone", "(zone, vehicle_type, description) VALUES ('GRAVEL', 'TIPPER', 'Gravel run')"},
+        {&TFormMain::dxTileControl1ItemEditorCarrier, "vndrel30_carrier", "carrier_id", "(carrier_id, name) VALUES ('GRAVEL', 'Gravel Haulage')"},
+        {&TFormMain::dxTileControl1ItemEditorCarrier, "vndrel30_driver", "driver_id", "(driver_id, carrier_id, name) VALUES ('GRAVEL', 'GRAVELD', 'Gravel driver')",
+         "INSERT INTO vndrel30_carrier (carrier_id, name) VALUES ('GRAVELD', 'Gravel Drivers')", "carrier_id", "Drivers", drivers},
+        {&TFormMain::dxTileControl1ItemEditorCustomer, "vndrel30_customer", "customer_id", "(customer_id, name) VALUES ('GRAVEL', 'Gravel Buyer')"},
+        {&TFormMain::dxTileControl1ItemEditorCustomer, "vndrel30_customer_shipping", "name",
+         "(customer_row_id, name) VALUES ((SELECT row_id FROM vndrel30_customer WHERE customer_id = 'GRAVELD'), 'GRAVEL')",
+         "INSERT INTO vndrel30_customer (customer_id, name) VALUES ('GRAVELD', 'Gravel Ship To')", "customer_id", "Shipping",
+         customersGrid(&TFrameEditorCustomer::GetFrameQGridCustomerShipping)},
+        {&TFormMain::dxTileControl1ItemEditorCustomer, "vndrel30_customer_contact", "first_name",
+         "(customer_row_id, first_name) VALUES ((SELECT row_id FROM vndrel30_customer WHERE customer_id = 'GRAVELD'), 'GRAVEL')", nullptr,
+         "customer_id", "Additional Contacts", customersGrid(&TFrameEditorCustomer::GetFrameQGridCustomerContact)},
+        {&TFormMain::dxTileControl1ItemEditorMaterial, "vndrel30_material", "material_code", "(material_code, description) VALUES ('GRAVEL', 'Gravel')"},
+        {&TFormMain::dxTileControl1ItemEditorTaxRate, "vndrel30_tax_rate", "tax_id", "(tax_id, description) VALUES ('GRAVEL', 'Gravel levy')"},
+        {&TFormMain::dxTileControl1ItemEditorCompany, "vndrel30_company_info", "company_id", "(company_id, name) VALUES ('GRAVEL', 'Gravel Company')"},
+        {&TFormMain::dxTileControl1ItemEditorPriceRule, "vndrel30_price_rule", "rule_name", "(rule_name, description) VALUES ('GRAVEL', 'Gravel rule')",
+         nullptr, nullptr, nullptr, {}, "price_rule_id"},
+    };
+    const QString lacking = QStringLiteral("The record was not deleted: the database lacks part of what this program keeps there.");
+    const QString refused = QStringLiteral("The record was not deleted: the database does not let this computer's login delete these records.");
+    struct Refusal {
+        const char *name;
+        const char *refuse, *mend; // %1 the table
+        const QString &told;
+    };
+    std::vector<Refusal> refusals = {{"table gone", "ALTER TABLE %1 RENAME TO %1_away", "ALTER TABLE %1_away RENAME TO %1", lacking}};
+    if (GetParam() == SiteEngine::PostgreSQL)
+        refusals.push_back({"rights revoked", "REVOKE DELETE ON %1 FROM CURRENT_USER", "GRANT DELETE ON %1 TO CURRENT_USER", refused});
+    for (const auto &list : lists) {
+        const QString table = QLatin1String(list.table);
+        if (list.recordRow)
+            execute(QLatin1String(list.recordRow));
+        execute(QStringLiteral("INSERT INTO %1 %2").arg(table, QLatin1String(list.row)));
+        const QString key = QLatin1String(list.key);
+        const QString rowIdOf = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 'GRAVEL'").arg(key, table, QLatin1String(list.code));
+        const QVariant rowId = DMDatabase->GetConnection()->execSQLScalar(rowIdOf);
+        Ui::TileItem *tile = form->*list.tile;
+        // Opens the list on the row, as the clerk picks it.
+        const auto openOnTheRow = [&](Data::Dataset *&rows) {
+            tile->click();
+            settle();
+            auto *editor = qobject_cast<TFrameEditor *>(tile->detail());
+            ASSERT_NE(editor, nullptr);
+            Ui::GridTableView *view = editor->GetFrameQGrid()->cxGridFrameQGridDBTableView1;
+            if (list.besideRecord) {
+                view = listBesideRecord(editor, view, list.recordCode, list.tab, list.besideRecord);
+                ASSERT_NE(view, nullptr) << list.tab;
+            }
+            rows = view->dataSet();
+            ASSERT_TRUE(rows->locate(key, rowId));
+            settle();
+            // The clerk clicks the row: the navigation bar's Delete deletes in the list clicked.
+            form->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(form, 5000));
+            QTableView *table = view->table();
+            ASSERT_TRUE(table->currentIndex().isValid());
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->currentIndex()).center());
+            settle();
+            ASSERT_EQ(rows->fieldByName(key)->value(), rowId);
+        };
+        const auto deleteWithTheNavigationBar = [this] {
+            clickNavItem(form->dxNavBar1ItemFileDelete);
+            settle();
+        };
+        for (const Refusal &refusal : refusals) {
+            SCOPED_TRACE((tile->text() + QStringLiteral(", ") + table + QStringLiteral(", ") + QLatin1String(refusal.name)).toStdString());
+            Data::Dataset *rows = nullptr;
+            ASSERT_NO_FATAL_FAILURE(openOnTheRow(rows));
+            execute(QString::fromLatin1(refusal.refuse).replace(QLatin1String("%1"), table));
+            const qsizetype before = answers->texts().size();
+            const qsizetype alertsBefore = ShownAlertTexts().size();
+            int readsAgain = 0;
+            QMetaObject::Connection counted;
+            counted = QObject::connect(rows, &Data::Dataset::afterRefresh, [&readsAgain] { ++readsAgain; });
+            deleteWithTheNavigationBar();
+            QObject::disconnect(counted);
+
+            // The question whether to delete, then the refusal, once.
+            const QStringList told = answers->texts().mid(before);
+            ASSERT_EQ(told.size(), 2) << told.join('|').toStdString();
+            EXPECT_TRUE(told.at(1).startsWith(refusal.told)) << told.at(1).toStdString();
+            for (const char *engineWord : {"vndrel30_", "no such", "relation", "does not exist", "doesn't exist", "permission denied", "SQL"})
+                EXPECT_FALSE(told.at(1).contains(QLatin1String(engineWord))) << engineWord << " in " << told.at(1).toStdString();
+            EXPECT_EQ(ShownAlertTexts().mid(alertsBefore), QStringList()) << ShownAlertTexts().mid(alertsBefore).join('|').toStdString();
+            EXPECT_EQ(rows->fieldByName(key)->value(), rowId) << "the row is back where it stood";
+            EXPECT_FALSE(rows->updatesPending()) << "nothing is left to delete behind the clerk's back";
+            EXPECT_EQ(readsAgain, 0) << "the list is not read again";
+
+            execute(QString::fromLatin1(refusal.mend).replace(QLatin1String("%1"), table));
+            EXPECT_EQ(DMDatabase->GetConnection()->execSQLScalar(rowIdOf), rowId) << "the row is still stored";
+            form->ActionHome->trigger();
+            settle();
+        }
+        Data::Dataset *rows = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openOnTheRow(rows));
+        const qsizetype before = answers->texts().size();
+        deleteWithTheNavigationBar();
+        EXPECT_EQ(answers->texts().mid(before).size(), 1) << answers->texts().mid(before).join('|').toStdString();
+        EXPECT_TRUE(DMDatabase->GetConnection()->execSQLScalar(rowIdOf).isNull()) << "deleted once the database is mended";
+        form->ActionHome->trigger();
+        settle();
     }
 }
 

@@ -466,12 +466,12 @@ void TDMTicketsAgri::QueryImageDriverSignatureAfterPost(Data::Dataset *dataset)
     ApplyAndCommitUpdates(dataset, 0);
 }
 
-void TDMTicketsAgri::FDReconcileError(Data::Dataset *dataset, const Data::DbError &error, Data::UpdateKind, Data::ReconcileAction &)
+void TDMTicketsAgri::FDReconcileError(Data::Dataset *dataset, const Data::DbError &error, Data::UpdateKind kind, Data::ReconcileAction &)
 {
     // A ticket save tells its own failure, once.
     if (DMDatabase && DMDatabase->ErrorsAreToldByCaller())
         return;
-    TellRowRefused(dataset, error);
+    TellRowRefused(dataset, error, kind);
 }
 
 int TDMTicketsAgri::GetSerialNumberByUuid(const QString &table, const QVariant &uuid)

@@ -273,7 +273,8 @@ void TDMCustomer::ListAfterDelete(TList &list)
         return;
     }
     list.LastApplyResult = ApplyAndCommitUpdates(list.Query, 0);
-    if (!list.Query->updatesPending())
+    // A refused delete was told by the reconcile handler and is back as stored: not read again.
+    if (list.LastApplyResult == 0 && !list.Query->updatesPending())
         RefreshList(list);
 }
 

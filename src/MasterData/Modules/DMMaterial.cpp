@@ -339,9 +339,8 @@ QStringList TDMMaterial::chooseOrders(Data::Query *orders)
 void TDMMaterial::ListAfterDelete(TList &list)
 {
     if (list.Query != QueryMaterial) {
-        list.LastApplyResult = ApplyAndCommitUpdates(list.Query, 0);
-        if (!list.Query->updatesPending())
-            list.Query->refresh();
+        // A detail read again once stored, as every list; a refused delete is back as stored.
+        ApplyAndReadAgainOnceStored(list);
         return;
     }
     TDMReferenceTable::ListAfterDelete(list);

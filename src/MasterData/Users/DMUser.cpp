@@ -179,14 +179,15 @@ void TDMUser::QueryUserPermAfterPost()
 
 void TDMUser::QueryUserPermAfterDelete()
 {
-    ApplyAndCommitUpdates(QueryUserPerm, 0);
-    if (!QueryUserPerm->updatesPending())
+    // A refused delete was told by the reconcile handler and is back as stored: not read again,
+    // where a table gone would tell it a second time.
+    if (ApplyAndCommitUpdates(QueryUserPerm, 0) == 0 && !QueryUserPerm->updatesPending())
         QueryUserPerm->refresh();
 }
 
-void TDMUser::OnReconcileError(Data::Dataset *dataset, const Data::DbError &error, Data::UpdateKind, Data::ReconcileAction &action)
+void TDMUser::OnReconcileError(Data::Dataset *dataset, const Data::DbError &error, Data::UpdateKind kind, Data::ReconcileAction &action)
 {
-    TellRowRefused(dataset, error);
+    TellRowRefused(dataset, error, kind);
     action = Data::ReconcileAction::Cancel;
 }
 

@@ -500,13 +500,13 @@ void TDMTicketPrinter::QueryTicketPrinterAfterRefresh(Data::Dataset *)
     RefreshPending = false;
 }
 
-void TDMTicketPrinter::QueryTicketNumberReconcileError(Data::Dataset *dataset, const Data::DbError &error, Data::UpdateKind,
+void TDMTicketPrinter::QueryTicketNumberReconcileError(Data::Dataset *dataset, const Data::DbError &error, Data::UpdateKind kind,
                                                        Data::ReconcileAction &action)
 {
     // A row held past the lock wait while it went in beside the window is told by the store, once.
     if (ToldByTheStore(*QueryTicketPrinter, error))
         return;
-    TellRowRefused(dataset, error);
+    TellRowRefused(dataset, error, kind);
     action = Data::ReconcileAction::Cancel;
 }
 

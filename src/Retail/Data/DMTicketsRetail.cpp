@@ -519,14 +519,18 @@ void TDMTicketsRetail::FDEventAlerter1Alert(const QString &eventName)
         ItemTotalsAction->trigger();
 }
 
-void TDMTicketsRetail::FDReconcileError(Data::Dataset *dataset, const Data::DbError &error, Data::UpdateKind, Data::ReconcileAction &)
+void TDMTicketsRetail::FDReconcileError(Data::Dataset *dataset, const Data::DbError &error, Data::UpdateKind kind, Data::ReconcileAction &action)
 {
+    // A refused delete is back as stored, where a later save would delete it behind the
+    // operator's back; a refused post stays as typed, to be saved again.
+    if (kind == Data::UpdateKind::Delete)
+        action = Data::ReconcileAction::Cancel;
     // A sale going in beside the window that another computer held past the lock wait is told
     // by its save, once, in the sale's words.
     const auto *query = qobject_cast<Data::Query *>(dataset);
     if (FStoringBeside && query && query->connection() && TLockWait::IsLockTimeout(error, query->connection()->rdbmsKind()))
         return;
-    TellRowRefused(dataset, error);
+    TellRowRefused(dataset, error, kind);
     ++FRefusalsTold;
 }
 

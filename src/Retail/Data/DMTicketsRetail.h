@@ -402,8 +402,9 @@ private:
     // beside the window (ChangesBeside::Apply) with the progress text; a lock wait of its
     // rows is told by the caller, in the sale's words, not by the rows' own errors. `alongside`
     // runs in the same transaction once the rows went in.
+    // An apply the database gave up outside a row (the connection lost) is told here, once.
     ChangesBeside::Outcome storeChangesBeside(const std::vector<Data::Query *> &rows, const QString &text,
-                                                    const std::function<void(TSideWork &)> &alongside = {});
+                                                    const std::function<void(TSideWork &)> &alongside = {}, bool deleting = false);
     // The lines' changes stored beside the window after a post or a delete of a line. Cancel and
     // a line held past the lock wait store nothing: a posted line is open again with what was
     // typed (a deleted one is back), the lock wait is told once, and Data::AbortError is raised.

@@ -35,6 +35,7 @@
 #include "Tickets/ModuleParts/SavedTicketRows.h"
 #include "Tickets/ModuleParts/SavedTicketsReading.h"
 #include "Database/ChangesBeside.h"
+#include "Database/RowRefusalTold.h"
 
 namespace {
 
@@ -415,11 +416,19 @@ std::vector<Data::Query *> TDMTicketsRetail::listsReadAfterAChangedSale() const
 }
 
 ChangesBeside::Outcome TDMTicketsRetail::storeChangesBeside(const std::vector<Data::Query *> &rows, const QString &text,
-                                                                const std::function<void(TSideWork &)> &alongside)
+                                                                const std::function<void(TSideWork &)> &alongside, bool deleting)
 {
     // A lock wait is told by the save, in the sale's words, not again by the rows' own errors.
     const QScopedValueRollback storing(FStoringBeside, true);
-    return ChangesBeside::Apply(rows, text, alongside).outcome;
+    // A sale completed with its signature and pictures tells what failed itself, in its words.
+    const bool callerTells = DMDatabase && DMDatabase->ErrorsAreToldByCaller();
+    const ChangesBeside::Result result = ChangesBeside::Apply(rows, text, alongside);
+    // A refused row is told by the reconcile handler; an apply the database gave up outside a row
+    // (the connection lost, the server restarted) reaches no handler and is told here, once. The
+    // change stays as typed, as after a refused row, to be saved again once the database is back.
+    if (result.outcome == ChangesBeside::Outcome::Refused && result.applied == ApplyFailed && !callerTells)
+        TellApplyGivenUp(rows.front(), result.message, result.code, deleting);
+    return result.outcome;
 }
 
 QString TDMTicketsRetail::saleNumberText() const
@@ -491,7 +500,7 @@ void TDMTicketsRetail::QueryTicketInboundBeforeCancel(Data::Dataset *)
 void TDMTicketsRetail::QueryTicketInboundAfterDelete(Data::Dataset *dataset)
 {
     if (DMDatabase)
-        DMDatabase->ApplyUpdatesAndRefresh(dataset);
+        DMDatabase->ApplyUpdatesAndRefresh(dataset, true);
 }
 
 void TDMTicketsRetail::QueryTicketInboundAfterRefresh(Data::Dataset *)

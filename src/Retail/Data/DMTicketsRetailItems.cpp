@@ -379,12 +379,12 @@ void TDMTicketsRetail::storeLinesBeside(bool deleting)
     const TTypedLine typed = std::exchange(FTypedLine, TTypedLine());
     // With an active alerter the lines are read again from the event their triggers raise.
     const std::unique_ptr<TRowsReadAlong> linesAgain = DMDatabase->IsEventAlerterActive() ? nullptr : linesReadAlong();
-    switch (storeChangesBeside({QueryTicketItem}, text, linesAgain ? linesAgain->Reading() : nullptr)) {
+    switch (storeChangesBeside({QueryTicketItem}, text, linesAgain ? linesAgain->Reading() : nullptr, deleting)) {
     case ChangesBeside::Outcome::Stored:
         takeLinesReadAgain(linesAgain.get());
         return;
     case ChangesBeside::Outcome::Refused:
-        // Told by the reconcile handler; the change stays as typed.
+        // Told once; the change stays as typed (a refused delete is back as stored).
         return;
     case ChangesBeside::Outcome::Cancelled:
         reopenTypedLine(typed);

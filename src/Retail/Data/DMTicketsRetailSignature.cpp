@@ -64,7 +64,7 @@ void TDMTicketsRetail::QueryTicketItemAttachmentAfterPost(Data::Dataset *dataset
 void TDMTicketsRetail::QueryTicketItemAttachmentAfterDelete(Data::Dataset *dataset)
 {
     if (DMDatabase)
-        DMDatabase->ApplyUpdatesAndRefresh(dataset);
+        DMDatabase->ApplyUpdatesAndRefresh(dataset, true);
 }
 
 // The attachment table of the lines is named after the item table; a query open already keeps

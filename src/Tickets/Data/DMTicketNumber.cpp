@@ -11,6 +11,7 @@
 #include "Database/LookupMessages.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
+#include "Database/RowRefusalTold.h"
 #include "Database/Schema/SchemaRunner.h"
 #include "Database/Schema/TableFamily.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
@@ -362,9 +363,15 @@ void TDMTicketNumber::QueryTicketNumberBeforePost(Data::Dataset *)
 bool TDMTicketNumber::applyChange()
 {
     QString message;
-    const int result = ApplyAndCommitUpdates(QueryTicketNumber, 0, &message);
+    QString code;
+    int result = 0;
+    {
+        // Told below, once, in the words every list uses.
+        const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
+        result = ApplyAndCommitUpdates(QueryTicketNumber, 0, &message, &code);
+    }
     if (result == ApplyFailed)
-        Ui::MessageDlg(message, Ui::MsgDlgType::Error, Ui::mbOK);
+        TellApplyGivenUp(QueryTicketNumber, message, code, false);
     return result == 0;
 }
 
@@ -430,9 +437,10 @@ bool TDMTicketNumber::renameFamily(const QString &oldName, const QString &newNam
     return applied;
 }
 
-void TDMTicketNumber::OnReconcileError(Data::Dataset *, const Data::DbError &error, Data::UpdateKind, Data::ReconcileAction &action)
+void TDMTicketNumber::OnReconcileError(Data::Dataset *dataset, const Data::DbError &error, Data::UpdateKind kind, Data::ReconcileAction &action)
 {
-    Ui::MessageDlg(error.message(), Ui::MsgDlgType::Error, Ui::mbOK);
+    // In the site's words, as every list tells a refused row; the engine's words go to the log.
+    TellRowRefused(dataset, error, kind);
     action = Data::ReconcileAction::Cancel;
 }
 

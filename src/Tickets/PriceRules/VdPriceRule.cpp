@@ -11,6 +11,7 @@
 #include "Database/DMEventAlerter.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
+#include "Database/RowRefusalTold.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Dataset/DataSource.h"
@@ -210,11 +211,27 @@ void TVdPriceRule::QueryPriceRuleBeforePost(Data::Dataset *dataset)
         description->setValue((*FFields)["rule_name"]->value());
 }
 
-// Changes go to the database at once; without change events the rows are read again here.
-void TVdPriceRule::applyChanges()
+// Changes go to the database at once; without change events the rows are read again here, once
+// stored. A refused row was told by the reconcile handler and the editor opens it again as typed
+// (a refused delete is back as stored): reading the rules again would move it off its row, and
+// where the table is gone tell the refusal a second time, in the engine's words.
+void TVdPriceRule::applyChanges(bool deleting)
 {
-    if (QueryPriceRule->updatesPending())
-        ApplyAndCommitUpdates(QueryPriceRule, 0);
+    if (QueryPriceRule->updatesPending()) {
+        QString message;
+        QString code;
+        int applied = 0;
+        {
+            const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
+            applied = ApplyAndCommitUpdates(QueryPriceRule, 0, &message, &code);
+        }
+        if (applied == ApplyFailed) {
+            QueryPriceRule->cancelUpdates();
+            TellApplyGivenUp(QueryPriceRule, message, code, deleting);
+        }
+        if (applied != 0)
+            return;
+    }
     const bool listening = (DMDatabase && DMDatabase->IsEventAlerterActive()) || FEventAlerter;
     if (!listening && !QueryPriceRule->updatesPending())
         QueryPriceRule->refresh();
@@ -222,17 +239,19 @@ void TVdPriceRule::applyChanges()
 
 void TVdPriceRule::QueryPriceRuleAfterPost(Data::Dataset *)
 {
-    applyChanges();
+    applyChanges(false);
 }
 
 void TVdPriceRule::QueryPriceRuleAfterDelete(Data::Dataset *)
 {
-    applyChanges();
+    applyChanges(true);
 }
 
-void TVdPriceRule::QueryPriceRuleReconcileError(Data::Dataset *, const Data::DbError &error, Data::UpdateKind, Data::ReconcileAction &action)
+void TVdPriceRule::QueryPriceRuleReconcileError(Data::Dataset *dataset, const Data::DbError &error, Data::UpdateKind kind,
+                                                Data::ReconcileAction &action)
 {
-    Ui::MessageDlg(error.message(), Ui::MsgDlgType::Error, Ui::mbOK);
+    // In the site's words, as every list tells a refused row; the engine's words go to the log.
+    TellRowRefused(dataset, error, kind);
     action = Data::ReconcileAction::Cancel;
 }
 

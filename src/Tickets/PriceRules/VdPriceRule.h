@@ -81,7 +81,7 @@ private:
     void QueryPriceRuleAfterPost(Data::Dataset *dataset);
     void QueryPriceRuleAfterDelete(Data::Dataset *dataset);
     void QueryPriceRuleReconcileError(Data::Dataset *dataset, const Data::DbError &error, Data::UpdateKind kind, Data::ReconcileAction &action);
-    void applyChanges();
+    void applyChanges(bool deleting);
     void ActionClearExecute(QWidget *editor);
 
     Data::Connection *FConnection;

@@ -93,4 +93,32 @@ TEST(RefusalText, AScreenThatCannotOpenItsRecordsTellsWhyInTheSitesWordsOnEveryE
     }
 }
 
+// A row the user deleted that the database kept: told as not deleted, in the site's words where the
+// table is gone or the login may not delete; any other refusal in the engine's words.
+TEST(RefusalText, ADeleteTheDatabaseRefusedIsToldAsNotDeletedOnEveryEngine)
+{
+    const QString lacking = QStringLiteral("The record was not deleted: the database lacks part of what this program keeps there.");
+    const QString refused = QStringLiteral("The record was not deleted: the database does not let this computer's login delete these records.");
+    const struct {
+        const char *engine;
+        const char *message;
+        const char *code;
+        QString told;
+    } cases[] = {
+        {"SQLite, table", "no such table: vndrel30_zone", "1", lacking},
+        {"PostgreSQL, table", "ERROR:  relation \"vndrel30_zone\" does not exist", "42P01", lacking},
+        {"PostgreSQL, rights", "ERROR:  permission denied for table vndrel30_zone", "42501", refused},
+        {"MariaDB, table", "Table 'site.vndrel30_zone' doesn't exist", "1146", lacking},
+        {"MariaDB, rights", "DELETE command denied to user 'scale'@'localhost' for table 'vndrel30_zone'", "1142", refused},
+        {"another refusal", "FOREIGN KEY constraint failed", "787", QStringLiteral("FOREIGN KEY constraint failed")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.engine);
+        const QString told = DeleteRefusalText(DbError(QString::fromUtf8(c.message), QString::fromLatin1(c.code)));
+        EXPECT_EQ(told.section(QLatin1Char('.'), 0, 0) + QStringLiteral("."), c.told.section(QLatin1Char('.'), 0, 0) + QStringLiteral("."))
+            << told.toStdString();
+        EXPECT_FALSE(told.contains(QLatin1String("vndrel30_"))) << told.toStdString();
+    }
+}
+
 } // namespace

@@ -1,21 +1,29 @@
 #pragma once
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
 #include <functional>
 #include <memory>
 
+#include "Grids/Screens/FrameQGrid.h"
 #include "Helper/Ui/CustomMessageDialogForm.h"
 #include "Helper/Ui/MenuImages.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Dataset/OpenCells.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Retail/Data/RetailFixture.h"
 #include "Retail/Screens/FrameTicketRetail.h"
+#include "support/Operator/GridCell.h"
 
 // The retail screen over the retail fixture's database ("tickets_a" the ticket table, "T3" the
 // selling unit), with the program's image lists and message dialog form; each test starts from
@@ -70,6 +78,37 @@ protected:
     Data::Query *headers() { return screen->DataModule()->QueryTicketInbound; }
     Data::Query *items() { return screen->DataModule()->QueryTicketItem; }
     void goToSale(int serial) { ASSERT_TRUE(headers()->locate(QStringLiteral("serial_number"), serial)); }
+
+    // The screen shown at 1366 x 768 on open sale `serial`, stored with one line of 9000 less 3000.
+    void showOpenSaleWithOneLine(int serial)
+    {
+        storeSale(serial, -1, {10.00});
+        makeScreen();
+        screen->resize(1366, 768);
+        screen->show();
+        goToSale(serial);
+        ASSERT_EQ(items()->recordCount(), 1);
+    }
+
+    // The gross typed key by key into the current line's cell of the lines list, Enter, and Save.
+    void typeTheLinesGrossAndSave(const QString &gross)
+    {
+        Ui::GridTableView *lines = screen->TicketItemGrid()->cxGridFrameQGridDBTableView1;
+        Ui::GridColumn *column = lines->findColumnByFieldName(QStringLiteral("gross"));
+        ASSERT_NE(column, nullptr);
+        QTableView *table = lines->table();
+        const QModelIndex cell = table->model()->index(items()->recNo() - 1, int(lines->columns().indexOf(column)));
+        QApplication::setActiveWindow(screen.get());
+        QLineEdit *line = OpenCellForTyping(table, cell);
+        ASSERT_NE(line, nullptr) << "the cell opens no editor";
+        line->parentWidget()->setFocus();
+        line->selectAll();
+        QTest::keyClicks(line->parentWidget(), gross);
+        QTest::keyClick(line->parentWidget(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Data::CellOpenOver(items()); }, 5000)) << "Enter closes the cell";
+        ASSERT_EQ(items()->fieldByName("gross")->asString(), gross);
+        screen->ActionSaveTicket->trigger();
+    }
 
     static bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 20000)
     {

@@ -27,13 +27,7 @@ protected:
         RetailScreenFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        // Sale 41 open with one line of 9000 less 3000.
-        storeSale(41, -1, {10.00});
-        makeScreen();
-        screen->resize(1366, 768);
-        screen->show();
-        goToSale(41);
-        ASSERT_EQ(items()->recordCount(), 1);
+        ASSERT_NO_FATAL_FAILURE(showOpenSaleWithOneLine(41));
         other = std::make_unique<HeldByOtherComputer>(*db());
         other->hold(QStringLiteral("SELECT serial_number FROM tickets_a_item WHERE parent_serial_number = 41"));
     }
@@ -44,24 +38,7 @@ protected:
     }
 
     // 12500 typed into the line's gross cell, Enter, and Save.
-    void typeTheGrossAndSave()
-    {
-        Ui::GridTableView *lines = screen->TicketItemGrid()->cxGridFrameQGridDBTableView1;
-        Ui::GridColumn *column = lines->findColumnByFieldName(QStringLiteral("gross"));
-        ASSERT_NE(column, nullptr);
-        QTableView *table = lines->table();
-        const QModelIndex cell = table->model()->index(items()->recNo() - 1, int(lines->columns().indexOf(column)));
-        QApplication::setActiveWindow(screen.get());
-        QLineEdit *line = OpenCellForTyping(table, cell);
-        ASSERT_NE(line, nullptr) << "the cell opens no editor";
-        line->parentWidget()->setFocus();
-        line->selectAll();
-        QTest::keyClicks(line->parentWidget(), QStringLiteral("12500"));
-        QTest::keyClick(line->parentWidget(), Qt::Key_Return);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !Data::CellOpenOver(items()); }, 5000)) << "Enter closes the cell";
-        ASSERT_EQ(items()->fieldByName("gross")->asInteger(), 12500);
-        screen->ActionSaveTicket->trigger();
-    }
+    void typeTheGrossAndSave() { typeTheLinesGrossAndSave(QStringLiteral("12500")); }
     int storedOfLine(const char *column)
     {
         return count(QStringLiteral("SELECT %1 FROM tickets_a_item WHERE parent_serial_number = 41").arg(QLatin1String(column)));

@@ -121,8 +121,8 @@ TDMReferenceTable::TList &TDMReferenceTable::AddList(const QString &queryName, c
     connect(entry.Query, &Data::Dataset::afterDelete, this, [this, &entry] { applyTellingOnce(entry, [this, &entry] { ListAfterDelete(entry); }, true); });
     connect(entry.Query, &Data::Dataset::afterRefresh, this, [this, &entry] { ListAfterRefresh(entry); });
     connect(entry.Query, &Data::Dataset::reconcileError, this,
-            [this, &entry](Data::Dataset *, const Data::DbError &error, Data::UpdateKind, Data::ReconcileAction &action) {
-                ListReconcileError(entry, error, action);
+            [this, &entry](Data::Dataset *, const Data::DbError &error, Data::UpdateKind kind, Data::ReconcileAction &action) {
+                ListReconcileError(entry, error, kind, action);
             });
     connect(entry.Source, &Data::DataSource::stateChange, this, [this, &entry] { listStateChange(entry); });
     if (editable) {
@@ -321,7 +321,11 @@ void TDMReferenceTable::ListAfterPost(TList &list)
 
 void TDMReferenceTable::ListAfterDelete(TList &list)
 {
-    list.LastApplyResult = DMDatabase ? DMDatabase->ApplyUpdatesAndRefresh(list.Query) : ApplyNotCached;
+    if (!DMDatabase) {
+        list.LastApplyResult = ApplyNotCached;
+        return;
+    }
+    ApplyAndReadAgainOnceStored(list);
 }
 
 void TDMReferenceTable::ListAfterRefresh(TList &list)
@@ -329,7 +333,7 @@ void TDMReferenceTable::ListAfterRefresh(TList &list)
     list.RefreshPending = false;
 }
 
-void TDMReferenceTable::ListReconcileError(TList &list, const Data::DbError &error, Data::ReconcileAction &action)
+void TDMReferenceTable::ListReconcileError(TList &list, const Data::DbError &error, Data::UpdateKind kind, Data::ReconcileAction &action)
 {
     // A row held past the lock wait while it went in beside the window is told by the store, once,
     // in the list's words.
@@ -338,7 +342,7 @@ void TDMReferenceTable::ListReconcileError(TList &list, const Data::DbError &err
     // An empty field the table requires, or a value another record has, is named as the editor
     // labels the field, not as the engine names the column; a table, column or right the
     // database lacks is told with whom to ask, the engine's words going to the log.
-    TellRowRefused(list.Query, error);
+    TellRowRefused(list.Query, error, kind);
     action = Data::ReconcileAction::Cancel;
 }
 
@@ -418,9 +422,7 @@ void TDMReferenceTable::ApplyAndReadAgainOnceStored(TList &list)
         list.LastApplyResult = 0;
         return;
     }
-    list.LastApplyResult = ApplyAndCommitUpdates(list.Query, 0);
-    if (list.LastApplyResult == 0 && DMDatabase && !DMDatabase->IsEventAlerterActive() && !list.Query->updatesPending())
-        list.Query->refresh();
+    list.LastApplyResult = DMDatabase ? DMDatabase->ApplyAndReadAgainOnceStored(list.Query) : ApplyAndCommitUpdates(list.Query, 0);
 }
 
 void TDMReferenceTable::listStateChange(TList &list)

@@ -112,7 +112,7 @@ protected:
     virtual void ListAfterPost(TList &list);
     virtual void ListAfterDelete(TList &list);
     virtual void ListAfterRefresh(TList &list);
-    virtual void ListReconcileError(TList &list, const Data::DbError &error, Data::ReconcileAction &action);
+    virtual void ListReconcileError(TList &list, const Data::DbError &error, Data::UpdateKind kind, Data::ReconcileAction &action);
     // Shows a notice of the module; the database caption by default.
     virtual void ShowNotice(const QString &text, int imageIndex);
     // Refreshes an open list beside the window; a closed one is left alone, one being edited is
@@ -131,10 +131,11 @@ protected:
     // the reconcile handler told why, once, and a read of a table or column that is gone would
     // tell it again in the engine's words.
     void ApplyAndReadBackRow(TList &list);
-    // Stores the list's posted change at once and, once stored, reads the list again (where the
-    // alerter is active its event does). A row the database refused is not read again: the
-    // reconcile handler told why, once; the typed row is opened again where it stood, and a read of
-    // a table or column that is gone would tell it a second time, in the engine's words.
+    // Stores the list's posted or deleted change at once and, once stored, reads the list again
+    // (where the alerter is active its event does). A row the database refused is not read again:
+    // the reconcile handler told why, once; the typed row is opened again where it stood (a
+    // refused delete is back as stored), and a read of a table or column that is gone would tell
+    // it a second time, in the engine's words.
     void ApplyAndReadAgainOnceStored(TList &list);
     // As the module ends: its open lists closed, each list before the one it follows (a list
     // still open would be read again for its closing master, and a table gone meanwhile would

@@ -64,6 +64,13 @@ QString RefusalText(const Dataset *dataset, const DbError &error)
     return error.message();
 }
 
+QString DeleteRefusalText(const DbError &error)
+{
+    if (const QString reason = LackOrRightsReason(error, QStringLiteral("delete")); !reason.isEmpty())
+        return QStringLiteral("The record was not deleted: %1").arg(reason);
+    return error.message();
+}
+
 QString OpeningRefusalText(const QString &what, const DbError &error)
 {
     const QString reason = LackOrRightsReason(error, QStringLiteral("read"));

@@ -13,6 +13,9 @@ class DbError;
 // may not change, with whom to ask (the engine's words, which name the table, are for the log);
 // any other refusal in the engine's own words.
 QString RefusalText(const Dataset *dataset, const DbError &error);
+// The same for a row the user deleted: a table the database does not have, or rows this login may
+// not delete, with whom to ask; any other refusal in the engine's own words.
+QString DeleteRefusalText(const DbError &error);
 
 // What a screen that could not open its records tells the site, `what` being the screen as the
 // site calls it ("Zones"): a table or column the database does not have, or one this login may
