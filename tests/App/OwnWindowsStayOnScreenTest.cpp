@@ -34,7 +34,14 @@
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "ProgramOnANewSite.h"
 #include "SiteCameras.h"
+#include "Database/InfoReportDialog.h"
+#include "Devices/Scale/ManualWeight.h"
+#include "Media/AttachmentViews.h"
+#include "Reports/Screens/FormSelectPrinters.h"
+#include "Tickets/Data/Dialogs/DetailGridDialog.h"
 #include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
+#include "Tickets/Screen/Dialogs/FrameLayoutSelectTicketTable.h"
+#include "Tickets/Screen/Dialogs/SerialNumber.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/ReferenceTerminal/Screens/FormUnattended.h"
@@ -108,10 +115,10 @@ class OwnWindowsStayOnScreen : public testing::Test, public ProgramOnANewSite {
 protected:
     void SetUp() override
     {
-        if (ScreenSize() != SmallScreen)
+        if (ScreenSize() != SmallScreen && ScreenSize() != QSize(1366, 768))
             return;
         ASSERT_NO_FATAL_FAILURE(startProgram());
-        QTest::qWaitFor([this] { return form->frameGeometry().size() == SmallScreen; }, 5000);
+        QTest::qWaitFor([this] { return form->frameGeometry().size() == ScreenSize(); }, 5000);
         settle();
     }
     void TearDown() override { stopProgram(); }
@@ -141,6 +148,21 @@ protected:
     {
         const auto text = [](const QRect &r) { return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); };
         return (text(FrameOnScreen(window)) + QStringLiteral(" (its client ") + text(window->geometry()) + QLatin1Char(')')).toStdString();
+    }
+    // The weighing screen opened from its tile, and its Cameras window once shown and framed.
+    TFormIPCamera *openTheCamerasWindow()
+    {
+        form->dxTileControl1ItemTicket->click();
+        settle();
+        auto *screen = qobject_cast<TFrameTicket *>(form->dxTileControl1ItemTicket->detail());
+        if (!screen || !QTest::qWaitFor([&] { return screen->IPCameraForm && screen->IPCameraForm->isVisible(); }, 10000))
+            return nullptr;
+        TFormIPCamera *cameras = screen->IPCameraForm;
+        if (!QTest::qWaitForWindowExposed(cameras, 10000))
+            return nullptr;
+        QTest::qWaitFor([cameras] { return FrameOnScreen(cameras) != QRect(cameras->mapToGlobal(QPoint(0, 0)), cameras->size()); }, 5000);
+        settle();
+        return cameras;
     }
     static void shoot(const QString &name)
     {
@@ -212,11 +234,138 @@ TEST_F(OwnWindowsStayOnScreen, AtTheirPlaceOnlyWhileItIsOnTheScreenAndAboveTheMa
             SCOPED_TRACE(panel.why);
             keepPlace(kind, form, panel.kept);
             std::unique_ptr<QWidget> window(reopen(kind));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return wholeOn(work, window.get()); }, 5000)) << "opens at " << where(window.get());
+            const QRect before = window->geometry();
             ASSERT_TRUE(announceWorkArea(panel.smaller));
             EXPECT_TRUE(QTest::qWaitFor([&] { return wholeOn(panel.smaller, window.get()); }, 5000)) << "stays at " << where(window.get());
+            // The panel goes: the window goes back to where it was.
             ASSERT_TRUE(announceWorkArea(work));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return window->geometry() == before && wholeOn(work, window.get()); }, 10000))
+                << "not back at its place once the panel went, at " << where(window.get());
         }
     }
+}
+
+const QSize OfficeScreen(1366, 768);
+
+// The test on the notebook's screen and on the office's, each with openbox, the program started
+// and its main window maximised; false where the test ran in child processes on them.
+bool OnTheNotebookAndTheOffice(const QWidget *form)
+{
+    const QSize screen = ScreenSize();
+    if (screen != SmallScreen && screen != OfficeScreen) {
+        for (const QSize &size : {SmallScreen, OfficeScreen}) {
+            const ScreenSizeRun run = RunCurrentTestOnScreen(size);
+            EXPECT_TRUE(run.passed) << run.output.toStdString();
+        }
+        return false;
+    }
+    EXPECT_TRUE(form) << "the program did not start";
+    return form && QTest::qWaitFor([&] { return form->frameGeometry().size() == screen; }, 10000);
+}
+
+// Each window of its own that opens in a corner of the screen, as its screen opens it, never
+// placed before: clear of the main window's status bar, whose right end shows the keyboard's
+// state and the version, and whole on the screen.
+TEST_F(OwnWindowsStayOnScreen, TheCornerWindowsOpenClearOfTheMainWindowsStatusBar)
+{
+    if (!OnTheNotebookAndTheOffice(form))
+        return;
+    {
+        TWeighOutSettings settings;
+        settings.IPCameraCaptureEnabled = true;
+        settings.Save();
+    }
+    const QRect work = workArea();
+    QWidget *statusBar = form->dxStatusBar1;
+    const QRect bar(statusBar->mapToGlobal(QPoint(0, 0)), statusBar->size());
+    ASSERT_TRUE(work.contains(bar)) << "the status bar is not on the screen";
+    const QString size = QStringLiteral("%1x%2").arg(work.width()).arg(work.height());
+    QStringList faults;
+    const auto look = [&](const QString &name, QWidget *window) {
+        if (!QTest::qWaitFor([&] { return wholeOn(work, window); }, 5000))
+            faults << name + QStringLiteral(": not whole on the screen, at ") + QString::fromStdString(where(window));
+        if (FrameOnScreen(window).intersects(bar))
+            faults << name + QStringLiteral(": covers the status bar, at ") + QString::fromStdString(where(window));
+        shoot(QStringLiteral("%1 in its corner at %2").arg(name, size));
+    };
+    // The Cameras window as the weighing screen opens it from its tile.
+    TFormIPCamera *cameras = openTheCamerasWindow();
+    ASSERT_TRUE(cameras) << "the weighing screen opened no Cameras window";
+    look(QStringLiteral("Cameras"), cameras);
+    form->ActionHome->trigger();
+    settle();
+    // The other corner windows, as the screens make them.
+    for (const OwnWindow &kind : ownWindows) {
+        const QString name = QString::fromLatin1(kind.name);
+        if (name != QLatin1String("Traffic Signal") && name != QLatin1String("Split Weigh"))
+            continue;
+        std::unique_ptr<QWidget> window(reopen(kind));
+        look(name, window.get());
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// The dialogs the screens open and wait for, each as its screen opens it: in the middle of the
+// main window (maximised, so of the screen) with its frame, title bar and all, whole on the
+// screen. Placed by hand, a dialog was centred without its title bar, or by the monitor's
+// bounds rather than its work area.
+TEST_F(OwnWindowsStayOnScreen, TheDialogsOpenInTheMiddleOfTheMainWindowFrameAndAll)
+{
+    if (!OnTheNotebookAndTheOffice(form))
+        return;
+    const QRect work = workArea();
+    const QString size = QStringLiteral("%1x%2").arg(work.width()).arg(work.height());
+    const struct {
+        const char *name;
+        std::function<void()> open;
+    } dialogs[] = {
+        {"Destination Table", [] { ChooseDestinationTable(); }},
+        {"Manual Weight", [] {
+             TManualWeight weight;
+             ShowManualWeightDialog(weight);
+         }},
+        {"Serial Number", [this] { TSerialNumber(form).exec(); }},
+        {"Info Report", [] { TInfoReportDialog::call(QStringLiteral("Server version: 3.45")); }},
+        {"Images", [] { TImageViewerWindow::call(nullptr, QStringLiteral("image")); }},
+        {"Item Images", [] { TItemImagesWindow::call(nullptr, QStringLiteral("image")); }},
+        {"Select Printers", [this] {
+             std::unique_ptr<TFormSelectPrinters> printers(Ui::Create<TFormSelectPrinters>(form));
+             printers->exec();
+         }},
+        {"Loads", [this] { ShowDetailGridDialog(form, TDetailGridWindow{QStringLiteral("Loads"), QStringLiteral("DetailGridPlaceTest")}, nullptr, {}); }},
+    };
+    answers->setClosesOtherDialogs(false);
+    QStringList faults;
+    for (const auto &dialog : dialogs) {
+        const QString name = QString::fromLatin1(dialog.name);
+        QStringList seen{name + QStringLiteral(": no dialog opened")};
+        QTimer waiting;
+        waiting.setInterval(20);
+        QObject::connect(&waiting, &QTimer::timeout, [&] {
+            QWidget *shown = QApplication::activeModalWidget();
+            if (!shown || !shown->isVisible() || !QTest::qWaitForWindowExposed(shown, 0))
+                return;
+            waiting.stop();
+            seen.clear();
+            QTest::qWaitFor([shown] { return FrameOnScreen(shown) != QRect(shown->mapToGlobal(QPoint(0, 0)), shown->size()); }, 5000);
+            settle();
+            const QRect frame = FrameOnScreen(shown);
+            const QString at = QString::fromStdString(where(shown));
+            if (!work.contains(frame))
+                seen << name + QStringLiteral(": not whole on the screen, at ") + at;
+            const QPoint off = frame.center() - work.center();
+            if (std::abs(off.x()) > 1 || std::abs(off.y()) > 1)
+                seen << name + QStringLiteral(": not in the middle of the main window, at ") + at;
+            shoot(QStringLiteral("%1 at %2").arg(name, size));
+            shown->close();
+        });
+        waiting.start();
+        dialog.open();
+        faults << seen;
+    }
+    answers->setClosesOtherDialogs(true);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
 // The Cameras window beside the weighing screen of a site with two cameras at its scale: live
@@ -239,19 +388,6 @@ TEST_F(OwnWindowsStayOnScreen, TheCamerasWindowStaysAboveTheMainWindowAndLiveAft
         settings.IPCameraCaptureEnabled = true;
         settings.Save();
     }
-    // The weighing screen opened from its tile, and its Cameras window once framed and placed.
-    const auto openTheCamerasWindow = [this]() -> TFormIPCamera * {
-        form->dxTileControl1ItemTicket->click();
-        settle();
-        auto *screen = qobject_cast<TFrameTicket *>(form->dxTileControl1ItemTicket->detail());
-        if (!screen || !QTest::qWaitFor([&] { return screen->IPCameraForm && screen->IPCameraForm->isVisible(); }, 10000))
-            return nullptr;
-        TFormIPCamera *cameras = screen->IPCameraForm;
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(cameras, 10000));
-        QTest::qWaitFor([cameras] { return FrameOnScreen(cameras) != QRect(cameras->mapToGlobal(QPoint(0, 0)), cameras->size()); }, 5000);
-        settle();
-        return cameras;
-    };
     const auto faultsOf = [this](TFormIPCamera *cameras, const QRect &area, const QString &when) {
         QStringList faults = SiteCameras::NotLive(cameras->CameraFrame, 2, when);
         if (!cameras->isVisible())
@@ -324,13 +460,8 @@ TEST_F(OwnWindowsStayOnScreen, TheWeighingScreensKeysAnswerInItsCamerasWindowAft
         settings.IPCameraCaptureEnabled = true;
         settings.Save();
     }
-    form->dxTileControl1ItemTicket->click();
-    settle();
-    auto *screen = qobject_cast<TFrameTicket *>(form->dxTileControl1ItemTicket->detail());
-    ASSERT_NE(screen, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->IPCameraForm && screen->IPCameraForm->isVisible(); }, 10000)) << "no Cameras window";
-    QWidget *cameras = screen->IPCameraForm;
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(cameras, 10000));
+    QWidget *cameras = openTheCamerasWindow();
+    ASSERT_TRUE(cameras) << "the weighing screen opened no Cameras window";
     int mapsShown = 0;
     QTimer closer;
     closer.callOnTimeout([&] {

@@ -71,7 +71,8 @@ TEST_F(DMSystemTest, FullScreenTwiceBringsBackTheWindowAndAPresetLeavesFullScree
 {
     QMainWindow window;
     Ui::SetMainForm(&window);
-    window.setGeometry(30, 40, 800, 500);
+    // Whole on the screen: leaving full screen brings a window back inside the work area.
+    window.setGeometry(30, 40, 700, 500);
     window.show();
     TDMSystem system;
     system.ActionViewFullScreen->trigger();
@@ -80,7 +81,7 @@ TEST_F(DMSystemTest, FullScreenTwiceBringsBackTheWindowAndAPresetLeavesFullScree
     system.ActionViewFullScreen->trigger();
     EXPECT_EQ(window.windowState(), Qt::WindowNoState);
     EXPECT_FALSE(window.windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_EQ(window.geometry(), QRect(30, 40, 800, 500));
+    EXPECT_EQ(window.geometry(), QRect(30, 40, 700, 500));
 
     system.ActionViewFullScreen->trigger();
     system.ActionView512x384->trigger();

@@ -76,9 +76,6 @@ void TFrameTicketAgri::TimerOpenScaleTimer()
         }
         if (auto *window = qobject_cast<TFormSplitWeigh *>(SplitWeighWindow.data()))
             window->SetGetWeightAction(ActionSplitWeighAdd);
-        // Beside the main window, not over it.
-        if (QWidget *main = window())
-            SplitWeighWindow->move(main->geometry().topRight() + QPoint(8, 0));
         Ui::CarryShortcuts(this, SplitWeighWindow);
         SplitWeighWindow->show();
     }

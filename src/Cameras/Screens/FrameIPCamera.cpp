@@ -21,6 +21,7 @@
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Core/ActionRoutine.h"
+#include "Platform/Ui/Core/WindowPlacement.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/ToggleSwitch.h"
 #include "Platform/Video/Camera.h"
@@ -465,7 +466,7 @@ void TFrameIPCamera::ShowPreview(TVdRVCameraView &view, const QByteArray &jpeg)
     QWidget *main = window();
     while (main->parentWidget())
         main = main->parentWidget()->window();
-    viewer.move(main->geometry().center() - viewer.rect().center());
+    Ui::CentreOnOwner(&viewer, main);
     viewer.exec();
     PreviewInfoLabel = nullptr;
 }

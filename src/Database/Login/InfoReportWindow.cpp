@@ -7,6 +7,7 @@
 #include "Database/DMDatabasePrivate.h"
 #include "Database/InfoReportDialog.h"
 #include "Platform/Ui/Core/Application.h"
+#include "Platform/Ui/Core/WindowPlacement.h"
 
 namespace {
 
@@ -23,8 +24,7 @@ void showInfoReport(const QString &report)
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(memo);
-    if (QWidget *main = Ui::MainForm())
-        window.move(main->geometry().center() - window.rect().center());
+    Ui::CentreOnOwner(&window);
     window.exec();
 }
 

@@ -13,6 +13,7 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ui/Core/Application.h"
+#include "Platform/Ui/Core/WindowPlacement.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 
@@ -26,8 +27,7 @@ static void showDatasetGridWindow(const QString &caption, Data::DataSource *sour
     QScreen *screen = ownerForm && ownerForm->screen() ? ownerForm->screen() : QGuiApplication::primaryScreen();
     const QRect monitor = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
     form.resize(int(monitor.width() * 0.8), int(monitor.height() * 0.8));
-    const QPoint centre = ownerForm ? ownerForm->geometry().center() : monitor.center();
-    form.move(centre - form.rect().center());
+    Ui::CentreOnOwner(&form, ownerForm);
     if (GetScaleFactorForWindow(ownerForm) == 100)
         form.setFont(QApplication::font());
 

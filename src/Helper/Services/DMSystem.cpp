@@ -317,10 +317,9 @@ void TDMSystem::LeaveFullScreenOf(QWidget *form)
         Ui::RestorePlacement(form, FSavedPlacement);
         return;
     }
-    // Full screen entered through another instance of this module: its bounds are the monitor's,
-    // and the window goes back to a normal place inside the work area, with its border.
+    // Full screen entered through another instance of this module: the window goes back to its
+    // normal bounds as far as they lie inside the work area, with its border.
     Ui::RestorePlacement(form, Ui::WindowPlacement{});
-    Ui::KeepNormalBoundsInside(form);
 }
 
 void TDMSystem::leaveFullScreen()

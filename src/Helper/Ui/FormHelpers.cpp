@@ -1,4 +1,3 @@
-#include "Platform/Ui/Core/OwnWindowPlacement.h"
 #include "Platform/Ui/Core/WindowPlacement.h"
 #include "Helper/Ui/FormHelpers.h"
 
@@ -82,11 +81,9 @@ QDialog *CreateHostForm(QWidget *control, QWidget *owner)
     layout->setContentsMargins(0, 0, 0, 0);
     if (control)
         layout->addWidget(control);
-    if (QScreen *screen = monitorOf(owner)) {
-        form->adjustSize();
-        form->move(screen->availableGeometry().center() - form->rect().center());
-    }
-    new Ui::OwnWindowPlacement(form, Ui::DefaultPlace::CentredOnOwner);
+    form->adjustSize();
+    // In the middle of the monitor that shows the owner, at the size the caller gives it then.
+    Ui::CentreOnOwnersScreen(form, owner);
     return form;
 }
 

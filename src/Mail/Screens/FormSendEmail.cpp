@@ -225,8 +225,7 @@ void TFormSendEmail::AfterConstruction()
         const QWidget *main = Ui::MainForm();
         if (main)
             resize(main->width() / 10 * 4, main->height() / 10 * 8);
-        if (const QWidget *centreOn = parentWidget() ? parentWidget() : main)
-            move(centreOn->geometry().center() - rect().center());
+        Ui::CentreOnOwner(this);
         cxPropertiesStore1->StoreToQuietly();
     }
     if (FSendMail) {

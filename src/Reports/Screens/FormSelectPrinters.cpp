@@ -7,6 +7,7 @@
 
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Core/Component.h"
+#include "Platform/Ui/Core/WindowPlacement.h"
 #include "Reports/Printers/PrinterChoice.h"
 #include "Reports/Screens/FrameLayoutSelectPrinters.h"
 
@@ -31,7 +32,7 @@ void TFormSelectPrinters::AfterConstruction()
     QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen->availableGeometry();
     resize(area.width() / 10 * 5, area.height() / 10 * 5);
-    move(area.center() - QPoint(width() / 2, height() / 2));
+    Ui::CentreOnOwnersScreen(this);
     setSizeGripEnabled(true);
 }
 

@@ -18,6 +18,7 @@
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Ui/Core/PropertiesStore.h"
+#include "Platform/Ui/Core/WindowPlacement.h"
 
 TFrameLayoutRetailSelectQty::TFrameLayoutRetailSelectQty(QWidget *owner)
     : TFrameLayout(owner, QStringLiteral("FrameLayoutRetailSelectQty"))
@@ -172,7 +173,7 @@ static bool showRetailCopyValuesWindow(TRetailCopyChoice &choice)
         const QRect area = screen->geometry();
         const QSize needed = frame->dxLayoutControlFrameLayout->widget()->sizeHint() + QSize(8, 8);
         form.resize(std::max(int(area.width() * 0.25), needed.width()), std::max(int(area.height() * 0.35), needed.height()));
-        form.move(area.center() - form.rect().center());
+        Ui::CentreOnOwnersScreen(&form);
     }
     const bool confirmed = form.exec() == Ui::mrOk;
     choice = frame->Choice();

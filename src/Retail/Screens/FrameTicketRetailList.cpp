@@ -32,6 +32,7 @@
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Core/FocusWatch.h"
+#include "Platform/Ui/Core/WindowPlacement.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/DataControls/FieldLink.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
@@ -163,8 +164,7 @@ void TFrameTicketRetail::ActionSelectDateExecute()
     connect(picker->cxButtonOk, &QPushButton::clicked, &window, &QDialog::accept);
     connect(picker->cxButtonCancel, &QPushButton::clicked, &window, &QDialog::reject);
     SetSizeToWorkAreaPercent(&window, 60, 60, Ui::MainForm());
-    if (QWidget *main = Ui::MainForm())
-        window.move(main->geometry().center() - window.rect().center());
+    Ui::CentreOnOwner(&window, Ui::MainForm());
     picker->SetSelectedDate(cxDateEdit1->date());
     if (window.exec() == QDialog::Accepted) {
         cxDateEdit1->setDate(picker->GetSelectedDate());
@@ -461,8 +461,7 @@ void ShowInspectorWindow(const TInspectorSetup &setup, QObject *module)
         setup(frame->cxDBVerticalGrid1, module, QString());
     frame->cxDBNavigator1->setDataSource(frame->cxDBVerticalGrid1->dataSource());
     layout->addWidget(frame);
-    if (screen)
-        form.move(screen->geometry().center() - QPoint(size.width() / 2, size.height() / 2));
+    Ui::CentreOnOwner(&form);
     form.exec();
     delete frame;
 }

@@ -21,6 +21,7 @@
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
+#include "Platform/Ui/Core/WindowPlacement.h"
 #include "Settings/Pages/SettingsPageTitle.h"
 
 TFrameCustomDataSourceCopyTo::TFrameCustomDataSourceCopyTo(QWidget *owner) : QWidget(owner)
@@ -98,7 +99,7 @@ QStringList TFrameCustomDataSourceCopyTo::ChooseKeys(const QString &caption, con
     const QScreen *screen = main && main->screen() ? main->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     window.resize(area.width() / 10 * 6, area.height() / 10 * 8);
-    window.move(area.center() - window.rect().center());
+    Ui::CentreOnOwnersScreen(&window);
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *chooser = new TFrameCustomDataSourceCopyTo(&window);

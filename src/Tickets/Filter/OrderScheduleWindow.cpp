@@ -17,6 +17,7 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Core/Component.h"
+#include "Platform/Ui/Core/WindowPlacement.h"
 #include "Tickets/Filter/FrameLayoutOrderScheduleTickets.h"
 
 namespace {
@@ -41,8 +42,7 @@ void showOrderSchedule(TDMOrder &order, const QString &ticketTable)
     const QScreen *screen = main && main->screen() ? main->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     window.resize(TDMOrder::ScheduleDialogSize(area));
-    const QRect around = main ? main->frameGeometry() : area;
-    window.move(around.center() - window.rect().center());
+    Ui::CentreOnOwner(&window);
 
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);

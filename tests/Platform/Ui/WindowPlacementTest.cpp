@@ -139,6 +139,58 @@ TEST(WindowPlacement, SizedToTheWorkAreaTheFrameFillsIt)
     }
 }
 
+// Leaving full screen, the window comes back framed at the place it had before, with a window
+// manager that answers at once and one that answers only after seconds (which took the window
+// back to the place it kept for it after the program had put it there). From a normal window,
+// and from one whose place would no longer be whole on the screen (made on a larger one): it
+// comes back inside the work area.
+TEST(WindowPlacement, LeavingFullScreenTheWindowComesBackWhereItWas)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        const OnXRun run = RunCurrentTestOnDesktop(SmallScreen);
+        EXPECT_TRUE(run.passed) << run.output.toStdString();
+        return;
+    }
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        const char *name;
+        QRect before;
+        bool whole;
+    } places[] = {
+        {"a place on the screen", QRect(60, 50, 700, 450), true},
+        {"a place past the screen's right edge", QRect(600, 50, 700, 450), false},
+    };
+    for (const auto &place : places) {
+        for (const bool loaded : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("%1, %2").arg(place.name, loaded ? "a loaded machine" : "at once").toStdString());
+            QWidget window;
+            ASSERT_NO_FATAL_FAILURE(ShowFramed(window, Qt::WindowNoState));
+            window.setGeometry(place.before);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return Ui::BoundsOnTheServer(&window) == place.before; }, 15000));
+            const Ui::WindowPlacement kept = Ui::EnterFullScreen(&window);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return Ui::BoundsOnTheServer(&window) == QRect(QPoint(), SmallScreen); }, 15000))
+                << "openbox never showed the window full screen";
+            WindowManagerHeld held;
+            if (!loaded)
+                held.release();
+            Ui::RestorePlacement(&window, kept);
+            QTest::qWait(loaded ? LoadedMachineMs : 0);
+            held.release();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return Ui::AnnouncedFrameMargins(&window).value_or(QMargins()).top() > 0; }, 15000))
+                << "openbox never framed the window again";
+            const QRect frame = SettledFrame(window);
+            if (place.whole)
+                EXPECT_EQ(window.geometry(), place.before) << "the frame stands at " << Described(frame).toStdString();
+            else
+                EXPECT_TRUE(frame.right() == work.right() && window.geometry().top() == place.before.top() && window.size() == place.before.size())
+                    << "moved no further than into the screen, the frame stands at " << Described(frame).toStdString();
+            EXPECT_TRUE(work.contains(frame)) << "the frame stands at " << Described(frame).toStdString();
+            EXPECT_EQ(window.windowState(), Qt::WindowNoState);
+            EXPECT_FALSE(window.windowFlags() & Qt::FramelessWindowHint);
+        }
+    }
+}
+
 // A size preset the screen cannot hold fills the work area, centred, and no more; one it holds
 // keeps the window's place, moved only as far as keeps it whole. From a normal window and from a
 // maximised one, on the notebook's screen and on the office's.

@@ -31,6 +31,7 @@
 #include "Platform/Sys/Desktop/ShellOpen.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Core/Component.h"
+#include "Platform/Ui/Core/WindowPlacement.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Shell/FrameLayoutRTTI.h"
 
@@ -224,7 +225,7 @@ void TFrameLayoutPostTickets::ButtonSettingsClick()
     layout->addWidget(frame.get());
     const QWidget *main = window();
     form->resize(480, int(main->height() * 0.75));
-    form->move(main->geometry().center() - form->rect().center());
+    Ui::CentreOnOwner(form.get());
     form->exec();
     // Freeing the module keeps the edited layout in its settings file.
     module.reset();

@@ -32,8 +32,6 @@ void showModally(TFrameLayout *viewer, const QString &caption, Data::Dataset *da
     window->setObjectName(QStringLiteral("Form") + frame->objectName());
     window->setWindowTitle(caption);
     SetSizeToWorkAreaPercent(window.get(), 80, 60, owner);
-    if (owner)
-        window->move(owner->geometry().center() - window->rect().center());
     // As it is laid out: where its page scrolls sideways, the window takes the width missing, as
     // far as the monitor has it, centred again.
     QScrollBar *sideways = frame->dxLayoutControlFrameLayout->horizontalScrollBar();
@@ -42,8 +40,8 @@ void showModally(TFrameLayout *viewer, const QString &caption, Data::Dataset *da
         if (missing <= 0)
             return;
         Ui::ResizeWithinWorkArea(window, QSize(before + missing, window->height()));
-        if (owner && window->width() != before)
-            window->move(owner->geometry().center() - window->rect().center());
+        if (window->width() != before)
+            Ui::CentreOnOwnersScreen(window, owner);
     });
     window->exec();
     frame->setParent(nullptr);
@@ -77,8 +75,7 @@ void showItemImages(Data::Dataset *dataset, const QString &imageFieldName)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(viewer.get());
     Ui::ResizeWithinWorkArea(&window, QSize(800, 600));
-    if (QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen())
-        window.move(screen->availableGeometry().center() - window.rect().center());
+    Ui::CentreOnOwnersScreen(&window);
     window.exec();
     viewer->setParent(nullptr);
 }

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStatusBar>
 #include <QWidget>
 #include <QWindow>
 
@@ -17,6 +18,13 @@ OwnWindowPlacement::OwnWindowPlacement(QWidget *window, DefaultPlace place, QWid
 {
     setObjectName(QStringLiteral("OwnWindowPlacement"));
     window->installEventFilter(this);
+}
+
+OwnWindowPlacement *OwnWindowPlacement::Of(QWidget *window)
+{
+    if (auto *placement = window->findChild<OwnWindowPlacement *>(QString(), Qt::FindDirectChildrenOnly))
+        return placement;
+    return new OwnWindowPlacement(window, DefaultPlace::CentredOnOwner);
 }
 
 QWidget *OwnWindowPlacement::OwnerWindow() const
@@ -55,6 +63,32 @@ void OwnWindowPlacement::FitOwnersWorkArea()
         FitWorkArea(monitor->availableGeometry());
 }
 
+void OwnWindowPlacement::OpenInDefaultPlace()
+{
+    m_displaced = false;
+    PlaceByDefault();
+    if (m_window->isVisible())
+        return;
+    // Placed again as it shows, by the sizes and the frame known then: as a window never placed,
+    // the place it has now is not its own.
+    m_shown = false;
+    m_window->setAttribute(Qt::WA_Moved, false);
+}
+
+QPoint OwnWindowPlacement::ClearOfOwnersStatusBar(QPoint frameTopLeft, QSize frame, const QRect &work) const
+{
+    const QWidget *owner = OwnerWindow();
+    const auto *bar = owner && owner->isVisible() ? owner->findChild<QStatusBar *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (!bar || !bar->isVisible())
+        return frameTopLeft;
+    const QRect shown(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+    if (!QRect(frameTopLeft, frame).intersects(shown))
+        return frameTopLeft;
+    // Where the window fits above it; else it stays whole on the work area, over the bar.
+    const int above = shown.top() - qMax(0, m_inset.height()) - frame.height();
+    return above >= work.top() ? QPoint(frameTopLeft.x(), above) : frameTopLeft;
+}
+
 void OwnWindowPlacement::PlaceByDefault()
 {
     const QScreen *monitor = OwnerScreen();
@@ -64,30 +98,35 @@ void OwnWindowPlacement::PlaceByDefault()
     FitWorkArea(work);
     const QMargins frame = FrameMargins();
     const QRect outer = m_window->geometry().marginsAdded(frame);
+    const QPoint inset(qMax(0, m_inset.width()), qMax(0, m_inset.height()));
     QPoint topLeft; // of the frame
     switch (m_place) {
-    case DefaultPlace::CentredOnOwner: {
-        const QWidget *owner = OwnerWindow();
+    case DefaultPlace::CentredOnOwner:
+    case DefaultPlace::CentredOnScreen: {
+        const QWidget *owner = m_place == DefaultPlace::CentredOnOwner ? OwnerWindow() : nullptr;
         const QRect over = owner && owner->isVisible() ? owner->frameGeometry() : work;
         topLeft = over.center() - QPoint(outer.width() / 2, outer.height() / 2);
         break;
     }
     case DefaultPlace::BottomRightCorner:
-        topLeft = QPoint(work.right() - m_inset.width() - outer.width() + 1, work.bottom() - m_inset.height() - outer.height() + 1);
+        topLeft = QPoint(work.right() - inset.x() - outer.width() + 1, work.bottom() - inset.y() - outer.height() + 1);
         break;
     case DefaultPlace::TopRightCorner:
-        topLeft = QPoint(work.right() - m_inset.width() - outer.width() + 1, work.top() + m_inset.height());
+        topLeft = QPoint(work.right() - inset.x() - outer.width() + 1, work.top() + inset.y());
         break;
     }
     // Whole on the work area whatever the owner's place or the inset.
     topLeft.setX(qBound(work.left(), topLeft.x(), qMax(work.left(), work.right() - outer.width() + 1)));
     topLeft.setY(qBound(work.top(), topLeft.y(), qMax(work.top(), work.bottom() - outer.height() + 1)));
+    if (m_place == DefaultPlace::BottomRightCorner || m_place == DefaultPlace::TopRightCorner)
+        topLeft = ClearOfOwnersStatusBar(topLeft, outer.size(), work);
     m_window->setGeometry(QRect(topLeft + QPoint(frame.left(), frame.top()), m_window->size()));
+    m_placedByDefault = true;
 }
 
-bool OwnWindowPlacement::WholeOnAScreen() const
+bool OwnWindowPlacement::WholeOnAScreen(const QRect &bounds) const
 {
-    const QRect outer = m_window->geometry().marginsAdded(FrameMargins());
+    const QRect outer = bounds.marginsAdded(FrameMargins());
     if (!m_apart) {
         const QScreen *monitor = OwnerScreen();
         return !monitor || monitor->availableGeometry().contains(outer);
@@ -98,7 +137,17 @@ bool OwnWindowPlacement::WholeOnAScreen() const
     return false;
 }
 
+bool OwnWindowPlacement::WholeOnAScreen() const
+{
+    return WholeOnAScreen(m_window->geometry());
+}
+
 void OwnWindowPlacement::KeepOnScreen()
+{
+    Keep(false);
+}
+
+void OwnWindowPlacement::Keep(bool rememberOwnPlace)
 {
     // A maximised or full-screen window is placed by its state; a minimised one is not in view.
     if (m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
@@ -108,8 +157,20 @@ void OwnWindowPlacement::KeepOnScreen()
     const bool placed = m_shown || m_window->testAttribute(Qt::WA_Moved);
     m_shown = true;
     if (!placed) {
+        m_displaced = false;
         PlaceByDefault();
         return;
+    }
+    if (m_displaced && WholeOnAScreen(m_ownPlace)) {
+        m_displaced = false;
+        m_window->setGeometry(m_ownPlace);
+        return;
+    }
+    // The work area shrank under the window where it stood: that place is kept for when the
+    // work area is back.
+    if (rememberOwnPlace && !m_displaced && !WholeOnAScreen()) {
+        m_ownPlace = m_window->geometry();
+        m_displaced = true;
     }
     if (const QScreen *monitor = OwnerScreen(); monitor && !m_apart)
         FitWorkArea(monitor->availableGeometry());
@@ -137,8 +198,26 @@ void OwnWindowPlacement::WatchOwnerScreen()
     if (monitor)
         connect(monitor, &QScreen::availableGeometryChanged, this, [this] {
             if (m_window->isVisible())
-                KeepOnScreen();
+                Keep(true);
         });
+}
+
+void OwnWindowPlacement::WatchOwnersMonitor()
+{
+    // The owner dragged to another monitor, or moved off one unplugged: the work area to keep
+    // to is that monitor's.
+    const QWidget *owner = OwnerWindow();
+    QWindow *handle = owner ? owner->windowHandle() : m_window->windowHandle();
+    if (!handle || handle == m_watchedOwner)
+        return;
+    if (m_watchedOwner)
+        disconnect(m_watchedOwner, &QWindow::screenChanged, this, nullptr);
+    m_watchedOwner = handle;
+    connect(handle, &QWindow::screenChanged, this, [this] {
+        WatchOwnerScreen();
+        if (m_window->isVisible())
+            Keep(true);
+    });
 }
 
 void OwnWindowPlacement::WatchFirstExposure()
@@ -156,19 +235,28 @@ void OwnWindowPlacement::WatchFirstExposure()
 void OwnWindowPlacement::CheckTheRealFrame()
 {
     m_frameUnchecked = false;
+    const bool byDefault = m_placedByDefault;
     // Placed by an estimate of the frame: a window manager with a taller title bar or wider
-    // borders may have put part of it past the work area.
-    if (m_window->isVisible() && AnnouncedFrameMargins(m_window))
-        KeepOnScreen();
+    // borders may have put part of it past the work area, or a window in its default place off
+    // the middle or the corner by the difference.
+    if (m_window->isVisible() && AnnouncedFrameMargins(m_window)) {
+        if (byDefault)
+            PlaceByDefault();
+        else
+            KeepOnScreen();
+    }
+    m_placedByDefault = false;
 }
 
 bool OwnWindowPlacement::eventFilter(QObject *watched, QEvent *event)
 {
     // Shown by the program, not given back by the desktop from its taskbar.
     if (watched == m_window && event->type() == QEvent::Show && !event->spontaneous()) {
+        m_placedByDefault = false;
         StayAboveOwner();
         KeepOnScreen();
         WatchOwnerScreen();
+        WatchOwnersMonitor();
         WatchFirstExposure();
     }
     // The window manager has framed the window and mapped it: its frame is known now.

@@ -3,6 +3,7 @@
 #include <QMargins>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 
 class QScreen;
@@ -12,9 +13,10 @@ class QWindow;
 namespace Ui {
 
 // Where a window of its own opens when it has no place of its own, or its place is not on the
-// screen: over the middle of its owner, or in a corner of the work area of the owner's monitor
-// (the frame's corner, an inset away from the work area's).
-enum class DefaultPlace { CentredOnOwner, BottomRightCorner, TopRightCorner };
+// screen: over the middle of its owner, in the middle of the work area of the owner's monitor,
+// or in a corner of that work area (the frame's corner, an inset away from the work area's, and
+// clear of the owner's status bar where the owner has one in view there).
+enum class DefaultPlace { CentredOnOwner, CentredOnScreen, BottomRightCorner, TopRightCorner };
 
 // Keeps a window of its own (a tool window beside a screen, a dialog, a second window) where the
 // user can reach it. A window has a place of its own once it was given one (restored from its
@@ -27,7 +29,10 @@ enum class DefaultPlace { CentredOnOwner, BottomRightCorner, TopRightCorner };
 //   - belongs it to its owner's window (its transient parent), which the window manager keeps it
 //     above, unless told it stands apart;
 // and while it shows it does the same again when that work area changes (another screen size, a
-// panel added, a monitor unplugged).
+// panel added, a monitor unplugged) or the owner goes to another monitor. A window that so had to
+// leave its place goes back to it once it is whole on the work area again (the panel gone, the
+// screen as large as before, the owner back on that monitor). Put in its default place by an
+// estimate of the frame, it is put there again once the window manager has framed it.
 //
 // The owner is the one given, else the window of the window's parent, else the main form.
 class OwnWindowPlacement : public QObject {
@@ -35,7 +40,11 @@ class OwnWindowPlacement : public QObject {
 public:
     OwnWindowPlacement(QWidget *window, DefaultPlace place, QWidget *owner = nullptr);
 
+    // The placement of the window, one centred on its owner made for it where it has none.
+    static OwnWindowPlacement *Of(QWidget *window);
+
     void SetOwner(QWidget *owner) { m_owner = owner; }
+    void SetDefaultPlace(DefaultPlace place) { m_place = place; }
     // Room between the window's frame and the corner of the work area.
     void SetCornerInset(QSize inset) { m_inset = inset; }
     // A window that stands apart (its own taskbar button, perhaps on a second monitor facing the
@@ -55,13 +64,23 @@ public:
     void KeepOnScreen();
     // Made no larger than the work area of the owner's monitor, frame included.
     void FitOwnersWorkArea();
+    // In its default place now, and again as it shows where it does not yet: a place it was
+    // given before is not its own.
+    void OpenInDefaultPlace();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void FitWorkArea(const QRect &work);
+    // Raised above the owner's status bar where the frame at that place would cover it.
+    QPoint ClearOfOwnersStatusBar(QPoint frameTopLeft, QSize frame, const QRect &work) const;
+    bool WholeOnAScreen(const QRect &bounds) const;
     bool WholeOnAScreen() const;
+    // As KeepOnScreen; and where the work area shrank under the window or its owner went to
+    // another monitor, the place it leaves is kept for when it is whole on the work area again.
+    void Keep(bool rememberOwnPlace);
+    void WatchOwnersMonitor();
     void StayAboveOwner();
     void WatchOwnerScreen();
     // Once the window manager has framed the window after a show, the window is checked again
@@ -75,7 +94,13 @@ private:
     QSize m_inset;
     bool m_shown = false;
     bool m_apart = false;
+    // Put in its default place while its own place is not whole on the work area.
+    bool m_displaced = false;
+    // Put in its default place since it was last shown, by the frame known then.
+    bool m_placedByDefault = false;
+    QRect m_ownPlace;
     QPointer<QScreen> m_watchedScreen;
+    QPointer<QWindow> m_watchedOwner;
     QPointer<QWindow> m_watchedHandle;
     bool m_frameUnchecked = false;
 };

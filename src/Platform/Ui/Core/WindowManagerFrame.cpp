@@ -27,13 +27,15 @@ struct AnnouncementAtoms {
     xcb_atom_t state = XCB_ATOM_NONE;
     xcb_atom_t maximisedVertically = XCB_ATOM_NONE;
     xcb_atom_t maximisedHorizontally = XCB_ATOM_NONE;
+    xcb_atom_t fullScreen = XCB_ATOM_NONE;
 };
 
 const AnnouncementAtoms &Atoms(xcb_connection_t *connection)
 {
     static const AnnouncementAtoms atoms{InternedAtom(connection, "_NET_FRAME_EXTENTS"), InternedAtom(connection, "_NET_WM_STATE"),
                                          InternedAtom(connection, "_NET_WM_STATE_MAXIMIZED_VERT"),
-                                         InternedAtom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ")};
+                                         InternedAtom(connection, "_NET_WM_STATE_MAXIMIZED_HORZ"),
+                                         InternedAtom(connection, "_NET_WM_STATE_FULLSCREEN")};
     return atoms;
 }
 
@@ -70,7 +72,7 @@ std::optional<QMargins> AnnouncedFrameMargins(const QWidget *window)
     return QMargins(int(sides[0]), int(sides[2]), int(sides[1]), int(sides[3]));
 }
 
-std::optional<bool> AnnouncedMaximised(const QWidget *window)
+std::optional<bool> AnnouncedMaximisedOrFullScreen(const QWidget *window)
 {
     xcb_connection_t *connection = ConnectionOf(window);
     if (!connection || Atoms(connection).state == XCB_ATOM_NONE)
@@ -84,7 +86,7 @@ std::optional<bool> AnnouncedMaximised(const QWidget *window)
     const int count = xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t));
     const AnnouncementAtoms &atoms = Atoms(connection);
     return std::any_of(states, states + count, [&atoms](xcb_atom_t state) {
-        return state == atoms.maximisedVertically || state == atoms.maximisedHorizontally;
+        return state == atoms.maximisedVertically || state == atoms.maximisedHorizontally || state == atoms.fullScreen;
     });
 }
 

@@ -21,9 +21,10 @@ namespace Ui {
 // lower than it stands.
 std::optional<QMargins> AnnouncedFrameMargins(const QWidget *window);
 
-// Whether the window manager holds the window maximised (either way), as it announces it; none
-// where no window manager can say (another platform, or a window not yet made).
-std::optional<bool> AnnouncedMaximised(const QWidget *window);
+// Whether the window manager holds the window maximised (either way) or full screen, as it
+// announces it; none where no window manager can say (another platform, or a window not yet
+// made).
+std::optional<bool> AnnouncedMaximisedOrFullScreen(const QWidget *window);
 
 // Whether a native event (as a native event filter is given it) is news of the window manager's
 // about the window: a place it gave it, or a new frame or state it announces for it.

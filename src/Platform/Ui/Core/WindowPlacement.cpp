@@ -51,6 +51,9 @@ public:
         m_quiet.setSingleShot(true);
         m_quiet.setInterval(QuietMs);
         connect(&m_quiet, &QTimer::timeout, this, [this] { finish(); });
+        m_stale.setSingleShot(true);
+        m_stale.setInterval(StaleMs);
+        connect(&m_stale, &QTimer::timeout, this, [this] { askAgain(); });
         window->installEventFilter(this);
         qApp->installNativeEventFilter(this);
         answer();
@@ -92,11 +95,14 @@ private:
     static constexpr int MostAnswers = 20;
     // How long the window manager stays quiet, the window where wanted, before the watch ends.
     static constexpr int QuietMs = 1500;
+    // How long the window manager stays quiet, the window elsewhere, before it is asked again.
+    static constexpr int StaleMs = 500;
 
     // Once the events of this moment are all in: a report and an announcement often come
     // together.
     void lookAgain()
     {
+        m_askedAgain = false;
         if (m_lookPending)
             return;
         m_lookPending = true;
@@ -111,7 +117,7 @@ private:
         if (m_finished)
             return;
         // Without a window manager that says (another platform), the window is where it is put.
-        const std::optional<bool> maximised = AnnouncedMaximised(m_window);
+        const std::optional<bool> maximised = AnnouncedMaximisedOrFullScreen(m_window);
         if (m_window->windowState() != Qt::WindowNoState) {
             // The user maximised it again once the window manager had let it go.
             if (m_normalAnnounced)
@@ -132,16 +138,40 @@ private:
         // loaded machine it may announce the normal state before it puts the window back at
         // the place it kept, and that late place is news to answer too.
         const bool framed = !m_framesAnnounced || AnnouncedFrameMargins(m_window).has_value();
-        if (normal && framed && BoundsOnTheServer(m_window).value_or(wanted) == wanted)
+        const bool whereWanted = BoundsOnTheServer(m_window).value_or(wanted) == wanted;
+        if (normal && framed && whereWanted)
             m_quiet.start();
         else
             m_quiet.stop();
+        if (normal && framed && !whereWanted && m_window->geometry() == wanted)
+            m_stale.start();
+        else
+            m_stale.stop();
+    }
+
+    // The toolkit holds the window at the place wanted while the window manager, quiet now, has
+    // it elsewhere: a window framed anew (its border given back) was mapped with its place
+    // taken as its frame's. A place the toolkit has already is not sent again, so the window
+    // is sent one pixel aside first, once for each piece of news.
+    void askAgain()
+    {
+        if (m_finished || m_askedAgain)
+            return;
+        if (++m_answers > MostAnswers) {
+            finish();
+            return;
+        }
+        m_askedAgain = true;
+        const QRect wanted = m_wanted(m_window);
+        m_window->setGeometry(wanted.translated(0, 1));
+        m_window->setGeometry(wanted);
     }
 
     void finish()
     {
         m_finished = true;
         m_quiet.stop();
+        m_stale.stop();
         qApp->removeNativeEventFilter(this);
         deleteLater();
     }
@@ -154,7 +184,9 @@ private:
     bool m_lookPending = false;
     bool m_finished = false;
     int m_answers = 0;
+    bool m_askedAgain = false;
     QTimer m_quiet;
+    QTimer m_stale;
 };
 
 // Normal state, and the place wanted held until the window manager has done with the window.
@@ -164,6 +196,15 @@ void HoldNormalPlace(QWidget *window, NormalPlaceHeld::Wanted wanted)
     delete window->findChild<QObject *>(QStringLiteral("NormalPlaceHeld"), Qt::FindDirectChildrenOnly);
     window->setWindowState(Qt::WindowNoState);
     new NormalPlaceHeld(window, std::move(wanted));
+}
+
+void OpenInTheMiddle(QWidget *window, QWidget *owner, DefaultPlace place)
+{
+    OwnWindowPlacement *placement = OwnWindowPlacement::Of(window);
+    placement->SetDefaultPlace(place);
+    if (owner)
+        placement->SetOwner(owner);
+    placement->OpenInDefaultPlace();
 }
 
 } // namespace
@@ -206,13 +247,18 @@ WindowPlacement EnterFullScreen(QWidget *window)
 
 void RestorePlacement(QWidget *window, const WindowPlacement &placement)
 {
+    const QRect bounds = placement.bounds.isValid() ? placement.bounds : NormalBounds(window);
     SetBorderStyle(window, placement.border);
-    // The bounds belong to the normal state; a maximised window keeps them for when it is
-    // restored.
-    window->setWindowState(Qt::WindowNoState);
-    if (placement.bounds.isValid())
-        window->setGeometry(placement.bounds);
-    window->setWindowState(placement.state);
+    if (placement.state & Qt::WindowMaximized) {
+        // The bounds belong to the normal state, which the window goes back to when restored.
+        window->setWindowState(Qt::WindowNoState);
+        window->setGeometry(bounds);
+        window->setWindowState(placement.state);
+        return;
+    }
+    // A window manager leaving full screen takes the window back to the place it kept for it
+    // some moments later, as it does leaving the maximised state.
+    HoldNormalPlace(window, [bounds](const QWidget *shown) { return SizedInside(bounds, FrameMarginsOf(shown), WorkAreaAround(bounds)); });
 }
 
 void SizeToWorkArea(QWidget *window)
@@ -247,11 +293,19 @@ void ResizeWithinWorkArea(QWidget *window, QSize wanted)
 {
     // Sized and placed as every window of its own is: no larger than the work area of the
     // owner's monitor with the frame as the window manager draws it, and opened on it.
-    auto *placement = window->findChild<OwnWindowPlacement *>(QString(), Qt::FindDirectChildrenOnly);
-    if (!placement)
-        placement = new OwnWindowPlacement(window, DefaultPlace::CentredOnOwner);
+    OwnWindowPlacement *placement = OwnWindowPlacement::Of(window);
     window->resize(wanted);
     placement->FitOwnersWorkArea();
+}
+
+void CentreOnOwner(QWidget *window, QWidget *owner)
+{
+    OpenInTheMiddle(window, owner, DefaultPlace::CentredOnOwner);
+}
+
+void CentreOnOwnersScreen(QWidget *window, QWidget *owner)
+{
+    OpenInTheMiddle(window, owner, DefaultPlace::CentredOnScreen);
 }
 
 QMargins EstimatedFrameMargins()

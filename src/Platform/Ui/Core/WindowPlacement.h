@@ -30,7 +30,9 @@ struct WindowPlacement {
 QRect NormalBounds(const QWidget *window);
 // Takes the border away and fills the monitor; returns what was there before.
 WindowPlacement EnterFullScreen(QWidget *window);
-// Border, state, position and size back as they were.
+// Border, state, position and size back as they were, the window whole on the work area around
+// its place; the normal place held until the window manager has done with the window (as for
+// Size to Work Area).
 void RestorePlacement(QWidget *window, const WindowPlacement &placement);
 
 // Normal state, the window with its frame as large as the work area of its monitor and on it: the
@@ -46,6 +48,13 @@ void SizeWithinWorkArea(QWidget *window, QSize size);
 // bar, and keeps it on that work area as it shows (OwnWindowPlacement): a window designed for a
 // large monitor opens whole on a small one.
 void ResizeWithinWorkArea(QWidget *window, QSize wanted);
+
+// Opens the window over the middle of its owner (the window of its parent, else the main window,
+// where none is given), or in the middle of the work area of the owner's monitor, as every
+// window of its own opens (OwnWindowPlacement): frame included, whole on that work area, at its
+// size then. At once where it shows, else as it shows.
+void CentreOnOwner(QWidget *window, QWidget *owner = nullptr);
+void CentreOnOwnersScreen(QWidget *window, QWidget *owner = nullptr);
 
 // Room for the window manager's borders and title bar while a window's frame is not yet known.
 QMargins EstimatedFrameMargins();

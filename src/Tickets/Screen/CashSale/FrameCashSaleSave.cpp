@@ -80,9 +80,7 @@ bool TFrameCashSale::ShowCashSaleDialog(const QString &tableName, int serialNumb
     window->installEventFilter(new CloseGuard(window.get(), frame.get()));
     const QPair<unsigned, unsigned> percent = WindowPercent(GetScaleFactorForWindow(), GetMonitorWidth());
     SetSizeToWorkAreaPercent(window.get(), percent.first, percent.second);
-    // Centred again at its new size: the host form was centred at the frame's own.
-    if (const QScreen *screen = window->screen())
-        window->move(screen->availableGeometry().center() - window->rect().center());
+    // The host form opens in the middle of the screen at this size.
     window->exec();
     frame->setParent(nullptr);
     window.reset();

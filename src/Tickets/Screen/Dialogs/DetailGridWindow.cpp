@@ -9,6 +9,7 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ui/Core/Application.h"
+#include "Platform/Ui/Core/WindowPlacement.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Settings/Store/FDConnectionSettings.h"
@@ -30,8 +31,7 @@ static void showDetailGridWindow(QObject *owner, const TDetailGridWindow &window
         form.resize(window.fixedSize);
     else
         SetSizeToWorkAreaPercent(&form, window.heightPercent, window.widthPercent, Ui::MainForm());
-    if (QWidget *main = Ui::MainForm())
-        form.move(main->geometry().center() - form.rect().center());
+    Ui::CentreOnOwner(&form);
 
     grid->SetDataSource(dataSource);
     Ui::GridTableView *view = grid->cxGridFrameQGridDBTableView1;

@@ -14,12 +14,12 @@
 #include <cmath>
 
 #include "Devices/Scale/ManualWeight.h"
-#include "Platform/Ui/Core/OwnWindowPlacement.h"
 #include "Helper/Ui/FormHelpers.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
+#include "Platform/Ui/Core/WindowPlacement.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 
 TFrameLayoutManualWeight::TFrameLayoutManualWeight(QWidget *owner)
@@ -125,9 +125,7 @@ int ShowManualWeightDialog(TManualWeight &manualWeight)
     host.setWindowTitle(QStringLiteral("Manual Weight"));
     host.resize(640, host.height());
     ResizeHeightToAspectRatio(&host);
-    if (QScreen *screen = host.screen())
-        host.move(screen->availableGeometry().center() - host.rect().center());
-    new Ui::OwnWindowPlacement(&host, Ui::DefaultPlace::CentredOnOwner);
+    Ui::CentreOnOwnersScreen(&host);
     const int result = host.exec();
     if (result == Ui::mrOk) {
         bool ok = false;

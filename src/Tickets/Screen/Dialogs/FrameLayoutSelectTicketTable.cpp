@@ -13,6 +13,7 @@
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
+#include "Platform/Ui/Core/WindowPlacement.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 
 TFrameLayoutSelectTicketTable::TFrameLayoutSelectTicketTable(QWidget *owner)
@@ -117,8 +118,7 @@ QString ChooseDestinationTable()
     layout->addWidget(frame);
     frame->SetHeader(QStringLiteral("Select the destination table."));
     frame->cxLookupComboBoxTicketTable->setCurrentIndex(frame->cxLookupComboBoxTicketTable->count() > 0 ? 0 : -1);
-    if (QWidget *main = Ui::MainForm())
-        window.move(main->geometry().center() - window.rect().center());
+    Ui::CentreOnOwner(&window);
     const bool confirmed = window.exec() == Ui::mrOk;
     const QString table = confirmed ? frame->GetTicketTable() : QString();
     layout->removeWidget(frame);

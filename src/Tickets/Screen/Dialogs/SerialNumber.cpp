@@ -11,6 +11,7 @@
 #include "Helper/Ui/LayoutControlHelpers.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
+#include "Platform/Ui/Core/WindowPlacement.h"
 
 namespace {
 
@@ -90,8 +91,7 @@ TSerialNumber::TSerialNumber(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::W
     layout->addWidget(dxLayoutControl1, 1);
     layout->addLayout(buttons);
 
-    const QRect area = (owner ? owner->screen() : QGuiApplication::primaryScreen())->availableGeometry();
-    move(area.center() - QPoint(width() / 2, height() / 2));
+    Ui::CentreOnOwnersScreen(this, owner);
 
     HideLayoutGroupBorders(dxLayoutControl1);
     makeDefault(cxButtonCancel, false);
