@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "App/FrameSkinGallery.h"
+#include "Platform/Ui/Core/WindowPlacement.h"
 
 TFormSkinGallery::TFormSkinGallery(QWidget *owner) : QDialog(owner)
 {
@@ -40,20 +41,8 @@ void TFormSkinGallery::dxFormShow()
     const QScreen *screen = this->screen();
     if (!screen)
         return;
-    const QRect workArea = screen->availableGeometry();
-    // The window manager's frame (its title bar) comes on top of the dialog's own size: on a
-    // small screen the whole window, OK button included, must stay on it. Before the first
-    // mapping the frame is not known yet; a title bar's height is assumed.
-    const QSize frame = frameGeometry().size() - geometry().size();
-    const QSize margins(frame.width() > 0 ? frame.width() : 0, frame.height() > 0 ? frame.height() : 32);
-    QSize size = SizeForWorkArea(workArea.size());
-    size = size.boundedTo(workArea.size() - margins);
-    resize(size);
-    // Centred on the main form, or on the work area without one.
-    const QRect centreOf = parentWidget() ? parentWidget()->window()->frameGeometry() : workArea;
-    QPoint topLeft = centreOf.center() - rect().center();
-    // Never out of the work area, whatever the size of the main form.
-    topLeft.setX(qBound(workArea.left(), topLeft.x(), qMax(workArea.left(), workArea.right() - width() - margins.width() + 1)));
-    topLeft.setY(qBound(workArea.top(), topLeft.y(), qMax(workArea.top(), workArea.bottom() - height() - margins.height() + 1)));
-    move(topLeft);
+    // Sized and placed as every window of its own: no larger than the work area with the window
+    // manager's frame around it (a frame not yet drawn is estimated, not taken as none), centred
+    // on the main window and kept on its screen.
+    Ui::ResizeWithinWorkArea(this, SizeForWorkArea(screen->availableGeometry().size()));
 }
