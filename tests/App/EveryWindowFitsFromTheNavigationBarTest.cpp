@@ -7,8 +7,8 @@ namespace {
 
 // Every tile's screen with each item of its navigation bar that opens a window (those behind the
 // bar's More included): Import and Export Table, Export Grid to Excel and to PDF, Print..., the
-// orders' Schedule and their import and export, the weighing screen's Map, Font... and Report
-// Designer where a screen offers them. An item that opens nothing and tells nothing fails.
+// orders' Schedule and their import and export, the weighing screen's Map and Report Designer
+// where a screen offers them. An item that opens nothing and tells nothing fails.
 TEST_P(EveryWindowFitsFromTheNavigationBar, EachTilesScreensItemsThatOpenAWindow)
 {
     if (ranOnAScreenOfItsSize())
@@ -19,8 +19,9 @@ TEST_P(EveryWindowFitsFromTheNavigationBar, EachTilesScreensItemsThatOpenAWindow
     visitEachTilesScreen([&](const Ui::TileItem *tile) {
         for (Ui::NavBarItem *item : itemsThatOpenAWindow()) {
             // Move... asks about a stored ticket, looked at with one; Report Settings... opens the
-            // layout's settings file in the desktop's own editor, no window of this program.
-            if (item == form->dxNavBar1ItemFileMove || item == form->dxNavBar1ItemReportSettings)
+            // layout's settings file in the desktop's own editor, no window of this program; Font...
+            // opens the one font dialog of every screen, looked at from the start screen.
+            if (item == form->dxNavBar1ItemFileMove || item == form->dxNavBar1ItemReportSettings || item == form->dxNavBar1ItemViewFontChoose)
                 continue;
             const QString place = tile->text() + QStringLiteral(", ") + item->caption();
             opened << place;
