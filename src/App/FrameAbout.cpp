@@ -73,9 +73,17 @@ TFrameAbout::TFrameAbout(QWidget *owner) : QFrame(owner)
                                                               : QApplication::windowIcon());
     ImageAppIcon->setIconSize(QSize(64, 64));
     ImageAppIcon->setFixedSize(72, 72);
-    ImageAppIcon->setCursor(Qt::PointingHandCursor);
-    ImageAppIcon->setToolTip(QStringLiteral("About the system..."));
-    connect(ImageAppIcon, &QPushButton::clicked, this, &TFrameAbout::ImageAppIconClick);
+    // It opens the desktop's own About where the system has one; elsewhere it is the program's
+    // picture, no button that promises a window and opens none.
+    const QAction *systemAbout = GetDMSystem() ? GetDMSystem()->ToolsShellAbout : nullptr;
+    if (systemAbout && systemAbout->isEnabled()) {
+        ImageAppIcon->setCursor(Qt::PointingHandCursor);
+        ImageAppIcon->setToolTip(QStringLiteral("About the system..."));
+        connect(ImageAppIcon, &QPushButton::clicked, this, &TFrameAbout::ImageAppIconClick);
+    } else {
+        ImageAppIcon->setFocusPolicy(Qt::NoFocus);
+        ImageAppIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
     FProductText = value("ProductName") + QStringLiteral(" ") + value("ProductVersion");
     LabelProductName = new QLabel(FProductText, this);
     UpdateProductFont();

@@ -171,29 +171,50 @@ protected:
     QStringList lookAtEachTilesScreen(const QString &words)
     {
         QStringList faults;
+        visitEachTilesScreen([&](const Ui::TileItem *tile) { faults << lookAtEachTab(tile->text() + words, form); });
+        return faults;
+    }
+    // Opens each tile's screen from the start screen in turn, as the user does, visits it and goes
+    // to the start screen again. The unattended window, the help and the Getting Started wizard
+    // open windows of their own, looked at elsewhere; the settings window where asked.
+    void visitEachTilesScreen(const std::function<void(Ui::TileItem *)> &visit, bool withSettings = true)
+    {
         for (Ui::TileItem *tile : form->dxTileControl1->items()) {
             if (!tile->isTileVisible() || !tile->isEnabled() || tile == form->dxTileControl1ItemHelp
-                || tile == form->dxTileControl1ItemGettingStarted || tile == form->dxTileControl1ItemUnattendedTouch2)
+                || tile == form->dxTileControl1ItemGettingStarted || tile == form->dxTileControl1ItemUnattendedTouch2
+                || (!withSettings && tile == form->dxTileControl1ItemSettings))
                 continue;
             tile->click();
             settle();
-            faults << lookAtEachTab(tile->text() + words, form);
+            visit(tile);
             form->ActionHome->trigger();
             settle();
         }
-        return faults;
     }
     // The settings window opened by its tile, each page chosen in its side bar in turn and
     // looked at with each of its tabs, the place named by the page and the words given; the
     // pages chosen are added to seen.
     QStringList lookAtEverySettingsPage(const QString &words, QStringList &seen)
     {
+        QStringList faults;
+        const bool opened = visitEverySettingsPage([&](const Ui::NavBarItem *item, TFrameSettings *settings) {
+            seen << item->caption();
+            faults << lookAtEachTab(QStringLiteral("Settings / ") + item->caption() + words, settings);
+        });
+        if (!opened)
+            return {QStringLiteral("Settings%1: the tile opened no settings window").arg(words)};
+        return faults;
+    }
+    // The settings window opened by its tile and each page chosen in its side bar in turn, as
+    // the page shows once it has its answers, visited; false where the tile opens no settings
+    // window.
+    bool visitEverySettingsPage(const std::function<void(Ui::NavBarItem *, TFrameSettings *)> &visit)
+    {
         form->dxTileControl1ItemSettings->click();
         settle();
         auto *settings = form->findChild<TFrameSettings *>();
         if (!settings)
-            return {QStringLiteral("Settings%1: the tile opened no settings window").arg(words)};
-        QStringList faults;
+            return false;
         for (Ui::NavBarGroup *group : settings->dxNavBar1->groups()) {
             if (!group->isVisible())
                 continue;
@@ -203,11 +224,10 @@ protected:
                 item->click();
                 settle();
                 waitForThePagesAnswers(settings);
-                seen << item->caption();
-                faults << lookAtEachTab(QStringLiteral("Settings / ") + item->caption() + words, settings);
+                visit(item, settings);
             }
         }
-        return faults;
+        return true;
     }
     // The settings window's side-bar item that chooses the page of the caption; null where the
     // bar offers none.

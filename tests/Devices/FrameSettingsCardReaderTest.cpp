@@ -205,12 +205,17 @@ TEST_F(CardReaderPage, InsertAndDeleteKeysChangeNoList)
     EXPECT_EQ(reader()->GetSettings()->QueryGeneral->state(), Data::DatasetState::Browse);
 }
 
-TEST_F(CardReaderPage, SaveAsWithAnEmptyLogAsksNothing)
+TEST_F(CardReaderPage, SaveAsWithAnEmptyLogAsksForNoFileAndSaysWhy)
 {
     FileDialogAnswer answer;
-    page->PortDataLog->ActionPortDataSaveAs->trigger();
-    Pump(300);
-    EXPECT_TRUE(answer.shown.isEmpty());
+    {
+        DialogAnswerer told;
+        page->PortDataLog->ActionPortDataSaveAs->trigger();
+        Pump(300);
+        EXPECT_TRUE(answer.shown.isEmpty());
+        ASSERT_EQ(told.texts().size(), 1);
+        EXPECT_TRUE(told.texts().first().startsWith(QStringLiteral("No data have been received yet"))) << told.texts().first().toStdString();
+    }
     // With a line in the log the dialog opens, proposing "Port data.txt".
     page->PortDataLog->AppendPortData(QStringLiteral("\x02" "1\r\n"), true);
     page->PortDataLog->ActionPortDataSaveAs->trigger();

@@ -22,6 +22,7 @@
 #include "ScaleFixture.h"
 #include "SlowDisk.h"
 #include "support/Operator/Dialogs.h"
+#include "support/Operator/FileDialogAnswer.h"
 #include "support/WaitFor.h"
 
 namespace {
@@ -294,7 +295,10 @@ TEST_F(SettingsPage, ConditionsShowTheirTypeAndStateByName)
 TEST_F(SettingsPage, SaveAsProposesScaleDataTxt)
 {
     page = std::make_unique<TFrameSettingsScale>();
+    page->cxMemo1->appendPlainText(QStringLiteral("   12340 kg G"));
+    FileDialogAnswer answer;
     page->ActionSaveAs->trigger();
+    ASSERT_EQ(answer.shown.size(), 1) << "a log with data asks where to save it";
     EXPECT_EQ(page->saveScaleDataDialog->fileName(), QStringLiteral("Scale data.txt"));
 }
 

@@ -180,7 +180,9 @@ TEST_P(InvoiceEditorTest, ExportTableWritesTheLineItemsAndNothingOnceNoInvoiceIs
     const int dialogs = answers.fileDialogs;
     const QString second = folder.filePath("stale.csv");
     answers.setFile(second, 1);
+    const qsizetype told = shownMessages().size();
     editor->ActionExport->trigger();
+    EXPECT_EQ(shownMessages().mid(told).size(), 1) << "the user is told there is nothing to export";
     EXPECT_EQ(answers.fileDialogs, dialogs) << "nothing to export";
     EXPECT_FALSE(QFile::exists(second));
     EXPECT_EQ(editor->GetFramePivotGrid()->DBPivotGrid->fieldCount(), 0) << "the summary is empty";

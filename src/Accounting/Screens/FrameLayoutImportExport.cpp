@@ -210,7 +210,7 @@ void TFrameLayoutImportExport::ShowDefaultHeader()
     dxFormattedLabelHeader->setMarkup(
         QStringLiteral("By default, all of the items in the [B]Available columns[/B] list are present in [B]Included columns[/B] list.\n\n"
                        "All columns in the [B]Included columns[/B] list will be present in the export file. Unless you need to exclude "
-                       "specific columns, click [URL]OK[/URL] to contiune.\n\n"
+                       "specific columns, click [URL]OK[/URL] to continue.\n\n"
                        "If you do not want to continue exporting the table, click [URL]Cancel[/URL]."));
     dxLayoutGroupHeader->setVisible(true);
 }

@@ -2,12 +2,16 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "Accounting/ImportExportDialogs.h"
 #include "Accounting/Screens/FrameLayoutFormatSettings.h"
 #include "Accounting/Screens/FrameLayoutImportExport.h"
 #include "Platform/Ui/Core/OwnWindowPlacement.h"
+#include "Platform/Ui/Core/WindowPlacement.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
 #include "Helper/Ui/FormHelpers.h"
 #include "Platform/Data/BatchMove/TextDataDef.h"
 #include "Platform/Ui/Core/Application.h"
@@ -15,6 +19,20 @@
 #include "Platform/Ui/Controls/Markup.h"
 
 namespace {
+
+// Sized as a share of the work area, and no narrower than the page's content: the two lists of
+// columns with their buttons stand side by side, and a share of a small screen cut them off
+// behind a sideways scroll bar. No window grows larger than its screen.
+void sizeToWorkAreaAndContent(QDialog &window, TFrameLayout *page, unsigned heightPercent, unsigned widthPercent)
+{
+    SetSizeToWorkAreaPercent(&window, heightPercent, widthPercent, Ui::MainForm());
+    const QScrollArea *view = page->dxLayoutControlFrameLayout;
+    const int content = view->widget() ? view->widget()->minimumSizeHint().width() : 0;
+    const int needed = content + 2 * view->frameWidth() + view->verticalScrollBar()->sizeHint().width() + page->contentsMargins().left()
+                       + page->contentsMargins().right();
+    if (needed > window.width())
+        Ui::ResizeWithinWorkArea(&window, QSize(needed, window.height()));
+}
 
 void confirmDateFormat(QWidget *parent, const QString &path, Data::TextDataDef &def)
 {
@@ -26,7 +44,7 @@ void confirmDateFormat(QWidget *parent, const QString &path, Data::TextDataDef &
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(frame);
-    SetSizeToWorkAreaPercent(&window, 80, 60, Ui::MainForm());
+    sizeToWorkAreaAndContent(window, frame, 80, 60);
     new Ui::OwnWindowPlacement(&window, Ui::DefaultPlace::CentredOnOwner);
     frame->SetDataDef(def);
     const QString shown = QDir::toNativeSeparators(path);
@@ -52,10 +70,10 @@ bool chooseColumns(QWidget *parent, const QString &caption, const QStringList &a
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(chooser);
-    SetSizeToWorkAreaPercent(&window, 80, 60, Ui::MainForm());
     chooser->SetAvailableItems(available);
     chooser->SetIncludedItems(available);
     chooser->ActionListItemChoserUpdate();
+    sizeToWorkAreaAndContent(window, chooser, 80, 60);
     const bool accepted = window.exec() == QDialog::Accepted;
     columns.addMissingKeyField = chooser->GetAddMissingKeyField();
     columns.exportDisplayLabels = chooser->GetExportDisplayLabels();

@@ -119,7 +119,13 @@ void TPortDataLog::SaveLogAs(QWidget *parent, Ui::FileDialog *dialog, const QPla
 {
     dialog->setFileName(fileName);
     QString content = log->toPlainText();
-    if (content.isEmpty() || !dialog->execute(parent))
+    if (content.isEmpty()) {
+        // Told, not a click that does nothing: the data come once the port is opened.
+        Ui::MessageDlg(QStringLiteral("No data have been received yet, so there is nothing to save.\n\nOpen the connection with the Closed/Opened switch first."),
+                       Ui::MsgDlgType::Information, Ui::mbOK);
+        return;
+    }
+    if (!dialog->execute(parent))
         return;
     if (!content.endsWith(QLatin1Char('\n')))
         content += QLatin1Char('\n');

@@ -99,6 +99,14 @@ void TFrameEditorCompany::createLogoControls(Ui::LayoutGroup *tab)
     // Dropping a picture file from the desktop onto the logo is how most sites add theirs.
     cxDBImage1->setFileDropTarget(true);
     tab->addItem(QStringLiteral("dxLayoutItemLogoImage"), QStringLiteral("Company logo:"), cxDBImage1);
+    // A logo is edited or cleared once there is one: before, Edit Image... opened nothing.
+    const auto followTheLogo = [this] {
+        const bool shown = !cxDBImage1->picture().isNull();
+        LogoEdit->setEnabled(shown);
+        LogoErase->setEnabled(shown);
+    };
+    connect(cxDBImage1, &Ui::DBImage::pictureChanged, this, followTheLogo);
+    followTheLogo();
 
     Ui::LayoutGroup *buttons = AddRow(tab, QStringLiteral("dxLayoutGroupLogoButtons"), QStringLiteral("Logo Buttons"));
     auto button = [this, buttons](const QString &name, QAction *action, bool glyphOnly) {

@@ -748,14 +748,23 @@ void TFrameEditorOrder::cxGridCustomerDBTableView1FocusedRecordChanged()
     const QString orderId = orderField && !orders->isEmpty() ? orderField->asString() : QString();
     cxGridOrderDetail->setEnabled(!orderId.isEmpty());
     cxGridOrderDetailTabs->setEnabled(!orderId.isEmpty());
-    setOrderDetailsCaption(orderId);
+    showChosenOrder(orderId);
 }
 
 void TFrameEditorOrder::cxGridOrderDBTableView1FocusedRecordChanged()
 {
     const Data::Dataset *orders = OrderModule->DataSourceOrder->dataSet();
     const Data::Field *orderField = orders && orders->isActive() ? orders->findField(QStringLiteral("contract_id")) : nullptr;
-    setOrderDetailsCaption(orderField && !orders->isEmpty() ? orderField->asString() : QString());
+    showChosenOrder(orderField && !orders->isEmpty() ? orderField->asString() : QString());
+}
+
+void TFrameEditorOrder::showChosenOrder(const QString &orderId)
+{
+    setOrderDetailsCaption(orderId);
+    // Materials and zones are added to the order chosen: with none there is nothing to add to,
+    // and the side bar's items would open nothing.
+    ActionAddMaterialsToOrder->setEnabled(!orderId.isEmpty());
+    ActionAddZonesToOrder->setEnabled(!orderId.isEmpty());
 }
 
 void TFrameEditorOrder::setOrderDetailsCaption(const QString &orderId)

@@ -231,6 +231,7 @@ private:
     void trackInspector(Ui::VerticalGrid *inspector, const QString &title);
     void updateInspectorButtons();
     void setOrderDetailsCaption(const QString &orderId);
+    void showChosenOrder(const QString &orderId);
     QList<Ui::GridTableView *> views() const;
     // The rows being edited that leaving asks about: the inspector's, then every list's.
     QList<Data::Dataset *> editedRows() const;

@@ -26,6 +26,7 @@
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Core/PropertiesStore.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Tickets/Filter/FrameTicketDateFilter.h"
 
@@ -430,6 +431,14 @@ void TFrameEditorInvoice::ActionExportExecute()
 
 void TFrameEditorInvoice::ActionExportDMInvoicingExecute()
 {
+    // The line items of the invoices listed are what is exported: with none listed the user is
+    // told so, not left wondering what the item did.
+    const Data::DataSource *lines = LineItemSource();
+    if (!lines || !lines->dataSet() || !lines->dataSet()->isActive()) {
+        Ui::MessageDlg(QStringLiteral("No invoices are listed, so there are no line items to export.\n\nChoose the days of the invoices to export first."),
+                       Ui::MsgDlgType::Information, Ui::mbOK);
+        return;
+    }
     // The module's own export shows what goes wrong with the file; nothing else is caught here.
     const std::unique_ptr<TDMImportExport> exporter = std::make_unique<TDMImportExport>(nullptr);
     exporter->SetDialogParent(this);

@@ -174,8 +174,10 @@ void TFrameLayoutFastReport::AfterConstruction()
 {
     TFrameLayout::AfterConstruction();
     const bool rights = hasRights();
-    for (QAction *action : {ActionSaveAs, ActionReportDesigner, ActionReportSettings})
+    for (QAction *action : {ActionReportDesigner, ActionReportSettings})
         action->setEnabled(rights);
+    // A copy is made of the layout chosen: until one is chosen there is nothing to save.
+    ActionSaveAs->setEnabled(rights && FReportModule->ActionSaveAs->isEnabled());
 }
 
 void TFrameLayoutFastReport::BeforeDestruction()
@@ -640,11 +642,12 @@ void TFrameLayoutFastReport::mirrorModuleActions()
         {ActionXLSExport, module->ActionXLSExport}, {ActionPDFEmail, module->ActionPDFEmail}};
     for (const auto &[page, own] : mirrored)
         page->setEnabled(own->isEnabled());
-    // The rights keep these off: one that is off stays off while the page lives.
+    // The rights keep these off whatever layout is chosen.
     const std::pair<QAction *, QAction *> guarded[] = {
         {ActionSaveAs, module->ActionSaveAs}, {ActionReportDesigner, module->ActionReportDesigner}, {ActionReportSettings, module->ActionReportSettings}};
+    const bool rights = hasRights();
     for (const auto &[page, own] : guarded)
-        page->setEnabled(page->isEnabled() && own->isEnabled());
+        page->setEnabled(rights && own->isEnabled());
 }
 
 void TFrameLayoutFastReport::ActionReportDesignerExecute()

@@ -13,6 +13,7 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/Core/Component.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Tickets/Data/Dialogs/CashSaleDialog.h"
 #include "Tickets/Data/DMAttachment.h"
 #include "Tickets/Data/DMTickets.h"
@@ -209,12 +210,27 @@ void TDMTickets::ActionTicketViewImageExecute()
     viewAttachments(true);
 }
 
+namespace {
+
+// A cash sale belongs to a ticket: with none chosen (an empty list) the user is told so, not
+// left with a click that opens nothing.
+void showCashSaleOf(const QString &tableName, int serialNumber, bool addIfMissing)
+{
+    if (serialNumber <= 0) {
+        Ui::MessageDlg(QStringLiteral("Choose a ticket first: a cash sale belongs to a ticket."), Ui::MsgDlgType::Information, Ui::mbOK);
+        return;
+    }
+    ShowCashSaleDialog(tableName, serialNumber, addIfMissing);
+}
+
+} // namespace
+
 void TDMTickets::ActionCashSaleAddExecute()
 {
-    ShowCashSaleDialog(tableName(), currentSerialNumber(), true);
+    showCashSaleOf(tableName(), currentSerialNumber(), true);
 }
 
 void TDMTickets::ActionCashSaleEditExecute()
 {
-    ShowCashSaleDialog(tableName(), currentSerialNumber(), false);
+    showCashSaleOf(tableName(), currentSerialNumber(), false);
 }

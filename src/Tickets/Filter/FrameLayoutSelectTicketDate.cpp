@@ -37,7 +37,7 @@ TFrameLayoutSelectTicketDate::TFrameLayoutSelectTicketDate(QWidget *owner, const
     : TFrameLayout(owner, QStringLiteral("FrameLayoutSelectTicketDate")), TicketTableName(ticketTableName)
 {
     dxFormattedLabelHeader = new Ui::MarkupLabel(
-        QStringLiteral("Select a Date in the Grid control and click OK or simply double click the Date."), this);
+        QStringLiteral("Choose a date in the list and click OK, or double-click the date."), this);
     dxFormattedLabelHeader->setWordWrap(true);
     ActionSortByLoadCount = ActionListUser->add(QStringLiteral("ActionSortByLoadCount"), QStringLiteral("Sort By Load Count"),
                                                 QStringLiteral("Sort By Load Count"));

@@ -96,6 +96,17 @@ bool WholeInItsToolTip(const QWidget *widget, const QString &text)
     return false;
 }
 
+// The status bar's note of the last result (a mail sent or not, a file written) is one line that
+// shows its first words and ends in an ellipsis where the bar has no room for more; the tip
+// holds it whole, as it was told in its box.
+bool ResultNoteWholeInItsToolTip(const QWidget *widget, const QString &text)
+{
+    if (!widget->inherits("Ui::StatusTextPanel") || !text.endsWith(Ellipsis) || text.indexOf(Ellipsis) != text.size() - 1)
+        return false;
+    const QString head = text.chopped(1).trimmed();
+    return !head.isEmpty() && widget->toolTip().simplified().startsWith(head) && widget->toolTip().simplified().size() > head.size();
+}
+
 // Whether the layout item is a row of buttons alone (and the room between them), two at least,
 // the button one of them.
 bool IsRowOfButtonsWith(QLayoutItem *item, const QWidget *button)
@@ -311,7 +322,7 @@ private:
     void cutUnless(const QWidget *widget, const QString &text, int needed, int room)
     {
         if (text.contains(Ellipsis)) {
-            if (!WholeInItsToolTip(widget, text))
+            if (!WholeInItsToolTip(widget, text) && !ResultNoteWholeInItsToolTip(widget, text))
                 add(QStringLiteral("cut"), widget, text, QStringLiteral("shortened to fit"));
         } else if (needed > room)
             add(QStringLiteral("cut"), widget, text, QStringLiteral("needs %1 px, has %2").arg(needed).arg(room));

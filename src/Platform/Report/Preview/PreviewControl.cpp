@@ -143,8 +143,8 @@ void PreviewControl::buildToolBar()
         action->setObjectName(name);
         return action;
     };
-    add(m_toolBar, QStringLiteral("ActionPrint"), tr("Print..."), [this] { printPages(); });
-    add(m_toolBar, QStringLiteral("ActionExport"), tr("Export PDF..."), [this] { exportPages(); });
+    m_printAction = add(m_toolBar, QStringLiteral("ActionPrint"), tr("Print..."), [this] { printPages(); });
+    m_exportAction = add(m_toolBar, QStringLiteral("ActionExport"), tr("Export PDF..."), [this] { exportPages(); });
     m_mailAction = add(m_toolBar, QStringLiteral("ActionExportEmail"), tr("E-mail..."), [this] { mailPages(); });
     add(m_pagingBar, QStringLiteral("ActionFirst"), tr("First"), [this] { showPage(0); });
     add(m_pagingBar, QStringLiteral("ActionPrior"), tr("Prior"), [this] { showPage(m_page - 1); });
@@ -385,6 +385,10 @@ void PreviewControl::updateCaption()
 {
     const int count = pageCount();
     m_caption->setText(count == 0 ? tr("No pages") : tr("Page %1 of %2").arg(m_page + 1).arg(count));
+    // With no pages there is nothing to print, export or mail: the buttons say so by being off
+    // instead of opening nothing.
+    for (QAction *output : {m_printAction, m_exportAction, m_mailAction})
+        output->setEnabled(count > 0);
 }
 
 void PreviewControl::printPages()

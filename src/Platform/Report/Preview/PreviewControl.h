@@ -102,6 +102,8 @@ private:
     QListWidget *m_thumbnails = nullptr;
     PreviewPages *m_pages = nullptr;
     QScrollArea *m_scroll = nullptr;
+    QAction *m_printAction = nullptr;
+    QAction *m_exportAction = nullptr;
     QAction *m_mailAction = nullptr;
     ZoomMode m_zoomMode = ZoomMode::Default;
     bool m_outlineVisible = false;

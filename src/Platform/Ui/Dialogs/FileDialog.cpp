@@ -1,5 +1,7 @@
 #include "Platform/Ui/Dialogs/FileDialog.h"
 
+#include "Platform/Ui/Core/Application.h"
+
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -62,6 +64,10 @@ QString FileDialog::qtFilter() const
 
 bool FileDialog::execute(QWidget *parent)
 {
+    // Over the window the user works in where no owner is named: a dialog of no owner can fall
+    // behind the maximised main window.
+    if (!parent)
+        parent = DialogOwner();
     QFileDialog dialog(parent, m_title);
     dialog.setAcceptMode(m_mode == Mode::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(m_mode == Mode::Open     ? QFileDialog::ExistingFile

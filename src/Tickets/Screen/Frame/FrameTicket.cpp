@@ -190,7 +190,10 @@ void TFrameTicket::createActions()
     ActionPrintTodaysTotals = add("ActionPrintTodaysTotals", QStringLiteral("Print..."), QStringLiteral("Print"));
     ActionEmailTodaysTotals = add("ActionEmailTodaysTotals", QStringLiteral("Email..."), QStringLiteral("Email"));
     ActionEmailTicket = add("ActionEmailTicket", QStringLiteral("Save and Email..."), QStringLiteral("Save and Email Ticket"));
+    // Nothing runs it: it shows disabled, as an action without a handler does (on the grain
+    // screen too), not as an entry whose click opens nothing.
     ActionPrintEmailTicket = add("ActionPrintEmailTicket", QStringLiteral("Print and Email..."), QStringLiteral("Save, Print and Email Ticket"));
+    ActionPrintEmailTicket->setEnabled(false);
     ActionTicketNew = add("ActionTicketNew", QStringLiteral("New"));
     ActionFileNew = add("ActionFileNew", QStringLiteral("New"), QStringLiteral("New"), QKeySequence(QStringLiteral("Ctrl+N")));
     ActionFileSave = add("ActionFileSave", QStringLiteral("Save"), QStringLiteral("Save"), QKeySequence(QStringLiteral("Ctrl+S")));
