@@ -1,4 +1,8 @@
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSysInfo>
 #include <gtest/gtest.h>
 
 #include "App/FrameAbout.h"
@@ -35,6 +39,25 @@ TEST_F(FrameAboutTest, ProductLabelIsOneAndAHalfTimesThePageFont)
         page.setFont(font);
         EXPECT_EQ(page.LabelProductName->font().pointSize(), expected);
     }
+}
+
+// The program's icon on the page is the way to the operating system's About, as on Windows.
+TEST_F(FrameAboutTest, TheIconOpensTheOperatingSystemsAbout)
+{
+    TFrameAbout page;
+    page.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(page.ImageAppIcon->toolTip(), "About the system...");
+    page.ImageAppIcon->click();
+    QCoreApplication::processEvents();
+    QMessageBox *box = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String("OperatingSystemAbout") && window->isVisible())
+            box = qobject_cast<QMessageBox *>(window);
+    ASSERT_NE(box, nullptr) << "the icon opened nothing";
+    EXPECT_EQ(box->windowTitle(), "About the Operating System");
+    EXPECT_TRUE(box->text().contains(QStringLiteral("Architecture: ") + QSysInfo::currentCpuArchitecture())) << box->text().toStdString();
+    box->close();
 }
 
 } // namespace

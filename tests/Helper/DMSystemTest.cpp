@@ -140,13 +140,15 @@ TEST_F(DMSystemTest, ReachabilityOfAHost)
     EXPECT_FALSE(system.CanConnectToHost("no-such-host.invalid", 80));
 }
 
-TEST_F(DMSystemTest, WindowsToolsAreHidden)
+TEST_F(DMSystemTest, WindowsToolsAreHiddenAndTheSystemsAboutIsOurOwn)
 {
     TDMSystem system;
-    for (QAction *action : {system.ToolsCplDateTime, system.ToolsCplDeviceManager, system.ToolsCplPrinters, system.ToolsShellAbout}) {
+    for (QAction *action : {system.ToolsCplDateTime, system.ToolsCplDeviceManager, system.ToolsCplPrinters}) {
         EXPECT_FALSE(action->isVisible()) << action->objectName().toStdString();
         EXPECT_FALSE(action->isEnabled());
     }
+    EXPECT_TRUE(system.ToolsShellAbout->isEnabled());
+    EXPECT_EQ(system.ToolsShellAbout->text(), "About the Operating System");
 }
 
 TEST_F(DMSystemTest, TheClearButtonsEmptyTheEditAndPostIt)

@@ -2,6 +2,8 @@
 #include <QCoreApplication>
 #include <QSysInfo>
 #include <QDir>
+#include <QApplication>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
+#include "Platform/Ui/Controls/Markup.h"
 #include "Settings/Store/AppSettings.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Settings/Pages/FrameSettingsFolders.h"
@@ -108,6 +111,33 @@ TEST_F(SettingsPagesTest, TheSystemPageShowsThisComputerAndTheSitesMeasurementSy
         EXPECT_EQ(captions, QStringList({"Identification", "Host name:", "Processor:"}));
         EXPECT_FALSE(page->cxLabelCPUName->text().isEmpty());
         EXPECT_FALSE(page->cxLabelNetBIOSName->text().isEmpty());
+    }
+}
+
+// The system's name and version on the page are links to the system's About, as a click on them
+// opens it: a box of the program's own with the system's name, kernel and computer.
+TEST_F(SettingsPagesTest, TheSystemsNameAndVersionOpenTheOperatingSystemsAbout)
+{
+    std::unique_ptr<TFrameSettingsSystem> page(Ui::Create<TFrameSettingsSystem>(nullptr));
+    page->resize(1366, 768);
+    page->show();
+    QCoreApplication::processEvents();
+    for (Ui::MarkupLabel *link : {page->dxFormattedLabelProductName, page->dxFormattedLabelOSVersion}) {
+        SCOPED_TRACE(link->objectName().toStdString());
+        emit link->linkActivated(Ui::OwnerLinkHref(0));
+        QCoreApplication::processEvents();
+        QMessageBox *box = nullptr;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window->objectName() == QLatin1String("OperatingSystemAbout") && window->isVisible())
+                box = qobject_cast<QMessageBox *>(window);
+        ASSERT_NE(box, nullptr) << "the click opened no box";
+        EXPECT_EQ(box->windowTitle(), "About the Operating System");
+        EXPECT_TRUE(box->text().startsWith(QSysInfo::prettyProductName())) << box->text().toStdString();
+        EXPECT_TRUE(box->text().contains(QStringLiteral(" ") + QSysInfo::kernelVersion())) << box->text().toStdString();
+        EXPECT_TRUE(box->text().contains(QStringLiteral("Kernel: Linux "))) << box->text().toStdString();
+        EXPECT_TRUE(box->text().contains(QStringLiteral("Computer name: ") + QSysInfo::machineHostName()));
+        box->close();
+        QCoreApplication::processEvents();
     }
 }
 

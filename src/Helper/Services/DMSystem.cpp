@@ -26,6 +26,7 @@
 #include "Platform/Ui/Dialogs/FileDialog.h"
 #include "Platform/Ui/Dialogs/WorkBeside.h"
 #include "Platform/Ui/Dialogs/FontDialog.h"
+#include "Platform/Ui/Dialogs/OperatingSystemAbout.h"
 #include "Platform/Ui/Core/PropertiesStore.h"
 #include "Settings/Folders/DMFolderUtils.h"
 
@@ -122,6 +123,12 @@ void TDMSystem::createActions()
         action->setVisible(false);
         action->setEnabled(false);
     }
+    // The control panel's applets are Windows' own; the system's About has its counterpart here:
+    // the About page's icon and the System page's name and version open it.
+    ToolsShellAbout->setText(QStringLiteral("About the Operating System"));
+    ToolsShellAbout->setVisible(true);
+    ToolsShellAbout->setEnabled(true);
+    connect(ToolsShellAbout, &QAction::triggered, this, [] { Ui::ShowOperatingSystemAbout(); });
 
     ActionListView = new Ui::ActionList(QStringLiteral("ActionListView"), this);
     ActionListView->setImages(menu);
