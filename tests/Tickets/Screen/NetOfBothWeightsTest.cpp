@@ -169,6 +169,42 @@ TEST_P(NetOfBothWeights, WeighInAndOutStoreTheWeighingsAndTheNetOfBoth)
     EXPECT_EQ(stored("net", inbound).toInt(), 24000);
 }
 
+// A truck weighed in loaded and out empty: before the second weighing is stored, the panel shows
+// the first weighing as "Inbound:" and the net of both, and gross/tare detection then stores the
+// heavier weighing as the gross and the lighter as the tare. The truck's own Tare box holds the
+// first weighing until then: typing over it changes the weighing the completion starts from.
+TEST_P(NetOfBothWeights, ALoadedWeighInShowsTheFiguresItsCompletionStores)
+{
+    if (!screen->ActionEnableGrossTareDetection->isChecked())
+        screen->ActionEnableGrossTareDetection->trigger();
+    ASSERT_NO_FATAL_FAILURE(weigh(22040));
+    Typing::TypeInto(screen.get(), screen->cxDBLookupComboBoxTruckID, QStringLiteral("T-LOADED"));
+    screen->cxButtonWeighIn->click();
+    QApplication::processEvents();
+    const int inbound = screen->LastSerialNumber;
+    ASSERT_GT(inbound, 0) << answerer->texts().join(" | ").toStdString();
+    ASSERT_EQ(stored("tare", inbound).toInt(), 22040);
+
+    ASSERT_NO_FATAL_FAILURE(weigh(8120));
+    Data::Query *list = screen->DataModule()->QueryTicketInbound;
+    list->refresh();
+    ASSERT_TRUE(list->locate(QStringLiteral("serial_number"), inbound));
+    screen->IncompleteGridEnter();
+    QApplication::processEvents();
+    EXPECT_EQ(screen->dxLayoutItemTotalTare->caption(), QStringLiteral("Inbound:"));
+    EXPECT_EQ(screen->LabelTareValue->text(), QStringLiteral("22040"));
+    EXPECT_EQ(screen->cxDBTextEditTare->text(), QStringLiteral("22040"));
+    EXPECT_EQ(net(), QStringLiteral("13920")) << "22040 in less 8120 out";
+    KeepWindowPictures(screen.get(), QStringLiteral("net-%1-loaded-weigh-in-chosen").arg(QLatin1String(GetParam().name)));
+    screen->cxButtonPrint->click();
+    QApplication::processEvents();
+
+    EXPECT_EQ(stored("parent_serial_number", inbound).toInt(), -2) << answerer->texts().join(" | ").toStdString();
+    EXPECT_EQ(stored("gross", inbound).toInt(), 22040);
+    EXPECT_EQ(stored("tare", inbound).toInt(), 8120);
+    EXPECT_EQ(stored("net", inbound).toInt(), 13920);
+}
+
 // An empty scale is no weighing: neither Print (a one-pass ticket on the typed tare) nor the
 // completion of a weigh-in stores a ticket of the one weight it has, with gross/tare detection
 // (which would take that weight for the gross) or without.
