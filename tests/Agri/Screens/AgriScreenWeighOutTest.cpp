@@ -34,6 +34,7 @@
 #include "Platform/Ui/Grid/Table/GridItemDelegate.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Grids/Screens/FrameQGrid.h"
+#include "support/Operator/ScreenPicture.h"
 #include "Settings/Store/FDConnectionSettings.h"
 #include "Tickets/Data/Writing/ContainerStorage.h"
 #include "Tickets/Data/DMWeighedIn.h"
@@ -464,6 +465,8 @@ TEST_P(AgriScreenWeighOut, TheStoredNetIsTheDifferenceOfTheTwoWeighingsOfTheRig)
         EXPECT_EQ(screen->dxLayoutItemTotalTare->caption(), "Inbound:");
         EXPECT_EQ(screen->LabelTareValue->text(), QString::number(c.deductTrailers ? c.weightIn + 4000 + 2000 : c.weightIn));
         EXPECT_EQ(screen->LabelNetWtValue->text(), QString::number(c.net));
+        if (&c == cases)
+            KeepWindowPictures(screen.get(), QStringLiteral("grain-load-chosen-%1").arg(GetParam() == TicketEngine::SQLite ? "sqlite" : "server"));
         ASSERT_NO_FATAL_FAILURE(weighOut());
         EXPECT_EQ(screen->dxLayoutItemTotalTare->caption(), "Tare:") << "the next ticket is no load being weighed out";
         EXPECT_EQ(screen->LabelTareValue->text(), QString::number(screen->TotalTare));
