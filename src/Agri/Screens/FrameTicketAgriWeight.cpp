@@ -155,7 +155,12 @@ void TFrameTicketAgri::ShowTotalTare(const Data::Dataset *tares)
         for (const char *tare : {"tare", "trailer_1_tare", "trailer_2_tare"})
             ShownTotalTare += unit.Shown(PadSteps::IntegerOf(tares->findField(QLatin1String(tare))));
     }
-    LabelTareValue->setText(QString::number(ShownTotalTare));
+    // A load brought back to be weighed out shows its first weighing, which its weigh-out weighs
+    // the scale's reading against, as the standard screen shows a weigh-in's: the tares it came
+    // in with stay in their own boxes.
+    const Data::Dataset *load = LoadBeingWeighedOut();
+    dxLayoutItemTotalTare->setCaption(load ? QStringLiteral("Inbound:") : QStringLiteral("Tare:"));
+    LabelTareValue->setText(QString::number(load ? unit.Shown(InWeightOf(load)) : ShownTotalTare));
 }
 
 // The tare edits show and take the vehicles' tares as the database keeps them. Where this

@@ -136,37 +136,60 @@ TEST_P(NetOfBothWeights, ANetShowsOnlyOnceTheWeightAndTheTareExist)
 }
 
 // Weigh In stores the first weighing as the incomplete ticket keeps it (its tare, which its net
-// holds until the second); Weigh Out stores the net of both.
+// holds until the second). Chosen from the list, the weigh-in shows that first weighing beside
+// the gauge as "Inbound:" and the net of both; Weigh Out stores the heavier weighing as the gross
+// and the lighter as the tare (gross/tare detection), whichever came first. The truck's own Tare
+// box holds the first weighing until then: typing over it changes what the completion weighs
+// the scale against.
 TEST_P(NetOfBothWeights, WeighInAndOutStoreTheWeighingsAndTheNetOfBoth)
 {
-    ASSERT_NO_FATAL_FAILURE(weigh(15000));
-    Typing::TypeInto(screen.get(), screen->cxDBLookupComboBoxTruckID, QStringLiteral("T-NEW"));
-    EXPECT_EQ(net(), QString()) << "a truck on the scale and no tare";
-    screen->cxButtonWeighIn->click();
-    QApplication::processEvents();
-    const int inbound = screen->LastSerialNumber;
-    ASSERT_GT(inbound, 0) << answerer->texts().join(" | ").toStdString();
-    EXPECT_EQ(stored("parent_serial_number", inbound).toInt(), -1);
-    EXPECT_EQ(stored("gross", inbound).toInt(), 0);
-    EXPECT_EQ(stored("tare", inbound).toInt(), 15000);
-    EXPECT_EQ(stored("net", inbound).toInt(), 15000) << "an incomplete ticket's net holds its first weighing";
-    EXPECT_EQ(net(), QString()) << "the next ticket has no tare yet";
+    struct TwoPass {
+        const char *what;
+        const char *truck;
+        int in, out, gross, tare, net;
+    };
+    const TwoPass cases[] = {
+        {"weighed in empty", "T-NEW", 15000, 39000, 39000, 15000, 24000},
+        {"weighed in loaded", "T-LOADED", 22040, 8120, 22040, 8120, 13920},
+    };
+    if (!screen->ActionEnableGrossTareDetection->isChecked())
+        screen->ActionEnableGrossTareDetection->trigger();
+    for (const TwoPass &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(weigh(c.in));
+        Typing::TypeInto(screen.get(), screen->cxDBLookupComboBoxTruckID, QLatin1String(c.truck));
+        EXPECT_EQ(net(), QString()) << "a truck on the scale and no tare";
+        screen->cxButtonWeighIn->click();
+        QApplication::processEvents();
+        const int inbound = screen->LastSerialNumber;
+        ASSERT_GT(inbound, 0) << answerer->texts().join(" | ").toStdString();
+        EXPECT_EQ(stored("parent_serial_number", inbound).toInt(), -1);
+        EXPECT_EQ(stored("gross", inbound).toInt(), 0);
+        EXPECT_EQ(stored("tare", inbound).toInt(), c.in);
+        EXPECT_EQ(stored("net", inbound).toInt(), c.in) << "an incomplete ticket's net holds its first weighing";
+        EXPECT_EQ(net(), QString()) << "the next ticket has no tare yet";
 
-    ASSERT_NO_FATAL_FAILURE(weigh(39000));
-    EXPECT_EQ(net(), QString());
-    Data::Query *list = screen->DataModule()->QueryTicketInbound;
-    list->refresh();
-    ASSERT_TRUE(list->locate(QStringLiteral("serial_number"), inbound));
-    screen->IncompleteGridEnter();
-    EXPECT_EQ(screen->LabelTareValue->text(), QStringLiteral("15000"));
-    EXPECT_EQ(net(), QStringLiteral("24000"));
-    screen->cxButtonPrint->click();
-    QApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(weigh(c.out));
+        EXPECT_EQ(net(), QString());
+        Data::Query *list = screen->DataModule()->QueryTicketInbound;
+        list->refresh();
+        ASSERT_TRUE(list->locate(QStringLiteral("serial_number"), inbound));
+        screen->IncompleteGridEnter();
+        QApplication::processEvents();
+        EXPECT_EQ(screen->dxLayoutItemTotalTare->caption(), QStringLiteral("Inbound:"));
+        EXPECT_EQ(screen->LabelTareValue->text(), QString::number(c.in));
+        EXPECT_EQ(screen->cxDBTextEditTare->text(), QString::number(c.in));
+        EXPECT_EQ(net(), QString::number(c.net));
+        KeepWindowPictures(screen.get(), QStringLiteral("net-%1-%2-chosen").arg(QLatin1String(GetParam().name), QLatin1String(c.truck)));
+        screen->cxButtonPrint->click();
+        QApplication::processEvents();
 
-    EXPECT_EQ(stored("parent_serial_number", inbound).toInt(), -2) << answerer->texts().join(" | ").toStdString();
-    EXPECT_EQ(stored("gross", inbound).toInt(), 39000);
-    EXPECT_EQ(stored("tare", inbound).toInt(), 15000);
-    EXPECT_EQ(stored("net", inbound).toInt(), 24000);
+        EXPECT_EQ(stored("parent_serial_number", inbound).toInt(), -2) << answerer->texts().join(" | ").toStdString();
+        EXPECT_EQ(stored("gross", inbound).toInt(), c.gross);
+        EXPECT_EQ(stored("tare", inbound).toInt(), c.tare);
+        EXPECT_EQ(stored("net", inbound).toInt(), c.net);
+        screen->IncompleteGridExit();
+    }
 }
 
 // An empty scale is no weighing: neither Print (a one-pass ticket on the typed tare) nor the
