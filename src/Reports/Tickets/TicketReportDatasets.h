@@ -7,6 +7,7 @@
 
 class QAction;
 class QObject;
+class TReadsAhead;
 
 namespace Data {
 class DataSource;
@@ -68,6 +69,30 @@ public:
     // The same, closed and set but not opened.
     static void SetTicketTable(Data::Query *query, const QString &tableName);
     static void RefreshOrOpen(Data::Dataset *query);
+
+    // The related queries a module's ticket-open handler reads, and how it names the row-id
+    // column in the truck and order clauses. Null queries are left out.
+    struct RelatedReads {
+        Data::Query *companyInfo = nullptr;
+        Data::Query *ticketNumber = nullptr;
+        Data::Query *haulRate = nullptr;
+        Data::Query *truckRowIds = nullptr;
+        Data::Query *truck = nullptr;
+        Data::Query *contractRowIds = nullptr;
+        Data::Query *contract = nullptr;
+        Data::Query *contractItem = nullptr;
+        Data::Query *cashSale = nullptr;
+        Data::Query *weighedIn = nullptr;
+        Data::Query *signatureImage = nullptr;
+        Data::Query *attachment = nullptr;
+        Data::Query *container = nullptr;
+        QString rowIdColumn = QStringLiteral("row_id");
+        QString contractRowIdColumn = QStringLiteral("contract_row_id");
+    };
+    // Adds to the trip every related query set up exactly as the handler sets it up for the
+    // ticket query's selection, the ticket query having been added before: the truck and order
+    // records by the row ids read in the same trip. Each is then opened on those rows.
+    void readAheadOfRelated(TReadsAhead &ahead, const QString &tableName, const RelatedReads &related) const;
     // How the queries above read their rows: on the window's thread beside it (OpenBesideTheWindow,
     // RefreshBesideTheWindow), as the ticket query is read, since right after a store another
     // computer may take the ticket table that most of them join; elsewhere as they stand.
