@@ -181,19 +181,9 @@ void TDMReportCustomTicketAgri::ReadAheadOfTicket(TReadsAhead &ahead, const QStr
     TicketTableFamily::CheckTableName(tableName);
     setUpOne(tableName, serialNumber);
     ahead.Add(*FDQueryTicket);
-    TicketReportDatasets::RelatedReads related;
-    related.companyInfo = FDQueryCompanyInfo;
-    related.ticketNumber = FDQueryTicketNumber;
-    related.truckRowIds = FDQueryTruckRowID;
-    related.truck = FDQueryTruck;
-    related.contractRowIds = FDQueryContractRowID;
-    related.contract = FDQueryContract;
-    related.contractItem = FDQueryContractItem;
-    related.cashSale = FDQueryCashSale;
-    related.weighedIn = FDQueryWeighedIn;
-    related.signatureImage = FDQuerySignatureImage;
-    related.attachment = FDQueryAttachment;
-    related.container = FDQueryContainer;
+    TicketReportDatasets::RelatedReads related = TicketReportDatasets::RelatedReads::Of(*this);
+    // The ticket's open here does not read the haul rates: neither does the trip.
+    related.haulRate = nullptr;
     related.rowIdColumn = QStringLiteral("\"row_id\"");
     related.contractRowIdColumn = QStringLiteral("\"contract_row_id\"");
     m_datasets->readAheadOfRelated(ahead, tableName, related);

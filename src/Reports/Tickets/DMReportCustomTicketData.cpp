@@ -96,21 +96,7 @@ void TDMReportCustomTicket::FDQueryTicketAfterOpen(Data::Dataset *dataSet)
 
 void TDMReportCustomTicket::readAheadOfRelated(TReadsAhead &ahead, const QString &tableName)
 {
-    TicketReportDatasets::RelatedReads related;
-    related.companyInfo = FDQueryCompanyInfo;
-    related.ticketNumber = FDQueryTicketNumber;
-    related.haulRate = FDQueryHaulRate;
-    related.truckRowIds = FDQueryTruckRowID;
-    related.truck = FDQueryTruck;
-    related.contractRowIds = FDQueryContractRowID;
-    related.contract = FDQueryContract;
-    related.contractItem = FDQueryContractItem;
-    related.cashSale = FDQueryCashSale;
-    related.weighedIn = FDQueryWeighedIn;
-    related.signatureImage = FDQuerySignatureImage;
-    related.attachment = FDQueryAttachment;
-    related.container = FDQueryContainer;
-    m_datasets->readAheadOfRelated(ahead, tableName, related);
+    m_datasets->readAheadOfRelated(ahead, tableName, TicketReportDatasets::RelatedReads::Of(*this));
 }
 
 void TDMReportCustomTicket::openWithRowIds(Data::Query *query, const QString &column, const QStringList &rowIds)

@@ -88,6 +88,27 @@ public:
         Data::Query *container = nullptr;
         QString rowIdColumn = QStringLiteral("row_id");
         QString contractRowIdColumn = QStringLiteral("contract_row_id");
+
+        // The queries of a module that names them as the ticket report modules do.
+        template <class Module>
+        static RelatedReads Of(const Module &module)
+        {
+            RelatedReads related;
+            related.companyInfo = module.FDQueryCompanyInfo;
+            related.ticketNumber = module.FDQueryTicketNumber;
+            related.haulRate = module.FDQueryHaulRate;
+            related.truckRowIds = module.FDQueryTruckRowID;
+            related.truck = module.FDQueryTruck;
+            related.contractRowIds = module.FDQueryContractRowID;
+            related.contract = module.FDQueryContract;
+            related.contractItem = module.FDQueryContractItem;
+            related.cashSale = module.FDQueryCashSale;
+            related.weighedIn = module.FDQueryWeighedIn;
+            related.signatureImage = module.FDQuerySignatureImage;
+            related.attachment = module.FDQueryAttachment;
+            related.container = module.FDQueryContainer;
+            return related;
+        }
     };
     // Adds to the trip every related query set up exactly as the handler sets it up for the
     // ticket query's selection, the ticket query having been added before: the truck and order
