@@ -114,6 +114,17 @@ TEST_P(AgriScreenListsReadAlong, WeighInWeighOutAndOnePassWhileTheirTableIsTaken
                                     QStringLiteral("Truck T1 TRAILER")})
             EXPECT_TRUE(ReadsAsWords(text, line)) << line.toStdString() << " not in: " << text.toStdString();
     }
+    // Last Ticket prints the one-pass ticket again while another computer takes its signatures'
+    // table: what follows the ticket closes with it, and is not read again on the window's thread.
+    const int number = stored(QStringLiteral("SELECT ticket_number FROM grain_a WHERE serial_number = %1").arg(screen->LastSerialNumber)).toInt();
+    const QString copy = dir.filePath(QStringLiteral("grain_a/S%1.pdf").arg(number));
+    ASSERT_TRUE(QFile::remove(copy));
+    const TakenOverAndOverDuringTheAction again = WhileTheTableIsTakenOverAndOver(
+        *db(), QStringLiteral("grain_a_image_driver_signature"), [&] { screen->ActionPrintLastTicket->trigger(); },
+        [&] { return QFileInfo::exists(copy); });
+    EXPECT_TRUE(again.shown) << "Last Ticket wrote no copy";
+    EXPECT_GT(again.takings, 1);
+    EXPECT_LT(again.stalledMs, 1000) << "the window did not answer for " << again.stalledMs << " ms";
     ASSERT_EQ(tickets(), 2);
     EXPECT_EQ(stored("SELECT net FROM grain_a WHERE serial_number = (SELECT MIN(serial_number) FROM grain_a)").toInt(), 18000);
     EXPECT_EQ(stored(QStringLiteral("SELECT gross FROM grain_a WHERE serial_number = %1").arg(screen->LastSerialNumber)).toInt(), 30000);
