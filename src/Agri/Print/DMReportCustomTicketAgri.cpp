@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include "Database/ListsReadBeside.h"
+#include "Database/ReadsAhead.h"
 #include "Helper/Ui/MenuImages.h"
 #include "Helper/Services/DMSystem.h"
 #include "Platform/Data/Dataset/DataSource.h"
@@ -143,13 +144,18 @@ void TDMReportCustomTicketAgri::setTableName(const QString &tableName)
     FDQueryTicket->macroByName(TableName).setAsIdentifier(tableName);
 }
 
-void TDMReportCustomTicketAgri::selectOne(const QString &tableName, int serialNumber)
+void TDMReportCustomTicketAgri::setUpOne(const QString &tableName, int serialNumber)
 {
     FDQueryTicket->close();
     FDQueryTicket->macroByName(WhereClause).setAsRaw(OneTicketWhere);
     ensureSerialParam();
     FDQueryTicket->paramByName(SerialNumber).setAsInteger(serialNumber);
     setTableName(tableName);
+}
+
+void TDMReportCustomTicketAgri::selectOne(const QString &tableName, int serialNumber)
+{
+    setUpOne(tableName, serialNumber);
     // Beside the window: right after a store another computer may take the ticket table.
     OpenBesideTheWindow(*FDQueryTicket, QStringLiteral("Reading the ticket..."));
 }
@@ -159,13 +165,28 @@ void TDMReportCustomTicketAgri::SelectTicket(const QString &tableName, int seria
     TicketTableFamily::CheckTableName(tableName);
     requireLayout();
     ensureSerialParam();
-    const bool unchanged = FDQueryTicket->macroByName(TableName).value() == tableName
+    // A closed query is read again even where its selection stands: set up ahead of its read,
+    // or closed once its job was sent.
+    const bool unchanged = FDQueryTicket->isActive() && FDQueryTicket->macroByName(TableName).value() == tableName
                            && FDQueryTicket->macroByName(WhereClause).value() == OneTicketWhere
                            && FDQueryTicket->paramByName(SerialNumber).asInteger() == serialNumber;
     if (!unchanged)
         selectOne(tableName, serialNumber);
     frxReport1->printOptions().pageNumbers.clear();
     frxReport1->prepareReport(true);
+}
+
+void TDMReportCustomTicketAgri::ReadAheadOfTicket(TReadsAhead &ahead, const QString &tableName, int serialNumber)
+{
+    TicketTableFamily::CheckTableName(tableName);
+    setUpOne(tableName, serialNumber);
+    ahead.Add(*FDQueryTicket);
+    TicketReportDatasets::RelatedReads related = TicketReportDatasets::RelatedReads::Of(*this);
+    // The ticket's open here does not read the haul rates: neither does the trip.
+    related.haulRate = nullptr;
+    related.rowIdColumn = QStringLiteral("\"row_id\"");
+    related.contractRowIdColumn = QStringLiteral("\"contract_row_id\"");
+    m_datasets->readAheadOfRelated(ahead, tableName, related);
 }
 
 void TDMReportCustomTicketAgri::PrintTicket(const QString &tableName, int serialNumber, bool preview, int count)

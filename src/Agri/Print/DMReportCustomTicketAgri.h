@@ -8,6 +8,7 @@
 #include <memory>
 
 class QAction;
+class TReadsAhead;
 class TicketReportDatasets;
 
 namespace Data {
@@ -50,6 +51,9 @@ public:
     // Selects one ticket and prepares the report; the same table and serial again, while the
     // ticket query is open, reads nothing again.
     void SelectTicket(const QString &tableName, int serialNumber);
+    // Selects the ticket without reading it and adds it, with every record the layout shows
+    // beside it, to the trip: SelectTicket of the same ticket then opens on those rows.
+    void ReadAheadOfTicket(TReadsAhead &ahead, const QString &tableName, int serialNumber);
     void PrintTicket(const QString &tableName, int serialNumber, bool preview, int count);
     void PrintLastTicket(const QString &tableName, bool preview, int count);
     // The listed tickets in serial order, each on the layout's first page only, printed once.
@@ -146,6 +150,7 @@ private:
     void mapIntegersOnPostgres();
     void ensureSerialParam();
     void selectOne(const QString &tableName, int serialNumber);
+    void setUpOne(const QString &tableName, int serialNumber);
     void setTableName(const QString &tableName);
     void requireLayout() const;
     void prepareAndOutput(bool preview, int count, bool thumbnails);

@@ -36,6 +36,7 @@ class TDMTicketsAgriPrint;
 class TDMWeighedIn;
 class TFrameQGrid;
 class TSidesToTheWidth;
+class TReadsAhead;
 class TSignatureCapture;
 class TWeighOutSettings;
 
@@ -510,6 +511,8 @@ private:
     void locateRegister(const QString &tableName);
     // Reads this computer's printer rows of the register's table again.
     void rereadPrinterRows();
+    // The ticket's number and, where a printer row prints, the report's reads in one trip.
+    void readAheadOfPrint(TReadsAhead &ahead, int serialNumber, const QString &tableName, bool prints);
     void offerPrintAgain();
     void printOnRow(int serialNumber, const QString &tableName, int ticketNumber, bool previewAsked, PrintOutcome &outcome,
                     QStringList &attachments, QStringList &failed);

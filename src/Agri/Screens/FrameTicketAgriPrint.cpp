@@ -10,9 +10,11 @@
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Lookups/DMLookupTables.h"
+#include "Database/ReadsAhead.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Mail/Data/DMEmailSettings.h"
 #include "Mail/Data/DMSendMail.h"
+#include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"
@@ -187,19 +189,35 @@ void TFrameTicketAgri::offerPrintAgain()
         ActionPrintTicket->setEnabled(true);
 }
 
+void TFrameTicketAgri::readAheadOfPrint(TReadsAhead &ahead, int serialNumber, const QString &tableName, bool prints)
+{
+    Data::Connection *connection = SharedConnection();
+    if (!connection)
+        return;
+    ReadAheadOfTicketNumber(ahead, tableName, serialNumber);
+    if (prints && FDMTicketsAgriPrint && FDMTicketsAgriPrint->DMReportCustomTicketAgri)
+        FDMTicketsAgriPrint->DMReportCustomTicketAgri->ReadAheadOfTicket(ahead, tableName, serialNumber);
+    if (!ahead.Read(*connection, QStringLiteral("Reading the ticket...")))
+        throw Data::AbortError();
+}
+
 bool TFrameTicketAgri::PrintStoredTicket(int serialNumber, const QString &tableName)
 {
     const auto printAgain = qScopeGuard([this] { offerPrintAgain(); });
     // The name reaches every statement below: a bad one stops here, naming it.
     TicketTableFamily::CheckTableName(tableName);
-    const int ticketNumber = GetTicketNumber(serialNumber, tableName);
-    QStringList attachments;
-    QStringList failed;
     locateRegister(tableName);
     // A new site has no printer row for this computer until its first print makes one.
     FirstPrintRow::Ensure(tableName);
     Data::Dataset *rows = TicketPrinterList;
     rereadPrinterRows();
+    // What the print reads of the stored ticket goes in one trip beside the window: its number and
+    // the report's rows, for every printer row.
+    TReadsAhead ahead;
+    readAheadOfPrint(ahead, serialNumber, tableName, rows && rows->isActive() && !rows->isEmpty());
+    const int ticketNumber = GetTicketNumber(serialNumber, tableName);
+    QStringList attachments;
+    QStringList failed;
     PrintOutcome outcome;
     const bool previewAsked = FWeighOutSettings->PreviewTickets.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
     if (rows && rows->isActive() && !rows->isEmpty()) {

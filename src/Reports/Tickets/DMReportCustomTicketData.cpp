@@ -96,37 +96,7 @@ void TDMReportCustomTicket::FDQueryTicketAfterOpen(Data::Dataset *dataSet)
 
 void TDMReportCustomTicket::readAheadOfRelated(TReadsAhead &ahead, const QString &tableName)
 {
-    for (Data::Query *query : {FDQueryCompanyInfo, FDQueryTicketNumber, FDQueryHaulRate, FDQueryTruckRowID, FDQueryContractRowID})
-        ahead.Add(*query);
-    // The row ids are found in the rows read as collectTruckRowIds and collectContractRowIds find
-    // them in the lists, and each record read with the clause openWithRowIds gives it.
-    Data::Query *tickets = FDQueryTicket;
-    const auto byRowIds = [&ahead, tickets](Data::Query *query, const QString &column, Data::Query *rowIds,
-                                   QStringList (*idsOf)(Data::Dataset &, Data::Dataset &)) {
-        const std::shared_ptr<TRowsReadAlong> statement = std::make_shared<TRowsReadAlong>(*query);
-        ahead.AddAfter(*query, [&ahead, statement, tickets, rowIds, column, idsOf]() -> std::unique_ptr<TRowsReadAlong> {
-            Data::MemTable *ticketRows = ahead.RowsIn(*tickets);
-            Data::MemTable *idRows = ahead.RowsIn(*rowIds);
-            if (!ticketRows || !idRows)
-                return nullptr;
-            auto read = std::make_unique<TRowsReadAlong>(*statement, QVariantList{});
-            read->SetMacroRaw(WhereClause, RowIdWhereClause(column, idsOf(*ticketRows, *idRows)));
-            return read;
-        });
-    };
-    byRowIds(FDQueryTruck, QStringLiteral("row_id"), FDQueryTruckRowID, &TicketReportDatasets::TruckRowIdsOf);
-    byRowIds(FDQueryContract, QStringLiteral("row_id"), FDQueryContractRowID, &TicketReportDatasets::ContractRowIdsOf);
-    byRowIds(FDQueryContractItem, QStringLiteral("contract_row_id"), FDQueryContractRowID, &TicketReportDatasets::ContractRowIdsOf);
-    for (Data::Query *query : {FDQueryCashSale, FDQueryWeighedIn}) {
-        TicketReportDatasets::SetTicketTable(query, tableName);
-        ahead.Add(*query);
-    }
-    const std::pair<Data::Query *, const char *> companions[] = {
-        {FDQuerySignatureImage, "_image_driver_signature"}, {FDQueryAttachment, "_attachment"}, {FDQueryContainer, "_container"}};
-    for (const auto &[query, suffix] : companions) {
-        m_datasets->setUpCompanionQuery(query, tableName, QLatin1String(suffix));
-        ahead.Add(*query);
-    }
+    m_datasets->readAheadOfRelated(ahead, tableName, TicketReportDatasets::RelatedReads::Of(*this));
 }
 
 void TDMReportCustomTicket::openWithRowIds(Data::Query *query, const QString &column, const QStringList &rowIds)

@@ -7,10 +7,12 @@
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/ListsReadBeside.h"
+#include "Database/ReadsAhead.h"
 #include "Database/RowsReadAlong.h"
 #include "Mail/Data/DMEmailSettings.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Report/Export/MailExportFilter.h"
 #include "Platform/Report/Export/PdfExportFilter.h"
@@ -88,6 +90,13 @@ Data::Query *TicketReportDatasets::makeTicketQuery(const char *name, const char 
     m_ticketQuery = makeQuery(name, userName);
     m_ticketSource = new Data::DataSource(m_ticketQuery, m_owner);
     m_ticketSource->setObjectName(QStringLiteral("DataSourceTicket"));
+    // The queries that follow the ticket close before it: left open, one linked by a parameter
+    // would read its rows again for the closed ticket, on the window's thread, as it closes.
+    QObject::connect(m_ticketQuery, &Data::Dataset::beforeClose, m_ticketQuery, [followers = m_followers](Data::Dataset *) {
+        for (const QPointer<Data::Query> &query : *followers)
+            if (query)
+                query->close();
+    });
     return m_ticketQuery;
 }
 
@@ -101,6 +110,7 @@ Data::Query *TicketReportDatasets::makeQuery(const char *name, const char *userN
         query->setIndexFieldNames(indexFields);
         query->setMasterSource(m_ticketSource);
         query->setMasterFields(masterFields);
+        m_followers->append(query);
     }
     if (userName) {
         auto *dataset = new Report::ReportDataset(QString::fromLatin1(userName), query, m_owner);
@@ -201,6 +211,48 @@ void TicketReportDatasets::setUpCompanionQuery(Data::Query *query, const QString
     Data::Param *serial = m_ticketQuery->findParam(SerialNumber);
     if (serial && query->findParam(SerialNumber))
         query->paramByName(SerialNumber).setAsInteger(serial->asInteger());
+}
+
+void TicketReportDatasets::readAheadOfRelated(TReadsAhead &ahead, const QString &tableName, const RelatedReads &related) const
+{
+    for (Data::Query *query : {related.companyInfo, related.ticketNumber, related.haulRate, related.truckRowIds, related.contractRowIds})
+        if (query)
+            ahead.Add(*query);
+    // The row ids are found in the rows read as collectTruckRowIds and collectContractRowIds find
+    // them in the lists, and each record read with the clause OpenWithRowIds gives it.
+    Data::Query *tickets = m_ticketQuery;
+    const auto byRowIds = [&ahead, tickets](Data::Query *query, const QString &column, Data::Query *rowIds,
+                                            QStringList (*idsOf)(Data::Dataset &, Data::Dataset &)) {
+        if (!query || !rowIds)
+            return;
+        const std::shared_ptr<TRowsReadAlong> statement = std::make_shared<TRowsReadAlong>(*query);
+        ahead.AddAfter(*query, [&ahead, statement, tickets, rowIds, column, idsOf]() -> std::unique_ptr<TRowsReadAlong> {
+            Data::MemTable *ticketRows = ahead.RowsIn(*tickets);
+            Data::MemTable *idRows = ahead.RowsIn(*rowIds);
+            if (!ticketRows || !idRows)
+                return nullptr;
+            auto read = std::make_unique<TRowsReadAlong>(*statement, QVariantList{});
+            read->SetMacroRaw(WhereClause, RowIdWhereClause(column, idsOf(*ticketRows, *idRows)));
+            return read;
+        });
+    };
+    byRowIds(related.truck, related.rowIdColumn, related.truckRowIds, &TruckRowIdsOf);
+    byRowIds(related.contract, related.rowIdColumn, related.contractRowIds, &ContractRowIdsOf);
+    byRowIds(related.contractItem, related.contractRowIdColumn, related.contractRowIds, &ContractRowIdsOf);
+    for (Data::Query *query : {related.cashSale, related.weighedIn}) {
+        if (!query)
+            continue;
+        SetTicketTable(query, tableName);
+        ahead.Add(*query);
+    }
+    const std::pair<Data::Query *, const char *> companions[] = {
+        {related.signatureImage, "_image_driver_signature"}, {related.attachment, "_attachment"}, {related.container, "_container"}};
+    for (const auto &[query, suffix] : companions) {
+        if (!query)
+            continue;
+        setUpCompanionQuery(query, tableName, QLatin1String(suffix));
+        ahead.Add(*query);
+    }
 }
 
 void TicketReportDatasets::OpenByTicketTable(Data::Query *query, const QString &tableName)

@@ -4,9 +4,11 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 class QAction;
 class QObject;
+class TReadsAhead;
 
 namespace Data {
 class DataSource;
@@ -68,6 +70,51 @@ public:
     // The same, closed and set but not opened.
     static void SetTicketTable(Data::Query *query, const QString &tableName);
     static void RefreshOrOpen(Data::Dataset *query);
+
+    // The related queries a module's ticket-open handler reads, and how it names the row-id
+    // column in the truck and order clauses. Null queries are left out.
+    struct RelatedReads {
+        Data::Query *companyInfo = nullptr;
+        Data::Query *ticketNumber = nullptr;
+        Data::Query *haulRate = nullptr;
+        Data::Query *truckRowIds = nullptr;
+        Data::Query *truck = nullptr;
+        Data::Query *contractRowIds = nullptr;
+        Data::Query *contract = nullptr;
+        Data::Query *contractItem = nullptr;
+        Data::Query *cashSale = nullptr;
+        Data::Query *weighedIn = nullptr;
+        Data::Query *signatureImage = nullptr;
+        Data::Query *attachment = nullptr;
+        Data::Query *container = nullptr;
+        QString rowIdColumn = QStringLiteral("row_id");
+        QString contractRowIdColumn = QStringLiteral("contract_row_id");
+
+        // The queries of a module that names them as the ticket report modules do.
+        template <class Module>
+        static RelatedReads Of(const Module &module)
+        {
+            RelatedReads related;
+            related.companyInfo = module.FDQueryCompanyInfo;
+            related.ticketNumber = module.FDQueryTicketNumber;
+            related.haulRate = module.FDQueryHaulRate;
+            related.truckRowIds = module.FDQueryTruckRowID;
+            related.truck = module.FDQueryTruck;
+            related.contractRowIds = module.FDQueryContractRowID;
+            related.contract = module.FDQueryContract;
+            related.contractItem = module.FDQueryContractItem;
+            related.cashSale = module.FDQueryCashSale;
+            related.weighedIn = module.FDQueryWeighedIn;
+            related.signatureImage = module.FDQuerySignatureImage;
+            related.attachment = module.FDQueryAttachment;
+            related.container = module.FDQueryContainer;
+            return related;
+        }
+    };
+    // Adds to the trip every related query set up exactly as the handler sets it up for the
+    // ticket query's selection, the ticket query having been added before: the truck and order
+    // records by the row ids read in the same trip. Each is then opened on those rows.
+    void readAheadOfRelated(TReadsAhead &ahead, const QString &tableName, const RelatedReads &related) const;
     // How the queries above read their rows: on the window's thread beside it (OpenBesideTheWindow,
     // RefreshBesideTheWindow), as the ticket query is read, since right after a store another
     // computer may take the ticket table that most of them join; elsewhere as they stand.
@@ -121,6 +168,8 @@ private:
     Report::ReportEngine *m_report;
     Data::Query *m_ticketQuery = nullptr;
     Data::DataSource *m_ticketSource = nullptr;
+    // The queries that follow the ticket query through its data source.
+    std::shared_ptr<QList<QPointer<Data::Query>>> m_followers = std::make_shared<QList<QPointer<Data::Query>>>();
     QList<Report::ReportDataset *> m_reportDatasets;
 };
 

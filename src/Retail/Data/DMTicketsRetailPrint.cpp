@@ -11,6 +11,7 @@
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Fdhelpers.h"
 #include "Database/Lookups/DMLookupTables.h"
+#include "Database/ReadsAhead.h"
 #include "Mail/Data/DMEmailSettings.h"
 #include "Mail/Data/DMSendMail.h"
 #include "Platform/Data/Dataset/DataError.h"
@@ -186,15 +187,23 @@ int TDMTicketsRetail::GetTicketNumber(int serialNumber, const QString &tableName
 
 bool TDMTicketsRetail::PrepareTicketReport(int serialNumber, const QString &tableName)
 {
-    const int ticketNumber = GetTicketNumber(serialNumber, tableName);
     makeFirstPrinterRow(tableName);
-    QStringList files;
-    PrintOutcome outcome;
     Data::MemTable *rows = FDMemTableTicketPrinter;
     if (Row::Text(rows, "table_name") != tableName)
         rows->locate(QStringLiteral("table_name"), tableName, Data::LocateOption::CaseInsensitive);
     rows->first();
     const int count = rows->isActive() ? rows->recordCount() : 0;
+    // What the print reads of the stored sale goes in one trip beside the window: its number and
+    // the report's rows, for every printer row.
+    TReadsAhead ahead;
+    ReadAheadOfTicketNumber(ahead, tableName, serialNumber);
+    if (count > 0)
+        ReportModule->ReadAheadOfTicket(ahead, serialNumber, tableName);
+    if (!ahead.Read(*DMDatabase->GetConnection(), QStringLiteral("Reading the ticket...")))
+        throw Data::AbortError();
+    const int ticketNumber = GetTicketNumber(serialNumber, tableName);
+    QStringList files;
+    PrintOutcome outcome;
     for (int step = 0; step < count; ++step, rows->next())
         printOnRow(serialNumber, tableName, ticketNumber, outcome, files);
     if (count == 0)

@@ -2,13 +2,12 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QScopeGuard>
-#include <memory>
-#include <vector>
 
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
+#include "Database/ListsReadBeside.h"
+#include "Database/ReadsAhead.h"
 #include "Database/RowsReadAlong.h"
 #include "Database/SideSessionWork.h"
 #include "Platform/Data/Dataset/DataError.h"
@@ -182,7 +181,7 @@ void TDMReportCustomTicketRetail::FDQueryTicketAfterOpen(Data::Dataset *dataSet)
     } catch (const std::exception &) {
         // A database without the cash-sale table prints its tickets without the tender.
     }
-    setLineItemQuery(table, range);
+    setLineItemQuery(table, range, serial);
     openRead(FDQueryLineItem);
 
     if (!FDQueryTicket->isEmpty() && !FDQueryLineItem->isEmpty())
@@ -228,9 +227,13 @@ void TDMReportCustomTicketRetail::setRelatedQuery(Data::Query *query, const QStr
     }
 }
 
-void TDMReportCustomTicketRetail::setLineItemQuery(const QString &tableName, const QString &range)
+void TDMReportCustomTicketRetail::setLineItemQuery(const QString &tableName, const QString &range, int serialNumber)
 {
     FDQueryLineItem->close();
+    // The serial number the link to the ticket gives it as it opens on one ticket: set so from the
+    // start, the lines read ahead are the lines it opens on.
+    if (serialNumber > 0)
+        FDQueryLineItem->paramByName(SerialNumber).setAsInteger(serialNumber);
     FDQueryLineItem->macroByName(SerialNumberRange).setAsRaw(range);
     FDQueryLineItem->macroByName(TableName).setAsIdentifier(tableName + QStringLiteral("_item"));
     if (!range.isEmpty())
@@ -239,24 +242,14 @@ void TDMReportCustomTicketRetail::setLineItemQuery(const QString &tableName, con
 
 void TDMReportCustomTicketRetail::openRead(Data::Query *query)
 {
-    const auto read = m_readBeside.find(query);
-    if (read != m_readBeside.end() && read->second)
-        query->openFrom(*read->second);
-    else
-        query->open();
+    OpenBesideTheWindow(*query, QStringLiteral("Reading the ticket..."));
 }
 
-// The ticket rows and every dataset their print shows beside them, read in one work beside the
-// window: right after a store another computer may take the sales' table, which each of them
-// joins. The open's handler then opens the datasets on those rows; one whose read failed there
-// (a site without order or cash-sale tables) is opened in its usual way, which tells or leaves it.
-void TDMReportCustomTicketRetail::openTicketBeside(const QString &text)
+// The ticket rows and every dataset their print shows beside them, as the open's handler sets
+// them up, added to one trip beside the window: right after a store another computer may take
+// the sales' table, which each of them joins.
+void TDMReportCustomTicketRetail::readAheadOfSelection(TReadsAhead &ahead)
 {
-    Data::Connection *program = FDQueryTicket->connection();
-    if (!program || !ReadsGoBeside(*program)) {
-        FDQueryTicket->open();
-        return;
-    }
     const QString table = FDQueryTicket->macroByName(TableName).value();
     const QString where = FDQueryTicket->macroByName(WhereClause).value();
     const QString range = FDQueryTicket->macroByName(SerialNumberRange).value();
@@ -266,30 +259,45 @@ void TDMReportCustomTicketRetail::openTicketBeside(const QString &text)
         setRelatedQuery(query, where, table, serial);
     setRelatedQuery(FDQuerySignatureImage, where, table + QStringLiteral("_image_driver_signature"), serial);
     TicketReportDatasets::SetTicketTable(FDQueryCashSale, table);
-    setLineItemQuery(table, range);
-    std::vector<std::pair<Data::Query *, std::unique_ptr<TRowsReadAlong>>> reads;
+    setLineItemQuery(table, range, serial);
     for (Data::Query *query : {FDQueryTicket, FDQueryCompanyInfo, FDQueryCustomer, FDQueryContract, FDQueryTruck, FDQuerySignatureImage,
                                FDQueryCashSale, FDQueryLineItem})
-        reads.emplace_back(query, std::make_unique<TRowsReadAlong>(*query));
-    const bool read = ReadBesideTheWindow(*program, QStringLiteral("Reading"), text, [&](TSideWork &work) {
-        reads.front().second->Read(work);
-        for (auto it = std::next(reads.begin()); it != reads.end(); ++it) {
-            try {
-                it->second->Read(work);
-            } catch (const std::exception &) {
-                // Opened in its usual way after the ticket.
-            }
-        }
-    });
-    if (!read || !reads.front().second->Rows())
-        throw Data::AbortError();
-    for (const auto &[query, rows] : reads)
-        m_readBeside[query] = rows->Rows();
-    const auto forget = qScopeGuard([this] { m_readBeside.clear(); });
-    FDQueryTicket->openFrom(*m_readBeside[FDQueryTicket]);
+        ahead.Add(*query);
+}
+
+void TDMReportCustomTicketRetail::ReadAheadOfTicket(TReadsAhead &ahead, int serialNumber, const QString &tableName)
+{
+    selectOne(serialNumber, tableName);
+    readAheadOfSelection(ahead);
+}
+
+void TDMReportCustomTicketRetail::selectOne(int serialNumber, const QString &tableName)
+{
+    selectTickets(tableName, QString::number(serialNumber), QStringLiteral("WHERE t1.serial_number = :serial_number"));
+    FDQueryTicket->paramByName(SerialNumber).setAsInteger(serialNumber);
+}
+
+// The selection read in one trip, unless a trip made ahead holds it; the open's handler then opens
+// the datasets on those rows. One whose read failed there (a site without order or cash-sale
+// tables) raises that failure again where it opens, which its handler tells or leaves.
+void TDMReportCustomTicketRetail::openTicketBeside(const QString &text)
+{
+    Data::Connection *program = FDQueryTicket->connection();
+    TReadsAhead ahead;
+    if (program && ReadsGoBeside(*program) && !TReadsAhead::RowsFor(*FDQueryTicket)) {
+        readAheadOfSelection(ahead);
+        if (!ahead.Read(*program, text))
+            throw Data::AbortError();
+    }
+    OpenBesideTheWindow(*FDQueryTicket, text);
 }
 
 void TDMReportCustomTicketRetail::FDQueryTicketAfterClose(Data::Dataset *)
+{
+    closeRelated();
+}
+
+void TDMReportCustomTicketRetail::closeRelated()
 {
     for (Data::Query *query : {FDQueryCompanyInfo, FDQueryCustomer, FDQueryContract, FDQueryTruck, FDQuerySignatureImage, FDQueryLineItem,
                                FDQueryCashSale})
@@ -303,6 +311,9 @@ void TDMReportCustomTicketRetail::RelatedQueryAfterOpen(Data::Dataset *dataSet)
 
 void TDMReportCustomTicketRetail::selectTickets(const QString &tableName, const QString &range, const QString &whereClause)
 {
+    // The datasets that follow the ticket by its serial number are closed first: left open, each
+    // would read its rows again for the closed ticket, on the window's thread, as it closes.
+    closeRelated();
     FDQueryTicket->close();
     FDQueryTicket->macroByName(SerialNumberRange).setAsRaw(range);
     FDQueryTicket->macroByName(TableName).setAsIdentifier(tableName);
@@ -311,8 +322,7 @@ void TDMReportCustomTicketRetail::selectTickets(const QString &tableName, const 
 
 bool TDMReportCustomTicketRetail::SelectTicket(int serialNumber, const QString &tableName)
 {
-    selectTickets(tableName, QString::number(serialNumber), QStringLiteral("WHERE t1.serial_number = :serial_number"));
-    FDQueryTicket->paramByName(SerialNumber).setAsInteger(serialNumber);
+    selectOne(serialNumber, tableName);
     openTicketBeside(QStringLiteral("Reading the ticket..."));
     frxReportTicketRetail->printOptions().pageNumbers.clear();
     return frxReportTicketRetail->prepareReport(true);

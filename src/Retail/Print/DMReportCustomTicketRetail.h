@@ -4,7 +4,8 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-#include <map>
+
+class TReadsAhead;
 
 namespace Data {
 class DataSource;
@@ -39,6 +40,9 @@ public:
     void DesignTicket(const QString &tableName);
     // Selects and prepares one ticket; whether preparing succeeded.
     bool SelectTicket(int serialNumber, const QString &tableName);
+    // Selects the ticket without reading it and adds it, with every dataset the layout shows
+    // beside it, to the trip: SelectTicket of the same ticket then opens on those rows.
+    void ReadAheadOfTicket(TReadsAhead &ahead, int serialNumber, const QString &tableName);
     void PreviewTicketList(const QString &tableName, const QStringList &serialNumbers);
     // True when the preview was shown or every copy went to the printer.
     bool PrintPrepared(bool preview, int count);
@@ -103,15 +107,16 @@ private:
     void openOrderQuery(const QString &whereClause, const QString &tableName, int serialNumber);
     // The statements of the datasets beside the ticket, set as the ticket's open opens them.
     void setRelatedQuery(Data::Query *query, const QString &whereClause, const QString &tableName, int serialNumber);
-    void setLineItemQuery(const QString &tableName, const QString &range);
-    // Opens the dataset on the rows read for it beside the window, where there are any.
+    void setLineItemQuery(const QString &tableName, const QString &range, int serialNumber);
+    // Opens the dataset beside the window, on the rows read ahead for it where there are any.
     void openRead(Data::Query *query);
+    void selectOne(int serialNumber, const QString &tableName);
+    void readAheadOfSelection(TReadsAhead &ahead);
     void openTicketBeside(const QString &text);
+    void closeRelated();
     int binNumber(const QString &binName) const;
     // The first page that prints (the layout's data page is none); null without a layout.
     Report::Page *firstReportPage() const;
 
     QList<Report::ReportDataset *> m_reportDatasets;
-    // While the ticket opens on rows read beside the window: the rows of each dataset read there.
-    std::map<const Data::Query *, Data::MemTable *> m_readBeside;
 };

@@ -1,9 +1,12 @@
 // The grain screen's Weigh In, Weigh Out and one-pass Print while a third computer takes the table
 // the store writes over and over (a job that locks it in turns): each time a request waits behind
 // it, it lets go and asks again at once. The lists are read in the store's own work, before its
-// commit, or beside the window: the window answers throughout, nothing is told, and the lists
-// show the new load and ticket.
+// commit, and the print's reads beside the window: the window answers throughout, nothing is
+// told, the lists show the new load and ticket, and each ticket's PDF copy carries its stored
+// weights and its truck.
 #include "AgriScreenCompleteFixture.h"
+#include "support/Data/PdfWords.h"
+#include "support/Data/WeightsTicketLayout.h"
 
 namespace {
 
@@ -15,6 +18,9 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         weighInAndOut();
+        // The copies show the weights and the truck, a record the print reads beside the ticket.
+        ASSERT_TRUE(WriteWeightsTicketLayout(dir.filePath("ticket.fr3")));
+        db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, allowed, allow_overloads) VALUES ('T1', 'TRAILER', 10000, 90000, 1)");
         ASSERT_NO_FATAL_FAILURE(openShownOnScale(30000));
         // Without events the lists follow the change log, and read what it tells with a store.
         DMDatabase->ActivateEventAlerter(false);
@@ -28,6 +34,12 @@ protected:
             && !screen->DataModule()->QueryTicket->lookup(QStringLiteral("serial_number"), serial, QStringLiteral("serial_number")).isNull();
     }
     bool loadListed() { return !weighedIn()->lookup(QStringLiteral("truck_id"), QStringLiteral("T1"), QStringLiteral("truck_id")).isNull(); }
+    // The text of the ticket's PDF copy, which the table's printer row names by its number.
+    QString copyOf(int number)
+    {
+        const QString pdf = dir.filePath(QStringLiteral("grain_a/S%1.pdf").arg(number));
+        return QFileInfo::exists(pdf) ? PdfTextAsDrawn(pdf) : QString();
+    }
     void scaleShows(int weight)
     {
         ASSERT_TRUE(indicator->play(QStringLiteral("\\x02 %1 kg\\r").arg(weight)));
@@ -44,6 +56,8 @@ TEST_P(AgriScreenListsReadAlong, WeighInWeighOutAndOnePassWhileTheirTableIsTaken
         const char *table;
         std::function<void()> act;
         std::function<bool()> listed;
+        // The ticket's weights worked out by hand; none for a weigh-in, which stores no ticket.
+        int gross, tare, net;
     };
     const Step steps[] = {
         {"weigh-in", "vndrel30_weighed_in",
@@ -52,20 +66,20 @@ TEST_P(AgriScreenListsReadAlong, WeighInWeighOutAndOnePassWhileTheirTableIsTaken
              screen->ActionWeighIn->setEnabled(true);
              screen->cxButtonWeighIn->click();
          },
-         [&] { return loadListed() && tickets() == 0; }},
+         [&] { return loadListed() && tickets() == 0; }, 0, 0, 0},
         {"weigh-out", "vndrel30_weighed_in",
          [&] {
              ASSERT_TRUE(screen->cxButtonWeighOut->isEnabled()) << "the load is chosen";
              screen->cxButtonWeighOut->click();
          },
-         [&] { return !loadListed() && ticketListed(screen->LastSerialNumber); }},
+         [&] { return !loadListed() && ticketListed(screen->LastSerialNumber); }, 30000, 12000, 30000 - 12000},
         {"one-pass", "grain_a",
          [&] {
              scaleShows(30000);
              keyLoad(10000);
              clickPrint();
          },
-         [&] { return ticketListed(screen->LastSerialNumber); }},
+         [&] { return ticketListed(screen->LastSerialNumber); }, 30000, 10000, 30000 - 10000},
     };
     for (const Step &step : steps) {
         SCOPED_TRACE(step.what);
@@ -82,9 +96,35 @@ TEST_P(AgriScreenListsReadAlong, WeighInWeighOutAndOnePassWhileTheirTableIsTaken
         EXPECT_GE(went.stalledMs, 0);
         EXPECT_LT(went.stalledMs, 1000) << "the window did not answer for " << went.stalledMs << " ms";
         EXPECT_EQ(textsSince(before), QStringList{});
-        if (std::string(step.what) != "weigh-in")
-            EXPECT_NE(screen->LastSerialNumber, lastBefore) << "no ticket was stored";
+        if (step.net == 0)
+            continue;
+        const int serial = screen->LastSerialNumber;
+        ASSERT_NE(serial, lastBefore) << "no ticket was stored";
+        const auto weight = [&](const char *column) {
+            return stored(QStringLiteral("SELECT %1 FROM grain_a WHERE serial_number = %2").arg(QLatin1String(column)).arg(serial)).toInt();
+        };
+        EXPECT_EQ(weight("gross"), step.gross);
+        EXPECT_EQ(weight("total_tare"), step.tare);
+        EXPECT_EQ(weight("net"), step.net);
+        const int number = weight("ticket_number");
+        const QString text = copyOf(number);
+        ASSERT_FALSE(text.isEmpty()) << "no PDF copy of the " << step.what;
+        for (const QString &line : {QStringLiteral("Ticket %1").arg(number), QStringLiteral("Gross %1").arg(step.gross),
+                                    QStringLiteral("Tare %1").arg(step.tare), QStringLiteral("Net %1").arg(step.net),
+                                    QStringLiteral("Truck T1 TRAILER")})
+            EXPECT_TRUE(ReadsAsWords(text, line)) << line.toStdString() << " not in: " << text.toStdString();
     }
+    // Last Ticket prints the one-pass ticket again while another computer takes its signatures'
+    // table: what follows the ticket closes with it, and is not read again on the window's thread.
+    const int number = stored(QStringLiteral("SELECT ticket_number FROM grain_a WHERE serial_number = %1").arg(screen->LastSerialNumber)).toInt();
+    const QString copy = dir.filePath(QStringLiteral("grain_a/S%1.pdf").arg(number));
+    ASSERT_TRUE(QFile::remove(copy));
+    const TakenOverAndOverDuringTheAction again = WhileTheTableIsTakenOverAndOver(
+        *db(), QStringLiteral("grain_a_image_driver_signature"), [&] { screen->ActionPrintLastTicket->trigger(); },
+        [&] { return QFileInfo::exists(copy); });
+    EXPECT_TRUE(again.shown) << "Last Ticket wrote no copy";
+    EXPECT_GT(again.takings, 1);
+    EXPECT_LT(again.stalledMs, 1000) << "the window did not answer for " << again.stalledMs << " ms";
     ASSERT_EQ(tickets(), 2);
     EXPECT_EQ(stored("SELECT net FROM grain_a WHERE serial_number = (SELECT MIN(serial_number) FROM grain_a)").toInt(), 18000);
     EXPECT_EQ(stored(QStringLiteral("SELECT gross FROM grain_a WHERE serial_number = %1").arg(screen->LastSerialNumber)).toInt(), 30000);

@@ -29,7 +29,9 @@
 #include "support/Operator/DesignerCloser.h"
 #include "support/Operator/Dialogs.h"
 #include "support/Operator/PreviewCloser.h"
+#include "support/Data/PdfWords.h"
 #include "support/Data/SmallTicketLayout.h"
+#include "support/Data/WeightsTicketLayout.h"
 #include "support/TableTaken.h"
 #include "support/WaitFor.h"
 
@@ -410,10 +412,17 @@ INSTANTIATE_TEST_SUITE_P(Engines, RetailPrint, testing::Values(TicketEngine::SQL
 // company) are read beside the window, which answers meanwhile, and the PDF holds the sale whole.
 class RetailPrintWhileTheTableIsTaken : public RetailPrint {};
 
+// Two printer rows each file a copy: both come from the one trip, and each shows the stored sale,
+// 15,000 less 5,000, and its line of 15, a dataset read beside the sale.
 TEST_P(RetailPrintWhileTheTableIsTaken, TheWindowAnswersAndThePdfHoldsTheSale)
 {
+    ASSERT_TRUE(WriteLinesTicketLayout(layout, {QStringLiteral("Sale [Ticket.&#34;ticket_number&#34;]"), QStringLiteral("Gross [Ticket.&#34;gross&#34;]"),
+                                                QStringLiteral("Tare [Ticket.&#34;tare&#34;]"), QStringLiteral("Net [Ticket.&#34;net&#34;]"),
+                                                QStringLiteral("Line [LineItem.&#34;item_description&#34;] [LineItem.&#34;item_qty&#34;]")}));
     const QString kept = dir.filePath("kept");
+    const QString office = dir.filePath("office");
     addPrinter({.enabled = 0, .pdfWrite = 1, .pdfFolder = kept});
+    addPrinter({.description = QStringLiteral("Office"), .enabled = 0, .pdfWrite = 1, .pdfFolder = office});
     makePrintingModule();
     storedSale(35, 75);
     const std::unique_ptr<TableTakenOverAndOver> taking = salesTableTakenOverAndOver();
@@ -429,7 +438,13 @@ TEST_P(RetailPrintWhileTheTableIsTaken, TheWindowAnswersAndThePdfHoldsTheSale)
     EXPECT_EQ(report.FDQueryTicket->recordCount(), 1);
     EXPECT_EQ(report.FDQueryLineItem->recordCount(), 1) << "the sale's lines";
     EXPECT_EQ(report.FDQueryLineItem->fieldByName(QStringLiteral("item_description"))->asString(), "Topsoil");
-    EXPECT_EQ(pdfPages(kept + "/75.pdf"), 1);
+    for (const QString &folder : {kept, office}) {
+        ASSERT_EQ(pdfPages(folder + "/75.pdf"), 1) << folder.toStdString();
+        const QString text = PdfTextAsDrawn(folder + "/75.pdf");
+        for (const QString &line : {QStringLiteral("Sale 75"), QStringLiteral("Gross 15000"), QStringLiteral("Tare 5000"),
+                                    QStringLiteral("Net %1").arg(15000 - 5000), QStringLiteral("Line Topsoil 15")})
+            EXPECT_TRUE(ReadsAsWords(text, line)) << line.toStdString() << " not in: " << text.toStdString();
+    }
 }
 
 // The ticket designer opened while the sales' table is taken over and over: the newest sale and

@@ -17,38 +17,12 @@
 #include "TicketScreenFixture.h"
 #include "Tickets/Data/Dialogs/CashSaleDialog.h"
 #include "support/Data/PdfWords.h"
+#include "support/Data/WeightsTicketLayout.h"
 #include "support/Operator/ProgressBeside.h"
 #include "support/TableTaken.h"
 #include "support/TestEnvironment.h"
 
 namespace {
-
-// A ticket layout of the weights and the truck: "Ticket <number>", "Gross <gross>", "Tare
-// <tare>", "Net <net>" from the ticket, "Truck <truck id> <vehicle type>" from the truck the
-// ticket names (a dataset the print reads beside the ticket).
-bool WriteWeightsLayout(const QString &fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const auto memo = [](const char *name, int top, const char *text) {
-        return QStringLiteral("<TfrxMemoView Name=\"%1\" Left=\"0\" Top=\"%2\" Width=\"400\" Height=\"18\" Text=\"%3\"/>")
-            .arg(QLatin1String(name))
-            .arg(top)
-            .arg(QLatin1String(text));
-    };
-    QString memos = memo("N", 0, "Ticket [Ticket.&#34;ticket_number&#34;]") + memo("G", 20, "Gross [Ticket.&#34;gross&#34;]")
-                    + memo("T", 40, "Tare [Ticket.&#34;total_tare&#34;]") + memo("E", 60, "Net [Ticket.&#34;net&#34;]")
-                    + memo("K", 80, "Truck [Truck.&#34;truck_id&#34;] [Truck.&#34;vehicle_type&#34;]");
-    file.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TfrxReport Version=\"6.0\">\n"
-                              "<TfrxDataPage Name=\"Data\" Height=\"1000\" Width=\"1000\"/>\n"
-                              "<TfrxReportPage Name=\"Page1\" PaperWidth=\"210\" PaperHeight=\"297\" PaperSize=\"9\">\n"
-                              "<TfrxMasterData Name=\"MD\" Top=\"0\" Height=\"110\" DataSetName=\"Ticket\" StartNewPage=\"True\">%1"
-                              "</TfrxMasterData></TfrxReportPage>\n</TfrxReport>\n")
-                   .arg(memos)
-                   .toUtf8());
-    return true;
-}
 
 class SaveAndPrintWhileTaken : public TicketScreenFixture, public testing::WithParamInterface<TicketEngine> {
 protected:
@@ -57,7 +31,7 @@ protected:
         TicketScreenFixture::SetUp();
         if (!(GetParam() == TicketEngine::PostgreSQL ? TestEnvironment::postgres() : TestEnvironment::mariadb()))
             VENDREL_SERVER_NOT_AVAILABLE("");
-        ASSERT_TRUE(WriteWeightsLayout(dir.filePath("weights.fr3")));
+        ASSERT_TRUE(WriteWeightsTicketLayout(dir.filePath("weights.fr3")));
         CashSaleDialog() = [](const QString &, int, bool) { return 0; };
         makeScreen(GetParam());
         db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, allowed, allow_overloads) VALUES ('T1', 'TRAILER', 12040, 90000, 1)");

@@ -2,6 +2,7 @@
 
 #include <QUuid>
 
+#include "Database/ReadsAhead.h"
 #include "Database/RowsReadAlong.h"
 #include "Database/SideSessionWork.h"
 #include "Platform/Data/Dataset/DataError.h"
@@ -69,9 +70,30 @@ QVariant ReadTicketNumberBySerial(Data::Connection *connection, const QString &t
     return number;
 }
 
+namespace {
+
+// The number's read as one value of a trip read ahead: the serial number is a whole number, written
+// in the statement.
+QString ticketNumberValueSql(const QString &tableName, int serialNumber)
+{
+    return QStringLiteral("SELECT \"ticket_number\" FROM {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}\"%1\" WHERE \"serial_number\" = %2")
+        .arg(tableName)
+        .arg(serialNumber);
+}
+
+} // namespace
+
+void ReadAheadOfTicketNumber(TReadsAhead &ahead, const QString &tableName, int serialNumber)
+{
+    TicketTableFamily::CheckTableName(tableName);
+    ahead.AddValue(ticketNumberValueSql(tableName, serialNumber));
+}
+
 QVariant ReadTicketNumberBesideTheWindow(Data::Connection &program, const QString &tableName, int serialNumber, int showAfterMs)
 {
     TicketTableFamily::CheckTableName(tableName);
+    if (const std::optional<QVariant> ahead = TReadsAhead::ValueOf(ticketNumberValueSql(tableName, serialNumber)))
+        return ahead->isValid() ? *ahead : QVariant();
     if (!ReadsGoBeside(program))
         return ReadTicketNumberBySerial(&program, tableName, serialNumber);
     QVariant number;

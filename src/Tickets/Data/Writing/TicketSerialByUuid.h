@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+class TReadsAhead;
+
 namespace Data {
 class Connection;
 }
@@ -23,7 +25,11 @@ QVariant ReadTicketNumberBySerial(Data::Connection *connection, const QString &t
 // its progress window after showAfterMs; a station shows none): just after a store another
 // computer may take the ticket table, and the window must go on answering. Cancel raises
 // Data::AbortError.
+// A number read ahead for the same ticket (ReadAheadOfTicketNumber, while its trip lives) is taken
+// as it was read.
 QVariant ReadTicketNumberBesideTheWindow(Data::Connection &program, const QString &tableName, int serialNumber, int showAfterMs = 500);
+// Adds the ticket's number to a trip that reads ahead of a print.
+void ReadAheadOfTicketNumber(TReadsAhead &ahead, const QString &tableName, int serialNumber);
 
 // The same number as a whole number; raises, naming the ticket, when the row has none (or the
 // table no such row).
