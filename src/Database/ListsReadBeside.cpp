@@ -10,6 +10,7 @@
 #include "Database/SideSessionWork.h"
 #include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Sql/DetailReads.h"
 #include "Platform/Data/Sql/Query.h"
 
 bool RefreshListsBesideTheWindow(const QList<Data::Dataset *> &lists, const QString &text)
@@ -62,4 +63,18 @@ void OpenBesideTheWindow(Data::Query &query, const QString &text, int showAfterM
     }, Qt::DirectConnection);
     const auto done = qScopeGuard([&] { QObject::disconnect(reading); });
     query.openFrom(rows);
+}
+
+void InstallDetailReadsBesideTheWindow()
+{
+    Data::SetDetailReader([](Data::Query &detail, const std::function<void(Data::Dataset &)> &take) {
+        if (!detail.connection() || !ReadsGoBeside(*detail.connection()))
+            return false;
+        TRowsReadAlong read(detail);
+        if (ReadBesideTheWindow(*detail.connection(), QStringLiteral("Reading"), QStringLiteral("Reading the details of the chosen row..."),
+                                read.Reading())
+            && read.Rows())
+            take(*read.Rows());
+        return true;
+    });
 }

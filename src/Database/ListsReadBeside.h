@@ -22,3 +22,12 @@ bool RefreshListsBesideTheWindow(const QList<Data::Dataset *> &lists, const QStr
 // usual; where its connection cannot read beside (ReadsGoBeside), or where it takes changes (not
 // read-only), opened as it stands. Cancel raises Data::AbortError; what the read raised is raised.
 void OpenBesideTheWindow(Data::Query &query, const QString &text, int showAfterMs = 500);
+
+// Makes every detail list whose master moves read its rows for the master's new row beside the
+// window (ReadBesideTheWindow; its progress window after half a second, with Cancel, which leaves
+// the list empty): scrolling a master list with the keyboard keeps the window answering while
+// another computer holds a detail table. The window's events run during such a read, so the
+// master may move again meanwhile: the read for the row it stands on when the reads are over is
+// the one the list keeps. Where the connection cannot read beside (ReadsGoBeside) the list reads
+// as it stands.
+void InstallDetailReadsBesideTheWindow();
