@@ -8,6 +8,8 @@
 #include <optional>
 
 #include "Accounting/DMInvoicing.h"
+#include "Accounting/InvoiceQueries.h"
+#include "Database/RowsReadAlong.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/DataSource.h"
@@ -219,6 +221,10 @@ void TDMInvoicing::BuildInvoiceLineItems()
 // own.
 void TDMInvoicing::ReadLineFilesTogether()
 {
+    // Read beside the window each on its own instead: the trip together goes over the program's
+    // session, and would wait there on a ticket table another computer holds.
+    if (QueryInvoiceMaterialRate->connection() && ReadsGoBeside(*QueryInvoiceMaterialRate->connection()))
+        return;
     std::vector<Data::Query::PendingRead> reads;
     for (Data::Query *query : {QueryInvoiceMaterialRate, QueryInvoiceDeliveryRate, QueryInvoiceMaterialFee, QueryInvoiceDeliveryFee})
         reads.push_back(query->pendingRead());
@@ -251,7 +257,9 @@ void TDMInvoicing::SetNetWeightTaxMacros(Data::Query *query, const TVdTaxRate &t
 void TDMInvoicing::CopyRows(Data::Dataset *source, Data::MemTable *target)
 {
     // An open source is not run again.
-    if (!source->isActive())
+    if (auto *query = qobject_cast<Data::Query *>(source); query && !query->isActive())
+        InvoiceQueries::OpenBeside(*query);
+    else if (!source->isActive())
         source->open();
     source->first();
     if (target->fieldCount() == 0)
@@ -413,7 +421,7 @@ void TDMInvoicing::AddNetWeightTaxLines(Data::Query *query, int &category)
         if (tax->TaxType != TaxTypeNetWeight)
             continue;
         SetNetWeightTaxMacros(query, *tax, category++);
-        query->open();
+        InvoiceQueries::OpenBeside(*query);
         struct Close {
             Data::Query *query;
             ~Close() { query->close(); }

@@ -46,7 +46,16 @@ void OpenBesideTheWindow(Data::Query &query, const QString &text, int showAfterM
 {
     // A list that takes changes keeps the fields its own read makes: they decide what a post
     // writes, and rows carried over from another read do not bring all of that with them.
-    if (!query.connection() || !query.updateOptions().readOnly || !ReadsGoBeside(*query.connection())) {
+    if (!query.updateOptions().readOnly) {
+        query.open();
+        return;
+    }
+    OpenReadRowsBesideTheWindow(query, text, showAfterMs);
+}
+
+void OpenReadRowsBesideTheWindow(Data::Query &query, const QString &text, int showAfterMs)
+{
+    if (!query.connection() || !ReadsGoBeside(*query.connection())) {
         query.open();
         return;
     }

@@ -23,6 +23,11 @@ bool RefreshListsBesideTheWindow(const QList<Data::Dataset *> &lists, const QStr
 // read-only), opened as it stands. Cancel raises Data::AbortError; what the read raised is raised.
 void OpenBesideTheWindow(Data::Query &query, const QString &text, int showAfterMs = 500);
 
+// The same for a query whose rows are only read (copied, looked through, changed in its cache and
+// never sent), whatever its update options allow: opened on rows read beside the window wherever
+// its connection can read beside, its fields made from that read.
+void OpenReadRowsBesideTheWindow(Data::Query &query, const QString &text, int showAfterMs = 500);
+
 // Makes every detail list whose master moves read its rows for the master's new row beside the
 // window (ReadBesideTheWindow; its progress window after half a second, with Cancel, which leaves
 // the list empty): scrolling a master list with the keyboard keeps the window answering while
