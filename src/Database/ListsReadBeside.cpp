@@ -74,14 +74,25 @@ void OpenReadRowsBesideTheWindow(Data::Query &query, const QString &text, int sh
     query.openFrom(rows);
 }
 
+namespace {
+// Marks a station's list on the list itself, for as long as it lives.
+constexpr char NoProgressWindowMark[] = "vendrelDetailReadsShowNoProgress";
+} // namespace
+
+void ReadDetailsWithoutProgressWindow(Data::Query &detail)
+{
+    detail.setProperty(NoProgressWindowMark, true);
+}
+
 void InstallDetailReadsBesideTheWindow()
 {
     Data::SetDetailReader([](Data::Query &detail, const std::function<void(Data::Dataset &)> &take) {
         if (!detail.connection() || !ReadsGoBeside(*detail.connection()))
             return false;
         TRowsReadAlong read(detail);
+        const int showAfterMs = detail.property(NoProgressWindowMark).toBool() ? TApplyBeside::NoProgressWindow : 500;
         if (ReadBesideTheWindow(*detail.connection(), QStringLiteral("Reading"), QStringLiteral("Reading the details of the chosen row..."),
-                                read.Reading())
+                                read.Reading(), showAfterMs)
             && read.Rows())
             take(*read.Rows());
         return true;

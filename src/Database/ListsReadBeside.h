@@ -36,3 +36,6 @@ void OpenReadRowsBesideTheWindow(Data::Query &query, const QString &text, int sh
 // the one the list keeps. Where the connection cannot read beside (ReadsGoBeside) the list reads
 // as it stands.
 void InstallDetailReadsBesideTheWindow();
+// A station's list (nobody stands there to press Cancel): its rows for its master's new row are
+// read beside the window without a progress window, the wait ending with the lock wait.
+void ReadDetailsWithoutProgressWindow(Data::Query &detail);

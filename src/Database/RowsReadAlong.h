@@ -48,6 +48,9 @@ public:
     // Whether the query's parameters still hold what they held when this read was made: a detail
     // list whose master moved meanwhile has read its new master's rows itself.
     bool ReadsAsItStands(Data::Query &query) const;
+    // Whether the query as it stands reads what this read read: the same statement (text, macros,
+    // map rules) with the same parameter values.
+    bool ReadsTheSameAs(Data::Query &query) const;
     // The rows read, on the window's thread once the work is done; null before.
     Data::MemTable *Rows() const { return m_rows.get(); }
 
@@ -58,6 +61,9 @@ private:
     QString m_name;
     QString m_sql;
     bool m_selectOnly = false;
+    // The file the text came from and what it is to the site, named in a refusal of the text.
+    QString m_sqlFileName;
+    QString m_sqlFileKind;
     std::vector<Data::Macro> m_macros;
     std::vector<Data::Param> m_params;
     // The query's map rules: the rows read beside come in the types the query makes.

@@ -3,6 +3,7 @@
 // on again. The details kept are then those of the row the master stands on at the end, whichever
 // read ends last; Cancel leaves the list empty on the new row.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "Database/ListsReadBeside.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"
@@ -122,6 +124,25 @@ TEST_P(DetailReadsBesideOnAServer, CancelWhileTheReadWaitsLeavesTheListEmptyOnTh
     // The next row reads as before once the table is free.
     owners.next();
     EXPECT_EQ(shownNotes(), QStringList{"third"});
+}
+
+// A station's list: a read that waits well past the moment a progress window would show shows
+// none (nobody stands there to press Cancel), and the list then holds the new row's details.
+TEST_P(DetailReadsBesideOnAServer, AStationsListWaitsWithoutAProgressWindow)
+{
+    ReadDetailsWithoutProgressWindow(notes);
+    TableTakenByAnotherComputer taking(*connection, QStringLiteral("owner_note"), 1500);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return taking.took(); }, 5000));
+    bool progressShown = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] { progressShown = progressShown || ShownProgressWindow(); });
+    watch.start(20);
+    QElapsedTimer waited;
+    waited.start();
+    owners.next();
+    EXPECT_GT(waited.elapsed(), 700) << "the read did not wait for the table";
+    EXPECT_FALSE(progressShown);
+    EXPECT_EQ(shownNotes(), QStringList{"second"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DetailReadsBesideOnAServer, testing::Values(TestEngine::PostgreSQL, TestEngine::MariaDB), EngineName);

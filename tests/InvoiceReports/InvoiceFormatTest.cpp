@@ -16,7 +16,17 @@ struct DialogSeen {
     QStringList filters;
 };
 
-class InvoiceFormat : public InvoiceReportFixture {};
+class InvoiceFormat : public InvoiceReportFixture {
+protected:
+    // Invoices 3 and 8 of one order's material, and the report with its shipped layout.
+    void twoInvoicesAndTheShippedLayout()
+    {
+        addOrderItem("C1", "M1", 10.0, 0, 0, "");
+        addInvoice(3, {1000});
+        addInvoice(8, {2000});
+        makeReportWithShippedLayout();
+    }
+};
 
 TEST_P(InvoiceFormat, MissingFormatsAreAskedForAndTheFileUsedIsNamed)
 {
@@ -82,10 +92,7 @@ TEST_P(InvoiceFormat, MissingFormatsAreAskedForAndTheFileUsedIsNamed)
 
 TEST_P(InvoiceFormat, DesignerOpensTheFormatOverTheHighestInvoiceAndReloadsIt)
 {
-    addOrderItem("C1", "M1", 10.0, 0, 0, "");
-    addInvoice(3, {1000});
-    addInvoice(8, {2000});
-    makeReportWithShippedLayout();
+    ASSERT_NO_FATAL_FAILURE(twoInvoicesAndTheShippedLayout());
     const int before = int(answerer->texts().size());
     DesignerCloser opened;
     report->DesignInvoice("shipment_ticket", -1);
@@ -122,14 +129,11 @@ INSTANTIATE_TEST_SUITE_P(Engines, InvoiceFormat, testing::Values("SQLite", "PG")
 // that locks it in turns): the invoice, its tickets, company and order and the invoice's lines
 // are read beside the window, which answers meanwhile, and the designer opens over the highest
 // invoice whole.
-class InvoiceDesignerWhileTheTableIsTaken : public InvoiceReportFixture {};
+class InvoiceDesignerWhileTheTableIsTaken : public InvoiceFormat {};
 
 TEST_P(InvoiceDesignerWhileTheTableIsTaken, TheWindowAnswersAndTheDesignerHasTheHighestInvoiceWhole)
 {
-    addOrderItem("C1", "M1", 10.0, 0, 0, "");
-    addInvoice(3, {1000});
-    addInvoice(8, {2000});
-    makeReportWithShippedLayout();
+    ASSERT_NO_FATAL_FAILURE(twoInvoicesAndTheShippedLayout());
     const int before = int(answerer->texts().size());
     DesignerCloser opened;
     const TakenOverAndOverRun run =
