@@ -5,6 +5,7 @@
 #include "Accounting/InvoiceQueries.h"
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
+#include "Database/RowsReadAlong.h"
 #include "Grids/DatasetGridView.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/DataSource.h"

@@ -8,7 +8,11 @@
 #include <optional>
 
 #include "Accounting/DMInvoicing.h"
+#include "Accounting/InvoiceQueries.h"
+#include "Database/RowsReadAlong.h"
+#include "Database/SideSessionWork.h"
 #include "Database/Lookups/DMLookupTables.h"
+#include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Decimal.h"
@@ -186,6 +190,7 @@ void TDMInvoicing::BuildInvoiceLineItems()
     const auto readAheadGoes = qScopeGuard([this] {
         for (Data::Query *query : FQueries)
             query->dropReadAhead();
+        FReadBeside.clear();
     });
     ReadLineFilesTogether();
     CopyRows(QueryInvoiceMaterialRate, FDMemTableMaterialRate);
@@ -219,9 +224,19 @@ void TDMInvoicing::BuildInvoiceLineItems()
 // own.
 void TDMInvoicing::ReadLineFilesTogether()
 {
+    Data::Connection *program = QueryInvoiceMaterialRate->connection();
+    const bool beside = program && ReadsGoBeside(*program);
     std::vector<Data::Query::PendingRead> reads;
+    FReadBeside.clear();
+    // Each read is taken as its query stands now: a tax file's macros change from one to the next.
+    const auto pend = [&](Data::Query *query) {
+        if (beside)
+            FReadBeside.emplace_back(query, std::make_unique<TRowsReadAlong>(*query));
+        else
+            reads.push_back(query->pendingRead());
+    };
     for (Data::Query *query : {QueryInvoiceMaterialRate, QueryInvoiceDeliveryRate, QueryInvoiceMaterialFee, QueryInvoiceDeliveryFee})
-        reads.push_back(query->pendingRead());
+        pend(query);
     const std::vector<const TVdTaxRate *> rates = taxRates();
     const bool summarySurcharge = std::any_of(rates.begin(), rates.end(), [](const TVdTaxRate *tax) {
         return (tax->TaxType == TaxTypeSurchargeDelivery || tax->TaxType == TaxTypeSurchargeMaterial) && (tax->Tag & TaxTagSummary);
@@ -232,10 +247,31 @@ void TDMInvoicing::ReadLineFilesTogether()
             for (const TVdTaxRate *tax : rates)
                 if (tax->TaxType == TaxTypeNetWeight) {
                     SetNetWeightTaxMacros(query, *tax, category++);
-                    reads.push_back(query->pendingRead());
+                    pend(query);
                 }
     }
-    Data::Query::ReadTogether(reads);
+    if (!beside) {
+        Data::Query::ReadTogether(reads);
+        return;
+    }
+    if (!ReadBesideTheWindow(*program, QStringLiteral("Reading"), QStringLiteral("Reading the invoice..."), [this](TSideWork &work) {
+            for (const auto &[query, read] : FReadBeside)
+                read->Read(work);
+        }))
+        throw Data::AbortError();
+}
+
+void TDMInvoicing::OpenLineFile(Data::Query *query)
+{
+    for (auto read = FReadBeside.begin(); read != FReadBeside.end(); ++read) {
+        if (read->first != query || !read->second->Rows() || !read->second->ReadsTheStatementOf(*query))
+            continue;
+        const std::unique_ptr<TRowsReadAlong> taken = std::move(read->second);
+        FReadBeside.erase(read);
+        query->openFrom(*taken->Rows());
+        return;
+    }
+    InvoiceQueries::OpenBeside(*query);
 }
 
 void TDMInvoicing::SetNetWeightTaxMacros(Data::Query *query, const TVdTaxRate &tax, int category) const
@@ -251,7 +287,9 @@ void TDMInvoicing::SetNetWeightTaxMacros(Data::Query *query, const TVdTaxRate &t
 void TDMInvoicing::CopyRows(Data::Dataset *source, Data::MemTable *target)
 {
     // An open source is not run again.
-    if (!source->isActive())
+    if (auto *query = qobject_cast<Data::Query *>(source); query && !query->isActive())
+        OpenLineFile(query);
+    else if (!source->isActive())
         source->open();
     source->first();
     if (target->fieldCount() == 0)
@@ -413,7 +451,7 @@ void TDMInvoicing::AddNetWeightTaxLines(Data::Query *query, int &category)
         if (tax->TaxType != TaxTypeNetWeight)
             continue;
         SetNetWeightTaxMacros(query, *tax, category++);
-        query->open();
+        OpenLineFile(query);
         struct Close {
             Data::Query *query;
             ~Close() { query->close(); }

@@ -92,7 +92,7 @@ void TDMInvoicingRetail::AssignParams(Data::ParamList &params)
 void TDMInvoicingRetail::BuildInvoiceLineItems()
 {
     QueryInvoiceMaterialRate->close();
-    QueryInvoiceMaterialRate->open();
+    InvoiceQueries::OpenBeside(*QueryInvoiceMaterialRate);
     struct Close {
         Data::Query *query;
         ~Close() { query->close(); }

@@ -3,6 +3,7 @@
 #include <QAction>
 
 #include "Database/DMDatabase.h"
+#include "Database/ListsReadBeside.h"
 #include "Platform/Data/Sql/Params.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Database/SideSessionWork.h"
@@ -38,6 +39,11 @@ void AssignInvoiceNumber(const std::vector<Data::Query *> &queries, Data::ParamL
     const int number = invoice->asInteger();
     for (Data::Query *query : queries)
         query->paramByName(QStringLiteral("invoice_number")).setAsInteger(number);
+}
+
+void OpenBeside(Data::Query &query)
+{
+    OpenReadRowsBesideTheWindow(query, QStringLiteral("Reading the invoice..."));
 }
 
 } // namespace InvoiceQueries

@@ -20,5 +20,9 @@ void SetMacro(const std::vector<Data::Query *> &queries, const QString &name, co
 // The caller's invoice_number, when it has one, to every query; a query whose text lacks the
 // parameter fails the call.
 void AssignInvoiceNumber(const std::vector<Data::Query *> &queries, Data::ParamList &params);
+// Opens a query of an invoice's lines or of its layout on rows read beside the window: they all
+// read the ticket table, which another computer may take right after a store, and the window
+// must not wait on it. Their rows are only read, never stored from.
+void OpenBeside(Data::Query &query);
 
 } // namespace InvoiceQueries

@@ -1,6 +1,7 @@
 #include "App/ScreenHooks.h"
 
 #include "Accounting/Screens/ImportExportWindows.h"
+#include "Database/ListsReadBeside.h"
 #include "Database/Login/DatabaseLoginWindow.h"
 #include "Database/Login/InfoReportWindow.h"
 #include "Grids/Screens/DatasetGridWindow.h"
@@ -22,6 +23,7 @@
 void InstallScreenHooks()
 {
     Ui::InstallConnectWaitBeside();
+    InstallDetailReadsBesideTheWindow();
     InstallDatabaseLoginWindow();
     InstallInfoReportWindow();
     InstallMailComposeDialog();

@@ -11,6 +11,7 @@
 #include "Database/SideSessionWork.h"
 #include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Sql/DetailReads.h"
 #include "Platform/Data/Sql/Query.h"
 
 bool RefreshListsBesideTheWindow(const QList<Data::Dataset *> &lists, const QString &text)
@@ -46,7 +47,16 @@ void OpenBesideTheWindow(Data::Query &query, const QString &text, int showAfterM
 {
     // A list that takes changes keeps the fields its own read makes: they decide what a post
     // writes, and rows carried over from another read do not bring all of that with them.
-    if (!query.connection() || !query.updateOptions().readOnly || !ReadsGoBeside(*query.connection())) {
+    if (!query.updateOptions().readOnly) {
+        query.open();
+        return;
+    }
+    OpenReadRowsBesideTheWindow(query, text, showAfterMs);
+}
+
+void OpenReadRowsBesideTheWindow(Data::Query &query, const QString &text, int showAfterMs)
+{
+    if (!query.connection() || !ReadsGoBeside(*query.connection())) {
         query.open();
         return;
     }
@@ -67,4 +77,29 @@ void OpenBesideTheWindow(Data::Query &query, const QString &text, int showAfterM
     }, Qt::DirectConnection);
     const auto done = qScopeGuard([&] { QObject::disconnect(reading); });
     query.openFrom(rows);
+}
+
+namespace {
+// Marks a station's list on the list itself, for as long as it lives.
+constexpr char NoProgressWindowMark[] = "vendrelDetailReadsShowNoProgress";
+} // namespace
+
+void ReadDetailsWithoutProgressWindow(Data::Query &detail)
+{
+    detail.setProperty(NoProgressWindowMark, true);
+}
+
+void InstallDetailReadsBesideTheWindow()
+{
+    Data::SetDetailReader([](Data::Query &detail, const std::function<void(Data::Dataset &)> &take) {
+        if (!detail.connection() || !ReadsGoBeside(*detail.connection()))
+            return false;
+        TRowsReadAlong read(detail);
+        const int showAfterMs = detail.property(NoProgressWindowMark).toBool() ? TApplyBeside::NoProgressWindow : 500;
+        if (ReadBesideTheWindow(*detail.connection(), QStringLiteral("Reading"), QStringLiteral("Reading the details of the chosen row..."),
+                                read.Reading(), showAfterMs)
+            && read.Rows())
+            take(*read.Rows());
+        return true;
+    });
 }

@@ -23,3 +23,20 @@ bool RefreshListsBesideTheWindow(const QList<Data::Dataset *> &lists, const QStr
 // read-only), opened as it stands. Rows read ahead for its statement (TReadsAhead) are taken
 // without reading again. Cancel raises Data::AbortError; what the read raised is raised.
 void OpenBesideTheWindow(Data::Query &query, const QString &text, int showAfterMs = 500);
+
+// The same for a query whose rows are only read (copied, looked through, changed in its cache and
+// never sent), whatever its update options allow: opened on rows read beside the window wherever
+// its connection can read beside, its fields made from that read.
+void OpenReadRowsBesideTheWindow(Data::Query &query, const QString &text, int showAfterMs = 500);
+
+// Makes every detail list whose master moves read its rows for the master's new row beside the
+// window (ReadBesideTheWindow; its progress window after half a second, with Cancel, which leaves
+// the list empty): scrolling a master list with the keyboard keeps the window answering while
+// another computer holds a detail table. The window's events run during such a read, so the
+// master may move again meanwhile: the read for the row it stands on when the reads are over is
+// the one the list keeps. Where the connection cannot read beside (ReadsGoBeside) the list reads
+// as it stands.
+void InstallDetailReadsBesideTheWindow();
+// A station's list (nobody stands there to press Cancel): its rows for its master's new row are
+// read beside the window without a progress window, the wait ending with the lock wait.
+void ReadDetailsWithoutProgressWindow(Data::Query &detail);

@@ -18,7 +18,7 @@
 
 TRowsReadAlong::TRowsReadAlong(Data::Query &query)
     : m_home(QThread::currentThread()), m_name(query.objectName()), m_sql(query.sql()), m_selectOnly(query.selectOnly()),
-      m_typeMappings(query.fieldTypeMappings())
+      m_sqlFileName(query.sqlFileName()), m_sqlFileKind(query.sqlFileKind()), m_typeMappings(query.fieldTypeMappings())
 {
     for (int i = 0; i < query.macros().count(); ++i)
         m_macros.push_back(query.macros()[i]);
@@ -34,7 +34,7 @@ TRowsReadAlong::TRowsReadAlong(Data::Query &query, QString keyField, QVariant ke
 
 TRowsReadAlong::TRowsReadAlong(const TRowsReadAlong &statement, QVariantList keys)
     : m_home(statement.m_home), m_name(statement.m_name), m_sql(statement.m_sql), m_selectOnly(statement.m_selectOnly),
-      m_macros(statement.m_macros), m_params(statement.m_params), m_typeMappings(statement.m_typeMappings), m_keyField(statement.m_keyField), m_keys(std::move(keys))
+      m_sqlFileName(statement.m_sqlFileName), m_sqlFileKind(statement.m_sqlFileKind), m_macros(statement.m_macros), m_params(statement.m_params), m_typeMappings(statement.m_typeMappings), m_keyField(statement.m_keyField), m_keys(std::move(keys))
 {
 }
 
@@ -64,6 +64,8 @@ void TRowsReadAlong::Read(TSideWork &work)
         read.updateOptions().readOnly = true;
         read.setSelectOnly(m_selectOnly);
         read.setSql(m_sql);
+        if (!m_sqlFileName.isEmpty())
+            read.setSqlFile(m_sqlFileName, m_sqlFileKind);
         // A macro the program added beside its text ("IN (&serial_number_list)") is one the text
         // does not name yet.
         for (const Data::Macro &macro : m_macros)

@@ -63,6 +63,9 @@ private:
     QString m_name;
     QString m_sql;
     bool m_selectOnly = false;
+    // The file the text came from and what it is to the site, named in a refusal of the text.
+    QString m_sqlFileName;
+    QString m_sqlFileKind;
     std::vector<Data::Macro> m_macros;
     std::vector<Data::Param> m_params;
     // The query's map rules: the rows read beside come in the types the query makes.

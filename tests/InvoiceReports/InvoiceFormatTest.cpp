@@ -6,6 +6,7 @@
 #include "InvoiceReportFixture.h"
 #include "Platform/Report/Engine/ReportEngine.h"
 #include "support/Operator/FileDialogChoice.h"
+#include "support/TableTaken.h"
 
 namespace {
 
@@ -15,7 +16,17 @@ struct DialogSeen {
     QStringList filters;
 };
 
-class InvoiceFormat : public InvoiceReportFixture {};
+class InvoiceFormat : public InvoiceReportFixture {
+protected:
+    // Invoices 3 and 8 of one order's material, and the report with its shipped layout.
+    void twoInvoicesAndTheShippedLayout()
+    {
+        addOrderItem("C1", "M1", 10.0, 0, 0, "");
+        addInvoice(3, {1000});
+        addInvoice(8, {2000});
+        makeReportWithShippedLayout();
+    }
+};
 
 TEST_P(InvoiceFormat, MissingFormatsAreAskedForAndTheFileUsedIsNamed)
 {
@@ -81,10 +92,7 @@ TEST_P(InvoiceFormat, MissingFormatsAreAskedForAndTheFileUsedIsNamed)
 
 TEST_P(InvoiceFormat, DesignerOpensTheFormatOverTheHighestInvoiceAndReloadsIt)
 {
-    addOrderItem("C1", "M1", 10.0, 0, 0, "");
-    addInvoice(3, {1000});
-    addInvoice(8, {2000});
-    makeReportWithShippedLayout();
+    ASSERT_NO_FATAL_FAILURE(twoInvoicesAndTheShippedLayout());
     const int before = int(answerer->texts().size());
     DesignerCloser opened;
     report->DesignInvoice("shipment_ticket", -1);
@@ -116,6 +124,32 @@ TEST_P(InvoiceFormat, DesignerOpensTheFormatOverTheHighestInvoiceAndReloadsIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, InvoiceFormat, testing::Values("SQLite", "PG"));
+
+// The invoice designer opened while another computer takes the ticket table over and over (a job
+// that locks it in turns): the invoice, its tickets, company and order and the invoice's lines
+// are read beside the window, which answers meanwhile, and the designer opens over the highest
+// invoice whole.
+class InvoiceDesignerWhileTheTableIsTaken : public InvoiceFormat {};
+
+TEST_P(InvoiceDesignerWhileTheTableIsTaken, TheWindowAnswersAndTheDesignerHasTheHighestInvoiceWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(twoInvoicesAndTheShippedLayout());
+    const int before = int(answerer->texts().size());
+    DesignerCloser opened;
+    const TakenOverAndOverRun run =
+        RunWhileTakenOverAndOver(*db(), QStringLiteral("shipment_ticket"), [&] { report->DesignInvoice("shipment_ticket", -1); });
+    EXPECT_EQ(opened.opened(), QStringList{report->InvoiceFormatFileName});
+    EXPECT_GE(run.stalledMs, 0);
+    EXPECT_GT(run.takings, 1) << "the designer's reads did not wait for the table";
+    EXPECT_LT(run.stalledMs, 1000) << "the window did not answer for " << run.stalledMs << " ms";
+    EXPECT_EQ(answerer->texts().mid(before), QStringList{}) << answerer->texts().mid(before).join('|').toStdString();
+    EXPECT_EQ(column(report->FDQueryInvoice, "invoice_number"), QStringList{"8"});
+    EXPECT_EQ(column(report->FDQueryTicket, "invoice_number"), QStringList{"8"});
+    EXPECT_EQ(column(report->FDQueryCompanyInfo, "name"), QStringList{"Orvane Quarry Ltd"});
+    EXPECT_EQ(column(report->FDMemTableInvoiceItem, "Item Total"), QStringList{"20000"}) << "the highest invoice's lines";
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, InvoiceDesignerWhileTheTableIsTaken, testing::Values("PG", "MySQL"));
 
 } // namespace
 

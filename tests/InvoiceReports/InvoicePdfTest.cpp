@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include "Database/SideSessionWork.h"
 #include "Helper/System/VersionHelpers.h"
 #include "InvoiceReportFixture.h"
 #include "InvoiceReportTools.h"
@@ -133,13 +134,17 @@ TEST_P(InvoicePdf, TheShippedLayoutPrintsEachInvoiceWithItsLinesAndTaxes)
 TEST_P(InvoicePdf, TheNextInvoiceOfABatchRunsTheStatementsPreparedForTheOneBefore)
 {
     const bool pg = db()->rdbmsKind() == Data::Engine::PostgreSQL;
-    // The read-only statements the session holds: name, and how often the server ran each.
+    // The read-only statements held by the session kept beside the window, which the invoice's
+    // reads go over: name, and how often the server ran each.
     const auto held = [&] {
         QMap<QString, int> runs;
-        QSqlQuery query(db()->database());
-        query.exec("SELECT name, generic_plans + custom_plans FROM pg_prepared_statements WHERE name LIKE 'vd_read_only%'");
-        while (query.next())
-            runs[query.value(0).toString()] = query.value(1).toInt();
+        EXPECT_TRUE(RunOnSideSession(*db(), QStringLiteral("Reading"), QStringLiteral("Reading..."), [&](TSideWork &work) {
+            EXPECT_TRUE(work.Beside);
+            QSqlQuery query(work.Connection.database());
+            query.exec("SELECT name, generic_plans + custom_plans FROM pg_prepared_statements WHERE name LIKE 'vd_read_only%'");
+            while (query.next())
+                runs[query.value(0).toString()] = query.value(1).toInt();
+        }));
         return runs;
     };
     makeReportWithShippedLayout()->SetShowPrintDialog(false);

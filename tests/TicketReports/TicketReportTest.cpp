@@ -329,6 +329,54 @@ TEST_P(TicketDesignerWhileTheTableIsTaken, TheWindowAnswersAndTheDesignerHasTheN
     }
 }
 
+// The ticket's companion lists (its attachments, its truck) read while another computer takes
+// their table over and over, by the standard and the agricultural designers and prints: each read
+// goes beside the window, which answers meanwhile, and the list holds the ticket's own row.
+TEST_P(TicketDesignerWhileTheTableIsTaken, TheCompanionListsAreReadBesideTheWindowAndWhole)
+{
+    addGradingColumns(QStringLiteral("tickets_a"));
+    db()->execSQL("INSERT INTO vndrel30_truck (row_id, truck_id) VALUES (9, 'T9')");
+    addTicket(41);
+    addTicket(42, QStringLiteral("T9"));
+    db()->execSQL("INSERT INTO tickets_a_attachment (serial_number, mime_type) VALUES (41, 'older'), (42, 'photo')");
+    auto agri = std::make_unique<TDMReportCustomTicketAgri>();
+    agri->LoadTicketFormat(layoutFile);
+    const auto holds = [](Data::Query *list, const char *field, const char *value) {
+        return list->isActive() && list->recordCount() == 1 && list->fieldByName(QLatin1String(field))->asString() == QLatin1String(value);
+    };
+    const struct {
+        const char *road;
+        const char *table;
+        std::function<void()> run;
+        std::function<bool()> whole;
+    } roads[] = {
+        {"standard designer, attachments", "tickets_a_attachment", [&] { report->DesignTicket(QStringLiteral("tickets_a"), -1); },
+         [&] { return holds(report->FDQueryAttachment, "mime_type", "photo"); }},
+        {"standard designer, truck", "vndrel30_truck", [&] { report->DesignTicket(QStringLiteral("tickets_a"), -1); },
+         [&] { return holds(report->FDQueryTruck, "truck_id", "T9"); }},
+        {"agricultural designer, attachments", "tickets_a_attachment", [&] { agri->DesignTicket(QStringLiteral("tickets_a"), -1); },
+         [&] { return holds(agri->FDQueryAttachment, "mime_type", "photo"); }},
+        {"agricultural designer, truck", "vndrel30_truck", [&] { agri->DesignTicket(QStringLiteral("tickets_a"), -1); },
+         [&] { return holds(agri->FDQueryTruck, "truck_id", "T9"); }},
+        {"standard print, attachments", "tickets_a_attachment", [&] { report->PrintTicket(QStringLiteral("tickets_a"), 42, false, 1); },
+         [&] { return texts().contains(QStringLiteral("Aphoto")) && !texts().contains(QStringLiteral("Aolder")); }},
+    };
+    for (const auto &c : roads) {
+        SCOPED_TRACE(c.road);
+        // Each road starts afresh: a designer opened again on the ticket it has open reads nothing.
+        report->FDQueryTicket->close();
+        agri->FDQueryTicket->close();
+        DesignerCloser designer;
+        const int before = int(answerer->texts().size());
+        const TakenOverAndOverRun run = RunWhileTakenOverAndOver(*db(), QLatin1String(c.table), c.run);
+        EXPECT_GE(run.stalledMs, 0);
+        EXPECT_GT(run.takings, 1) << "no read waited for the table";
+        EXPECT_LT(run.stalledMs, 1000) << "the window did not answer for " << run.stalledMs << " ms";
+        EXPECT_EQ(answerer->texts().mid(before), QStringList{}) << answerer->texts().mid(before).join('|').toStdString();
+        EXPECT_TRUE(c.whole()) << "the ticket's own row";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, TicketDesignerWhileTheTableIsTaken, testing::Values(TicketEngine::PostgreSQL, TicketEngine::MariaDB),
                          ticketEngineName);
 

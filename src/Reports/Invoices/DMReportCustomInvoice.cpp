@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "Accounting/InvoiceQueries.h"
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Helper/Ui/MenuImages.h"
@@ -199,7 +200,7 @@ void TDMReportCustomInvoice::selectInvoices(const QString &tableName, const QStr
     FDQueryInvoice->macroByName(QStringLiteral("where_clause")).setAsRaw(whereClause);
     if (invoiceNumber)
         FDQueryInvoice->paramByName(QStringLiteral("invoice_number")).setAsInteger(*invoiceNumber);
-    FDQueryInvoice->open();
+    InvoiceQueries::OpenBeside(*FDQueryInvoice);
 }
 
 void TDMReportCustomInvoice::preparePages(bool thumbnails)
@@ -258,7 +259,7 @@ void TDMReportCustomInvoice::ActionReportDesignerExecute()
     if (!InvoiceFormatFileName.isEmpty() && QFileInfo::exists(InvoiceFormatFileName))
         frxReport1->loadFromFile(InvoiceFormatFileName);
     if (!FDQueryInvoice->isActive())
-        FDQueryInvoice->open();
+        InvoiceQueries::OpenBeside(*FDQueryInvoice);
     // The file the designer leaves is the current format from now on. It was chosen already, so
     // a file that is not there is not asked for again.
     const QString shown = InvoiceFormatFileName.isEmpty() ? frxReport1->fileName() : InvoiceFormatFileName;

@@ -2,6 +2,7 @@
 // their billed prices, the companies, the orders, the invoice lines and their tax totals.
 #include <memory>
 
+#include "Accounting/InvoiceQueries.h"
 #include "Accounting/DMInvoicing.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Grids/DatasetGridView.h"
@@ -98,7 +99,7 @@ void TDMReportCustomInvoice::openDetailQuery(Data::Query *query)
     query->macroByName(WhereClause).setAsRaw(FDQueryInvoice->macroByName(WhereClause).value());
     if (const Data::Param *number = FDQueryInvoice->findParam(InvoiceNumber))
         query->paramByName(InvoiceNumber).setAsInteger(number->asInteger());
-    query->open();
+    InvoiceQueries::OpenBeside(*query);
 }
 
 void TDMReportCustomInvoice::buildLineItems()

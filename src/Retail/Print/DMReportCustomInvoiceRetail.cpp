@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QFileInfo>
 
+#include "Accounting/InvoiceQueries.h"
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Helper/Ui/MenuImages.h"
@@ -185,7 +186,7 @@ void TDMReportCustomInvoiceRetail::selectInvoices(const QString &tableName, cons
     FDQueryInvoice->macroByName(WhereClause).setAsRaw(whereClause);
     if (invoiceNumber)
         FDQueryInvoice->paramByName(InvoiceNumber).setAsInteger(*invoiceNumber);
-    FDQueryInvoice->open();
+    InvoiceQueries::OpenBeside(*FDQueryInvoice);
     // Page counts and the invoice number in the footer belong to one invoice's pages.
     SetReportObjectVisible(frxReport1, QStringLiteral("MemoPageCount"), single);
     SetReportObjectVisible(frxReport1, QStringLiteral("MemoFooterInvoiceNumber"), single);
@@ -235,7 +236,7 @@ void TDMReportCustomInvoiceRetail::ActionReportDesignerExecute()
     if (!InvoiceFormatFileName.isEmpty() && QFileInfo::exists(InvoiceFormatFileName))
         frxReport1->loadFromFile(InvoiceFormatFileName);
     if (!FDQueryInvoice->isActive())
-        FDQueryInvoice->open();
+        InvoiceQueries::OpenBeside(*FDQueryInvoice);
     // The file the designer leaves is the current format from now on.
     const QString shown = InvoiceFormatFileName.isEmpty() ? frxReport1->fileName() : InvoiceFormatFileName;
     const QString saved = InvoiceReport::RunDesigner(*this, shown, m_designTable, m_designInvoice, frxReport1);

@@ -2,6 +2,7 @@
 // seller and order rows, the line items of the retail builder and their tax summary.
 #include <memory>
 
+#include "Accounting/InvoiceQueries.h"
 #include "Accounting/DMInvoicingRetail.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Params.h"
@@ -47,7 +48,7 @@ void TDMReportCustomInvoiceRetail::openGuarded(Data::Query *query) noexcept
         query->macroByName(WhereClause).setAsRaw(FDQueryInvoice->macroByName(WhereClause).value());
         if (const Data::Param *number = FDQueryInvoice->findParam(InvoiceNumber))
             query->paramByName(InvoiceNumber).setAsInteger(number->asInteger());
-        query->open();
+        InvoiceQueries::OpenBeside(*query);
     } catch (...) {
         // Dropped on purpose: the rows are optional for the layout.
     }

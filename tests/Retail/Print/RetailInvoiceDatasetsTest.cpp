@@ -9,6 +9,7 @@
 #include "Platform/Sys/Program/VdError.h"
 #include "RetailInvoiceReportFixture.h"
 #include "support/Operator/DesignerCloser.h"
+#include "support/TableTaken.h"
 
 namespace {
 
@@ -158,6 +159,30 @@ TEST_P(RetailInvoiceDatasets, AFailingSellerScriptLeavesTheInvoiceWithoutSellerR
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RetailInvoiceDatasets, testing::Values("SQLite", "PG"));
+
+// The retail invoice designer opened while another computer takes the ticket table over and over
+// (a job that locks it in turns): the invoice and the datasets beside it are read beside the
+// window, which answers meanwhile, and the designer opens over the highest invoice whole.
+class RetailInvoiceDesignerWhileTheTableIsTaken : public RetailInvoiceDatasets {};
+
+TEST_P(RetailInvoiceDesignerWhileTheTableIsTaken, TheWindowAnswersAndTheDesignerHasTheHighestInvoiceWhole)
+{
+    makeRetailWithShippedLayout();
+    DesignerCloser editor;
+    const TakenOverAndOverRun run =
+        RunWhileTakenOverAndOver(*db(), QStringLiteral("shipment_ticket"), [&] { retail->DesignInvoice("shipment_ticket", -1); });
+    EXPECT_EQ(editor.opened().size(), 1);
+    EXPECT_GE(run.stalledMs, 0);
+    EXPECT_GT(run.takings, 1) << "the designer's reads did not wait for the table";
+    EXPECT_LT(run.stalledMs, 1000) << "the window did not answer for " << run.stalledMs << " ms";
+    EXPECT_EQ(column(retail->FDQueryInvoice, "invoice_number"), QStringList{"2002"});
+    EXPECT_EQ(column(retail->FDQueryCompanyInfo, "invoice_number"), QStringList{"2002"});
+    EXPECT_EQ(column(retail->FDQueryContract, "contract_id"), QStringList{"C2"});
+    EXPECT_EQ(column(retail->FDMemTableInvoiceItem, "Invoice"), (QStringList{"2002", "2002"})) << "the highest invoice's lines";
+    EXPECT_EQ(dialogs(), QStringList()) << "the designer asks nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, RetailInvoiceDesignerWhileTheTableIsTaken, testing::Values("PG", "MySQL"));
 
 // The tax summary over line items filled by hand.
 class RetailInvoiceTaxSum : public testing::Test {

@@ -383,8 +383,12 @@ void Dataset::masterChanged()
     checkBrowseMode();
     emit beforeScroll(this);
     m_masterValues = values;
-    if (masterByParams())
+    if (masterByParams()) {
         refetchForMaster(values);
+        // Its rows may be read while the window's events run, and one of them may close it.
+        if (!isActive())
+            return;
+    }
     rebuildView(false);
     notifyReset();
     notifyData(nullptr);

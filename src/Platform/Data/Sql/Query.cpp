@@ -12,6 +12,7 @@
 #include <QSqlResult>
 #include <sqlite3.h>
 
+#include "Platform/Data/Sql/DetailReads.h"
 #include "Platform/Data/Sql/LocalSql.h"
 #include "Platform/Data/Sql/PostgresRows.h"
 #include "Platform/Data/Sql/SqliteRows.h"
@@ -298,7 +299,41 @@ void Query::refetchForMaster(const QVariantList &masterValues)
 {
     setMasterParams(masterValues);
     std::vector<std::unique_ptr<Row>> rows;
-    fetch(nullptr, rows);
+    // A read of the same statement elsewhere, as rows of this query's fields, each given the
+    // query's read rule as a row it read itself would be.
+    const auto takeRead = [&](Dataset &read) {
+        std::vector<const Field *> sources;
+        QStringList names;
+        for (int i = 0; i < dataFieldCount(); ++i) {
+            names << fields()[i]->fieldName();
+            sources.push_back(read.findField(names.back()));
+        }
+        rows.reserve(size_t(read.recordCount()));
+        for (int r = 0; r < read.recordCount(); ++r) {
+            std::unique_ptr<Row> row = newRow();
+            for (size_t i = 0; i < sources.size(); ++i)
+                if (sources[i])
+                    row->values[i] = read.valueAt(r, sources[i]);
+            if (m_readRule)
+                m_readRule(names, row->values);
+            rows.push_back(std::move(row));
+        }
+    };
+    const DetailReader &reader = InstalledDetailReader();
+    if (!reader || !reader(*this, takeRead)) {
+        fetch(nullptr, rows);
+        replaceRows(std::move(rows));
+        return;
+    }
+    // The window's events ran while the rows were read: the master may have moved on meanwhile,
+    // and the read for its newer row has taken that row's details already; the rows read here
+    // are an older row's. A list closed meanwhile takes nothing.
+    const QVariantList &now = this->masterValues();
+    if (!isActive() || now.size() != masterValues.size())
+        return;
+    for (qsizetype i = 0; i < now.size(); ++i)
+        if (!SameValue(now[i], masterValues[i]))
+            return;
     replaceRows(std::move(rows));
 }
 

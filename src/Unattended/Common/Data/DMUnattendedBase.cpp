@@ -6,6 +6,7 @@
 #include "Database/DMEventAlerter.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
+#include "Database/ListsReadBeside.h"
 #include "Database/Log/DMLog.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Database/RowsReadAlong.h"
@@ -153,6 +154,8 @@ Data::Query *TDMUnattendedBase::addQuery(const QString &name, Data::DataSource *
 {
     auto *query = new Data::Query(this);
     query->setObjectName(name);
+    // A list that follows another reads its rows as the terminal's other reads go.
+    ReadDetailsWithoutProgressWindow(*query);
     if (DMDatabase)
         query->setConnection(DMDatabase->GetConnection());
     source = new Data::DataSource(query, this);
