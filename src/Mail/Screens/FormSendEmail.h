@@ -70,6 +70,9 @@ public:
     void dxListViewControl1DblClick();
     void DeleteSelectedAttachments();
 
+    // As the layout asks, and as wide as an HTML page shown needs for its lines unwrapped.
+    QSize sizeHint() const override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void done(int result) override;

@@ -17,6 +17,7 @@
 #include "Devices/Readers/DMCardReader2Settings.h"
 #include "Devices/Scale/DMScale.h"
 #include "Devices/Scale/DMScaleSettings.h"
+#include "Devices/Screens/ScaleNote.h"
 #include "Helper/Ui/MenuImages.h"
 #include "Accounting/DMImportExport.h"
 #include "MasterData/Editors/Base/FrameEditorControls.h"
@@ -112,6 +113,12 @@ TFrameEditorTruck::TFrameEditorTruck(QWidget *owner) : TFrameEditor(owner, QStri
     cxLookupComboBoxScaleName = new QComboBox(this);
     cxLookupComboBoxScaleName->setObjectName(QStringLiteral("cxLookupComboBoxScaleName"));
     dxLayoutItemScaleName = scaleRow->addItem(QStringLiteral("dxLayoutItemScaleName"), QStringLiteral("Scale:"), cxLookupComboBoxScaleName);
+    // A site without a scale reads why the gauge stays blank where the chooser would stand, as
+    // on the weighing screens.
+    cxLabelNoScale = MakeScaleNoteLabel(this);
+    dxLayoutItemNoScale = scaleRow->addItem(QStringLiteral("dxLayoutItemNoScale"), QString(), cxLabelNoScale);
+    dxLayoutItemNoScale->setCaptionVisible(false);
+    dxLayoutItemNoScale->setVisible(false);
     dxGaugeControl1 = new Ui::GaugeControl(this);
     dxGaugeControl1->setObjectName(QStringLiteral("dxGaugeControl1"));
     // The display and the button keep their size whether the chooser shows or not; the row's
@@ -402,8 +409,10 @@ void TFrameEditorTruck::fillScaleChooser()
             cxLookupComboBoxScaleName->addItem(scales->valueAt(row, description).toString(), scales->valueAt(row, name));
         cxLookupComboBoxScaleName->setCurrentIndex(-1);
     }
-    dxLayoutItemScaleName->setVisible(count != 1);
-    dxLayoutEmptySpaceScale->setVisible(count == 1);
+    // Only a choice is offered: one scale is the one weighed on, and none is told.
+    dxLayoutItemScaleName->setVisible(count > 1);
+    dxLayoutEmptySpaceScale->setVisible(count <= 1);
+    ShowScaleNote(cxLabelNoScale, dxLayoutItemNoScale, count == 0 ? ScaleNote::NoScale : ScaleNote::None);
 }
 
 void TFrameEditorTruck::OpenScale()

@@ -334,6 +334,7 @@ public slots:
     void cxLookupComboBoxTicketInboundTableNamePropertiesChange();
     void cxLookupComboBoxDailyTotalsTableNamePropertiesChange();
     void cxComboBoxDailyTotalsGroupByNamePropertiesChange();
+    void nameTheChartViewButton(bool chartable, bool chartShown);
     void PopupMenuItemPrintGridClick();
     void PopupMenuItemPrintTicketClick();
     void PopupMenuItemEmailGridClick();
