@@ -210,8 +210,8 @@ TEST_P(EveryWindowFits, TheSendEmailWindowKeptAtASmallerScreensSize)
             return QStringList{QStringLiteral("Send Email: not the Send Email window")};
         QStringList seen;
         const QRect room = dialog->screen()->availableGeometry();
-        if (dialog->width() < std::min(dialog->sizeHint().width(), room.width() - 40))
-            seen << QStringLiteral("Send Email: opens %1 px wide, its table asks %2").arg(dialog->width()).arg(dialog->sizeHint().width());
+        if (dialog->width() < std::min(dialog->minimumSizeHint().width(), room.width() - 40))
+            seen << QStringLiteral("Send Email: opens %1 px wide, its table asks %2").arg(dialog->width()).arg(dialog->minimumSizeHint().width());
         for (const QString &word : wordsBrokenOverLines(mail->WebBrowser1->document()))
             seen << QStringLiteral("Send Email, HTML content: ") + word;
         return seen;

@@ -296,9 +296,9 @@ void TFormSendEmail::ShowHtmlContent(const QString &fileName)
     MessageGroup->setCurrentWidget(WebBrowser1);
 }
 
-QSize TFormSendEmail::sizeHint() const
+QSize TFormSendEmail::minimumSizeHint() const
 {
-    QSize hint = QDialog::sizeHint();
+    QSize hint = QDialog::minimumSizeHint();
     if (MessageGroup->indexOf(WebBrowser1) < 0)
         return hint;
     // An HTML page (a table of totals) asks for the width of its lines unwrapped, beside the

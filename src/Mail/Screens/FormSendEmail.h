@@ -70,8 +70,10 @@ public:
     void dxListViewControl1DblClick();
     void DeleteSelectedAttachments();
 
-    // As the layout asks, and as wide as an HTML page shown needs for its lines unwrapped.
-    QSize sizeHint() const override;
+    // The least the layout takes, and as wide as an HTML page shown needs for its lines
+    // unwrapped: the window opens no narrower where the screen has the room (the user may still
+    // make it narrower, and the page then scrolls sideways).
+    QSize minimumSizeHint() const override;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -96,7 +96,8 @@ TFrameEditorTruck::TFrameEditorTruck(QWidget *owner) : TFrameEditor(owner, QStri
     // The truck's tare is kept, shown and typed in the database's unit; a computer whose scale
     // shows another unit says so, so that the kilograms of the gauge beside it are not typed
     // where pounds are kept.
-    ItemOf(this, cxDBTextEditTare)->setCaption(ShownWeightUnit(TWeighOutSettings::KeptDefaultTicketUnit()).StoredUnitCaption(QStringLiteral("Tare")));
+    const ShownWeightUnit unit(TWeighOutSettings::KeptDefaultTicketUnit());
+    ItemOf(this, cxDBTextEditTare)->setCaption(unit.StoredUnitCaption(QStringLiteral("Tare")));
     cxDBLabelTareDate = AddFieldLabel(this, weights, QStringLiteral("cxDBLabelTareDate"), QStringLiteral("Last Tared:"), QStringLiteral("tare_date"));
     cxDBCheckBoxManualTare = AddCheckBox(this, weights, QStringLiteral("cxDBCheckBoxManualTare"), QStringLiteral("Manual"),
                                          QStringLiteral("manual_tare"), 1, 0);
@@ -107,6 +108,10 @@ TFrameEditorTruck::TFrameEditorTruck(QWidget *owner) : TFrameEditor(owner, QStri
     cxDBLabelAllowed = AddFieldLabel(this, gross, QStringLiteral("cxDBLabelAllowed"), QStringLiteral("Allowed:"), QStringLiteral("allowed"));
     cxDBTextEditAGW = AddTextEdit(this, gross, QStringLiteral("cxDBTextEditAGW"), QStringLiteral("Allowable Gross Weight:"), QStringLiteral("agw"));
     cxDBTextEditAGW->setToolTip(QStringLiteral("Allowable Gross Weight"));
+    // The truck's weights are kept and typed in the database's unit, and say which.
+    for (const auto &[weight, caption] : {std::pair<QWidget *, const char *>{cxDBTextEditRGW, "Registered Gross Weight"},
+                                          {cxDBLabelAllowed, "Allowed"}, {cxDBTextEditAGW, "Allowable Gross Weight"}})
+        ItemOf(this, weight)->setCaption(unit.StoredUnitCaption(QLatin1String(caption)));
     cxDBCheckBoxAllowOverloads = AddCheckBox(this, gross, QStringLiteral("cxDBCheckBoxAllowOverloads"), QStringLiteral("Allow Overloads"),
                                              QStringLiteral("allow_overloads"), 1, 0);
     Ui::LayoutGroup *scaleRow = AddRow(general, QStringLiteral("dxLayoutGroupScale"), QStringLiteral("Scale"));

@@ -44,10 +44,10 @@ void OwnWindowPlacement::FitWorkArea(const QRect &work)
 {
     const QMargins frame = FrameMargins();
     const QSize room(work.width() - frame.left() - frame.right(), work.height() - frame.top() - frame.bottom());
-    // A size kept from a smaller screen, or given for one, is no smaller than the content asks
-    // where this screen has the room: a cramped size once stored would break the words of its
-    // lists and tables on every screen after.
-    const QSize size = m_window->size().expandedTo(m_window->sizeHint()).boundedTo(room);
+    // A size kept from a smaller screen, or given for one, is no smaller than the least its
+    // content reads right in (its minimum size hint) where this screen has the room: a cramped
+    // size once stored would break the words of its tables on every screen after.
+    const QSize size = m_window->size().expandedTo(m_window->minimumSizeHint()).boundedTo(room);
     if (size != m_window->size())
         m_window->resize(size);
 }
