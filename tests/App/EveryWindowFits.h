@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -50,6 +51,7 @@
 #include "Platform/Ui/Navigation/NavBar.h"
 #include "Platform/Ui/Navigation/TileControl.h"
 #include "Settings/Folders/DMFolderUtils.h"
+#include "Settings/Pages/FrameSettingsSystem.h"
 #include "Settings/Window/FrameSettings.h"
 #include "Retail/Screens/FrameTicketRetail.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
@@ -290,6 +292,25 @@ protected:
         item->click();
         settle();
         return settings->findChild<Page *>();
+    }
+    // The System Information page with its diagnostic rows shown, as support has a site show
+    // them with Ctrl+Alt+D: the window's size and place, the row of size presets and the format
+    // settings, each whole. The places are named with the words given.
+    QStringList lookAtTheSystemInformationWithItsDiagnostics(const QString &words)
+    {
+        auto *page = openSettingsPage<TFrameSettingsSystem>(QStringLiteral("System Information"));
+        if (!page)
+            return {QStringLiteral("the settings window offers no System Information page")};
+        page->setFocus();
+        QTest::keyClick(page, Qt::Key_D, Qt::ControlModifier | Qt::AltModifier);
+        settle();
+        const QList<QPushButton *> buttons = page->findChildren<QPushButton *>();
+        const bool presetsShown = std::any_of(buttons.begin(), buttons.end(), [](const QPushButton *button) {
+            return button->text() == QLatin1String("1920x1080") && button->isVisible();
+        });
+        if (!presetsShown)
+            return {QStringLiteral("Ctrl+Alt+D did not show the size presets")};
+        return lookAtEachTab(QStringLiteral("Settings / System Information, its diagnostics shown") + words, form->findChild<TFrameSettings *>());
     }
     // The Signature Pad page through a test signing in each image format, as a site tries its pad:
     // the signature window looked at as the driver signs in it, then the page with the signature

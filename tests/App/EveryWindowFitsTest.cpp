@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <QDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -19,6 +20,12 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QWizard>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QFile>
+#include <QScreen>
 
 #include "App/FormMain.h"
 #include "Database/DMDatabase.h"
@@ -29,6 +36,8 @@
 #include "Accounting/Screens/FrameLayoutPostTickets.h"
 #include "Platform/Report/Designer/LayoutDesigner.h"
 #include "Platform/Ui/Dialogs/FileDialog.h"
+#include "Platform/Ui/Grid/GridExporter.h"
+#include "Platform/Ui/Core/PropertiesStore.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Navigation/NavBar.h"
@@ -149,6 +158,66 @@ TEST_P(EveryWindowFits, EverySettingsPageAndEachOfItsTabs)
     const QStringList faults = lookAtEverySettingsPage(QString(), seen);
     for (const QString &page : pages)
         EXPECT_TRUE(seen.contains(page)) << "the side bar offers no page " << page.toStdString();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// The words of the text document that its lines break inside a word ("Materia" ending one line,
+// "l ID" starting the next), each with the line it ends.
+static QStringList wordsBrokenOverLines(const QTextDocument *document)
+{
+    QStringList broken;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        const QString text = block.text();
+        for (int line = 1; layout && line < layout->lineCount(); ++line) {
+            const int at = layout->lineAt(line).textStart();
+            if (at > 0 && at < text.size() && text.at(at - 1).isLetterOrNumber() && text.at(at).isLetterOrNumber())
+                broken << QStringLiteral("\"%1\" broken after \"%2\"").arg(text, text.left(at));
+        }
+    }
+    return broken;
+}
+
+// The Send Email window as a site opens it with its daily totals after it was last closed at the
+// size it had on a smaller screen (a notebook's 1024 x 600): it opens as wide as its table asks
+// where the screen has the room, and a heading too wide for its column wraps at its spaces, never
+// inside a word.
+TEST_P(EveryWindowFits, TheSendEmailWindowKeptAtASmallerScreensSize)
+{
+    if (ranOnAScreenOfItsSize())
+        return;
+    {
+        std::unique_ptr<TFormSendEmail> kept(Ui::Create<TFormSendEmail>(form));
+        kept->resize(409, 480);
+        ASSERT_TRUE(kept->cxPropertiesStore1->StoreToQuietly());
+    }
+    Ui::GridExportTable table;
+    table.headers = QStringList{"Material ID", "Description", "Loads Today", "Quantity Today", "Net Today (kg)"};
+    table.numeric = {false, false, true, true, true};
+    table.rows = {QStringList{"GRAVEL-20", "Crushed gravel 20 mm", "12", "301.25", "301250"},
+                  QStringList{"SAND-W", "Washed sand", "3", "61.50", "61500"}};
+    table.footer = QStringList{"", "", "15", "362.75", "362750"};
+    const QString page = QDir(QDir::tempPath()).filePath(QStringLiteral("h-daily-totals-%1.html").arg(GetParam().width()));
+    Ui::WriteGridHtml(table, page, QStringLiteral("Daily Total By Material"));
+    answers->setClosesOtherDialogs(false);
+    const QStringList faults = lookAtTheDialogOf(QStringLiteral("Send Email, kept from a smaller screen"), [this, &page] {
+        std::unique_ptr<TFormSendEmail> mail(Ui::Create<TFormSendEmail>(form));
+        mail->ShowHtmlContent(page);
+        mail->exec();
+    }, [](QDialog *dialog) {
+        auto *mail = qobject_cast<TFormSendEmail *>(dialog);
+        if (!mail)
+            return QStringList{QStringLiteral("Send Email: not the Send Email window")};
+        QStringList seen;
+        const QRect room = dialog->screen()->availableGeometry();
+        if (dialog->width() < std::min(dialog->minimumSizeHint().width(), room.width() - 40))
+            seen << QStringLiteral("Send Email: opens %1 px wide, its table asks %2").arg(dialog->width()).arg(dialog->minimumSizeHint().width());
+        for (const QString &word : wordsBrokenOverLines(mail->WebBrowser1->document()))
+            seen << QStringLiteral("Send Email, HTML content: ") + word;
+        return seen;
+    });
+    answers->setClosesOtherDialogs(true);
+    QFile::remove(page);
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
@@ -278,6 +347,15 @@ TEST_P(EveryWindowFits, TheSignaturePadPageAfterATestCapture)
         return;
     QStringList faults;
     ASSERT_NO_FATAL_FAILURE(lookAtTheSignaturePadThroughATestCapture(QString(), faults));
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// The System Information page with its diagnostic rows shown (Ctrl+Alt+D).
+TEST_P(EveryWindowFits, TheSystemInformationPageWithItsDiagnostics)
+{
+    if (ranOnAScreenOfItsSize())
+        return;
+    const QStringList faults = lookAtTheSystemInformationWithItsDiagnostics(QString());
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
@@ -685,6 +763,15 @@ TEST_P(EveryWindowFitsBesideTheOpenNavigationBar, TheCameraPageWithALiveCamera)
     ASSERT_NO_FATAL_FAILURE(openTheNavigationBar());
     QStringList faults;
     ASSERT_NO_FATAL_FAILURE(lookAtTheCameraPageLive(QStringLiteral(", the navigation bar open"), faults));
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+TEST_P(EveryWindowFitsBesideTheOpenNavigationBar, TheSystemInformationPageWithItsDiagnostics)
+{
+    if (ranOnAScreenOfItsSize())
+        return;
+    ASSERT_NO_FATAL_FAILURE(openTheNavigationBar());
+    const QStringList faults = lookAtTheSystemInformationWithItsDiagnostics(QStringLiteral(", the navigation bar open"));
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 

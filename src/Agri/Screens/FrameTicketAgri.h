@@ -106,7 +106,7 @@ public:
     // database's; the Tare total in it, each tare of the row converted as the ticket converts it.
     ShownWeightUnit ShownUnit() const;
     void ShowTotalTare(const Data::Dataset *tares);
-    void ShowStoredUnitOfTareEdits();
+    void ShowWeightUnitsInCaptions();
     // The weight a weighing takes: an entered weight in effect (shown at once), else the
     // current weight.
     int WeightOnScale();

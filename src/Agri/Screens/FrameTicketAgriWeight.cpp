@@ -57,7 +57,7 @@ void TFrameTicketAgri::TimerOpenScaleTimer()
     ChooseScale(*FDMScale, cxLookupComboBoxScaleName, description);
     dxLayoutItemScaleName->setVisible(OffersScaleChoice(*FDMScale));
     ShowScaleNote(cxLabelNoData, dxLayoutItemNoData, HasScale(*FDMScale) ? ScaleNote::None : ScaleNote::NoScale);
-    ShowStoredUnitOfTareEdits();
+    ShowWeightUnitsInCaptions();
 
     if (FWeighOutSettings->GetAllowSplitWeigh()) {
         if (!SplitWeighWindow) {
@@ -163,14 +163,21 @@ void TFrameTicketAgri::ShowTotalTare(const Data::Dataset *tares)
     LabelTareValue->setText(QString::number(load ? unit.Shown(InWeightOf(load)) : ShownTotalTare));
 }
 
-// The tare edits show and take the vehicles' tares as the database keeps them. Where this
-// computer weighs in another unit, their captions name the database's, so a tare read off the
-// kilogram gauge is not typed where pounds are kept.
-void TFrameTicketAgri::ShowStoredUnitOfTareEdits()
+// The weights beside the gauge are bare figures: each caption names its unit. The tare edits
+// show and take the vehicles' tares as the database keeps them, and name the database's unit, so
+// that a tare read off a kilogram gauge is not typed where pounds are kept; the weight panel's
+// figures are in this computer's unit, and name it.
+void TFrameTicketAgri::ShowWeightUnitsInCaptions()
 {
-    const QString caption = ShownUnit().StoredUnitCaption(QStringLiteral("Tare"));
+    const ShownWeightUnit unit = ShownUnit();
+    const QString caption = unit.StoredUnitCaption(QStringLiteral("Tare"));
     for (Ui::LayoutItem *tare : {dxLayoutItemTextEditTare, dxLayoutItemTrailer1Tare, dxLayoutItemTrailer2Tare})
         tare->setCaption(caption);
+    const std::pair<const char *, const char *> figures[] = {
+        {"dxLayoutItemNet", "Net"}, {"dxLayoutItemTotalTare", "Tare"}, {"dxLayoutItemOverUnder", "Over/Under"}, {"dxLayoutItemAllowed", "Allowed"}};
+    for (const auto &[name, figure] : figures)
+        if (Ui::LayoutItemBase *item = dxLayoutControlFrameLayout->findItem(QLatin1String(name)))
+            item->setCaption(unit.ShownUnitCaption(QLatin1String(figure)));
 }
 
 int TFrameTicketAgri::WeightOnScale()

@@ -92,21 +92,37 @@ int ShownWeightUnit::Stored(int typedWeight) const
 
 void ShownWeightUnit::NameStoredUnitInLabels(Data::Dataset *dataset) const
 {
-    if (!dataset || !Converts() || m_storedUnit.isEmpty())
+    const QString unit = StoredUnitLabel();
+    if (!dataset || unit.isEmpty())
         return;
-    for (const char *name : {"gross", "tare", "net", "trailer_1_tare", "trailer_2_tare", "total_tare"}) {
+    for (const char *name : {"gross", "tare", "net", "trailer_1_tare", "trailer_2_tare", "total_tare", "rgw", "agw", "allowed"}) {
         Data::Field *field = dataset->findField(QLatin1String(name));
         if (!field || field->displayLabel().endsWith(QLatin1Char(')')))
             continue;
-        field->setDisplayLabel(QStringLiteral("%1 (%2)").arg(field->displayLabel(), m_storedUnit));
+        field->setDisplayLabel(QStringLiteral("%1 (%2)").arg(field->displayLabel(), unit));
     }
 }
 
 QString ShownWeightUnit::StoredUnitCaption(const QString &caption) const
 {
-    if (!Converts() || m_storedUnit.isEmpty())
+    return unitCaption(caption, StoredUnitLabel());
+}
+
+QString ShownWeightUnit::ShownUnitCaption(const QString &caption) const
+{
+    return unitCaption(caption, Converts() ? UnitLabelOf(m_unit) : StoredUnitLabel());
+}
+
+QString ShownWeightUnit::StoredUnitLabel() const
+{
+    return m_storedUnit.isEmpty() ? QString() : UnitLabelOf(m_storedUnit);
+}
+
+QString ShownWeightUnit::unitCaption(const QString &caption, const QString &unit)
+{
+    if (unit.isEmpty())
         return caption + QLatin1Char(':');
-    return QStringLiteral("%1 (%2):").arg(caption, m_storedUnit);
+    return QStringLiteral("%1 (%2):").arg(caption, unit);
 }
 
 QString ShownWeightUnit::TellDifference(int storedWeight, int storedLess, const QString &siteUnit) const

@@ -34,14 +34,20 @@ public:
     // A weight typed in this computer's unit, in the base unit, to the nearest whole unit.
     int Stored(int typedWeight) const;
 
-    // Where weights are converted, the captions of the dataset's columns that hold weights in the
-    // database's unit (gross, tare, net and the like) name that unit ("Gross (lb)"), so that a
-    // column of pounds beside the ticket's kilograms does not read as kilograms. A caption that
-    // names a unit in brackets already is kept.
+    // The captions of the dataset's columns that hold weights in the database's unit (gross,
+    // tare, net, a truck's registered, allowable and allowed weights and the like) name that unit as the site's unit table labels it ("Gross (lb)"):
+    // a grid or an inspector shows its weights as bare figures, and a column of pounds beside the
+    // ticket's kilograms must not read as kilograms. A caption that names a unit in brackets
+    // already is kept; without a base unit in the table the captions stay as they are.
     void NameStoredUnitInLabels(Data::Dataset *dataset) const;
-    // The caption of an edit that shows and takes a weight in the database's unit: "Tare (lb):"
-    // where weights are converted, else "Tare:".
+    // The caption of an edit that shows and takes a weight in the database's unit: "Tare (lb):";
+    // "Tare:" where the table holds no base unit.
     QString StoredUnitCaption(const QString &caption) const;
+    // The caption of a figure shown in this computer's unit (the weight panel's tare, net,
+    // allowed weight): "Net (kg):", in the database's unit where weights are not converted.
+    QString ShownUnitCaption(const QString &caption) const;
+    // The database's base unit as the unit table labels it ("lb"); empty without one.
+    QString StoredUnitLabel() const;
 
     // The first factor of a weight unit in the site's unit table (ids without regard to case);
     // 0 when the table does not hold the unit.
@@ -51,6 +57,8 @@ public:
     static int InTicketUnit(double factor, int weight);
 
 private:
+    static QString unitCaption(const QString &caption, const QString &unit);
+
     QString m_unit;
     QString m_storedUnit;
     double m_factor = 0.0;

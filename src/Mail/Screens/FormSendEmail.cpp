@@ -22,7 +22,9 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "Platform/Ui/Core/OwnWindowPlacement.h"
 #include "Helper/Services/DMSystem.h"
@@ -121,6 +123,9 @@ void TFormSendEmail::createControls()
     WebBrowser1->hide();
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
     WebBrowser1->setOpenLinks(false);
+    // A column narrower than its heading wraps the heading at its spaces, never inside a word
+    // ("Materia" over "l ID"): a table wider than the view scrolls sideways instead.
+    WebBrowser1->setWordWrapMode(QTextOption::WordWrap);
     dxLayoutItemBrowser = WebBrowser1;
 
     auto *attachments = new QWidget;
@@ -288,6 +293,22 @@ void TFormSendEmail::ShowHtmlContent(const QString &fileName)
         MessageGroup->addTab(WebBrowser1, QStringLiteral("HTML content"));
     WebBrowser1->setSource(QUrl::fromLocalFile(fileName));
     MessageGroup->setCurrentWidget(WebBrowser1);
+}
+
+QSize TFormSendEmail::minimumSizeHint() const
+{
+    QSize hint = QDialog::minimumSizeHint();
+    if (MessageGroup->indexOf(WebBrowser1) < 0)
+        return hint;
+    // An HTML page (a table of totals) asks for the width of its lines unwrapped, beside the
+    // margins, the frames and the scroll bar around the page's view.
+    std::unique_ptr<QTextDocument> unwrapped(WebBrowser1->document()->clone());
+    unwrapped->setTextWidth(-1);
+    const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
+    const int frames = 2 * (WebBrowser1->frameWidth() + style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, MessageGroup));
+    const int around = margins.left() + margins.right() + frames + style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 8;
+    hint.setWidth(std::max(hint.width(), int(std::ceil(unwrapped->size().width())) + around));
+    return hint;
 }
 
 void TFormSendEmail::showEvent(QShowEvent *event)

@@ -70,6 +70,11 @@ public:
     void dxListViewControl1DblClick();
     void DeleteSelectedAttachments();
 
+    // The least the layout takes, and as wide as an HTML page shown needs for its lines
+    // unwrapped: the window opens no narrower where the screen has the room (the user may still
+    // make it narrower, and the page then scrolls sideways).
+    QSize minimumSizeHint() const override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void done(int result) override;

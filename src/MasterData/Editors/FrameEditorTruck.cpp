@@ -17,6 +17,7 @@
 #include "Devices/Readers/DMCardReader2Settings.h"
 #include "Devices/Scale/DMScale.h"
 #include "Devices/Scale/DMScaleSettings.h"
+#include "Devices/Screens/ScaleNote.h"
 #include "Helper/Ui/MenuImages.h"
 #include "Accounting/DMImportExport.h"
 #include "MasterData/Editors/Base/FrameEditorControls.h"
@@ -95,7 +96,8 @@ TFrameEditorTruck::TFrameEditorTruck(QWidget *owner) : TFrameEditor(owner, QStri
     // The truck's tare is kept, shown and typed in the database's unit; a computer whose scale
     // shows another unit says so, so that the kilograms of the gauge beside it are not typed
     // where pounds are kept.
-    ItemOf(this, cxDBTextEditTare)->setCaption(ShownWeightUnit(TWeighOutSettings::KeptDefaultTicketUnit()).StoredUnitCaption(QStringLiteral("Tare")));
+    const ShownWeightUnit unit(TWeighOutSettings::KeptDefaultTicketUnit());
+    ItemOf(this, cxDBTextEditTare)->setCaption(unit.StoredUnitCaption(QStringLiteral("Tare")));
     cxDBLabelTareDate = AddFieldLabel(this, weights, QStringLiteral("cxDBLabelTareDate"), QStringLiteral("Last Tared:"), QStringLiteral("tare_date"));
     cxDBCheckBoxManualTare = AddCheckBox(this, weights, QStringLiteral("cxDBCheckBoxManualTare"), QStringLiteral("Manual"),
                                          QStringLiteral("manual_tare"), 1, 0);
@@ -106,12 +108,22 @@ TFrameEditorTruck::TFrameEditorTruck(QWidget *owner) : TFrameEditor(owner, QStri
     cxDBLabelAllowed = AddFieldLabel(this, gross, QStringLiteral("cxDBLabelAllowed"), QStringLiteral("Allowed:"), QStringLiteral("allowed"));
     cxDBTextEditAGW = AddTextEdit(this, gross, QStringLiteral("cxDBTextEditAGW"), QStringLiteral("Allowable Gross Weight:"), QStringLiteral("agw"));
     cxDBTextEditAGW->setToolTip(QStringLiteral("Allowable Gross Weight"));
+    // The truck's weights are kept and typed in the database's unit, and say which.
+    for (const auto &[weight, caption] : {std::pair<QWidget *, const char *>{cxDBTextEditRGW, "Registered Gross Weight"},
+                                          {cxDBLabelAllowed, "Allowed"}, {cxDBTextEditAGW, "Allowable Gross Weight"}})
+        ItemOf(this, weight)->setCaption(unit.StoredUnitCaption(QLatin1String(caption)));
     cxDBCheckBoxAllowOverloads = AddCheckBox(this, gross, QStringLiteral("cxDBCheckBoxAllowOverloads"), QStringLiteral("Allow Overloads"),
                                              QStringLiteral("allow_overloads"), 1, 0);
     Ui::LayoutGroup *scaleRow = AddRow(general, QStringLiteral("dxLayoutGroupScale"), QStringLiteral("Scale"));
     cxLookupComboBoxScaleName = new QComboBox(this);
     cxLookupComboBoxScaleName->setObjectName(QStringLiteral("cxLookupComboBoxScaleName"));
     dxLayoutItemScaleName = scaleRow->addItem(QStringLiteral("dxLayoutItemScaleName"), QStringLiteral("Scale:"), cxLookupComboBoxScaleName);
+    // A site without a scale reads why the gauge stays blank where the chooser would stand, as
+    // on the weighing screens.
+    cxLabelNoScale = MakeScaleNoteLabel(this);
+    dxLayoutItemNoScale = scaleRow->addItem(QStringLiteral("dxLayoutItemNoScale"), QString(), cxLabelNoScale);
+    dxLayoutItemNoScale->setCaptionVisible(false);
+    dxLayoutItemNoScale->setVisible(false);
     dxGaugeControl1 = new Ui::GaugeControl(this);
     dxGaugeControl1->setObjectName(QStringLiteral("dxGaugeControl1"));
     // The display and the button keep their size whether the chooser shows or not; the row's
@@ -402,8 +414,10 @@ void TFrameEditorTruck::fillScaleChooser()
             cxLookupComboBoxScaleName->addItem(scales->valueAt(row, description).toString(), scales->valueAt(row, name));
         cxLookupComboBoxScaleName->setCurrentIndex(-1);
     }
-    dxLayoutItemScaleName->setVisible(count != 1);
-    dxLayoutEmptySpaceScale->setVisible(count == 1);
+    // Only a choice is offered: one scale is the one weighed on, and none is told.
+    dxLayoutItemScaleName->setVisible(count > 1);
+    dxLayoutEmptySpaceScale->setVisible(count <= 1);
+    ShowScaleNote(cxLabelNoScale, dxLayoutItemNoScale, count == 0 ? ScaleNote::NoScale : ScaleNote::None);
 }
 
 void TFrameEditorTruck::OpenScale()

@@ -91,6 +91,9 @@ public:
     Ui::LayoutItem *dxLayoutLabeledItemVINCharCount;
     Ui::LayoutItem *dxLayoutItemScaleName;
     Ui::LayoutItem *dxLayoutEmptySpaceScale;
+    // Where no scale is set up, the note that says so in the chooser's place.
+    QLabel *cxLabelNoScale;
+    Ui::LayoutItem *dxLayoutItemNoScale;
     Ui::LayoutGroup *dxLayoutGroupTareLog;
     Ui::LayoutGroup *dxLayoutGroupIdentification;
     // The live picture of the truck's camera.

@@ -92,7 +92,7 @@ public:
     // The unit the figures beside the gauge show (this computer's ticket unit) against the
     // database's.
     ShownWeightUnit ShownUnit() const;
-    void ShowStoredUnitOfTareEdits();
+    void ShowWeightUnitsInCaptions();
     void MessageHandler(Sys::WindowMessage &message);
     // Whether the scale weight is enough to start a sale, or the operator goes on anyway.
     bool CheckMinimumScaleWeight();

@@ -82,7 +82,7 @@ void TFrameTicketRetail::TimerOpenScaleTimer()
         return;
     }
     FDMScale->NotifyWindow = this;
-    ShowStoredUnitOfTareEdits();
+    ShowWeightUnitsInCaptions();
     // The chooser becomes an editor of the module's scale list: choosing an entry connects.
     Ui::EditRepositoryItem *lookup = FDMScale->cxEditRepositoryScaleLookupComboBoxScaleName;
     if (auto *editor = qobject_cast<QComboBox *>(lookup->createEditor(this))) {
@@ -142,16 +142,21 @@ ShownWeightUnit TFrameTicketRetail::ShownUnit() const
     return ShownWeightUnit(FWeighOutSettings ? FWeighOutSettings->DefaultTicketUnit : QString());
 }
 
-// The sale's tare edits show and take the vehicles' tares as the database keeps them. Where this
-// computer weighs in another unit, their captions name the database's, so a tare read off the
-// kilogram gauge is not typed where pounds are kept.
-void TFrameTicketRetail::ShowStoredUnitOfTareEdits()
+// The sale's weights are bare figures: each caption names its unit. The tare edits show and take
+// the vehicles' tares as the database keeps them, and name the database's unit, so that a tare
+// read off a kilogram gauge is not typed where pounds are kept; the weight figures are in this
+// computer's unit, and name it.
+void TFrameTicketRetail::ShowWeightUnitsInCaptions()
 {
     const ShownWeightUnit unit = ShownUnit();
     const std::pair<Ui::LayoutItem *, const char *> tares[] = {
         {dxLayoutItemTextEditTare, "Tare"}, {dxLayoutItemTrailer1Tare, "Trailer 1 tare"}, {dxLayoutItemTrailer2Tare, "Trailer 2 tare"}};
     for (const auto &[item, caption] : tares)
         item->setCaption(unit.StoredUnitCaption(QLatin1String(caption)));
+    const std::pair<Ui::LayoutItem *, const char *> figures[] = {
+        {dxLayoutItemTotalTare, "Tare"}, {dxLayoutItemNetWt, "Net"}, {dxLayoutItemOverUnder, "Over/Under"}};
+    for (const auto &[item, figure] : figures)
+        item->setCaption(unit.ShownUnitCaption(QLatin1String(figure)));
 }
 
 void TFrameTicketRetail::ActionSplitWeighAddExecute()

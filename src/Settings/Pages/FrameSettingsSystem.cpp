@@ -34,6 +34,7 @@
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
+#include "Platform/Ui/Controls/WrappedHeight.h"
 #include "Settings/Pages/SettingsPageTitle.h"
 #include "Settings/Store/AppSettings.h"
 
@@ -296,6 +297,10 @@ void TFrameSettingsSystem::createLayout()
 
     dxLayoutGroupDebug = dxLayoutGroupSystem->addGroup(QStringLiteral("dxLayoutGroupDebug"), QStringLiteral("Format Settings"));
     dxLayoutLabeledItem1 = markup("dxLayoutLabeledItem1");
+    // The month and day names run wider than the page on a small screen: they go on in the next
+    // line, as high as their lines need.
+    dxLayoutLabeledItem1->setWordWrap(true);
+    Ui::WrappedHeight::keep(dxLayoutLabeledItem1);
     dxLayoutGroupDebug->addItem(QStringLiteral("dxLayoutLabeledItem1"), QString(), dxLayoutLabeledItem1)->setCaptionVisible(false);
     cxMemoDebug = new QPlainTextEdit(this);
     cxMemoDebug->setObjectName(QStringLiteral("cxMemoDebug"));

@@ -142,9 +142,10 @@ void OfficeDay::exportTheTicketListToExcel()
         const QString caption = textAt(headerRow, c);
         if (caption == QLatin1String("Ticket Number"))
             ticket = c;
-        else if (caption == QLatin1String("Gross"))
+        // The weights' columns name the site's pounds, as the grid heads them.
+        else if (caption == QLatin1String("Gross (lb)"))
             gross = c;
-        else if (caption == QLatin1String("Net"))
+        else if (caption == QLatin1String("Net (lb)"))
             net = c;
     }
     ASSERT_TRUE(gross >= 0 && net >= 0) << "the workbook lacks the weights";

@@ -124,7 +124,7 @@ QMap<QString, QPair<int, double>> OfficeDay::todaysTotalsOnTheScreen()
     QMap<QString, QPair<int, double>> totals;
     ProbedScreen &screen = office->screen();
     const QString grid = QStringLiteral("cxGridTotalsByDate");
-    // The totals show as a chart first; "Chart View" switches to their table.
+    // The totals show as a chart first; the view button, "Table View" then, switches to their table.
     if (!screen.probe().rows(grid, mainWindow())) {
         EXPECT_TRUE(screen.click(Look::named(QStringLiteral("cxButtonChartView"), mainWindow()))) << fails(*office);
         EXPECT_TRUE(QTest::qWaitFor([&] { return screen.probe().rows(grid, mainWindow()).has_value(); }, 10000))
@@ -197,16 +197,16 @@ void OfficeDay::correctTheWrongTicket()
 
     // The gross of the slip, in the first of the two editors of the weights row; Enter takes it in.
     const std::optional<ShownThing> weights =
-        screen.probe().cell(inspector, mainWindow(), QStringLiteral("Field"), QStringLiteral("Gross / Ticket Gross"), QStringLiteral("Value"));
+        screen.probe().cell(inspector, mainWindow(), QStringLiteral("Field"), QStringLiteral("Gross (lb) / Ticket Gross"), QStringLiteral("Value"));
     ASSERT_TRUE(weights && weights->inView) << "the weights row is not on the screen";
     screen.clickAt(*weights, 12);
     ASSERT_TRUE(screen.clickIn(Look::showing(siteValue(QStringLiteral("SELECT gross") + where).toString(), mainWindow()).ofClass(QStringLiteral("QLineEdit")),
                                QRect(weights->rect.x(), weights->rect.y(), weights->rect.width() / 2, weights->rect.height())))
         << fails(*office);
     ASSERT_TRUE(screen.typeHere(mainWindow(), QString::number(OfficeMasterData::CorrectedGross), QStringLiteral("Return"))) << fails(*office);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return value(QStringLiteral("Gross / Ticket Gross")).startsWith(QString::number(OfficeMasterData::CorrectedGross)); },
+    ASSERT_TRUE(QTest::qWaitFor([&] { return value(QStringLiteral("Gross (lb) / Ticket Gross")).startsWith(QString::number(OfficeMasterData::CorrectedGross)); },
                                 5000))
-        << value(QStringLiteral("Gross / Ticket Gross")).toStdString();
+        << value(QStringLiteral("Gross (lb) / Ticket Gross")).toStdString();
     shot(*office, QStringLiteral("05-ticket-corrected"));
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("ButtonPost"), mainWindow()))) << fails(*office);
     const int tare = OfficeMasterData::StoredTare(OfficeMasterData::Loads().at(OfficeMasterData::CorrectedLoad).truck);

@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QLabel>
 #include <QProcess>
 
 #include "MasterDataEditorsFixture.h"
@@ -60,15 +61,18 @@ TEST_P(MasterDataEditorsTest, ATruckTakesItsTareFromTheIndicatorWithTheDate)
 }
 
 // The scale row of the truck editor on a small screen: the chooser shows only when there is a
-// choice, and the display and its button keep their size and place either way.
+// choice, a new site without a scale reads that none is set up in its place, and the display
+// and its button keep their size and place either way.
 TEST_P(MasterDataEditorsTest, TheTruckEditorsScaleRowKeepsTheDisplaysSizeWithOrWithoutAChoice)
 {
     REQUIRE_READY();
     struct Case {
         QStringList scales;
         bool chooserShown;
+        bool noScaleTold;
     };
-    for (const Case &c : {Case{{QStringLiteral("Gate")}, false}, Case{{QStringLiteral("Gate"), QStringLiteral("Pit")}, true}}) {
+    for (const Case &c : {Case{{}, false, true}, Case{{QStringLiteral("Gate")}, false, false},
+                          Case{{QStringLiteral("Gate"), QStringLiteral("Pit")}, true, false}}) {
         SCOPED_TRACE(c.scales.join(QLatin1Char(',')).toStdString());
         {
             TDMScaleSettings settings;
@@ -87,6 +91,11 @@ TEST_P(MasterDataEditorsTest, TheTruckEditorsScaleRowKeepsTheDisplaysSizeWithOrW
         QApplication::processEvents();
         EXPECT_EQ(editor->cxLookupComboBoxScaleName->isVisibleTo(editor), c.chooserShown);
         EXPECT_EQ(editor->cxLookupComboBoxScaleName->count(), c.scales.size());
+        const auto *note = editor->findChild<QLabel *>(QStringLiteral("cxLabelNoData"));
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->isVisibleTo(editor), c.noScaleTold);
+        if (c.noScaleTold)
+            EXPECT_EQ(note->text(), QStringLiteral("No scale is set up"));
         const QRect display(editor->dxGaugeControl1->mapTo(editor, QPoint(0, 0)), editor->dxGaugeControl1->size());
         const QRect button(editor->cxButtonUpdateTare->mapTo(editor, QPoint(0, 0)), editor->cxButtonUpdateTare->size());
         EXPECT_EQ(display.size(), QSize(320, 44)) << "the display is not stretched over the row";

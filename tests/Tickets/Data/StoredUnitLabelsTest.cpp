@@ -1,7 +1,8 @@
 // The Tickets tile's grid and inspector show a ticket's weights twice: in the database's unit
-// (gross, tare, net), which the operator corrects, and in the ticket's unit beside them. On a
-// computer that weighs in another unit than the database's, the columns of the database's unit
-// name it, so that 30,000 beside the ticket's 13,610 kg is not read, or typed, as kilograms.
+// (gross, tare, net), which the operator corrects, and in the ticket's unit beside them. The
+// columns of the database's unit name it, on every computer: the figures are bare numbers, and on
+// a computer that weighs in another unit 30,000 beside the ticket's 13,610 kg must not be read,
+// or typed, as kilograms.
 #include <QCoreApplication>
 #include <QDir>
 #include <gtest/gtest.h>
@@ -47,14 +48,14 @@ protected:
     QString label(const char *column) { return field(column)->displayLabel(); }
 };
 
-TEST_F(StoredUnitLabels, TheDatabasesWeightsNameTheirUnitOnAComputerInAnotherUnit)
+TEST_F(StoredUnitLabels, TheDatabasesWeightsNameTheirUnitOnEveryComputer)
 {
     const struct {
         const char *computerUnit;
         const char *gross, *tare, *net, *ticketGross;
     } cases[] = {
         {"kg", "Gross (lb)", "Tare (lb)", "Net (lb)", "Ticket Gross"},
-        {"lb", "Gross", "Tare", "Net", "Ticket Gross"},
+        {"lb", "Gross (lb)", "Tare (lb)", "Net (lb)", "Ticket Gross"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.computerUnit);

@@ -161,9 +161,11 @@ TEST_F(DailyTotalsTest, EachGroupingShowsItsLevelOrTheChart)
     };
     Ui::GridChartView *chart = screen->cxGridTotalsByDateDBChartView1;
     for (bool chartOn : {true, false}) {
-        // The toggle re-arranges the panel itself.
+        // The toggle re-arranges the panel itself; it is offered where the grouping has a chart.
+        groupBy("Material");
         if (screen->ActionViewChart->isChecked() != chartOn)
             screen->ActionViewChart->trigger();
+        ASSERT_EQ(screen->ActionViewChart->isChecked(), chartOn);
         for (const Case &c : cases) {
             groupBy(c.item);
             EXPECT_EQ(shown(), chartOn && c.chartable ? static_cast<QWidget *>(chart) : c.table) << c.item << " chart " << chartOn;

@@ -133,6 +133,43 @@ TEST_F(ScreenPanelsTest, TheChartViewToggleComesBackToWhereItStarted)
     EXPECT_EQ(screen->ActionChartToolbox->toolTip(), "Hide Chart Toolbox");
 }
 
+// The daily totals' view button says where it leads as the operator clicks it and changes the
+// grouping: to the table while the chart shows, to the chart while the table does; a grouping
+// without a chart leaves it off.
+TEST_F(ScreenPanelsTest, TheChartViewButtonSaysWhereItLeads)
+{
+    makeScreen();
+    screen->show();
+    QToolButton *button = screen->cxButtonChartView;
+    QComboBox *grouping = screen->cxComboBoxDailyTotalsGroupByName;
+    const auto chose = [grouping](const char *item) {
+        const int index = grouping->findText(QLatin1String(item));
+        grouping->setCurrentIndex(index);
+        return index >= 0;
+    };
+    const struct {
+        const char *step;
+        std::function<bool()> act;
+        const char *caption;
+        bool enabled, chartShown;
+    } steps[] = {
+        {"as the screen opens", [] { return true; }, "Table View", true, true},
+        {"clicked", [button] { QTest::mouseClick(button, Qt::LeftButton); return true; }, "Chart View", true, false},
+        {"clicked again", [button] { QTest::mouseClick(button, Qt::LeftButton); return true; }, "Table View", true, true},
+        {"Ticket List chosen", [chose] { return chose("Ticket List"); }, "Chart View", false, false},
+        {"Customer chosen", [chose] { return chose("Customer"); }, "Table View", true, true},
+        {"clicked on Customer", [button] { QTest::mouseClick(button, Qt::LeftButton); return true; }, "Chart View", true, false},
+        {"Location 1 chosen", [chose] { return chose("Location 1"); }, "Chart View", false, false},
+        {"Hourly chosen", [chose] { return chose("Hourly"); }, "Chart View", true, false},
+    };
+    for (const auto &step : steps) {
+        ASSERT_TRUE(step.act()) << step.step;
+        EXPECT_EQ(button->text(), QLatin1String(step.caption)) << step.step;
+        EXPECT_EQ(button->isEnabled(), step.enabled) << step.step;
+        EXPECT_EQ(screen->cxGridTotalsByDate->activeView() == screen->cxGridTotalsByDateDBChartView1, step.chartShown) << step.step;
+    }
+}
+
 // The operator folds the incomplete tickets and the daily totals away by the buttons in their
 // captions; the next start opens them as they were left, except that tickets waiting for their
 // second weighing open their list again.

@@ -113,6 +113,9 @@ TEST_P(TwoComputersUnits, TheOnePassTicketHoldsThePoundReadingInItsKilograms)
     EXPECT_EQ(screen->LabelTareValue->text(), "5460");
     EXPECT_EQ(screen->cxDBTextEditTare->text(), "12040");
     EXPECT_EQ(screen->dxLayoutItemTextEditTare->caption(), "Tare (lb):");
+    // The figures beside the gauge are bare numbers: their captions name the gauge's kilograms.
+    EXPECT_EQ(screen->dxLayoutItemTotalTare->caption(), "Tare (kg):");
+    EXPECT_EQ(screen->dxLayoutItemNet->caption(), "Net (kg):");
     shoot("ticket-kilogram-computer.png");
     screen->SetAllowedWeight(0);
     screen->cxButtonPrint->click();
@@ -187,6 +190,8 @@ TEST_P(TwoComputersUnits, TheAllowedWeightAndTheOverloadAreInKilograms)
     EXPECT_EQ(screen->LabelAllowed->text(), "11790");
     EXPECT_EQ(screen->LabelOverUnderValue->text(), "+1820");
     EXPECT_EQ(screen->LabelNetWtValue->text(), "8150");
+    EXPECT_EQ(screen->dxLayoutItemAllowed->caption(), "Allowed (kg):");
+    EXPECT_EQ(screen->dxLayoutItemOverUnder->caption(), "Over/Under (kg):");
     shoot("ticket-kilogram-computer-overload.png");
     answerer->setButton(Ui::mbOK);
     const qsizetype before = answerer->texts().size();

@@ -52,9 +52,12 @@ void OwnWindowPlacement::FitWorkArea(const QRect &work)
 {
     const QMargins frame = FrameMargins();
     const QSize room(work.width() - frame.left() - frame.right(), work.height() - frame.top() - frame.bottom());
-    const QSize size = m_window->size();
-    if (size.width() > room.width() || size.height() > room.height())
-        m_window->resize(size.boundedTo(room));
+    // A size kept from a smaller screen, or given for one, is no smaller than the least its
+    // content reads right in (its minimum size hint) where this screen has the room: a cramped
+    // size once stored would break the words of its tables on every screen after.
+    const QSize size = m_window->size().expandedTo(m_window->minimumSizeHint()).boundedTo(room);
+    if (size != m_window->size())
+        m_window->resize(size);
 }
 
 void OwnWindowPlacement::FitOwnersWorkArea()

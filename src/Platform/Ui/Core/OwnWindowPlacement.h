@@ -22,7 +22,11 @@ enum class DefaultPlace { CentredOnOwner, CentredOnScreen, BottomRightCorner, To
 // user can reach it. A window has a place of its own once it was given one (restored from its
 // settings file, or by the screen that opens it) or has shown; one without opens in its default
 // place. Each time the program shows the window it
-//   - makes it no larger than the work area of the monitor that shows its owner, frame included;
+//   - makes it no larger than the work area of the monitor that shows its owner, frame included,
+//     and no smaller than the least its content reads right in (its minimum size hint, which a
+//     window whose content asks more than its layout's least says) where that work area has the
+//     room: a size restored from its settings file, kept on a smaller screen, does not stay
+//     cramped;
 //   - keeps its place (one restored from its settings file, one the user gave it) only while the
 //     whole window, frame included, lies on that work area, else puts it in its default place:
 //     a place kept on a wider screen or another monitor would open out of reach;
@@ -62,7 +66,8 @@ public:
     void PlaceByDefault();
     // As on each show: made to fit, and in its default place unless it is whole on the screen.
     void KeepOnScreen();
-    // Made no larger than the work area of the owner's monitor, frame included.
+    // Made no larger than the work area of the owner's monitor, frame included, and no smaller
+    // than its minimum size hint where that work area has the room.
     void FitOwnersWorkArea();
     // In its default place now, and again as it shows where it does not yet: a place it was
     // given before is not its own.

@@ -135,6 +135,8 @@ void TFrameTicket::AfterConstruction()
     dxLayoutGroupOrderItems->setEnabled(false);
     SetItemsMaterialsTabIndex(1);
     applyWeighedBy();
+    // The weights' captions name their unit from the start, with a scale chosen or none set up.
+    ShowWeightUnitsInCaptions();
     InstallHeaderLookupHandlers();
     CreateContainerGrid();
     initDailyTotals();

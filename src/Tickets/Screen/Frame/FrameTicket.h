@@ -106,7 +106,10 @@ public:
     ShownWeightUnit ShownUnit() const;
     int ShownTotalTare() const;
     void ShowTotalTare();
-    void ShowStoredUnitOfTareEdits();
+    void ShowWeightUnitsInCaptions();
+    // The caption of the tare figure, "Tare (kg):", or "Inbound (kg):" while a ticket weighed in
+    // is completed (its first weight stands there).
+    QString TotalTareCaption(bool inbound) const;
     void RefreshScaleWeight();
     void UpdateScaleUnits();
     void SetAllowedWeight(int weight);
@@ -334,6 +337,7 @@ public slots:
     void cxLookupComboBoxTicketInboundTableNamePropertiesChange();
     void cxLookupComboBoxDailyTotalsTableNamePropertiesChange();
     void cxComboBoxDailyTotalsGroupByNamePropertiesChange();
+    void nameTheChartViewButton(bool chartable, bool chartShown);
     void PopupMenuItemPrintGridClick();
     void PopupMenuItemPrintTicketClick();
     void PopupMenuItemEmailGridClick();

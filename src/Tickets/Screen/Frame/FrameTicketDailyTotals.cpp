@@ -18,6 +18,7 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Sql/Query.h"
+#include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Print/ComponentPrinter.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/Grid/Grid.h"
@@ -229,6 +230,16 @@ void TFrameTicket::initDailyTotals()
     cxComboBoxDailyTotalsGroupByNamePropertiesChange();
 }
 
+void TFrameTicket::nameTheChartViewButton(bool chartable, bool chartShown)
+{
+    // The button says where it leads: from the table to the chart, from the chart back to the
+    // table. A grouping that has no chart leaves it nothing to do.
+    ActionViewChart->setEnabled(chartable);
+    ActionViewChart->setText(chartShown ? QStringLiteral("Table View") : QStringLiteral("Chart View"));
+    ActionViewChart->setToolTip(chartShown ? QStringLiteral("Show Table view") : QStringLiteral("Show Chart view"));
+    Ui::ActionList::setImageIndex(ActionViewChart, chartShown ? 44 : 72);
+}
+
 void TFrameTicket::cxComboBoxDailyTotalsGroupByNamePropertiesChange()
 {
     Ui::GridPrintSettings &print = dxComponentPrinter1Link1->settings;
@@ -253,6 +264,7 @@ void TFrameTicket::cxComboBoxDailyTotalsGroupByNamePropertiesChange()
     const Grouping &grouping = Groupings[index];
     const bool chart = grouping.chartable && ActionViewChart->isChecked();
     cxGridTotalsByDate->setLevelVisible(chart ? ChartLevel : grouping.level, true);
+    nameTheChartViewButton(grouping.chartable, chart);
     if (grouping.chartable)
         cxGridTotalsByDateDBChartView1->setDataSource(GetGridViewDataSource(cxGridTotalsByDate->levelView(grouping.level)));
     print.pageHeaderLeft = {QLatin1String(grouping.header)};

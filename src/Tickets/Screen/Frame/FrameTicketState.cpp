@@ -170,7 +170,7 @@ void TFrameTicket::DataSourceTicketScratchPadStateChange(Data::DataSource *sourc
         for (Ui::LayoutItemBase *item : {static_cast<Ui::LayoutItemBase *>(dxLayoutItemTextEditTare), static_cast<Ui::LayoutItemBase *>(dxLayoutItemTrailer1Tare),
                                          static_cast<Ui::LayoutItemBase *>(dxLayoutItemTrailer2Tare), static_cast<Ui::LayoutItemBase *>(dxLayoutItemTotalTare)})
             SetItemImageIndex(item, TareMarkStored);
-        dxLayoutItemTotalTare->setCaption(QStringLiteral("Tare:"));
+        dxLayoutItemTotalTare->setCaption(TotalTareCaption(false));
         if (DMLookupTables) {
             DMLookupTables->LocateTicketTable(DefaultTicketTableName);
             SetTicketTableName(DMLookupTables->GetTicketTableName());
@@ -487,7 +487,7 @@ void TFrameTicket::DataSourceTicketInboundDataChange(Data::DataSource *source, D
     }
     FieldTicketDate->clear();
     FieldTicketDateDate->clear();
-    dxLayoutItemTotalTare->setCaption(FieldParentSerialNumber->asInteger() == -1 ? QStringLiteral("Inbound:") : QStringLiteral("Tare:"));
+    dxLayoutItemTotalTare->setCaption(TotalTareCaption(FieldParentSerialNumber->asInteger() == -1));
     FieldTare->setAsInteger(FieldNet->asInteger());
     FieldGross->setAsInteger(0);
     setTicketNumberCaption(QString::number(FieldTicketNumber->asInteger()));

@@ -113,7 +113,7 @@ void TFrameTicket::RefreshTareMarks(Data::Field *, Ui::LayoutItemBase *, bool)
         SetItemImageIndex(t.item, mark);
         manual = manual || mark == TareMarkManual;
     }
-    dxLayoutItemTotalTare->setCaption(inbound ? QStringLiteral("Inbound:") : QStringLiteral("Tare:"));
+    dxLayoutItemTotalTare->setCaption(TotalTareCaption(inbound));
     // A weighed-in ticket's own flag stands unless its weight is typed over.
     const bool write = pad->isEditing() && (!inbound || typed);
     // An empty flag is set too: the printed ticket reads the pad, and an empty flag prints as

@@ -308,11 +308,8 @@ void TFrameTicket::ActionEmailTicketExecute()
 
 void TFrameTicket::ActionViewChartExecute()
 {
-    // The action has turned its check already.
-    const bool chart = ActionViewChart->isChecked();
-    ActionViewChart->setToolTip(chart ? QStringLiteral("Show Table view") : QStringLiteral("Show Chart view"));
-    Ui::ActionList::setImageIndex(ActionViewChart, chart ? 44 : 72);
-    ActionChartToolbox->setEnabled(chart);
+    // The action has turned its check already; the grouping's arrangement names the button.
+    ActionChartToolbox->setEnabled(ActionViewChart->isChecked());
     cxComboBoxDailyTotalsGroupByNamePropertiesChange();
 }
 

@@ -179,21 +179,33 @@ void TFrameTicket::UpdateScaleUnits()
         return;
     }
     cxLabelUnits->setText(FDMScale->StatusUnits);
-    ShowStoredUnitOfTareEdits();
+    ShowWeightUnitsInCaptions();
     if (IPCameraForm) {
         repaint();
         IPCameraForm->SetScaleName(FDMScale->ScaleName);
     }
 }
 
-// The tare edits show and take the vehicles' tares as the database keeps them. Where this
-// computer weighs in another unit, their captions name the database's, so a tare read off the
-// kilogram gauge is not typed where pounds are kept.
-void TFrameTicket::ShowStoredUnitOfTareEdits()
+// The weights beside the gauge are bare figures: each caption names its unit. The tare edits
+// show and take the vehicles' tares as the database keeps them, and name the database's unit, so
+// that a tare read off a kilogram gauge is not typed where pounds are kept; the weight panel's
+// figures are in this computer's unit, and name it.
+void TFrameTicket::ShowWeightUnitsInCaptions()
 {
-    const QString caption = ShownUnit().StoredUnitCaption(QStringLiteral("Tare"));
+    const ShownWeightUnit unit = ShownUnit();
+    const QString caption = unit.StoredUnitCaption(QStringLiteral("Tare"));
     for (Ui::LayoutItem *tare : {dxLayoutItemTextEditTare, dxLayoutItemTrailer1Tare, dxLayoutItemTrailer2Tare})
         tare->setCaption(caption);
+    const std::pair<Ui::LayoutItem *, const char *> figures[] = {
+        {dxLayoutItemNet, "Net"}, {dxLayoutItemAllowed, "Allowed"}, {dxLayoutItemOverUnder, "Over/Under"}};
+    for (const auto &[item, figure] : figures)
+        item->setCaption(unit.ShownUnitCaption(QLatin1String(figure)));
+    dxLayoutItemTotalTare->setCaption(TotalTareCaption(dxLayoutItemTotalTare->caption().startsWith(QLatin1String("Inbound"))));
+}
+
+QString TFrameTicket::TotalTareCaption(bool inbound) const
+{
+    return ShownUnit().ShownUnitCaption(inbound ? QStringLiteral("Inbound") : QStringLiteral("Tare"));
 }
 
 void TFrameTicket::SetOverUnder(int value)

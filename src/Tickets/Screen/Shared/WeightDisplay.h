@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+#include "Devices/Screens/ScaleNote.h"
+
 class QComboBox;
 class QLabel;
 class QWidget;
@@ -68,18 +70,3 @@ QComboBox *InstallScaleSelector(TDMScale &scale, QComboBox *combo);
 // Shows the scale of that description in the selector and connects the module to it (again,
 // when it is shown already); a description the list lacks is only shown.
 void ChooseScale(TDMScale &scale, QComboBox *selector, const QString &description);
-
-// Whether the scale module's list holds a scale to weigh on: a new site has none until one is
-// set up on the Scale settings page.
-bool HasScale(TDMScale &scale);
-// Whether the scale chooser offers a choice: only a list of more than one scale does (an empty
-// chooser, or one of a single scale, is not shown).
-bool OffersScaleChoice(TDMScale &scale);
-
-// What the note beside the gauge tells: nothing while the scale sends weights, that the scale
-// sends nothing, or that no scale is set up (and where to set one up).
-enum class ScaleNote { None, NoData, NoScale };
-// The note's label, as every weighing screen shows it (hidden until it has something to tell).
-QLabel *MakeScaleNoteLabel(QWidget *parent);
-// Shows the note on the label and its layout item (hidden for ScaleNote::None).
-void ShowScaleNote(QLabel *note, Ui::LayoutItemBase *item, ScaleNote shown);

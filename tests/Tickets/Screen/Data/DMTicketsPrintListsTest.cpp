@@ -78,10 +78,11 @@ protected:
     TicketsPrintOrderLists orderLists;
 };
 
-// The lists read this computer's ticket unit once and keep it, but a unit changed since (by the
-// settings page, by a writer of the settings store such as the first-start wizard, or by
-// another program on the file) is the one their next open names.
-TEST_P(TicketsPrintLists, TheListsNameTheUnitOfATicketUnitChangedSinceTheirLastOpen)
+// The lists' weights are the database's pounds and say so on every computer: whatever unit this
+// computer's ticket unit is, and however it changed since the lists last opened (by the settings
+// page, by a writer of the settings store such as the first-start wizard, or by another program
+// on the file), each open names pounds once.
+TEST_P(TicketsPrintLists, TheListsNameTheDatabasesUnitWhateverTheTicketUnitAndItsChanges)
 {
     UseTheImperialUnitTable(*db());
     const auto grossLabels = [this] {
@@ -98,14 +99,14 @@ TEST_P(TicketsPrintLists, TheListsNameTheUnitOfATicketUnitChangedSinceTheirLastO
         store.WriteString(QStringLiteral("WeighOut"), QStringLiteral("DefaultTicketUnit"), unit);
     };
     storeUnit(QStringLiteral("lb"));
-    EXPECT_EQ(grossLabels(), "Gross|Gross");
+    EXPECT_EQ(grossLabels(), "Gross (lb)|Gross (lb)");
     storeUnit(QStringLiteral("kg"));
     EXPECT_EQ(grossLabels(), "Gross (lb)|Gross (lb)") << "a store's write";
     {
         TWeighOutSettings settings;
         settings.DefaultTicketUnit = QStringLiteral("lb");
     }
-    EXPECT_EQ(grossLabels(), "Gross|Gross") << "the settings page's write";
+    EXPECT_EQ(grossLabels(), "Gross (lb)|Gross (lb)") << "the settings page's write";
 
     // Another program changes the file: no write of this one counts it, the file's time does.
     const QString file = TDMAppSettings::StoreFileName();

@@ -1,0 +1,52 @@
+#include "Devices/Screens/ScaleNote.h"
+
+#include <QLabel>
+
+#include "Devices/Scale/DMScale.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+
+namespace {
+
+Data::Dataset *scaleListOf(TDMScale &scale)
+{
+    Data::Dataset *scales = scale.DataSourceScaleGeneral ? scale.DataSourceScaleGeneral->dataSet() : nullptr;
+    return scales && scales->isActive() ? scales : nullptr;
+}
+
+} // namespace
+
+bool HasScale(TDMScale &scale)
+{
+    const Data::Dataset *scales = scaleListOf(scale);
+    return scales && !scales->isEmpty();
+}
+
+bool OffersScaleChoice(TDMScale &scale)
+{
+    const Data::Dataset *scales = scaleListOf(scale);
+    return scales && scales->recordCount() > 1;
+}
+
+QLabel *MakeScaleNoteLabel(QWidget *parent)
+{
+    auto *note = new QLabel(parent);
+    note->setObjectName(QStringLiteral("cxLabelNoData"));
+    note->setStyleSheet(QStringLiteral("font-weight: bold; color: #c0392b;"));
+    ShowScaleNote(note, nullptr, ScaleNote::NoData);
+    return note;
+}
+
+void ShowScaleNote(QLabel *note, Ui::LayoutItemBase *item, ScaleNote shown)
+{
+    if (shown == ScaleNote::NoScale) {
+        note->setText(QStringLiteral("No scale is set up"));
+        note->setToolTip(QStringLiteral("Set up the scale in Settings, Devices, Scale."));
+    } else {
+        note->setText(QStringLiteral("No data"));
+        note->setToolTip(QStringLiteral("The scale sends no weight: check that the indicator is on and connected."));
+    }
+    if (item)
+        item->setVisible(shown != ScaleNote::None);
+}
