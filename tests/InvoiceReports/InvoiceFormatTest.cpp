@@ -135,9 +135,15 @@ TEST_P(InvoiceDesignerWhileTheTableIsTaken, TheWindowAnswersAndTheDesignerHasThe
 {
     ASSERT_NO_FATAL_FAILURE(twoInvoicesAndTheShippedLayout());
     const int before = int(answerer->texts().size());
+    // The office's window the operator opens the designer from.
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     DesignerCloser opened;
-    const TakenOverAndOverRun run =
-        RunWhileTakenOverAndOver(*db(), QStringLiteral("shipment_ticket"), [&] { report->DesignInvoice("shipment_ticket", -1); });
+    const TakenOverAndOverDuringTheAction run = WhileTheTableIsTakenOverAndOver(
+        *db(), QStringLiteral("shipment_ticket"), [&] { report->DesignInvoice("shipment_ticket", -1); }, [&] { return !opened.opened().isEmpty(); });
+    EXPECT_TRUE(run.shown) << "the designer did not open";
     EXPECT_EQ(opened.opened(), QStringList{report->InvoiceFormatFileName});
     EXPECT_GE(run.stalledMs, 0);
     EXPECT_GT(run.takings, 1) << "the designer's reads did not wait for the table";

@@ -361,6 +361,11 @@ TEST_P(TicketDesignerWhileTheTableIsTaken, TheCompanionListsAreReadBesideTheWind
         {"standard print, attachments", "tickets_a_attachment", [&] { report->PrintTicket(QStringLiteral("tickets_a"), 42, false, 1); },
          [&] { return texts().contains(QStringLiteral("Aphoto")) && !texts().contains(QStringLiteral("Aolder")); }},
     };
+    // The office's window the operator opens the designer from.
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     for (const auto &c : roads) {
         SCOPED_TRACE(c.road);
         // Each road starts afresh: a designer opened again on the ticket it has open reads nothing.
@@ -368,7 +373,8 @@ TEST_P(TicketDesignerWhileTheTableIsTaken, TheCompanionListsAreReadBesideTheWind
         agri->FDQueryTicket->close();
         DesignerCloser designer;
         const int before = int(answerer->texts().size());
-        const TakenOverAndOverRun run = RunWhileTakenOverAndOver(*db(), QLatin1String(c.table), c.run);
+        const TakenOverAndOverDuringTheAction run = WhileTheTableIsTakenOverAndOver(*db(), QLatin1String(c.table), c.run, c.whole);
+        EXPECT_TRUE(run.shown) << "the road did not end whole";
         EXPECT_GE(run.stalledMs, 0);
         EXPECT_GT(run.takings, 1) << "no read waited for the table";
         EXPECT_LT(run.stalledMs, 1000) << "the window did not answer for " << run.stalledMs << " ms";

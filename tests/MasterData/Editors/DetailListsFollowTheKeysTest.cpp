@@ -142,12 +142,14 @@ TEST_P(DetailListsFollowTheKeys, EachRowComeToReadsItsDetailsBesideTheWindowAndT
         ASSERT_EQ(masters->recNo(), 1);
         ASSERT_EQ(details->recordCount(), 1) << "the first row's details";
 
-        const TakenOverAndOverRun run = RunWhileTakenOverAndOver(*module->GetConnection(), QLatin1String(list.takenTable), [&] {
-            for (int key = 0; key < 2; ++key)
-                QTest::keyClick(keys, Qt::Key_Down);
-            EXPECT_TRUE(QTest::qWaitFor([] { return !ShownProgressBeside(); }, 15000));
-            QTest::qWait(300);
-        });
+        const TakenOverAndOverDuringTheAction run = WhileTheTableIsTakenOverAndOver(
+            *module->GetConnection(), QLatin1String(list.takenTable),
+            [&] {
+                for (int key = 0; key < 2; ++key)
+                    QTest::keyClick(keys, Qt::Key_Down);
+            },
+            [&] { return masters->fieldByName(QLatin1String(list.masterKey))->asString() == QLatin1String(list.thirdMaster); });
+        EXPECT_TRUE(run.shown) << "the keys' reads did not end";
         EXPECT_EQ(masters->fieldByName(QLatin1String(list.masterKey))->asString(), QLatin1String(list.thirdMaster)) << "the keys moved the master";
         EXPECT_EQ(column(details, list.detailField), QStringList{QLatin1String(list.thirdDetail)}) << "the details of the row the clerk stands on";
         EXPECT_GE(run.stalledMs, 0);

@@ -168,9 +168,15 @@ class RetailInvoiceDesignerWhileTheTableIsTaken : public RetailInvoiceDatasets {
 TEST_P(RetailInvoiceDesignerWhileTheTableIsTaken, TheWindowAnswersAndTheDesignerHasTheHighestInvoiceWhole)
 {
     makeRetailWithShippedLayout();
+    // The office's window the operator opens the designer from.
+    QWidget window;
+    window.resize(400, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     DesignerCloser editor;
-    const TakenOverAndOverRun run =
-        RunWhileTakenOverAndOver(*db(), QStringLiteral("shipment_ticket"), [&] { retail->DesignInvoice("shipment_ticket", -1); });
+    const TakenOverAndOverDuringTheAction run = WhileTheTableIsTakenOverAndOver(
+        *db(), QStringLiteral("shipment_ticket"), [&] { retail->DesignInvoice("shipment_ticket", -1); }, [&] { return !editor.opened().isEmpty(); });
+    EXPECT_TRUE(run.shown) << "the designer did not open";
     EXPECT_EQ(editor.opened().size(), 1);
     EXPECT_GE(run.stalledMs, 0);
     EXPECT_GT(run.takings, 1) << "the designer's reads did not wait for the table";

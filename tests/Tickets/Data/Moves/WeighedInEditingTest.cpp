@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -6,6 +7,7 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/DatasetStorage.h"
 #include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Ui/Core/WindowPlacement.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Tickets/Data/DMWeighedIn.h"
 #include "Tickets/Data/TicketsFixture.h"
@@ -86,7 +88,13 @@ TEST_P(WeighedInEditing, ContainersAreEditedInAWindowAndWrittenBackIntoTheLoad)
     ASSERT_TRUE(loads->locate("truck_id", "T1"));
     WhenModalShows([&](QDialog *window) {
         EXPECT_EQ(window->windowTitle(), "Containers");
-        EXPECT_EQ(window->size(), QSize(800, 600));
+        // The window's own size, as far as the screen holds it with the window manager's frame:
+        // on this 800 px wide screen a little narrower, whole on it.
+        const QRect work = window->screen()->availableGeometry();
+        EXPECT_EQ(window->height(), 600);
+        EXPECT_LE(window->width(), 800);
+        EXPECT_GE(window->width(), 800 - 2 * Ui::EstimatedFrameMargins().left());
+        EXPECT_TRUE(work.contains(window->frameGeometry())) << window->frameGeometry().width() << " wide on " << work.width();
         Data::MemTable *containers = weighedIn->FDMemTableWeighedInContainer;
         ASSERT_TRUE(containers->locate("description", "Bin"));
         containers->edit();
