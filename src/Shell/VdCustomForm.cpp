@@ -43,6 +43,8 @@ TVdCustomForm::TVdCustomForm(QWidget *owner) : QWidget(owner, Qt::Window)
     // Without a place of its own, or where that place is not whole on the owner's screen, the
     // window opens centred on its owner.
     Placement = new Ui::OwnWindowPlacement(this, Ui::DefaultPlace::CentredOnOwner);
+    // Its size comes back from its settings file: one kept on a smaller screen is not kept cramped.
+    Placement->SetNoSmallerThanItsContent(true);
 }
 
 TVdCustomForm::~TVdCustomForm()

@@ -203,7 +203,7 @@ void TFormSendEmail::createControls()
     cxPropertiesStore1->addWindowBounds(this);
     // A place kept on a larger monitor or another screen is used only while the dialog is whole
     // on the screen of its owner; else it opens centred on its owner.
-    new Ui::OwnWindowPlacement(this, Ui::DefaultPlace::CentredOnOwner);
+    (new Ui::OwnWindowPlacement(this, Ui::DefaultPlace::CentredOnOwner))->SetNoSmallerThanItsContent(true);
     for (QComboBox *edit : {cxMRUEditTo, cxMRUEditCC, cxMRUEditBCC}) {
         // The mask can be changed in the file.
         cxPropertiesStore1->addProperty(

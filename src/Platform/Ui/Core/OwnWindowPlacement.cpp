@@ -55,7 +55,8 @@ void OwnWindowPlacement::FitWorkArea(const QRect &work)
     // A size kept from a smaller screen, or given for one, is no smaller than the least its
     // content reads right in (its minimum size hint) where this screen has the room: a cramped
     // size once stored would break the words of its tables on every screen after.
-    const QSize size = m_window->size().expandedTo(m_window->minimumSizeHint()).boundedTo(room);
+    const QSize wanted = m_noSmallerThanContent ? m_window->size().expandedTo(m_window->minimumSizeHint()) : m_window->size();
+    const QSize size = wanted.boundedTo(room);
     if (size != m_window->size())
         m_window->resize(size);
 }

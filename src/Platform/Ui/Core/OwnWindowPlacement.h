@@ -23,10 +23,10 @@ enum class DefaultPlace { CentredOnOwner, CentredOnScreen, BottomRightCorner, To
 // settings file, or by the screen that opens it) or has shown; one without opens in its default
 // place. Each time the program shows the window it
 //   - makes it no larger than the work area of the monitor that shows its owner, frame included,
-//     and no smaller than the least its content reads right in (its minimum size hint, which a
-//     window whose content asks more than its layout's least says) where that work area has the
-//     room: a size restored from its settings file, kept on a smaller screen, does not stay
-//     cramped;
+//     and, for a window that keeps its size in its settings file (SetNoSmallerThanItsContent), no
+//     smaller than the least its content reads right in (its minimum size hint, which a window
+//     whose content asks more than its layout's least says) where that work area has the room:
+//     a size kept on a smaller screen does not stay cramped;
 //   - keeps its place (one restored from its settings file, one the user gave it) only while the
 //     whole window, frame included, lies on that work area, else puts it in its default place:
 //     a place kept on a wider screen or another monitor would open out of reach;
@@ -54,6 +54,9 @@ public:
     // A window that stands apart (its own taskbar button, perhaps on a second monitor facing the
     // drivers) is not tied to its owner, and keeps a place that is whole on any monitor.
     void SetStandsApart(bool apart) { m_apart = apart; }
+    // A window whose size is restored from its settings file opens no smaller than its content
+    // asks. A size the program gives (a share of the monitor) is kept as given.
+    void SetNoSmallerThanItsContent(bool noSmaller) { m_noSmallerThanContent = noSmaller; }
 
     // The owner's window, or none.
     QWidget *OwnerWindow() const;
@@ -67,7 +70,7 @@ public:
     // As on each show: made to fit, and in its default place unless it is whole on the screen.
     void KeepOnScreen();
     // Made no larger than the work area of the owner's monitor, frame included, and no smaller
-    // than its minimum size hint where that work area has the room.
+    // than its minimum size hint where that work area has the room and the window asks so.
     void FitOwnersWorkArea();
     // In its default place now, and again as it shows where it does not yet: a place it was
     // given before is not its own.
@@ -99,6 +102,7 @@ private:
     QSize m_inset;
     bool m_shown = false;
     bool m_apart = false;
+    bool m_noSmallerThanContent = false;
     // Put in its default place while its own place is not whole on the work area.
     bool m_displaced = false;
     // Put in its default place since it was last shown, by the frame known then.
