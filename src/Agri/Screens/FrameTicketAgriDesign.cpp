@@ -303,12 +303,6 @@ void TFrameTicketAgri::createControls()
     connect(ActionPrintWeighedInTicket, &QAction::changed, cxButtonWeighOut,
             [this] { Ui::LayoutControl::setControlEnabled(cxButtonWeighOut, ActionPrintWeighedInTicket->isEnabled()); });
     Ui::LayoutControl::setControlEnabled(cxButtonWeighOut, false);
-    // The figures beside the gauge are those of the load being weighed out while Weigh Out is
-    // on, and the ticket's own once it is off.
-    connect(ActionPrintWeighedInTicket, &QAction::enabledChanged, this, [this] {
-        ShowTotalTare(FieldTare ? FieldTare->dataSet() : nullptr);
-        SetCurrentWeight(CurrentWeight);
-    });
     cxButtonWeighOut->setProperty(Ui::LayoutControl::BoundActionProperty, QVariant::fromValue<QObject *>(ActionPrintWeighedInTicket));
     createTotalsGrid();
 

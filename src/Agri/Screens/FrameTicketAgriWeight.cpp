@@ -155,12 +155,7 @@ void TFrameTicketAgri::ShowTotalTare(const Data::Dataset *tares)
         for (const char *tare : {"tare", "trailer_1_tare", "trailer_2_tare"})
             ShownTotalTare += unit.Shown(PadSteps::IntegerOf(tares->findField(QLatin1String(tare))));
     }
-    // A load brought back to be weighed out shows its first weighing, which its weigh-out weighs
-    // the scale's reading against, as the standard screen shows a weigh-in's: the tares it came
-    // in with stay in their own boxes.
-    const Data::Dataset *load = LoadBeingWeighedOut();
-    dxLayoutItemTotalTare->setCaption(load ? QStringLiteral("Inbound:") : QStringLiteral("Tare:"));
-    LabelTareValue->setText(QString::number(load ? unit.Shown(InWeightOf(load)) : ShownTotalTare));
+    LabelTareValue->setText(QString::number(ShownTotalTare));
 }
 
 // The weights beside the gauge are bare figures: each caption names its unit. The tare edits

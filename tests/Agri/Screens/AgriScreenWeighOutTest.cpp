@@ -28,13 +28,11 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"
-#include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Grid/GridColumn.h"
 #include "Platform/Data/Dataset/OpenCells.h"
 #include "Platform/Ui/Grid/Table/GridItemDelegate.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Grids/Screens/FrameQGrid.h"
-#include "support/Operator/ScreenPicture.h"
 #include "Settings/Store/FDConnectionSettings.h"
 #include "Tickets/Data/Writing/ContainerStorage.h"
 #include "Tickets/Data/DMWeighedIn.h"
@@ -455,21 +453,15 @@ TEST_P(AgriScreenWeighOut, TheStoredNetIsTheDifferenceOfTheTwoWeighingsOfTheRig)
         }
         addLoad({{"truck_id", "T1"}, {"trailer_1", "TR1"}, {"trailer_2", "TR2"}, {"weight_in", c.weightIn}, {"tare", 14000},
                  {"trailer_1_tare", 4000}, {"trailer_2_tare", 2000}, {"ticket_table", "grain_a"}});
-        // Brought back from the list, the load shows the tares it came in with in their boxes,
-        // its first weighing beside the gauge (a deducted tare added back) and at once the net
-        // its weigh-out stores, before any new reading: the two weighings and their difference.
+        // Brought back from the list, the load shows the tares it came in with, which add up to
+        // the Tare shown, and at once the net its weigh-out stores, before any new reading.
         screen->WeighedInGridEnter();
         EXPECT_EQ(screen->cxDBTextEditTare->text(), "14000");
         EXPECT_EQ(screen->cxDBTextEditTrailer1Tare->text(), "4000");
         EXPECT_EQ(screen->cxDBTextEditTrailer2Tare->text(), "2000");
-        EXPECT_EQ(screen->dxLayoutItemTotalTare->caption(), "Inbound:");
-        EXPECT_EQ(screen->LabelTareValue->text(), QString::number(c.deductTrailers ? c.weightIn + 4000 + 2000 : c.weightIn));
+        EXPECT_EQ(screen->LabelTareValue->text(), "20000");
         EXPECT_EQ(screen->LabelNetWtValue->text(), QString::number(c.net));
-        if (&c == cases)
-            KeepWindowPictures(screen.get(), QStringLiteral("grain-load-chosen-%1").arg(GetParam() == TicketEngine::SQLite ? "sqlite" : "server"));
         ASSERT_NO_FATAL_FAILURE(weighOut());
-        EXPECT_EQ(screen->dxLayoutItemTotalTare->caption(), "Tare:") << "the next ticket is no load being weighed out";
-        EXPECT_EQ(screen->LabelTareValue->text(), QString::number(screen->TotalTare));
 
         ASSERT_EQ(count("grain_a"), 1) << answerer->texts().join('\n').toStdString();
         EXPECT_EQ(stored("SELECT gross FROM grain_a").toInt(), 52500);
