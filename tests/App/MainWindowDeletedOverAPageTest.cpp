@@ -1,10 +1,16 @@
 // The main window deleted with a page still open in it (a host that frees its window, the end of
 // a run that never went Home), as narrow as a 1024 x 600 monitor leaves it: each page goes whole
-// with it, whatever it arranged for the narrow window.
+// with it, whatever it arranged for the narrow window: the weighing screens, the editors, each
+// unattended station (in the tile and in a window of its own), and the settings window with one
+// of its pages chosen.
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
+#include "Platform/Ui/Navigation/NavBar.h"
 #include "Platform/Ui/Navigation/TileControl.h"
+#include "Settings/Window/FrameSettings.h"
 #include "ProgramOnANewSite.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
@@ -19,6 +25,10 @@ struct OpenPage {
     const char *page;
     // Whether the page stands its lists below the ticket on a narrow window.
     bool stacks;
+    // The settings page chosen in the settings window's side bar, where the page is that window.
+    const char *settingsPage = nullptr;
+    // The terminal opens in a window of its own, beside the main window.
+    bool ownWindow = false;
 };
 
 class MainWindowDeletedOverAPage : public testing::TestWithParam<OpenPage>, public ProgramOnANewSite {
@@ -29,6 +39,7 @@ protected:
         TWeighOutSettings settings;
         settings.WeighOutViewType = GetParam().viewType;
         settings.SetAllowInOut(true);
+        settings.UnattendedNewWindow = GetParam().ownWindow;
         settings.Save();
     }
     void TearDown() override { stopProgram(); }
@@ -42,12 +53,32 @@ TEST_P(MainWindowDeletedOverAPage, ThePageGoesWholeWithIt)
     settle();
     (form->*c.tile)->click();
     settle();
-    const Ui::TileItem *open = form->dxTileControl1->activeDetailItem();
-    QWidget *page = open ? open->detail() : nullptr;
-    ASSERT_NE(page, nullptr) << "the tile opened no page";
-    ASSERT_STREQ(page->metaObject()->className(), c.page);
+    QWidget *page = nullptr;
+    if (c.ownWindow) {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window->isVisible() && window->inherits(c.page))
+                page = window;
+        ASSERT_NE(page, nullptr) << "the tile opened no " << c.page;
+    } else {
+        const Ui::TileItem *open = form->dxTileControl1->activeDetailItem();
+        page = open ? open->detail() : nullptr;
+        ASSERT_NE(page, nullptr) << "the tile opened no page";
+        ASSERT_STREQ(page->metaObject()->className(), c.page);
+    }
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->isVisible(); }, 10000));
     settle();
+    if (c.settingsPage) {
+        auto *settings = qobject_cast<TFrameSettings *>(page);
+        ASSERT_NE(settings, nullptr);
+        Ui::NavBarItem *chosen = nullptr;
+        for (Ui::NavBarGroup *group : settings->dxNavBar1->groups())
+            for (Ui::NavBarItem *item : group->links())
+                if (item->caption() == QLatin1String(c.settingsPage) && item->isVisible())
+                    chosen = item;
+        ASSERT_NE(chosen, nullptr) << "the side bar offers no " << c.settingsPage;
+        chosen->click();
+        settle();
+    }
     if (c.stacks) {
         const QWidget *lists = page->findChild<QWidget *>(QStringLiteral("dxLayoutGroupLeft"));
         const QWidget *ticket = page->findChild<QWidget *>(QStringLiteral("dxLayoutGroupRight"));
@@ -67,6 +98,16 @@ const OpenPage pages[] = {
     {"TicketEditor", &TFormMain::dxTileControl1ItemEditorTickets, 1, "TFrameEditorTicket", false},
     {"CustomerEditor", &TFormMain::dxTileControl1ItemEditorCustomer, 1, "TFrameEditorCustomer", false},
     {"Reports", &TFormMain::dxTileControl1ItemFastReports, 1, "TFrameLayoutFastReport", false},
+    {"ReferenceTerminal", &TFormMain::dxTileControl1ItemUnattendedTouch2, 1, "TFrameUnattendedTouch2", false},
+    {"GenericTerminal", &TFormMain::dxTileControl1ItemUnattendedTouch2, 0, "TFrameUnattendedTouchXARN", false},
+    {"FuelDepotKiosk", &TFormMain::dxTileControl1ItemUnattendedTouch2, 7, "TFrameUnattendedTouchQOV", false},
+    {"SecondCustomerKiosk", &TFormMain::dxTileControl1ItemUnattendedTouch2, 8, "TFrameUnattendedTouchHalvenrow", false},
+    {"TerminalInItsOwnWindow", &TFormMain::dxTileControl1ItemUnattendedTouch2, 1, "TFormUnattended", false, nullptr, true},
+    {"SettingsPrintTickets", &TFormMain::dxTileControl1ItemSettings, 1, "TFrameSettings", false, "Print Tickets"},
+    {"SettingsUnattendedKiosk", &TFormMain::dxTileControl1ItemSettings, 1, "TFrameSettings", false, "Unattended Kiosk"},
+    {"SettingsScale", &TFormMain::dxTileControl1ItemSettings, 1, "TFrameSettings", false, "Scale"},
+    {"SettingsCamera", &TFormMain::dxTileControl1ItemSettings, 1, "TFrameSettings", false, "Camera"},
+    {"SettingsConnection", &TFormMain::dxTileControl1ItemSettings, 1, "TFrameSettings", false, "Connection"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pages, MainWindowDeletedOverAPage, testing::ValuesIn(pages),

@@ -246,6 +246,75 @@ TEST_F(OwnWindowsStayOnScreen, AtTheirPlaceOnlyWhileItIsOnTheScreenAndAboveTheMa
     }
 }
 
+// Drags the window by its title bar through the X server, as the user does, by about the
+// distance given (the window manager's edge resistance may take a few pixels); true once it has
+// moved.
+bool DragByTheTitleBar(QWidget *window, QPoint by)
+{
+    const QRect frame = FrameOnScreen(window);
+    const QPoint grip(frame.center().x(), frame.top() + (window->geometry().top() - frame.top()) / 2);
+    const QPoint before = window->geometry().topLeft();
+    const auto xdotool = [](const QStringList &arguments) { return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0; };
+    const auto at = [](QPoint p) { return QStringList{QString::number(p.x()), QString::number(p.y())}; };
+    if (!xdotool(QStringList{QStringLiteral("mousemove")} + at(grip)) || !xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}))
+        return false;
+    // In steps, as a hand moves: the window manager starts a move past its drag threshold.
+    for (int step = 1; step <= 5; ++step) {
+        xdotool(QStringList{QStringLiteral("mousemove")} + at(grip + by * step / 5));
+        QTest::qWait(50);
+    }
+    xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    return QTest::qWaitFor([&] { return (window->geometry().topLeft() - before).manhattanLength() > by.manhattanLength() / 2; }, 5000);
+}
+
+// A panel takes the screen's foot while each window stands in its corner there. The program is
+// left and started again while the panel is up: the window opens whole above the panel and,
+// once the panel goes, stands at its place again (the place kept was the one it stood aside
+// to). Dragged by the user while it stands aside, it stays where the user put it when the panel
+// goes, and opens there next time.
+TEST_F(OwnWindowsStayOnScreen, APlaceAPanelTookIsKeptAcrossARestartAndADragWhileAsideWins)
+{
+    if (ScreenSize() != SmallScreen) {
+        const ScreenSizeRun run = RunCurrentTestOnScreen(SmallScreen);
+        EXPECT_TRUE(run.passed) << run.output.toStdString();
+        return;
+    }
+    const QRect work = workArea();
+    const QRect smaller(0, 0, work.width(), work.height() - 200);
+    for (const OwnWindow &kind : ownWindows) {
+        SCOPED_TRACE(kind.name);
+        const QSize size = OpenSizeOf(kind, form).boundedTo(QSize(work.width() - 96, smaller.height() - 140));
+        const QRect kept(QPoint(work.right() - 8 - size.width(), work.bottom() - 8 - size.height()), size);
+        keepPlace(kind, form, kept);
+        std::unique_ptr<QWidget> window(reopen(kind));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->geometry() == kept && wholeOn(work, window.get()); }, 5000)) << "opens at " << where(window.get());
+        ASSERT_TRUE(announceWorkArea(smaller));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return wholeOn(smaller, window.get()); }, 5000)) << "stays at " << where(window.get());
+        // The program goes with the window aside, and comes again with the panel still up.
+        window.reset();
+        window.reset(reopen(kind));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return wholeOn(smaller, window.get()); }, 5000)) << "after the restart at " << where(window.get());
+        ASSERT_TRUE(announceWorkArea(work));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window->geometry() == kept; }, 10000))
+            << "not back at its place once the panel went after a restart, at " << where(window.get());
+
+        // Aside again, and dragged there by the user.
+        ASSERT_TRUE(announceWorkArea(smaller));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return wholeOn(smaller, window.get()); }, 5000)) << "stays at " << where(window.get());
+        settle();
+        ASSERT_TRUE(DragByTheTitleBar(window.get(), QPoint(-30, 20))) << "the drag did not move it, at " << where(window.get());
+        settle();
+        const QRect dragged = window->geometry();
+        ASSERT_TRUE(announceWorkArea(work));
+        EXPECT_FALSE(QTest::qWaitFor([&] { return window->geometry() != dragged; }, 3000))
+            << "went back over the user's drag, to " << where(window.get());
+        window.reset();
+        window.reset(reopen(kind));
+        EXPECT_EQ(window->geometry(), dragged) << "opens at " << where(window.get());
+        window.reset();
+    }
+}
+
 const QSize OfficeScreen(1366, 768);
 
 // The test on the notebook's screen and on the office's, each with openbox, the program started

@@ -125,6 +125,7 @@ void OwnWindowPlacement::PlaceByDefault()
     if (m_place == DefaultPlace::BottomRightCorner || m_place == DefaultPlace::TopRightCorner)
         topLeft = ClearOfOwnersStatusBar(topLeft, outer.size(), work);
     m_window->setGeometry(QRect(topLeft + QPoint(frame.left(), frame.top()), m_window->size()));
+    m_placedAt = m_window->geometry().topLeft();
     m_placedByDefault = true;
 }
 
@@ -146,6 +147,35 @@ bool OwnWindowPlacement::WholeOnAScreen() const
     return WholeOnAScreen(m_window->geometry());
 }
 
+bool OwnWindowPlacement::UnderAPanel(const QRect &bounds) const
+{
+    if (WholeOnAScreen(bounds))
+        return false;
+    const QRect outer = bounds.marginsAdded(FrameMargins());
+    if (!m_apart) {
+        const QScreen *monitor = OwnerScreen();
+        return monitor && monitor->geometry().contains(outer);
+    }
+    for (const QScreen *monitor : QGuiApplication::screens())
+        if (monitor->geometry().contains(outer))
+            return true;
+    return false;
+}
+
+bool OwnWindowPlacement::MovedSinceDisplaced() const
+{
+    // A window manager may set a window a pixel or two off the place asked; a user's drag goes
+    // further.
+    constexpr int slack = 2;
+    const QPoint moved = m_window->geometry().topLeft() - m_placedAt;
+    return m_displaced && (qAbs(moved.x()) > slack || qAbs(moved.y()) > slack);
+}
+
+QRect OwnWindowPlacement::PlaceToKeep() const
+{
+    return m_displaced && !MovedSinceDisplaced() ? m_ownPlace : NormalBounds(m_window);
+}
+
 void OwnWindowPlacement::KeepOnScreen()
 {
     Keep(false);
@@ -159,11 +189,22 @@ void OwnWindowPlacement::Keep(bool rememberOwnPlace)
     // A window given no place lands where the window manager puts it: at the top left, over
     // the screen it was opened beside.
     const bool placed = m_shown || m_window->testAttribute(Qt::WA_Moved);
+    const bool firstShow = !m_shown;
     m_shown = true;
     if (!placed) {
         m_displaced = false;
         PlaceByDefault();
         return;
+    }
+    // Dragged while it stood aside: where the user put it is its place now.
+    if (MovedSinceDisplaced())
+        m_displaced = false;
+    // Opening at a place kept while a panel covers part of it (the program was left so): it
+    // goes there once the panel has gone, as though it had shown there before.
+    if (firstShow && !m_displaced && UnderAPanel(m_window->geometry())) {
+        m_ownPlace = m_window->geometry();
+        m_placedAt = m_ownPlace.topLeft();
+        m_displaced = true;
     }
     if (m_displaced && WholeOnAScreen(m_ownPlace)) {
         m_displaced = false;
@@ -174,6 +215,7 @@ void OwnWindowPlacement::Keep(bool rememberOwnPlace)
     // work area is back.
     if (rememberOwnPlace && !m_displaced && !WholeOnAScreen()) {
         m_ownPlace = m_window->geometry();
+        m_placedAt = m_ownPlace.topLeft();
         m_displaced = true;
     }
     if (const QScreen *monitor = OwnerScreen(); monitor && !m_apart)

@@ -35,8 +35,11 @@ enum class DefaultPlace { CentredOnOwner, CentredOnScreen, BottomRightCorner, To
 // and while it shows it does the same again when that work area changes (another screen size, a
 // panel added, a monitor unplugged) or the owner goes to another monitor. A window that so had to
 // leave its place goes back to it once it is whole on the work area again (the panel gone, the
-// screen as large as before, the owner back on that monitor). Put in its default place by an
-// estimate of the frame, it is put there again once the window manager has framed it.
+// screen as large as before, the owner back on that monitor), unless the user moved it in the
+// meantime: where the user put it is its place then. A place kept that a panel covers as the
+// window opens (on the owner's monitor, but not whole on its work area) is left the same way.
+// Put in its default place by an estimate of the frame, it is put there again once the window
+// manager has framed it.
 //
 // The owner is the one given, else the window of the window's parent, else the main form.
 class OwnWindowPlacement : public QObject {
@@ -75,6 +78,9 @@ public:
     // In its default place now, and again as it shows where it does not yet: a place it was
     // given before is not its own.
     void OpenInDefaultPlace();
+    // The place to keep in the settings file: the one it goes back to while it is displaced,
+    // else where it stands (its normal bounds).
+    QRect PlaceToKeep() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -85,6 +91,11 @@ private:
     QPoint ClearOfOwnersStatusBar(QPoint frameTopLeft, QSize frame, const QRect &work) const;
     bool WholeOnAScreen(const QRect &bounds) const;
     bool WholeOnAScreen() const;
+    // Whole on the owner's monitor (any monitor, for one standing apart), but not on its work
+    // area: a panel covers part of the place.
+    bool UnderAPanel(const QRect &bounds) const;
+    // Displaced, and no longer where it was put then: the user moved it.
+    bool MovedSinceDisplaced() const;
     // As KeepOnScreen; and where the work area shrank under the window or its owner went to
     // another monitor, the place it leaves is kept for when it is whole on the work area again.
     void Keep(bool rememberOwnPlace);
@@ -108,6 +119,8 @@ private:
     // Put in its default place since it was last shown, by the frame known then.
     bool m_placedByDefault = false;
     QRect m_ownPlace;
+    // Where the window was last put by its placement (its client's top left).
+    QPoint m_placedAt;
     QPointer<QScreen> m_watchedScreen;
     QPointer<QWindow> m_watchedOwner;
     QPointer<QWindow> m_watchedHandle;

@@ -52,7 +52,7 @@ void PropertiesStore::addWindowBounds(QWidget *window)
     QPointer<QWidget> guarded(window);
     auto add = [&](const QString &name, int (QRect::*get)() const, void (QRect::*set)(int)) {
         addProperty(window, name,
-                    [guarded, get]() { return guarded ? QVariant((NormalBounds(guarded).*get)()) : QVariant(); },
+                    [guarded, get]() { return guarded ? QVariant((BoundsToKeep(guarded).*get)()) : QVariant(); },
                     [guarded, set](const QVariant &value) {
                         if (!guarded)
                             return;

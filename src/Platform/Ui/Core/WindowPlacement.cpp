@@ -231,6 +231,13 @@ QRect NormalBounds(const QWidget *window)
     return placed && normal.isValid() ? normal : window->geometry();
 }
 
+QRect BoundsToKeep(const QWidget *window)
+{
+    if (const auto *placement = window->findChild<OwnWindowPlacement *>(QString(), Qt::FindDirectChildrenOnly))
+        return placement->PlaceToKeep();
+    return NormalBounds(window);
+}
+
 WindowPlacement EnterFullScreen(QWidget *window)
 {
     // A window that is full screen already (a terminal restored so) goes back to its normal

@@ -28,6 +28,10 @@ struct WindowPlacement {
 
 // The window's bounds (of the normal state when it is maximised or full screen).
 QRect NormalBounds(const QWidget *window);
+// The bounds to keep in the window's settings file: its normal bounds, or, for a window of its
+// own that a panel or a smaller screen has put aside, the place it goes back to (a restart while
+// it stands aside keeps that place).
+QRect BoundsToKeep(const QWidget *window);
 // Takes the border away and fills the monitor; returns what was there before.
 WindowPlacement EnterFullScreen(QWidget *window);
 // Border, state, position and size back as they were, the window whole on the work area around
