@@ -298,7 +298,11 @@ TEST_F(OwnWindowsStayOnScreen, APlaceAPanelTookIsKeptAcrossARestartAndADragWhile
         EXPECT_TRUE(QTest::qWaitFor([&] { return window->geometry() == kept; }, 10000))
             << "not back at its place once the panel went after a restart, at " << where(window.get());
 
-        // Aside again, and dragged there by the user.
+        // Aside again from its place, and dragged there by the user.
+        window.reset();
+        keepPlace(kind, form, kept);
+        window.reset(reopen(kind));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->geometry() == kept; }, 5000)) << "opens at " << where(window.get());
         ASSERT_TRUE(announceWorkArea(smaller));
         ASSERT_TRUE(QTest::qWaitFor([&] { return wholeOn(smaller, window.get()); }, 5000)) << "stays at " << where(window.get());
         settle();
