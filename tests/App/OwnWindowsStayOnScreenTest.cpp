@@ -32,20 +32,14 @@
 #include "Platform/Ui/Navigation/TileControl.h"
 #include "Platform/Ui/Navigation/StatusBar.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
-#include "ProgramOnANewSite.h"
+#include "ProgramOnTheDesktop.h"
 #include "SiteCameras.h"
-#include "Database/InfoReportDialog.h"
-#include "Devices/Scale/ManualWeight.h"
-#include "Media/AttachmentViews.h"
-#include "Reports/Screens/FormSelectPrinters.h"
-#include "Tickets/Data/Dialogs/DetailGridDialog.h"
 #include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
-#include "Tickets/Screen/Dialogs/FrameLayoutSelectTicketTable.h"
-#include "Tickets/Screen/Dialogs/SerialNumber.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/ReferenceTerminal/Screens/FormUnattended.h"
 #include "support/Display/WindowFit.h"
+#include "support/Display/WindowManagerView.h"
 
 namespace {
 
@@ -75,55 +69,8 @@ QSize OpenSizeOf(const OwnWindow &kind, QWidget *mainWindow)
     return window->size();
 }
 
-// The window manager's frame window around the window, where the X server has it. Qt's own
-// frame geometry is a measure it took as the window manager framed the window, and is at times
-// taken half way through.
-QRect FrameOnScreen(const QWidget *window)
-{
-    const auto ask = [](const QString &id, const QStringList &options) {
-        QProcess xwininfo;
-        xwininfo.start(QStringLiteral("xwininfo"), options + QStringList{QStringLiteral("-id"), id});
-        xwininfo.waitForFinished(5000);
-        return QString::fromLatin1(xwininfo.readAllStandardOutput());
-    };
-    const auto value = [](const QString &answer, const QString &name) {
-        const QRegularExpressionMatch match = QRegularExpression(QRegularExpression::escape(name) + QStringLiteral(":\\s+(-?\\w+)")).match(answer);
-        return match.hasMatch() ? match.captured(1) : QString();
-    };
-    const QString parent = value(ask(QString::number(window->winId()), {QStringLiteral("-tree")}), QStringLiteral("Parent window id"));
-    const QString frame = ask(parent, {});
-    return QRect(value(frame, QStringLiteral("Absolute upper-left X")).toInt(), value(frame, QStringLiteral("Absolute upper-left Y")).toInt(),
-                 value(frame, QStringLiteral("Width")).toInt(), value(frame, QStringLiteral("Height")).toInt());
-}
-
-// Whether the window manager stacks the window above the other, as its list of windows from the
-// bottom to the top has them.
-bool StackedAbove(const QWidget *window, const QWidget *below)
-{
-    QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
-    xprop.waitForFinished(5000);
-    const QString stacking = QString::fromLatin1(xprop.readAllStandardOutput());
-    QList<WId> order;
-    for (const QString &id : stacking.section(QLatin1Char('#'), 1).split(QLatin1Char(','), Qt::SkipEmptyParts))
-        order << id.trimmed().toULongLong(nullptr, 16);
-    const qsizetype under = order.indexOf(below->windowHandle()->winId());
-    return under >= 0 && order.indexOf(window->windowHandle()->winId()) > under;
-}
-
-class OwnWindowsStayOnScreen : public testing::Test, public ProgramOnANewSite {
+class OwnWindowsStayOnScreen : public ProgramOnTheDesktop {
 protected:
-    void SetUp() override
-    {
-        if (ScreenSize() != SmallScreen && ScreenSize() != QSize(1366, 768))
-            return;
-        ASSERT_NO_FATAL_FAILURE(startProgram());
-        QTest::qWaitFor([this] { return form->frameGeometry().size() == ScreenSize(); }, 5000);
-        settle();
-    }
-    void TearDown() override { stopProgram(); }
-
-    static QRect workArea() { return QGuiApplication::primaryScreen()->availableGeometry(); }
     // The place the site gave the window on the larger screen, kept in its settings file as the
     // program keeps it when the window goes.
     static void keepPlace(const OwnWindow &kind, QWidget *main, const QRect &place)
@@ -139,38 +86,11 @@ protected:
         QWidget *window = kind.open(form);
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window, 10000));
-        QTest::qWaitFor([window] { return FrameOnScreen(window) != QRect(window->mapToGlobal(QPoint(0, 0)), window->size()); }, 5000);
+        WaitUntilFramed(window);
         settle();
         return window;
     }
     static bool wholeOn(const QRect &area, const QWidget *window) { return area.contains(FrameOnScreen(window)); }
-    static std::string where(const QWidget *window)
-    {
-        const auto text = [](const QRect &r) { return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); };
-        return (text(FrameOnScreen(window)) + QStringLiteral(" (its client ") + text(window->geometry()) + QLatin1Char(')')).toStdString();
-    }
-    // The weighing screen opened from its tile, and its Cameras window once shown and framed.
-    TFormIPCamera *openTheCamerasWindow()
-    {
-        form->dxTileControl1ItemTicket->click();
-        settle();
-        auto *screen = qobject_cast<TFrameTicket *>(form->dxTileControl1ItemTicket->detail());
-        if (!screen || !QTest::qWaitFor([&] { return screen->IPCameraForm && screen->IPCameraForm->isVisible(); }, 10000))
-            return nullptr;
-        TFormIPCamera *cameras = screen->IPCameraForm;
-        if (!QTest::qWaitForWindowExposed(cameras, 10000))
-            return nullptr;
-        QTest::qWaitFor([cameras] { return FrameOnScreen(cameras) != QRect(cameras->mapToGlobal(QPoint(0, 0)), cameras->size()); }, 5000);
-        settle();
-        return cameras;
-    }
-    static void shoot(const QString &name)
-    {
-        if (const QString shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !shots.isEmpty()) {
-            QDir().mkpath(shots);
-            QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(shots).filePath(name + QStringLiteral(".png")));
-        }
-    }
     // The work area the window manager announces, as a panel taking the screen's lower part
     // would leave it.
     static bool announceWorkArea(const QRect &area)
@@ -319,24 +239,6 @@ TEST_F(OwnWindowsStayOnScreen, APlaceAPanelTookIsKeptAcrossARestartAndADragWhile
     }
 }
 
-const QSize OfficeScreen(1366, 768);
-
-// The test on the notebook's screen and on the office's, each with openbox, the program started
-// and its main window maximised; false where the test ran in child processes on them.
-bool OnTheNotebookAndTheOffice(const QWidget *form)
-{
-    const QSize screen = ScreenSize();
-    if (screen != SmallScreen && screen != OfficeScreen) {
-        for (const QSize &size : {SmallScreen, OfficeScreen}) {
-            const ScreenSizeRun run = RunCurrentTestOnScreen(size);
-            EXPECT_TRUE(run.passed) << run.output.toStdString();
-        }
-        return false;
-    }
-    EXPECT_TRUE(form) << "the program did not start";
-    return form && QTest::qWaitFor([&] { return form->frameGeometry().size() == screen; }, 10000);
-}
-
 // Each window of its own that opens in a corner of the screen, as its screen opens it, never
 // placed before: clear of the main window's status bar, whose right end shows the keyboard's
 // state and the version, and whole on the screen.
@@ -376,68 +278,6 @@ TEST_F(OwnWindowsStayOnScreen, TheCornerWindowsOpenClearOfTheMainWindowsStatusBa
         std::unique_ptr<QWidget> window(reopen(kind));
         look(name, window.get());
     }
-    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
-}
-
-// The dialogs the screens open and wait for, each as its screen opens it: in the middle of the
-// main window (maximised, so of the screen) with its frame, title bar and all, whole on the
-// screen. Placed by hand, a dialog was centred without its title bar, or by the monitor's
-// bounds rather than its work area.
-TEST_F(OwnWindowsStayOnScreen, TheDialogsOpenInTheMiddleOfTheMainWindowFrameAndAll)
-{
-    if (!OnTheNotebookAndTheOffice(form))
-        return;
-    const QRect work = workArea();
-    const QString size = QStringLiteral("%1x%2").arg(work.width()).arg(work.height());
-    const struct {
-        const char *name;
-        std::function<void()> open;
-    } dialogs[] = {
-        {"Destination Table", [] { ChooseDestinationTable(); }},
-        {"Manual Weight", [] {
-             TManualWeight weight;
-             ShowManualWeightDialog(weight);
-         }},
-        {"Serial Number", [this] { TSerialNumber(form).exec(); }},
-        {"Info Report", [] { TInfoReportDialog::call(QStringLiteral("Server version: 3.45")); }},
-        {"Images", [] { TImageViewerWindow::call(nullptr, QStringLiteral("image")); }},
-        {"Item Images", [] { TItemImagesWindow::call(nullptr, QStringLiteral("image")); }},
-        {"Select Printers", [this] {
-             std::unique_ptr<TFormSelectPrinters> printers(Ui::Create<TFormSelectPrinters>(form));
-             printers->exec();
-         }},
-        {"Loads", [this] { ShowDetailGridDialog(form, TDetailGridWindow{QStringLiteral("Loads"), QStringLiteral("DetailGridPlaceTest")}, nullptr, {}); }},
-    };
-    answers->setClosesOtherDialogs(false);
-    QStringList faults;
-    for (const auto &dialog : dialogs) {
-        const QString name = QString::fromLatin1(dialog.name);
-        QStringList seen{name + QStringLiteral(": no dialog opened")};
-        QTimer waiting;
-        waiting.setInterval(20);
-        QObject::connect(&waiting, &QTimer::timeout, [&] {
-            QWidget *shown = QApplication::activeModalWidget();
-            if (!shown || !shown->isVisible() || !QTest::qWaitForWindowExposed(shown, 0))
-                return;
-            waiting.stop();
-            seen.clear();
-            QTest::qWaitFor([shown] { return FrameOnScreen(shown) != QRect(shown->mapToGlobal(QPoint(0, 0)), shown->size()); }, 5000);
-            settle();
-            const QRect frame = FrameOnScreen(shown);
-            const QString at = QString::fromStdString(where(shown));
-            if (!work.contains(frame))
-                seen << name + QStringLiteral(": not whole on the screen, at ") + at;
-            const QPoint off = frame.center() - work.center();
-            if (std::abs(off.x()) > 1 || std::abs(off.y()) > 1)
-                seen << name + QStringLiteral(": not in the middle of the main window, at ") + at;
-            shoot(QStringLiteral("%1 at %2").arg(name, size));
-            shown->close();
-        });
-        waiting.start();
-        dialog.open();
-        faults << seen;
-    }
-    answers->setClosesOtherDialogs(true);
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
@@ -617,16 +457,6 @@ protected:
                 return monitor;
         return nullptr;
     }
-    // The main window maximised on the monitor, as the operator drags it there and maximises it.
-    bool maximiseOn(QScreen *monitor)
-    {
-        form->setWindowState(Qt::WindowNoState);
-        settle();
-        form->setGeometry(QRect(monitor->availableGeometry().topLeft() + QPoint(60, 80), QSize(640, 400)));
-        QTest::qWaitFor([&] { return form->screen() == monitor; }, 5000);
-        form->setWindowState(Qt::WindowMaximized);
-        return QTest::qWaitFor([&] { return form->screen() == monitor && FrameOnScreen(form).intersected(monitor->geometry()).size() == monitor->availableGeometry().size(); }, 10000);
-    }
     // The place the site gave the window, kept in its settings file as the program keeps it.
     void keepPlace(const OwnWindow &kind, const QRect &place)
     {
@@ -640,7 +470,7 @@ protected:
         QWidget *window = kind.open(form);
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window, 10000));
-        QTest::qWaitFor([window] { return FrameOnScreen(window) != QRect(window->mapToGlobal(QPoint(0, 0)), window->size()); }, 5000);
+        WaitUntilFramed(window);
         settle();
         return window;
     }
@@ -677,7 +507,7 @@ protected:
         QWidget *dialog = QApplication::activeModalWidget();
         if (!dialog || !QTest::qWaitForWindowExposed(dialog, 10000))
             return {QStringLiteral("no dialog opened")};
-        QTest::qWaitFor([dialog] { return FrameOnScreen(dialog) != QRect(dialog->mapToGlobal(QPoint(0, 0)), dialog->size()); }, 5000);
+        WaitUntilFramed(dialog);
         settle();
         shoot(monitor, shot);
         return besideTheMainWindow(dialog, monitor);
@@ -724,7 +554,7 @@ TEST_F(OwnWindowsOnTwoMonitors, EachOpensOnTheMonitorOfTheMainWindowAndKeepsNoPl
     if (monitors() == QLatin1String("two")) {
         QScreen *second = monitorAt(right());
         ASSERT_NE(second, nullptr);
-        ASSERT_TRUE(maximiseOn(second)) << "the main window is not maximised on the right monitor: " << where(form);
+        ASSERT_TRUE(MaximiseOn(form, second)) << "the main window is not maximised on the right monitor: " << where(form);
         for (const OwnWindow &kind : ownWindows) {
             SCOPED_TRACE(kind.name);
             const QSize size = OpenSizeOf(kind, form);
