@@ -123,6 +123,11 @@ TFormMain::~TFormMain()
     TResultStatusNote::install({});
     if (!FBeforeDestructionDone)
         BeforeDestruction();
+    // A page still open as the window goes (a host that frees it, a run that never went Home)
+    // is freed as leaving it frees it, while the window is whole: the page first, then the
+    // module that holds its data, which is the window's to free and no child of it.
+    if (Ui::TileItem *open = dxTileControl1->activeDetailItem(); open && open->detail())
+        dxTileControl1ItemScreenDeactivateDetail(open);
     delete FDMSystem;
 }
 

@@ -39,6 +39,22 @@ namespace {
 
 class DialogsBesideTheMainWindow : public ProgramOnTheDesktop {};
 
+// While the caller opens a modal dialog and waits for it, the timer watches for it: once it
+// shows, mapped, `look` sees it and it is closed.
+void LookAtTheModalDialogAsItShows(QTimer &waiting, const std::function<void(QWidget *)> &look)
+{
+    waiting.setInterval(20);
+    QObject::connect(&waiting, &QTimer::timeout, [&waiting, look] {
+        QWidget *shown = QApplication::activeModalWidget();
+        if (!shown || !shown->isVisible() || !QTest::qWaitForWindowExposed(shown, 0))
+            return;
+        waiting.stop();
+        look(shown);
+        shown->close();
+    });
+    waiting.start();
+}
+
 // The dialogs the screens open and wait for, each as its screen opens it: in the middle of the
 // main window (maximised, so of the screen) with its frame, title bar and all, whole on the
 // screen. Placed by hand, a dialog was centred without its title bar, or by the monitor's
@@ -74,12 +90,7 @@ TEST_F(DialogsBesideTheMainWindow, TheDialogsOpenInTheMiddleOfTheMainWindowFrame
         const QString name = QString::fromLatin1(dialog.name);
         QStringList seen{name + QStringLiteral(": no dialog opened")};
         QTimer waiting;
-        waiting.setInterval(20);
-        QObject::connect(&waiting, &QTimer::timeout, [&] {
-            QWidget *shown = QApplication::activeModalWidget();
-            if (!shown || !shown->isVisible() || !QTest::qWaitForWindowExposed(shown, 0))
-                return;
-            waiting.stop();
+        LookAtTheModalDialogAsItShows(waiting, [&](QWidget *shown) {
             seen.clear();
             WaitUntilFramed(shown);
             settle();
@@ -91,9 +102,7 @@ TEST_F(DialogsBesideTheMainWindow, TheDialogsOpenInTheMiddleOfTheMainWindowFrame
             if (std::abs(off.x()) > 1 || std::abs(off.y()) > 1)
                 seen << name + QStringLiteral(": not in the middle of the main window, at ") + at;
             shoot(QStringLiteral("%1 at %2").arg(name, size));
-            shown->close();
         });
-        waiting.start();
         dialog.open();
         faults << seen;
     }
@@ -282,16 +291,7 @@ protected:
                 shoot(QStringLiteral("%1 %2").arg(name, shots));
             };
             QTimer waiting;
-            waiting.setInterval(20);
-            QObject::connect(&waiting, &QTimer::timeout, [&] {
-                QWidget *shown = QApplication::activeModalWidget();
-                if (!shown || !shown->isVisible() || !QTest::qWaitForWindowExposed(shown, 0))
-                    return;
-                waiting.stop();
-                look(shown);
-                shown->close();
-            });
-            waiting.start();
+            LookAtTheModalDialogAsItShows(waiting, look);
             if (std::unique_ptr<QWidget> window{dialog.open()}) {
                 waiting.stop();
                 if (QTest::qWaitForWindowExposed(window.get(), 10000))

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPointer>
 
 #include "Platform/Ui/Navigation/NavBar.h"
 #include "Platform/Ui/Navigation/TileControl.h"
@@ -85,9 +86,12 @@ TEST_P(MainWindowDeletedOverAPage, ThePageGoesWholeWithIt)
         ASSERT_TRUE(lists && ticket);
         EXPECT_GT(lists->mapTo(page, QPoint(0, 0)).y(), ticket->mapTo(page, QPoint(0, 0)).y()) << "the lists did not go below the ticket";
     }
+    // The module that holds an editor's data is the main window's to free, after the page.
+    const QPointer<QObject> module = form->EditorDataModule();
     // A fault here ends the test program, which fails the test.
     stopProgram();
     EXPECT_EQ(form, nullptr);
+    EXPECT_TRUE(module.isNull()) << "the page's module outlived the main window";
 }
 
 const OpenPage pages[] = {
