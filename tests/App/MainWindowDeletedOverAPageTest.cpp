@@ -1,6 +1,7 @@
 // The main window deleted with a page still open in it (a host that frees its window, the end of
 // a run that never went Home), as narrow as a 1024 x 600 monitor leaves it: each page goes whole
-// with it, whatever it arranged for the narrow window: the weighing screens, the editors, each
+// with it, whatever it arranged for the narrow window: the weighing screens, the editors (and the
+// module each holds its data in, which the main window frees after the page), each
 // unattended station (in the tile and in a window of its own), and the settings window with one
 // of its pages chosen.
 #include <QTest>
@@ -101,6 +102,18 @@ const OpenPage pages[] = {
     {"CompactWeighing", &TFormMain::dxTileControl1ItemTicket, 6, "TFrameTicketCompact", false},
     {"TicketEditor", &TFormMain::dxTileControl1ItemEditorTickets, 1, "TFrameEditorTicket", false},
     {"CustomerEditor", &TFormMain::dxTileControl1ItemEditorCustomer, 1, "TFrameEditorCustomer", false},
+    {"TruckEditor", &TFormMain::dxTileControl1ItemEditorTruck, 1, "TFrameEditorTruck", false},
+    {"MaterialEditor", &TFormMain::dxTileControl1ItemEditorMaterial, 1, "TFrameEditorMaterial", false},
+    {"ZoneEditor", &TFormMain::dxTileControl1ItemEditorZone, 1, "TFrameEditorZone", false},
+    {"OrderEditor", &TFormMain::dxTileControl1ItemEditorOrder, 1, "TFrameEditorOrder", false},
+    {"CarrierEditor", &TFormMain::dxTileControl1ItemEditorCarrier, 1, "TFrameEditorCarrier", false},
+    {"VehicleTypeEditor", &TFormMain::dxTileControl1ItemEditorVehicleType, 1, "TFrameEditorVehicleType", false},
+    {"PriceRuleEditor", &TFormMain::dxTileControl1ItemEditorPriceRule, 1, "TFrameEditorPriceRule", false},
+    {"TaxRateEditor", &TFormMain::dxTileControl1ItemEditorTaxRate, 1, "TFrameEditorTaxRate", false},
+    {"MeasurementUnitEditor", &TFormMain::dxTileControl1ItemEditorMeasurementUnit, 1, "TFrameEditorMeasurementUnit", false},
+    {"CompanyEditor", &TFormMain::dxTileControl1ItemEditorCompany, 1, "TFrameEditorCompany", false},
+    {"TicketNumberEditor", &TFormMain::dxTileControl1ItemEditorTicketNumber, 1, "TFrameEditorTicketNumber", false},
+    {"InvoiceEditor", &TFormMain::dxTileControl1ItemInvoices, 1, "TFrameEditorInvoice", false},
     {"Reports", &TFormMain::dxTileControl1ItemFastReports, 1, "TFrameLayoutFastReport", false},
     {"ReferenceTerminal", &TFormMain::dxTileControl1ItemUnattendedTouch2, 1, "TFrameUnattendedTouch2", false},
     {"GenericTerminal", &TFormMain::dxTileControl1ItemUnattendedTouch2, 0, "TFrameUnattendedTouchXARN", false},
