@@ -126,6 +126,21 @@ QString PortOpenErrorText(Ports::PortError::Kind kind, const QString &deviceName
     return message;
 }
 
+bool ListenForDatagrams(Ports::UdpServer *server, const QString &deviceName, QString *refusal)
+{
+    try {
+        server->setActive(true);
+    } catch (const Ports::UdpError &error) {
+        if (refusal)
+            *refusal = QStringLiteral("%1 is trying to listen on UDP port %2.\n\n%3")
+                           .arg(deviceName)
+                           .arg(server->bindingPort())
+                           .arg(error.addressInUse() ? QStringLiteral("That port is already in use by another application.") : error.message());
+        return false;
+    }
+    return true;
+}
+
 void ShowAlert(Ui::AlertWindowManager *manager, const QString &caption, const QString &text, int imageIndex)
 {
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))

@@ -397,10 +397,13 @@ void TDMScale::PortConnectExecute()
         const int port = ApdWinsockPort1->socketPort().trimmed().toInt(&ok);
         UDPServer1->setBinding(ApdWinsockPort1->socketAddress(), quint16(ok ? port : 0));
         connect(UDPServer1, &Ports::UdpServer::datagram, this, &TDMScale::UDPServer1UDPRead, Qt::UniqueConnection);
-        try {
-            UDPServer1->setActive(true);
-        } catch (const VdError &) {
-            // A UDP scale whose port cannot be had stays silent; the time-out says so.
+        QString refusal;
+        if (!ReaderCore::ListenForDatagrams(UDPServer1, Settings->GetScaleName(), &refusal)) {
+            // Another program holds the port (a second copy of this one, say): told as a serial
+            // port held is, and asked for again at each time-out until it is free.
+            showNotice(refusal);
+            Ui::MessageDlg(refusal, Ui::MsgDlgType::Error, Ui::mbOK);
+            TimerDataPacketTimeout->start();
         }
     } else {
         PortConnectApdComPortExecute();
@@ -729,6 +732,7 @@ void TDMScale::TimerDataPacketTimeoutTimer()
     Sys::PostMessage(MessageWindow, WM_SCALE_NO_DATA);
 }
 
+
 // The time-out fired: the weight goes blank, and a serial line that stays silent is opened
 // again. A serial adapter or indicator that was unplugged leaves the old device handle dead
 // even when it comes back under the same name; opening the name again picks it up. Nothing is
@@ -743,6 +747,10 @@ void TDMScale::dataPacketTimedOut()
     // streams, so its time-out is the scale's pause between two tries).
     if (serialWithPort && !ManualWeight)
         SerialLineReopener->reopenNow();
+    // A UDP port that was held at the connect is asked for again without a word until it is had;
+    // then the timer times the datagrams again.
+    if (DeviceLayer == 2 && !UDPServer1->isActive() && !ReaderCore::ListenForDatagrams(UDPServer1, ScaleName))
+        TimerDataPacketTimeout->start();
 }
 
 // ---- the weight ----
