@@ -46,6 +46,10 @@ void ConfigureFramer(Ports::DataPacket *framer, int length, const QString &endMa
 // The text of a failed serial or TCP open; the free-port tail only when asked and not empty.
 QString PortOpenErrorText(Ports::PortError::Kind kind, const QString &deviceName, const QString &portName, bool withFreePorts);
 
+// The text of a TCP or UDP port the device listens on that cannot be had: "already in use" when
+// another program (another copy of this one, say) holds it, else the system's reason.
+QString ListenFailureText(const QString &deviceName, const QString &transport, quint16 port, bool held, const QString &reason);
+
 // Binds the UDP listener; false when its port cannot be had, with the text that tells the site
 // why (`deviceName` is trying to listen on UDP port ...), "already in use" when another program
 // (another copy of this one, say) holds it.

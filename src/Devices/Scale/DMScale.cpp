@@ -430,23 +430,33 @@ void TDMScale::PortConnectApdComPortExecute()
 {
     const bool serialChosen = !ApdWinsockPort1->serialDevice().isEmpty();
     if (DeviceLayer == 1 || (DeviceLayer == 0 && serialChosen)) {
-        OpenTellingFailure(ApdWinsockPort1, this, [this](const Ports::PortError &error) { reportPortError(int(error.kind())); });
+        OpenTellingFailure(ApdWinsockPort1, this, [this](const Ports::PortError &error) { reportPortError(error); });
         if (ApdWinsockPort1->isOpen()) {
             if (ScaleRead->isEnabled())
                 TimerSendStringCmdRead->start();
             else
                 TimerDataPacketTimeout->start();
-        } else if (DeviceLayer == 0) {
+        } else if (DeviceLayer == 0 || listensForTheIndicator()) {
             // An indicator not plugged in yet (or held by another program) is looked for at each
-            // time-out, as one that was unplugged later is: plugged in, it shows its weight.
+            // time-out, as one that was unplugged later is: plugged in, it shows its weight. A
+            // port to listen on that another program holds is asked for again the same way.
             TimerDataPacketTimeout->start();
         }
     }
 }
 
-void TDMScale::reportPortError(int kind)
+bool TDMScale::listensForTheIndicator() const
 {
-    const QString message = ReaderCore::PortOpenErrorText(Ports::PortError::Kind(kind), Settings->GetScaleName(), Settings->GetPortName(), true);
+    return DeviceLayer == 1 && ApdWinsockPort1->socketMode() == Ports::SocketMode::Server;
+}
+
+void TDMScale::reportPortError(const Ports::PortError &error)
+{
+    const QString message =
+        listensForTheIndicator()
+            ? ReaderCore::ListenFailureText(Settings->GetScaleName(), QStringLiteral("TCP"), ApdWinsockPort1->socketPortNumber(),
+                                            error.kind() == Ports::PortError::Kind::AlreadyOpen, error.message())
+            : ReaderCore::PortOpenErrorText(error.kind(), Settings->GetScaleName(), Settings->GetPortName(), true);
     showNotice(message);
     Ui::MessageDlg(message, Ui::MsgDlgType::Error, Ui::mbOK);
 }
@@ -751,6 +761,13 @@ void TDMScale::dataPacketTimedOut()
     // then the timer times the datagrams again.
     if (DeviceLayer == 2 && !UDPServer1->isActive() && !ReaderCore::ListenForDatagrams(UDPServer1, ScaleName))
         TimerDataPacketTimeout->start();
+    if (listensForTheIndicator() && !ApdWinsockPort1->isOpen()) {
+        try {
+            ApdWinsockPort1->open();
+        } catch (const Ports::PortError &) {
+            TimerDataPacketTimeout->start();
+        }
+    }
 }
 
 // ---- the weight ----
