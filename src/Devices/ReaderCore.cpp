@@ -126,6 +126,26 @@ QString PortOpenErrorText(Ports::PortError::Kind kind, const QString &deviceName
     return message;
 }
 
+QString ListenFailureText(const QString &deviceName, const QString &transport, quint16 port, bool held, const QString &reason)
+{
+    return QStringLiteral("%1 is trying to listen on %2 port %3.\n\n%4")
+        .arg(deviceName, transport)
+        .arg(port)
+        .arg(held ? QStringLiteral("That port is already in use by another application.") : reason);
+}
+
+bool ListenForDatagrams(Ports::UdpServer *server, const QString &deviceName, QString *refusal)
+{
+    try {
+        server->setActive(true);
+    } catch (const Ports::UdpError &error) {
+        if (refusal)
+            *refusal = ListenFailureText(deviceName, QStringLiteral("UDP"), server->bindingPort(), error.addressInUse(), error.message());
+        return false;
+    }
+    return true;
+}
+
 void ShowAlert(Ui::AlertWindowManager *manager, const QString &caption, const QString &text, int imageIndex)
 {
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))

@@ -17,6 +17,7 @@ class DataSource;
 namespace Ports {
 class DataPacket;
 class UdpClient;
+class UdpServer;
 } // namespace Ports
 
 namespace Ui {
@@ -44,6 +45,15 @@ void ConfigureFramer(Ports::DataPacket *framer, int length, const QString &endMa
 
 // The text of a failed serial or TCP open; the free-port tail only when asked and not empty.
 QString PortOpenErrorText(Ports::PortError::Kind kind, const QString &deviceName, const QString &portName, bool withFreePorts);
+
+// The text of a TCP or UDP port the device listens on that cannot be had: "already in use" when
+// another program (another copy of this one, say) holds it, else the system's reason.
+QString ListenFailureText(const QString &deviceName, const QString &transport, quint16 port, bool held, const QString &reason);
+
+// Binds the UDP listener; false when its port cannot be had, with the text that tells the site
+// why (`deviceName` is trying to listen on UDP port ...), "already in use" when another program
+// (another copy of this one, say) holds it.
+bool ListenForDatagrams(Ports::UdpServer *server, const QString &deviceName, QString *refusal = nullptr);
 
 // Adds the text to the alert window showing, or shows a new one; nothing without a screen.
 void ShowAlert(Ui::AlertWindowManager *manager, const QString &caption, const QString &text, int imageIndex = -1);

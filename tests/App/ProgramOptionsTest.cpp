@@ -139,6 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"vendrel-render-layout", {"a.fr3", "b.json", "c.pdf", "--bogus", "x"}, "Unknown option 'bogus'."},
         Refusal{"vendrel-grid-view", {"--export="}, "Missing value after '--export='."},
         Refusal{"vendrel-grid-view", {"--file"}, "Missing value after '--file'."},
+        Refusal{"vendrel-grid-view", {"--file", "tickets.sqlite"}, "No file 'tickets.sqlite'."},
+        Refusal{"vendrel-grid-view", {"--setup=grain"}, "Unknown value 'grain' for '--setup' (ticket, container, totals)."},
         Refusal{"vendrel-show-window", {"split-weigh", "-shot:"}, "Missing value after '-shot:'."},
         Refusal{"vendrel-show-window", {"--settings-folder", "--shot", "x.png"}, "Missing value after '--settings-folder'."},
         Refusal{"vendrel-show-window", {"split-weigh", "--bogus"}, "Unknown option 'bogus'."},

@@ -13,6 +13,7 @@
 #include "Platform/Ui/Navigation/NavBar.h"
 #include "Platform/Ui/Navigation/TileControl.h"
 #include "ProgramOnANewSite.h"
+#include "support/WaitFor.h"
 #include "Settings/Window/FrameSettings.h"
 
 namespace {
@@ -110,11 +111,16 @@ TEST_F(WheelOverAField, AComboBoxTheUserChoseTakesTheTurn)
 {
     auto *combo = static_cast<QComboBox *>(shownNearTheTop<QComboBox>());
     ASSERT_NE(combo, nullptr);
+    // A click gives the focus only in the active window. The user's click on the window makes it
+    // active first; here the window system does it in its own time, and a window shown and gone
+    // meanwhile (a notice) may have taken it.
+    combo->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(combo->window(), 20000));
     QTest::mouseClick(combo, Qt::LeftButton);
-    settle();
-    QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget() : combo, Qt::Key_Escape);
-    settle();
-    ASSERT_TRUE(combo->hasFocus());
+    ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 20000)) << "the click opened no list";
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    ASSERT_TRUE(WaitFor([&] { return !QApplication::activePopupWidget() && combo->hasFocus(); }, 20000))
+        << "the list closed without leaving the focus on the combo box";
     const int scrolled = area->verticalScrollBar()->value();
     const int before = combo->currentIndex();
     const bool last = before + 1 == combo->count();

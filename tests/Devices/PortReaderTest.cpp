@@ -238,6 +238,36 @@ TEST_F(Readers, AUdpReaderSaysDisconnectedButNotConnected)
     EXPECT_FALSE(reader->IsPortOpen());
 }
 
+// A UDP reader whose port another program holds (a second copy of this one, say) is told so once
+// at the connect; the port is asked for again without a word, and once it is free the reader
+// hears its device.
+TEST_F(Readers, AUdpReaderOnAHeldPortIsToldOnceAndHearsItsDeviceOnceThePortIsFree)
+{
+    auto holder = std::make_unique<QUdpSocket>();
+    ASSERT_TRUE(holder->bind(QHostAddress::LocalHost, 0));
+    const quint16 port = holder->localPort();
+    DialogAnswerer answerer;
+    auto reader = makeCardReader();
+    setPort(reader.get(), {{QStringLiteral("device_layer"), 2}});
+    setPort(reader.get(), {{QStringLiteral("ip_address"), QStringLiteral("127.0.0.1")}, {QStringLiteral("tcp_port"), QString::number(port)}});
+    reader->PortConnect->trigger();
+    EXPECT_FALSE(reader->IsPortOpen());
+    EXPECT_EQ(answerer.texts(), QStringList{QStringLiteral("%1 is trying to listen on UDP port %2.\n\nThat port is already in use by "
+                                                           "another application.")
+                                                .arg(reader->Settings->GetDeviceName())
+                                                .arg(port)});
+    Pump(1500);
+    EXPECT_FALSE(reader->IsPortOpen());
+
+    holder.reset();
+    ASSERT_TRUE(WaitFor([&] { return reader->IsPortOpen(); }, 20000)) << "the freed port was not asked for again";
+    QUdpSocket device;
+    device.writeDatagram(QByteArray("\x02<b>1234</b>\r\n"), QHostAddress::LocalHost, port);
+    EXPECT_TRUE(screen.waitFor(WM_CARDREADER_DATA, 1, 20000));
+    EXPECT_EQ(answerer.texts().size(), 1) << "the tries after the connect are silent";
+    reader->PortDisconnect->trigger();
+}
+
 TEST_F(Readers, TcpReadersAlertWhenTheirConnectionOpensAndCloses)
 {
     for (const int mode : {0, 1}) {

@@ -7,6 +7,7 @@
 #include "Platform/Ports/Port.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "ScaleFixture.h"
+#include "support/Operator/Dialogs.h"
 #include "support/WaitFor.h"
 #include "support/Fakes/UnreachableServer.h"
 
@@ -87,6 +88,42 @@ TEST_F(TcpScale, ServerWaitsForTheIndicatorToConnect)
     indicator.flush();
     ASSERT_TRUE(screen.waitFor(WM_SCALE_WEIGHT, 1, 3000));
     EXPECT_EQ(scale->GetWeight(), 1500);
+}
+
+// A scale that waits for its indicator on a TCP port another program holds (a second copy of
+// this one on the same scale) is told so at the connect, naming the port it listens on, and reads
+// nothing; the port is asked for again at each time-out without a word, and once it is free the
+// indicator's connection is taken and read.
+TEST_F(TcpScale, AServerPortHeldByAnotherProgramIsToldAndListenedOnOnceItIsFree)
+{
+    auto holder = std::make_unique<QTcpServer>();
+    ASSERT_TRUE(holder->listen(QHostAddress::LocalHost, 0));
+    const quint16 listenPort = holder->serverPort();
+    setPort({{QStringLiteral("ip_address"), QStringLiteral("127.0.0.1")}, {QStringLiteral("tcp_port"), QString::number(listenPort)},
+             {QStringLiteral("mode"), 1}, {QStringLiteral("time_out"), 300}});
+    DialogAnswerer answerer;
+    scale->PortConnect->trigger();
+    EXPECT_FALSE(scale->IsPortOpen());
+    ASSERT_EQ(answerer.texts().size(), 1);
+    EXPECT_TRUE(answerer.texts().first().startsWith(
+        QStringLiteral("Gate is trying to listen on TCP port %1.\n\nThat port is already in use by another application.").arg(listenPort)))
+        << answerer.texts().first().toStdString();
+    ASSERT_TRUE(screen.waitFor(WM_SCALE_NO_DATA, 2, 20000)) << "the time-outs stopped while the port was held";
+
+    holder.reset();
+    ASSERT_TRUE(WaitFor([&] { return scale->IsPortOpen(); }, 20000)) << "the freed port was not asked for again";
+    QTcpSocket indicator;
+    indicator.connectToHost(QHostAddress::LocalHost, listenPort);
+    ASSERT_TRUE(indicator.waitForConnected(10000));
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            indicator.write("\x02 1500 kg\r");
+            indicator.flush();
+            return scale->GetWeight() == 1500;
+        },
+        20000));
+    EXPECT_EQ(answerer.texts().size(), 1) << "the tries after the connect are silent";
+    scale->PortDisconnect->trigger();
 }
 
 TEST_F(TcpScale, ChangingTheDeviceLayerResetsTheConnectionColumns)

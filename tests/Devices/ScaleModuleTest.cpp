@@ -377,6 +377,43 @@ TEST_F(ScaleFixture, UdpDatagramGivesAWeight)
     EXPECT_EQ(scale->UDPServer1->bindingPort(), 9);
 }
 
+// A UDP scale whose port another program holds (a second copy of this one on the same scale)
+// is told so at the connect, in the words of a serial port held, and reads nothing; the port is
+// asked for again at each time-out without a word, and once it is free the scale reads.
+TEST_F(ScaleFixture, AUdpPortHeldByAnotherProgramIsToldAndHadOnceItIsFree)
+{
+    auto holder = std::make_unique<QUdpSocket>();
+    ASSERT_TRUE(holder->bind(QHostAddress::LocalHost, 0));
+    const quint16 port = holder->localPort();
+    makeModule();
+    scale->EnableDataSources();
+    scale->SetScaleName(QStringLiteral("Yard"));
+    setPort({{QStringLiteral("device_layer"), 2}});
+    setPort({{QStringLiteral("ip_address"), QStringLiteral("127.0.0.1")},
+             {QStringLiteral("tcp_port"), QString::number(port)},
+             {QStringLiteral("time_out"), 300}});
+    DialogAnswerer answerer;
+    scale->PortConnect->trigger();
+    EXPECT_FALSE(scale->IsPortOpen());
+    EXPECT_EQ(answerer.texts(), QStringList{QStringLiteral("Yard is trying to listen on UDP port %1.\n\nThat port is already in use "
+                                                           "by another application.").arg(port)});
+    ASSERT_TRUE(screen.waitFor(WM_SCALE_NO_DATA, 2, 20000)) << "the time-outs stopped while the port was held";
+    EXPECT_FALSE(scale->IsPortOpen());
+
+    holder.reset();
+    ASSERT_TRUE(WaitFor([&] { return scale->IsPortOpen(); }, 20000)) << "the freed port was not asked for again";
+    QUdpSocket indicator;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            indicator.writeDatagram(QByteArray("\x02 4120 kg\n"), QHostAddress::LocalHost, port);
+            return scale->GetWeight() == 4120;
+        },
+        20000))
+        << "the scale reads " << scale->WeightText.toStdString();
+    EXPECT_EQ(answerer.texts().size(), 1) << "the tries after the connect are silent";
+    scale->PortDisconnect->trigger();
+}
+
 // Frames of indicators in the field, each through the module's own port and settings rows:
 // the packet row and the condition rows as a site would write them on the settings page.
 struct FieldFrame {

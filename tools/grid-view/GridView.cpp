@@ -31,6 +31,7 @@
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Settings/Store/ShippedFiles.h"
 #include "Platform/Sys/Program/OptionCheck.h"
+#include "Platform/Sys/Program/VdError.h"
 
 namespace {
 
@@ -100,44 +101,9 @@ bool runSetup(const QString &kind, QWidget *owner, Ui::GridTableView *view, Data
     return false;
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// The grid over the file's table, shown (or exported) as the options ask; the program's status.
+int showGrid(QApplication &app, const QCommandLineParser &parser, const QString &file)
 {
-    QApplication::setApplicationName(QStringLiteral("Vendrel"));
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    const QList<QCommandLineOption> options{
-        {QStringLiteral("file"), QStringLiteral("SQLite file"), QStringLiteral("file")},
-        {QStringLiteral("table"), QStringLiteral("table name"), QStringLiteral("table"), QStringLiteral("ticket")},
-        {QStringLiteral("group"), QStringLiteral("field to group by"), QStringLiteral("field")},
-        {QStringLiteral("sum"), QStringLiteral("field to sum in the footer"), QStringLiteral("field")},
-        {QStringLiteral("setup"), QStringLiteral("column set-up: ticket, container or totals"), QStringLiteral("kind")},
-        {QStringLiteral("filter-row"), QStringLiteral("show the filter box and the filter row")},
-        {QStringLiteral("icons"), QStringLiteral("traffic lights by value: field,stop,stop,stop"),
-         QStringLiteral("rule")},
-        {QStringLiteral("open"), QStringLiteral("open the rules manager or the customization form"),
-         QStringLiteral("rules|customize")},
-        {QStringLiteral("width"), QStringLiteral("window width"), QStringLiteral("pixels"), QStringLiteral("1200")},
-        {QStringLiteral("export"), QStringLiteral("write the grid to this file (type by extension)"),
-         QStringLiteral("file")},
-    };
-    parser.addOptions(options);
-    // --help needs no display.
-    Sys::AnswerInformationOptions(parser, argc, argv);
-    if (Sys::ArgumentsRefused(parser, options, argc, argv))
-        return 2;
-    QApplication app(argc, argv);
-    parser.process(Sys::NormalizedOptionArguments(app.arguments(), options));
-    // The program's shipped lists, which the system module reads for its styles.
-    InstallShippedFiles(QStringLiteral(VENDREL_REPOSITORY_DATA_DIR), TDMFolderUtils().GetDataFolder());
-
-    QTemporaryDir folder;
-    QString file = parser.value(QStringLiteral("file"));
-    if (file.isEmpty()) {
-        file = folder.filePath(QStringLiteral("tickets.sqlite"));
-        writeSampleTickets(file);
-    }
     Data::Connection connection;
     connection.setDriverName(QStringLiteral("SQLite"));
     connection.params().setValue(QStringLiteral("Database"), file);
@@ -161,7 +127,7 @@ int main(int argc, char *argv[])
     if (setup.isEmpty())
         InitQGridFromFields(&window, view, source);
     else if (!runSetup(setup, &window, view, &query, source))
-        return 2;
+        throw VdError(QStringLiteral("The \"%1\" grid cannot be set up over the table.").arg(setup));
     frame->SetDataSource(source);
     view->setFooterVisible(true);
     if (parser.isSet(QStringLiteral("sum")))
@@ -202,4 +168,57 @@ int main(int argc, char *argv[])
         return 0;
     }
     return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication::setApplicationName(QStringLiteral("Vendrel"));
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QList<QCommandLineOption> options{
+        {QStringLiteral("file"), QStringLiteral("SQLite file"), QStringLiteral("file")},
+        {QStringLiteral("table"), QStringLiteral("table name"), QStringLiteral("table"), QStringLiteral("ticket")},
+        {QStringLiteral("group"), QStringLiteral("field to group by"), QStringLiteral("field")},
+        {QStringLiteral("sum"), QStringLiteral("field to sum in the footer"), QStringLiteral("field")},
+        {QStringLiteral("setup"), QStringLiteral("column set-up: ticket, container or totals"), QStringLiteral("kind")},
+        {QStringLiteral("filter-row"), QStringLiteral("show the filter box and the filter row")},
+        {QStringLiteral("icons"), QStringLiteral("traffic lights by value: field,stop,stop,stop"),
+         QStringLiteral("rule")},
+        {QStringLiteral("open"), QStringLiteral("open the rules manager or the customization form"),
+         QStringLiteral("rules|customize")},
+        {QStringLiteral("width"), QStringLiteral("window width"), QStringLiteral("pixels"), QStringLiteral("1200")},
+        {QStringLiteral("export"), QStringLiteral("write the grid to this file (type by extension)"),
+         QStringLiteral("file")},
+    };
+    parser.addOptions(options);
+    // --help needs no display.
+    Sys::AnswerInformationOptions(parser, argc, argv);
+    const QHash<QString, QStringList> choices{{QStringLiteral("setup"), {QStringLiteral("ticket"), QStringLiteral("container"), QStringLiteral("totals")}},
+                                              {QStringLiteral("open"), {QStringLiteral("rules"), QStringLiteral("customize")}}};
+    if (Sys::ArgumentsRefused(parser, options, argc, argv, choices))
+        return 2;
+    QApplication app(argc, argv);
+    parser.process(Sys::NormalizedOptionArguments(app.arguments(), options));
+    QString file = parser.value(QStringLiteral("file"));
+    if (!file.isEmpty() && !QFileInfo(file).isFile()) {
+        // SQLite would make an empty database of a name mistyped.
+        std::fprintf(stderr, "vendrel-grid-view: No file '%s'.\n", qPrintable(file));
+        return 2;
+    }
+    // The program's shipped lists, which the system module reads for its styles.
+    InstallShippedFiles(QStringLiteral(VENDREL_REPOSITORY_DATA_DIR), TDMFolderUtils().GetDataFolder());
+
+    QTemporaryDir folder;
+    if (file.isEmpty()) {
+        file = folder.filePath(QStringLiteral("tickets.sqlite"));
+        writeSampleTickets(file);
+    }
+    try {
+        return showGrid(app, parser, file);
+    } catch (const VdError &error) {
+        std::fprintf(stderr, "vendrel-grid-view: %s\n", qPrintable(error.message()));
+        return 1;
+    }
 }

@@ -94,6 +94,9 @@ TDMPort::TDMPort(QObject *owner, TDMPortSettings *settings, const MessageNumbers
     TimerSendStringCmdRead->setTimerType(Qt::PreciseTimer);
     TimerDataPacketTimeout = new QTimer(this);
     TimerDataPacketTimeout->setObjectName(QStringLiteral("TimerDataPacketTimeout"));
+    UdpPortRetry = new QTimer(this);
+    UdpPortRetry->setObjectName(QStringLiteral("UdpPortRetry"));
+    UdpPortRetry->setInterval(1000);
     dxAlertWindowManager1 = new Ui::AlertWindowManager(this);
     dxAlertWindowManager1->setDisplayTime(2000);
     QFont captionFont = QGuiApplication::font();
@@ -105,6 +108,11 @@ TDMPort::TDMPort(QObject *owner, TDMPortSettings *settings, const MessageNumbers
     connect(ApdDataPacket1, &Ports::DataPacket::timeout, this, &TDMPort::ApdDataPacket1Timeout);
     connect(TimerSendStringCmdRead, &QTimer::timeout, this, &TDMPort::TimerSendStringCmdReadTimer);
     connect(TimerDataPacketTimeout, &QTimer::timeout, this, &TDMPort::TimerDataPacketTimeoutTimer);
+    // The held UDP port is asked for without a word; had, the device is heard.
+    connect(UdpPortRetry, &QTimer::timeout, this, [this] {
+        if (ReaderCore::ListenForDatagrams(UDPServer1, DeviceName))
+            UdpPortRetry->stop();
+    });
     connect(ApdWinsockPort1, &Ports::Port::socketConnected, this, [this] {
         showSocketAlert(QStringLiteral("%1:%2 is open").arg(ApdWinsockPort1->socketAddress(), ApdWinsockPort1->socketPort()));
     });
@@ -364,10 +372,13 @@ void TDMPort::PortConnectExecute()
         const int port = ApdWinsockPort1->socketPort().trimmed().toInt(&ok);
         UDPServer1->setBinding(ApdWinsockPort1->socketAddress(), quint16(ok ? port : 0));
         connect(UDPServer1, &Ports::UdpServer::datagram, this, &TDMPort::UDPServer1UDPRead, Qt::UniqueConnection);
-        try {
-            UDPServer1->setActive(true);
-        } catch (const VdError &) {
-            // A device whose port cannot be had stays silent; the watchdog says so.
+        QString refusal;
+        if (!ReaderCore::ListenForDatagrams(UDPServer1, Settings->GetDeviceName(), &refusal)) {
+            // Another program holds the port (a second copy of this one, say): told as a serial
+            // port held is, and asked for again each second until it is free.
+            ReaderCore::ShowAlert(dxAlertWindowManager1, Settings->GetDeviceName(), refusal);
+            Ui::MessageDlg(refusal, Ui::MsgDlgType::Error, Ui::mbOK);
+            UdpPortRetry->start();
         }
     } else {
         PortConnectApdComPort->trigger();
@@ -462,6 +473,7 @@ void TDMPort::PortDisconnectExecute()
 {
     TimerSendStringCmdRead->stop();
     TimerDataPacketTimeout->stop();
+    UdpPortRetry->stop();
     try {
         if (UDPServer1->isActive()) {
             disconnect(UDPServer1, &Ports::UdpServer::datagram, this, &TDMPort::UDPServer1UDPRead);

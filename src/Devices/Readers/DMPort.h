@@ -85,6 +85,8 @@ public:
     Ports::RequestServer *IdTCPServer1;
     QTimer *TimerSendStringCmdRead;
     QTimer *TimerDataPacketTimeout;
+    // Asks again for a UDP port another program held at the connect.
+    QTimer *UdpPortRetry;
     // Shows the module's pop-up alerts in the corner of the screen.
     Ui::AlertWindowManager *dxAlertWindowManager1;
     // The module's actions, which its buttons, menus and keys run.

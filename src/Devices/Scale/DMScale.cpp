@@ -397,10 +397,13 @@ void TDMScale::PortConnectExecute()
         const int port = ApdWinsockPort1->socketPort().trimmed().toInt(&ok);
         UDPServer1->setBinding(ApdWinsockPort1->socketAddress(), quint16(ok ? port : 0));
         connect(UDPServer1, &Ports::UdpServer::datagram, this, &TDMScale::UDPServer1UDPRead, Qt::UniqueConnection);
-        try {
-            UDPServer1->setActive(true);
-        } catch (const VdError &) {
-            // A UDP scale whose port cannot be had stays silent; the time-out says so.
+        QString refusal;
+        if (!ReaderCore::ListenForDatagrams(UDPServer1, Settings->GetScaleName(), &refusal)) {
+            // Another program holds the port (a second copy of this one, say): told as a serial
+            // port held is, and asked for again at each time-out until it is free.
+            showNotice(refusal);
+            Ui::MessageDlg(refusal, Ui::MsgDlgType::Error, Ui::mbOK);
+            TimerDataPacketTimeout->start();
         }
     } else {
         PortConnectApdComPortExecute();
@@ -427,23 +430,33 @@ void TDMScale::PortConnectApdComPortExecute()
 {
     const bool serialChosen = !ApdWinsockPort1->serialDevice().isEmpty();
     if (DeviceLayer == 1 || (DeviceLayer == 0 && serialChosen)) {
-        OpenTellingFailure(ApdWinsockPort1, this, [this](const Ports::PortError &error) { reportPortError(int(error.kind())); });
+        OpenTellingFailure(ApdWinsockPort1, this, [this](const Ports::PortError &error) { reportPortError(error); });
         if (ApdWinsockPort1->isOpen()) {
             if (ScaleRead->isEnabled())
                 TimerSendStringCmdRead->start();
             else
                 TimerDataPacketTimeout->start();
-        } else if (DeviceLayer == 0) {
+        } else if (DeviceLayer == 0 || listensForTheIndicator()) {
             // An indicator not plugged in yet (or held by another program) is looked for at each
-            // time-out, as one that was unplugged later is: plugged in, it shows its weight.
+            // time-out, as one that was unplugged later is: plugged in, it shows its weight. A
+            // port to listen on that another program holds is asked for again the same way.
             TimerDataPacketTimeout->start();
         }
     }
 }
 
-void TDMScale::reportPortError(int kind)
+bool TDMScale::listensForTheIndicator() const
 {
-    const QString message = ReaderCore::PortOpenErrorText(Ports::PortError::Kind(kind), Settings->GetScaleName(), Settings->GetPortName(), true);
+    return DeviceLayer == 1 && ApdWinsockPort1->socketMode() == Ports::SocketMode::Server;
+}
+
+void TDMScale::reportPortError(const Ports::PortError &error)
+{
+    const QString message =
+        listensForTheIndicator()
+            ? ReaderCore::ListenFailureText(Settings->GetScaleName(), QStringLiteral("TCP"), ApdWinsockPort1->socketPortNumber(),
+                                            error.kind() == Ports::PortError::Kind::AlreadyOpen, error.message())
+            : ReaderCore::PortOpenErrorText(error.kind(), Settings->GetScaleName(), Settings->GetPortName(), true);
     showNotice(message);
     Ui::MessageDlg(message, Ui::MsgDlgType::Error, Ui::mbOK);
 }
@@ -729,6 +742,7 @@ void TDMScale::TimerDataPacketTimeoutTimer()
     Sys::PostMessage(MessageWindow, WM_SCALE_NO_DATA);
 }
 
+
 // The time-out fired: the weight goes blank, and a serial line that stays silent is opened
 // again. A serial adapter or indicator that was unplugged leaves the old device handle dead
 // even when it comes back under the same name; opening the name again picks it up. Nothing is
@@ -743,6 +757,17 @@ void TDMScale::dataPacketTimedOut()
     // streams, so its time-out is the scale's pause between two tries).
     if (serialWithPort && !ManualWeight)
         SerialLineReopener->reopenNow();
+    // A UDP port that was held at the connect is asked for again without a word until it is had;
+    // then the timer times the datagrams again.
+    if (DeviceLayer == 2 && !UDPServer1->isActive() && !ReaderCore::ListenForDatagrams(UDPServer1, ScaleName))
+        TimerDataPacketTimeout->start();
+    if (listensForTheIndicator() && !ApdWinsockPort1->isOpen()) {
+        try {
+            ApdWinsockPort1->open();
+        } catch (const Ports::PortError &) {
+            TimerDataPacketTimeout->start();
+        }
+    }
 }
 
 // ---- the weight ----

@@ -20,6 +20,7 @@ class QWidget;
 namespace Ports {
 class DataPacket;
 class Port;
+class PortError;
 class RequestServer;
 class UdpClient;
 class UdpServer;
@@ -272,7 +273,9 @@ private:
     void applyPortColumn(const QString &column, Data::Field *field);
     void applyPortRow(Data::Dataset *port);
     void showNotice(const QString &text, int imageIndex = -1);
-    void reportPortError(int kind);
+    void reportPortError(const Ports::PortError &error);
+    // The scale waits for the indicator to connect to its TCP port.
+    bool listensForTheIndicator() const;
     void sendCommand(const QString &command);
     void restartTimeout();
     void showWeight();

@@ -376,9 +376,10 @@ void Port::openServer()
     m_server = new QTcpServer(this);
     if (!m_server->listen(hostAddressOf(m_address), socketPortNumber())) {
         const QString message = m_server->errorString();
+        const bool held = m_server->serverError() == QAbstractSocket::AddressInUseError;
         delete m_server;
         m_server = nullptr;
-        throw PortError(PortError::Kind::Other, message);
+        throw PortError(held ? PortError::Kind::AlreadyOpen : PortError::Kind::Other, message);
     }
     connect(m_server, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket *socket = m_server->nextPendingConnection()) {

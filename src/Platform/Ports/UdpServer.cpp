@@ -46,8 +46,9 @@ void UdpServer::setActive(bool on)
     auto *socket = new QUdpSocket(this);
     if (!socket->bind(address, m_port)) {
         const QString message = socket->errorString();
+        const bool inUse = socket->error() == QAbstractSocket::AddressInUseError;
         delete socket;
-        throw UdpError(message);
+        throw UdpError(message, inUse);
     }
     m_socket = socket;
     connect(socket, &QUdpSocket::readyRead, this, &UdpServer::readPending);

@@ -12,7 +12,12 @@ namespace Ports {
 
 class UdpError : public VdError {
 public:
-    using VdError::VdError;
+    explicit UdpError(QString message, bool addressInUse = false) : VdError(std::move(message)), m_addressInUse(addressInUse) {}
+    // Another socket holds the binding (another program, or another copy of this one).
+    bool addressInUse() const { return m_addressInUse; }
+
+private:
+    bool m_addressInUse;
 };
 
 // Receives datagrams on one binding (address and port); each datagram comes out whole as
