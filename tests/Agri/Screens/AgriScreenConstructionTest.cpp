@@ -25,6 +25,7 @@
 #include "Tickets/Data/DMWeighedIn.h"
 #include "Tickets/Screen/Shared/ContainerGrid.h"
 #include "support/Operator/CustomizeTreeWords.h"
+#include "support/Operator/ScreenPicture.h"
 #include "support/TableTaken.h"
 
 namespace {
@@ -352,6 +353,8 @@ TEST_P(AgriScreenOpenedOnTheLoadsTaken, IsToldAfterTheLockWaitOpensAndComingInto
     const std::unique_ptr<Data::Connection> other = OpenSecondSession(*db());
     TableTakenByAnotherComputer::takeOver(*other, QStringLiteral("vndrel30_weighed_in"));
     const qsizetype before = answerer->texts().size();
+    const QString engine = QString::fromStdString(ticketEngineName({GetParam(), 0}));
+    answerer->setBeforeAnswer([engine] { KeepPictureOfTheWait(QStringLiteral("agri-opened-on-loads-taken-told-%1.png").arg(engine)); });
     QElapsedTimer opening;
     opening.start();
     ASSERT_NO_THROW(makeScreen());
@@ -367,6 +370,7 @@ TEST_P(AgriScreenOpenedOnTheLoadsTaken, IsToldAfterTheLockWaitOpensAndComingInto
     ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
     Data::Dataset *list = screen->WeighedInModule()->QueryWeighedIn;
     EXPECT_FALSE(screen->ActionPrintWeighedInTicket->isEnabled()) << "no load is offered before it is read";
+    KeepWindowPictures(screen.get(), QStringLiteral("agri-opened-on-loads-taken-%1").arg(engine));
 
     screen->WeighedInGridEnter();
     ASSERT_TRUE(list->isActive());
@@ -376,6 +380,7 @@ TEST_P(AgriScreenOpenedOnTheLoadsTaken, IsToldAfterTheLockWaitOpensAndComingInto
         << "the list shows the loads' columns";
     EXPECT_TRUE(screen->ActionPrintWeighedInTicket->isEnabled());
     EXPECT_EQ(answerer->texts().size(), before + 1) << "read without a word";
+    KeepWindowPictures(screen.get(), QStringLiteral("agri-loads-read-once-free-%1").arg(engine));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AgriScreenOpenedOnTheLoadsTaken, testing::Values(TicketEngine::PostgreSQL, TicketEngine::MariaDB),

@@ -15,6 +15,7 @@
 #include "support/Data/SmallTicketLayout.h"
 #include "support/Operator/CancelledBeside.h"
 #include "support/SecondSession.h"
+#include "support/Operator/ScreenPicture.h"
 #include "support/TableTaken.h"
 #include "support/Display/ScreenPicture.h"
 
@@ -174,6 +175,8 @@ TEST_P(SaleCompletionOnTheSalesTaken, IsToldInUseAndTheSalesAreReadAgainBesideTh
     saleOnTheCounter("20");
     ASSERT_EQ(headers()->recordCount(), 2);
     const qsizetype before = told().size();
+    const QString engine = QString::fromStdString(ticketEngineName({GetParam(), 0}));
+    answerer->setBeforeAnswer([engine] { KeepPictureOfTheWait(QStringLiteral("retail-completion-sales-taken-told-%1.png").arg(engine)); });
     const std::unique_ptr<Data::Connection> taker = OpenSecondSession(*db());
     TableTakenByAnotherComputer::takeOver(*taker, QStringLiteral("tickets_a"));
     bool taken = true;
@@ -205,6 +208,7 @@ TEST_P(SaleCompletionOnTheSalesTaken, IsToldInUseAndTheSalesAreReadAgainBesideTh
     EXPECT_EQ(headers()->recordCount(), 2) << "the open sales whole";
     EXPECT_EQ(headers()->fieldByName("serial_number")->asInteger(), 31) << "the sale stays current";
     expectTheSaleOpenAsStored();
+    KeepWindowPictures(screen.get(), QStringLiteral("retail-sale-open-after-sales-taken-%1").arg(engine));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SaleCompletionOnTheSalesTaken, testing::Values(TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);
