@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 
+#include "Database/DMDatabase.h"
 #include "Database/Helpers/LockWait.h"
 #include "Database/Lookups/CompanyLookup.h"
 #include "Database/Lookups/DMLookupTables.h"
@@ -161,6 +162,8 @@ void TFrameTicketAgri::buildWeighedInList()
 bool TFrameTicketAgri::openWeighedInList()
 {
     Data::Query *list = FDMWeighedIn->QueryWeighedIn;
+    // Told here alone: what else fails goes on to the one who opens the screen, who tells it.
+    const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
     try {
         list->open();
         return true;
