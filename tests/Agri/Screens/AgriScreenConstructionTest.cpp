@@ -24,6 +24,7 @@
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Tickets/Data/DMWeighedIn.h"
 #include "Tickets/Screen/Shared/ContainerGrid.h"
+#include "support/Operator/Alerts.h"
 #include "support/Operator/CustomizeTreeWords.h"
 #include "support/Operator/ScreenPicture.h"
 #include "support/TableTaken.h"
@@ -353,6 +354,7 @@ TEST_P(AgriScreenOpenedOnTheLoadsTaken, IsToldAfterTheLockWaitOpensAndComingInto
     const std::unique_ptr<Data::Connection> other = OpenSecondSession(*db());
     TableTakenByAnotherComputer::takeOver(*other, QStringLiteral("vndrel30_weighed_in"));
     const qsizetype before = answerer->texts().size();
+    const qsizetype alertsBefore = ShownAlertTexts().size();
     const QString engine = QString::fromStdString(ticketEngineName({GetParam(), 0}));
     answerer->setBeforeAnswer([engine] { KeepPictureOfTheWait(QStringLiteral("agri-opened-on-loads-taken-told-%1.png").arg(engine)); });
     QElapsedTimer opening;
@@ -363,6 +365,7 @@ TEST_P(AgriScreenOpenedOnTheLoadsTaken, IsToldAfterTheLockWaitOpensAndComingInto
     ASSERT_NE(screen, nullptr);
     ASSERT_NE(screen->WeighedInModule(), nullptr);
     EXPECT_EQ(answerer->texts().mid(before), QStringList{QString::fromLatin1(Data::DbError::LockedMessage)});
+    EXPECT_FALSE(ShownAlertTexts().mid(alertsBefore).contains(QString::fromLatin1(Data::DbError::LockedMessage))) << "told once, by the screen";
     EXPECT_GE(openedMs, (TLockWait::Seconds - 1) * 1000);
     EXPECT_LT(openedMs, (TLockWait::Seconds + 10) * 1000) << "the first read waited past the lock wait";
     screen->resize(1024, 600);
