@@ -24,6 +24,7 @@ void InstallScreenHooks()
 {
     Ui::InstallConnectWaitBeside();
     InstallDetailReadsBesideTheWindow();
+    InstallFirstReadsBesideTheWindow();
     InstallDatabaseLoginWindow();
     InstallInfoReportWindow();
     InstallMailComposeDialog();

@@ -9,6 +9,7 @@
 #include "Database/DMFireDACDrivers.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
+#include "Database/Helpers/LockWait.h"
 #include "Database/EngineFacts.h"
 #include "Database/Schema/SchemaCatalog.h"
 #include "Database/Schema/SchemaRegister.h"
@@ -125,6 +126,13 @@ void PrepareEngineSession(TDMDatabase &module, Data::Connection &connection)
         }
         break;
     default: break;
+    }
+    // What the window reads over this session (the lists a screen opens as it is built) waits a
+    // table another computer holds for the lock wait at most, then the user is told.
+    try {
+        TLockWait::BoundForTheProgram(connection);
+    } catch (const Data::DbError &) {
+        // A server without such a setting waits as it always does.
     }
 }
 

@@ -103,3 +103,13 @@ void InstallDetailReadsBesideTheWindow()
         return true;
     });
 }
+
+void InstallFirstReadsBesideTheWindow()
+{
+    Data::SetFirstReadOpener([](Data::Query &query) {
+        if (!query.connection() || !ReadsGoBeside(*query.connection()))
+            return false;
+        OpenBesideTheWindow(query, QStringLiteral("Reading the records the page shows..."));
+        return true;
+    });
+}

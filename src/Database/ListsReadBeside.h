@@ -40,3 +40,8 @@ void InstallDetailReadsBesideTheWindow();
 // A station's list (nobody stands there to press Cancel): its rows for its master's new row are
 // read beside the window without a progress window, the wait ending with the lock wait.
 void ReadDetailsWithoutProgressWindow(Data::Query &detail);
+// Makes a record a printed page reads that nobody opened for it (a ticket's customer, material or
+// unit) open on rows read beside the window (OpenBesideTheWindow, its progress window after half
+// a second): another computer may hold its table just then. Where the connection cannot read
+// beside (ReadsGoBeside) the record opens as it stands.
+void InstallFirstReadsBesideTheWindow();

@@ -3,8 +3,13 @@
 #include <QSqlQuery>
 
 #include "Database/DatabaseFixture.h"
+#include "Database/Helpers/LockWait.h"
+#include "Database/Schema/SchemaRegister.h"
 #include "Database/Schema/SchemaWorker.h"
 #include "Database/SideSession.h"
+#include "Platform/Data/Dataset/DataError.h"
+#include "Platform/Data/Sql/Query.h"
+#include "support/TableTaken.h"
 
 namespace {
 
@@ -164,5 +169,78 @@ TEST_F(SiteLockWaitSetting, ThatIsNoWholeNumberOfSecondsIsRefusedAtTheConnectInT
               1)
         << alertTexts().join('\n').toStdString();
 }
+
+// What the window reads over the program's own session (a list a screen opens as it is built)
+// while another computer holds the whole table: it waits the program's lock wait, or the site's
+// shorter one, never the engine's own (MariaDB a year for a table, PostgreSQL for ever), and is
+// told in the program's words; once the table is free the same read goes through. MariaDB's row
+// wait stays the site's, or the server's where the site sets none. So after a reconnect too.
+struct ProgramReadCase {
+    const char *name;
+    Engine engine;
+    QString siteText;     // added to the data source's advanced text
+    int expectedWaitMs;   // the read's wait for the table
+    int rowWaitSeconds;   // MariaDB's row wait on the program's session; 0: the server's own
+};
+
+class ProgramSessionOnATableTaken : public DatabaseFixture, public testing::WithParamInterface<ProgramReadCase> {};
+
+TEST_P(ProgramSessionOnATableTaken, AReadWaitsTheLockWaitIsToldAndGoesThroughOnceFree)
+{
+    const ProgramReadCase &c = GetParam();
+    const bool pg = c.engine == Engine::PostgreSQL;
+    if (pg)
+        VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
+    else
+        VENDREL_REQUIRE_SERVER(TestEnvironment::mariadb());
+    ASSERT_TRUE(useServer(pg ? ScratchDatabase::Engine::PostgreSQL : ScratchDatabase::Engine::MariaDB));
+    if (!c.siteText.isEmpty())
+        editDataSource([&](TFDConnectionSettings &s) { s.ODBCAdvanced += c.siteText; });
+    ASSERT_TRUE(connect()->IsConnected()) << alertTexts().join('\n').toStdString();
+    Data::Connection &program = *module->GetConnection();
+    for (const char *when : {"first connect", "after the reconnect"}) {
+        SCOPED_TRACE(when);
+        if (!c.rowWaitSeconds && !pg)
+            EXPECT_EQ(program.execSQLScalar(QStringLiteral("SELECT @@SESSION.innodb_lock_wait_timeout")).toInt(),
+                      program.execSQLScalar(QStringLiteral("SELECT @@GLOBAL.innodb_lock_wait_timeout")).toInt());
+        else if (!pg)
+            EXPECT_EQ(program.execSQLScalar(QStringLiteral("SELECT @@SESSION.innodb_lock_wait_timeout")).toInt(), c.rowWaitSeconds);
+        const std::unique_ptr<Data::Connection> other = OpenSecondSession(program);
+        TableTakenByAnotherComputer::takeOver(*other, TSchemaRegister::TableName);
+        Data::Query list;
+        list.setConnection(&program);
+        list.setSql(QStringLiteral("SELECT * FROM %1").arg(TSchemaRegister::TableName));
+        QElapsedTimer timer;
+        timer.start();
+        QString told;
+        try {
+            list.open();
+        } catch (const Data::DbError &error) {
+            told = error.message();
+            EXPECT_TRUE(TLockWait::IsLockTimeout(error, program.rdbmsKind())) << error.nativeCode().toStdString();
+        }
+        const qint64 waited = timer.elapsed();
+        TableTakenByAnotherComputer::giveBack(*other);
+        EXPECT_EQ(told, QString::fromLatin1(Data::DbError::LockedMessage));
+        EXPECT_GE(waited, c.expectedWaitMs - 300);
+        EXPECT_LT(waited, c.expectedWaitMs + 6000);
+        list.close();
+        list.open();
+        EXPECT_GT(list.recordCount(), 0) << "the register's rows once the table is free";
+        list.close();
+        ASSERT_TRUE(program.reconnect());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProgramSessionOnATableTaken,
+    testing::Values(ProgramReadCase{"PostgreSQL", Engine::PostgreSQL, {}, TLockWait::Seconds * 1000, 0},
+                    ProgramReadCase{"PostgreSQLSiteWait", Engine::PostgreSQL, QStringLiteral(";options=-c lock_timeout=%1").arg(PostgresWaitMs),
+                                    PostgresWaitMs, 0},
+                    ProgramReadCase{"MariaDB", Engine::MariaDB, {}, TLockWait::Seconds * 1000, 0},
+                    ProgramReadCase{"MariaDBSiteRowWait", Engine::MariaDB,
+                                    QStringLiteral(";innodb_lock_wait_timeout=%1").arg(MariaDbWaitSeconds), TLockWait::Seconds * 1000,
+                                    MariaDbWaitSeconds}),
+    [](const testing::TestParamInfo<ProgramReadCase> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"
@@ -290,7 +291,38 @@ INSTANTIATE_TEST_SUITE_P(Engines, TicketReport, testing::Values(TicketEngine::SQ
 // The ticket designers (the standard and the agricultural one) opened while another computer takes
 // the ticket table over and over (a job that locks it in turns): the newest ticket is read beside
 // the window, which answers meanwhile, and the designer opens over it.
-class TicketDesignerWhileTheTableIsTaken : public TicketReport {};
+class TicketDesignerWhileTheTableIsTaken : public TicketReport {
+protected:
+    struct Road {
+        const char *road;
+        const char *table;
+        std::function<void()> run;
+        std::function<bool()> whole;
+    };
+    // Each road run from the office's window, afresh, while another computer takes the road's
+    // table over and over: a read waited for the table, the window answered throughout, nothing
+    // was told, and the road ended whole.
+    void expectEachRoadBesideTheWindow(const std::vector<Road> &roads, const std::function<void()> &afresh)
+    {
+        QWidget window;
+        window.resize(400, 300);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        for (const Road &c : roads) {
+            SCOPED_TRACE(c.road);
+            afresh();
+            DesignerCloser designer;
+            const int before = int(answerer->texts().size());
+            const TakenOverAndOverDuringTheAction run = WhileTheTableIsTakenOverAndOver(*db(), QLatin1String(c.table), c.run, c.whole);
+            EXPECT_TRUE(run.shown) << "the road did not end whole";
+            EXPECT_GE(run.stalledMs, 0);
+            EXPECT_GT(run.takings, 1) << "no read waited for the table";
+            EXPECT_LT(run.stalledMs, 1000) << "the window did not answer for " << run.stalledMs << " ms";
+            EXPECT_EQ(answerer->texts().mid(before), QStringList{}) << answerer->texts().mid(before).join('|').toStdString();
+            EXPECT_TRUE(c.whole()) << "the ticket's own row";
+        }
+    }
+};
 
 TEST_P(TicketDesignerWhileTheTableIsTaken, TheWindowAnswersAndTheDesignerHasTheNewestTicket)
 {
@@ -344,12 +376,7 @@ TEST_P(TicketDesignerWhileTheTableIsTaken, TheCompanionListsAreReadBesideTheWind
     const auto holds = [](Data::Query *list, const char *field, const char *value) {
         return list->isActive() && list->recordCount() == 1 && list->fieldByName(QLatin1String(field))->asString() == QLatin1String(value);
     };
-    const struct {
-        const char *road;
-        const char *table;
-        std::function<void()> run;
-        std::function<bool()> whole;
-    } roads[] = {
+    const std::vector<Road> roads = {
         {"standard designer, attachments", "tickets_a_attachment", [&] { report->DesignTicket(QStringLiteral("tickets_a"), -1); },
          [&] { return holds(report->FDQueryAttachment, "mime_type", "photo"); }},
         {"standard designer, truck", "vndrel30_truck", [&] { report->DesignTicket(QStringLiteral("tickets_a"), -1); },
@@ -361,26 +388,64 @@ TEST_P(TicketDesignerWhileTheTableIsTaken, TheCompanionListsAreReadBesideTheWind
         {"standard print, attachments", "tickets_a_attachment", [&] { report->PrintTicket(QStringLiteral("tickets_a"), 42, false, 1); },
          [&] { return texts().contains(QStringLiteral("Aphoto")) && !texts().contains(QStringLiteral("Aolder")); }},
     };
-    // The office's window the operator opens the designer from.
-    QWidget window;
-    window.resize(400, 300);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    for (const auto &c : roads) {
-        SCOPED_TRACE(c.road);
-        // Each road starts afresh: a designer opened again on the ticket it has open reads nothing.
+    // Each road starts afresh: a designer opened again on the ticket it has open reads nothing.
+    expectEachRoadBesideTheWindow(roads, [&] {
         report->FDQueryTicket->close();
         agri->FDQueryTicket->close();
-        DesignerCloser designer;
-        const int before = int(answerer->texts().size());
-        const TakenOverAndOverDuringTheAction run = WhileTheTableIsTakenOverAndOver(*db(), QLatin1String(c.table), c.run, c.whole);
-        EXPECT_TRUE(run.shown) << "the road did not end whole";
-        EXPECT_GE(run.stalledMs, 0);
-        EXPECT_GT(run.takings, 1) << "no read waited for the table";
-        EXPECT_LT(run.stalledMs, 1000) << "the window did not answer for " << run.stalledMs << " ms";
-        EXPECT_EQ(answerer->texts().mid(before), QStringList{}) << answerer->texts().mid(before).join('|').toStdString();
-        EXPECT_TRUE(c.whole()) << "the ticket's own row";
+    });
+}
+
+// The master records a layout reads that no print opens ahead (the ticket's customer, its
+// material, its unit), printed while another computer takes their table over and over, by the
+// standard and the agricultural prints: each opens beside the window as the layout first reads
+// it, the window answering meanwhile, and the page shows the ticket's own record.
+TEST_P(TicketDesignerWhileTheTableIsTaken, TheRecordsALayoutOpensAsItReadsThemAreReadBesideTheWindow)
+{
+    const QString onRead = dir.filePath(QStringLiteral("on-read.fr3"));
+    {
+        QFile file(onRead);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TfrxReport Version=\"6.0\">\n"
+                   "<TfrxDataPage Name=\"Data\" Height=\"1000\" Width=\"1000\"/>\n"
+                   "<TfrxReportPage Name=\"Page1\" PaperWidth=\"210\" PaperHeight=\"297\" PaperSize=\"9\">\n"
+                   "<TfrxMasterData Name=\"MD\" Top=\"0\" Height=\"60\" DataSetName=\"Ticket\">"
+                   + Memo("C", "C[Customer.&#34;name&#34;]") + Memo("M", "M[Material.&#34;description&#34;]")
+                   + Memo("U", "U[MeasurementUnit.&#34;description&#34;]") + "</TfrxMasterData></TfrxReportPage>\n</TfrxReport>\n");
     }
+    addGradingColumns(QStringLiteral("tickets_a"));
+    db()->execSQL("INSERT INTO vndrel30_customer (customer_id, name, company_id) VALUES ('C1', 'Other Farm', '1'), ('C9', 'Acre Farms', '1')");
+    db()->execSQL("INSERT INTO vndrel30_material (material_code, description) VALUES ('M1', 'Barley'), ('M9', 'Wheat')");
+    db()->execSQL("INSERT INTO vndrel30_measurement_unit (unit_id, description) VALUES ('BU', 'Bushel'), ('XT', 'Extra Tonne')");
+    addTicket(41);
+    db()->execSQL("UPDATE tickets_a SET customer_id = 'C1', material_code = 'M1', ticket_unit = 'BU' WHERE serial_number = 41");
+    addTicket(42);
+    db()->execSQL("UPDATE tickets_a SET customer_id = 'C9', material_code = 'M9', ticket_unit = 'XT' WHERE serial_number = 42");
+    auto agri = std::make_unique<TDMReportCustomTicketAgri>();
+    report->LoadTicketFormat(onRead);
+    agri->LoadTicketFormat(onRead);
+    const auto printed = [&](Report::ReportEngine *engine, const QString &text) {
+        for (const auto &page : engine->preparedPages())
+            for (const auto &item : page.items)
+                if (item.kind == Report::PreparedItem::Text && item.text == text)
+                    return true;
+        return false;
+    };
+    const std::vector<Road> roads = {
+        {"standard print, customer", "vndrel30_customer", [&] { report->PrintTicket(QStringLiteral("tickets_a"), 42, false, 1); },
+         [&] { return printed(report->GetReport(), QStringLiteral("CAcre Farms")); }},
+        {"standard print, material", "vndrel30_material", [&] { report->PrintTicket(QStringLiteral("tickets_a"), 42, false, 1); },
+         [&] { return printed(report->GetReport(), QStringLiteral("MWheat")); }},
+        {"standard print, unit", "vndrel30_measurement_unit", [&] { report->PrintTicket(QStringLiteral("tickets_a"), 42, false, 1); },
+         [&] { return printed(report->GetReport(), QStringLiteral("UExtra Tonne")); }},
+        {"agricultural print, customer", "vndrel30_customer", [&] { agri->PrintTicket(QStringLiteral("tickets_a"), 42, false, 1); },
+         [&] { return printed(agri->frxReport1, QStringLiteral("CAcre Farms")); }},
+    };
+    expectEachRoadBesideTheWindow(roads, [&] {
+        report->FDQueryTicket->close();
+        agri->FDQueryTicket->close();
+        for (Data::Query *closed : {report->FDQueryCustomer, report->FDQueryMaterial, report->FDQueryMeasurementUnit, agri->FDQueryCustomer})
+            closed->close();
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TicketDesignerWhileTheTableIsTaken, testing::Values(TicketEngine::PostgreSQL, TicketEngine::MariaDB),

@@ -458,6 +458,8 @@ private:
     void createTotalsGrid();
     // Construction steps.
     void buildWeighedInList();
+    bool openWeighedInList();
+    void makeWeighedInColumns();
     void buildTransOutList();
     void createDataModule();
     void buildByNumberMenu();

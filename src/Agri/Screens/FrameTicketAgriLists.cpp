@@ -11,17 +11,21 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 
+#include "Database/DMDatabase.h"
+#include "Database/Helpers/LockWait.h"
 #include "Database/Lookups/CompanyLookup.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Grids/InitQGridTickets.h"
 #include "Grids/QGridHelpers.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "MasterData/Modules/DMTruck.h"
+#include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Decimal.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Core/FocusWatch.h"
@@ -114,7 +118,7 @@ int tableRow(const QComboBox *combo, const QString &tableName)
 void TFrameTicketAgri::buildWeighedInList()
 {
     FDMWeighedIn = std::make_unique<TDMWeighedIn>(nullptr);
-    FDMWeighedIn->QueryWeighedIn->open();
+    const bool opened = openWeighedInList();
     _DataSourceWeighedIn->setDataSet(FDMWeighedIn->QueryWeighedIn);
 
     const QString settingsName = cxLabelFFrameQGridWeighedIn->text();
@@ -147,6 +151,34 @@ void TFrameTicketAgri::buildWeighedInList()
     // (the connection lost) is told, not raised through the toolkit's focus code.
     Ui::WatchFocusOf(WeighedInGrid, [this] { WeighedInGridEnter(); }, {});
     WeighedInGrid->SetDataSource(FDMWeighedIn->DataSourceWeighedIn);
+    if (opened)
+        makeWeighedInColumns();
+}
+
+// The loads' first read goes on the window's thread as the screen is built (the list takes
+// changes, so it is not read beside the window). A table another computer holds keeps it the lock
+// wait at most: the operator is then told, the screen opens without the loads, and coming into
+// the list reads them.
+bool TFrameTicketAgri::openWeighedInList()
+{
+    Data::Query *list = FDMWeighedIn->QueryWeighedIn;
+    // Told here alone: what else fails goes on to the one who opens the screen, who tells it.
+    const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
+    try {
+        list->open();
+        return true;
+    } catch (const Data::DbError &error) {
+        if (!list->connection() || !TLockWait::IsLockTimeout(error, list->connection()->rdbmsKind()))
+            throw;
+        Ui::MessageDlg(error.message(), Ui::MsgDlgType::Warning, Ui::mbOK);
+        return false;
+    }
+}
+
+// The columns come from the list's fields: made once it was first read.
+void TFrameTicketAgri::makeWeighedInColumns()
+{
+    Ui::GridTableView *view = WeighedInGrid->cxGridFrameQGridDBTableView1;
     labelWeighedInColumns(FDMWeighedIn->QueryWeighedIn);
     CreateColumnsFromFields(view, FDMWeighedIn->DataSourceWeighedIn);
     view->options.groupByBox = false;
@@ -174,6 +206,8 @@ void TFrameTicketAgri::WeighedInGridEnter()
     const bool changing = list && (list->state() != Data::DatasetState::Browse || list->updatesPending());
     if (list && list->isActive() && !changing)
         FDMWeighedIn->ReadListAgain();
+    else if (list && !list->isActive() && openWeighedInList())
+        makeWeighedInColumns();
     ActionPrintWeighedInTicket->setEnabled(list && list->isActive() && !list->isEmpty());
     // The row the list stands on is the load the operator came for.
     if (ActionPrintWeighedInTicket->isEnabled())

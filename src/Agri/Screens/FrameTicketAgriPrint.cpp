@@ -6,9 +6,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <memory>
+#include <vector>
 
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
+#include "Database/ListsReadBeside.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Database/ReadsAhead.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
@@ -62,31 +65,57 @@ const RecipientOwner CustomerOwner{"vndrel30_customer", "customer_id", "vndrel30
 const RecipientOwner OrderOwner{"vndrel30_contract", "contract_id", "vndrel30_contract_contact", "contract_row_id"};
 const RecipientOwner TruckOwner{"vndrel30_truck", "truck_id", nullptr, nullptr};
 
-// The owner's own address, then its contacts that take tickets by mail.
-void addOwnerRecipients(TDMSendMail &mail, const RecipientOwner &owner, const QString &key)
-{
-    if (key.isEmpty())
-        return;
-    Data::Query address;
-    prepare(address, "QueryTicketRecipient");
-    address.macroByName(QStringLiteral("owner_table")).setAsIdentifier(QLatin1String(owner.ownerTable));
-    address.macroByName(QStringLiteral("key_column")).setAsIdentifier(QLatin1String(owner.keyColumn));
-    address.paramByName(QStringLiteral("key")).setValue(key);
-    address.open();
-    if (!address.isEmpty() && !address.fields().at(0)->asString().isEmpty())
-        mail.AddRecipients(address.fields().at(0)->asString());
-    if (!owner.contactTable)
-        return;
-    Data::Query contacts;
-    prepare(contacts, "QueryTicketRecipientContacts");
-    contacts.macroByName(QStringLiteral("contact_table")).setAsIdentifier(QLatin1String(owner.contactTable));
-    contacts.macroByName(QStringLiteral("owner_table")).setAsIdentifier(QLatin1String(owner.ownerTable));
-    contacts.macroByName(QStringLiteral("owner_row_id")).setAsIdentifier(QLatin1String(owner.ownerRowId));
-    contacts.macroByName(QStringLiteral("key_column")).setAsIdentifier(QLatin1String(owner.keyColumn));
-    contacts.paramByName(QStringLiteral("key")).setValue(key);
-    contacts.open();
-    mail.AddRecipientsFromDataSet(&contacts);
-}
+// The addresses a ticket is mailed to, read in one trip beside the window: each owner's own
+// address, then its contacts that take tickets by mail, in the order the owners were added.
+// Another computer may hold those tables just then, and the window answers meanwhile.
+class RecipientReads {
+public:
+    void Add(const RecipientOwner &owner, const QString &key)
+    {
+        if (key.isEmpty())
+            return;
+        Data::Query &address = *m_reads.emplace_back(std::make_unique<Data::Query>()).query;
+        prepare(address, "QueryTicketRecipient");
+        address.macroByName(QStringLiteral("owner_table")).setAsIdentifier(QLatin1String(owner.ownerTable));
+        address.macroByName(QStringLiteral("key_column")).setAsIdentifier(QLatin1String(owner.keyColumn));
+        address.paramByName(QStringLiteral("key")).setValue(key);
+        if (!owner.contactTable)
+            return;
+        Read &contactRead = m_reads.emplace_back(std::make_unique<Data::Query>());
+        contactRead.contacts = true;
+        Data::Query &contacts = *contactRead.query;
+        prepare(contacts, "QueryTicketRecipientContacts");
+        contacts.macroByName(QStringLiteral("contact_table")).setAsIdentifier(QLatin1String(owner.contactTable));
+        contacts.macroByName(QStringLiteral("owner_table")).setAsIdentifier(QLatin1String(owner.ownerTable));
+        contacts.macroByName(QStringLiteral("owner_row_id")).setAsIdentifier(QLatin1String(owner.ownerRowId));
+        contacts.macroByName(QStringLiteral("key_column")).setAsIdentifier(QLatin1String(owner.keyColumn));
+        contacts.paramByName(QStringLiteral("key")).setValue(key);
+    }
+    void AddTo(TDMSendMail &mail)
+    {
+        const QString text = QStringLiteral("Reading the ticket's recipients...");
+        TReadsAhead ahead;
+        for (const Read &read : m_reads)
+            ahead.Add(*read.query);
+        if (Data::Connection *connection = SharedConnection(); connection && !ahead.Read(*connection, text))
+            throw Data::AbortError();
+        for (const Read &read : m_reads) {
+            OpenBesideTheWindow(*read.query, text);
+            if (read.contacts)
+                mail.AddRecipientsFromDataSet(read.query.get());
+            else if (!read.query->isEmpty() && !read.query->fields().at(0)->asString().isEmpty())
+                mail.AddRecipients(read.query->fields().at(0)->asString());
+        }
+    }
+
+private:
+    struct Read {
+        explicit Read(std::unique_ptr<Data::Query> made) : query(std::move(made)) {}
+        std::unique_ptr<Data::Query> query;
+        bool contacts = false;
+    };
+    std::vector<Read> m_reads;
+};
 
 void alertMail(const QString &text)
 {
@@ -140,7 +169,8 @@ TFrameTicketAgri::StoredTicketMail TFrameTicketAgri::ReadStoredTicketMail(int se
     prepare(row, "QueryStoredTicketMail");
     row.macroByName(QStringLiteral("table_name")).setAsIdentifier(tableName);
     row.paramByName(QStringLiteral("serial_number")).setValue(serialNumber);
-    row.open();
+    // Beside the window: right after a store another computer may hold the ticket table.
+    OpenBesideTheWindow(row, QStringLiteral("Reading the ticket..."));
     StoredTicketMail stored;
     if (row.isEmpty())
         return stored;
@@ -173,9 +203,11 @@ void TFrameTicketAgri::AddTicketRecipients(TDMSendMail &mail, const StoredTicket
         if (DMLookupTables->GetCompanyID() == ticket.companyId && !DMLookupTables->GetCompanyContactEmail().isEmpty())
             mail.AddRecipients(DMLookupTables->GetCompanyContactEmail());
     }
-    addOwnerRecipients(mail, CustomerOwner, ticket.customerId);
-    addOwnerRecipients(mail, OrderOwner, ticket.contractId);
-    addOwnerRecipients(mail, TruckOwner, ticket.truckId);
+    RecipientReads recipients;
+    recipients.Add(CustomerOwner, ticket.customerId);
+    recipients.Add(OrderOwner, ticket.contractId);
+    recipients.Add(TruckOwner, ticket.truckId);
+    recipients.AddTo(mail);
 }
 
 void TFrameTicketAgri::offerPrintAgain()

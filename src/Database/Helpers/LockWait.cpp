@@ -24,10 +24,31 @@ void TLockWait::BoundForTheSession(Data::Connection &session)
     (void)bound(session, session.rdbmsKind());
 }
 
-std::vector<TLockWait::PutBack> TLockWait::bound(Data::Connection &connection, Data::Engine engine)
+void TLockWait::BoundForTheProgram(Data::Connection &program)
+{
+    (void)bound(program, program.rdbmsKind(), true);
+}
+
+namespace {
+
+// Whether the site sets the wait for the program's own session in its data source: SQLite's busy
+// time (BusyTimeout), the data source's row wait where the engine has one (MariaDB's).
+bool SetByTheSite(const Data::SqlDialect::LockWaitSetting &setting, Data::Engine engine)
+{
+    if (engine == Data::Engine::SQLite)
+        return true;
+    const QString rowWait = Data::SqlDialect::of(engine).rowLockWaitParameter();
+    return !rowWait.isEmpty() && setting.read.endsWith(QLatin1Char('.') + rowWait);
+}
+
+} // namespace
+
+std::vector<TLockWait::PutBack> TLockWait::bound(Data::Connection &connection, Data::Engine engine, bool keepTheSitesOwn)
 {
     std::vector<PutBack> changed;
     for (const Data::SqlDialect::LockWaitSetting &setting : Data::SqlDialect::of(engine).sessionLockWaits()) {
+        if (keepTheSitesOwn && SetByTheSite(setting, engine))
+            continue;
         const int before = connection.execSQLScalar(setting.read).toInt();
         const int wait = Seconds * setting.unitsPerSecond;
         if (before == setting.keptAsItIs || (before > 0 && before <= wait))

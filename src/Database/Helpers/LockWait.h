@@ -18,7 +18,8 @@ class DbError;
 // (sessionLockWaits). Set on the session for the work's life and the session's own put back
 // afterwards (a shorter one a site set is kept); PostgreSQL's may also be set within the work's
 // transaction alone (InTransaction), where a shorter one the site set is kept as well. A session
-// beside the window has them set once, as it opens (BoundForTheSession).
+// beside the window has them set once, as it opens (BoundForTheSession); the program's own session
+// too, but for the waits the site sets for it (BoundForTheProgram).
 class TLockWait {
 public:
     static constexpr int Seconds = 8;
@@ -32,6 +33,13 @@ public:
     // session that serves only such work (the session beside the window, each read and store of
     // which may meet another computer's lock).
     static void BoundForTheSession(Data::Connection &session);
+    // The same for the program's own session, as it opens and each time it is taken up again: what
+    // the window reads over it (a list opened as a screen is built) meets a table another computer
+    // holds for the lock wait at most. A wait the site sets in its data source keeps meaning what
+    // it meant there: MariaDB's row wait and SQLite's busy time stay as the site set them (or as
+    // the server's own), while MariaDB's wait for a whole table, a year out of the box, and
+    // PostgreSQL's lock_timeout, for ever out of the box, are bounded (a shorter one kept).
+    static void BoundForTheProgram(Data::Connection &program);
 
     // The statement that sets the wait for the transaction under way on the session; empty where
     // the session's setting already holds (another engine, or a shorter wait the site set).
@@ -48,7 +56,7 @@ private:
         int before;
     };
     // Each of the engine's waits that is longer than the lock wait, or unbounded, set to it.
-    static std::vector<PutBack> bound(Data::Connection &connection, Data::Engine engine);
+    static std::vector<PutBack> bound(Data::Connection &connection, Data::Engine engine, bool keepTheSitesOwn = false);
 
     Data::Connection &m_connection;
     std::vector<PutBack> m_changed;

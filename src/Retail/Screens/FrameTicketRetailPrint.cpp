@@ -34,6 +34,7 @@
 #include "Tickets/Data/Writing/TicketSaveFailure.h"
 #include "Tickets/Data/Writing/TicketCompanionRows.h"
 #include "Tickets/Data/Writing/TicketTransaction.h"
+#include "Database/RowsReadAlong.h"
 #include "Database/SideSessionWork.h"
 #include "Retail/Data/DMTicketsRetail.h"
 #include "Retail/Data/SaleCashTaken.h"
@@ -360,7 +361,10 @@ void TFrameTicketRetail::reopenAfterRollback()
             header->cancel();
         if (header->updatesPending())
             header->cancelUpdates();
-        header->refresh();
+        // Read beside the window: the hold that kept the completion out (another computer
+        // holding the sales' table) may still stand, and the window answers meanwhile.
+        const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
+        RefreshBesideTheWindow(*header, QStringLiteral("Reading the sales again..."));
         header->locate(QStringLiteral("serial_number"), RememberedSerialNumber);
     } catch (const std::exception &) {
         // The list is read again with the next change of the ticket table.

@@ -9,18 +9,25 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "AgriScreenFixture.h"
+#include "Database/Helpers/LockWait.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "FolderImport/Data/DMRZVFolderMonitor.h"
+#include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Field.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Tickets/Data/DMWeighedIn.h"
 #include "Tickets/Screen/Shared/ContainerGrid.h"
+#include "support/Operator/Alerts.h"
 #include "support/Operator/CustomizeTreeWords.h"
+#include "support/Operator/ScreenPicture.h"
+#include "support/TableTaken.h"
 
 namespace {
 
@@ -325,5 +332,61 @@ TEST(AgriScreenRules, TheContainerTareIsTheDecimalSumRoundedHalfToEven)
         EXPECT_EQ(TFrameTicketAgri::ContainerTareOf(grid), c.tare) << c.lines.size();
     }
 }
+
+} // namespace
+
+namespace {
+
+// Another computer holds the loads' table whole (an upgrade altering it, a table lock) as the
+// operator opens the screen: the list's first read waits the lock wait and no longer (MariaDB
+// would wait a year for a table, PostgreSQL for ever), the operator is told once, in the program's
+// words, and the screen opens all the same; once the table is free, coming into the list reads
+// the load, without a word.
+class AgriScreenOpenedOnTheLoadsTaken : public AgriScreenConstruction {};
+
+TEST_P(AgriScreenOpenedOnTheLoadsTaken, IsToldAfterTheLockWaitOpensAndComingIntoTheListReadsTheLoadOnceFree)
+{
+    changeSettings([](TWeighOutSettings &s) { s.AllowInOut = QStringLiteral("True"); });
+    // The screen opened once before makes the loads' table.
+    makeScreen();
+    screen.reset();
+    db()->execSQL(QStringLiteral("INSERT INTO vndrel30_weighed_in (truck_id, weight_in, ticket_table) VALUES ('T1', 14000, 'grain_a')"));
+    const std::unique_ptr<Data::Connection> other = OpenSecondSession(*db());
+    TableTakenByAnotherComputer::takeOver(*other, QStringLiteral("vndrel30_weighed_in"));
+    const qsizetype before = answerer->texts().size();
+    const qsizetype alertsBefore = ShownAlertTexts().size();
+    const QString engine = QString::fromStdString(ticketEngineName({GetParam(), 0}));
+    answerer->setBeforeAnswer([engine] { KeepPictureOfTheWait(QStringLiteral("agri-opened-on-loads-taken-told-%1.png").arg(engine)); });
+    QElapsedTimer opening;
+    opening.start();
+    ASSERT_NO_THROW(makeScreen());
+    const qint64 openedMs = opening.elapsed();
+    TableTakenByAnotherComputer::giveBack(*other);
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(screen->WeighedInModule(), nullptr);
+    EXPECT_EQ(answerer->texts().mid(before), QStringList{QString::fromLatin1(Data::DbError::LockedMessage)});
+    EXPECT_FALSE(ShownAlertTexts().mid(alertsBefore).contains(QString::fromLatin1(Data::DbError::LockedMessage))) << "told once, by the screen";
+    EXPECT_GE(openedMs, (TLockWait::Seconds - 1) * 1000);
+    EXPECT_LT(openedMs, (TLockWait::Seconds + 10) * 1000) << "the first read waited past the lock wait";
+    screen->resize(1024, 600);
+    screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    Data::Dataset *list = screen->WeighedInModule()->QueryWeighedIn;
+    EXPECT_FALSE(screen->ActionPrintWeighedInTicket->isEnabled()) << "no load is offered before it is read";
+    KeepWindowPictures(screen.get(), QStringLiteral("agri-opened-on-loads-taken-%1").arg(engine));
+
+    screen->WeighedInGridEnter();
+    ASSERT_TRUE(list->isActive());
+    ASSERT_EQ(list->recordCount(), 1);
+    EXPECT_EQ(list->fieldByName(QStringLiteral("truck_id"))->asString(), QStringLiteral("T1"));
+    EXPECT_NE(screen->WeighedInGrid->cxGridFrameQGridDBTableView1->findColumnByFieldName(QStringLiteral("truck_id")), nullptr)
+        << "the list shows the loads' columns";
+    EXPECT_TRUE(screen->ActionPrintWeighedInTicket->isEnabled());
+    EXPECT_EQ(answerer->texts().size(), before + 1) << "read without a word";
+    KeepWindowPictures(screen.get(), QStringLiteral("agri-loads-read-once-free-%1").arg(engine));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AgriScreenOpenedOnTheLoadsTaken, testing::Values(TicketEngine::PostgreSQL, TicketEngine::MariaDB),
+                         ticketEngineName);
 
 } // namespace

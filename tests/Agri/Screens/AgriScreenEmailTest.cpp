@@ -35,6 +35,7 @@
 #include "Tickets/Screen/Data/OrderModuleLists.h"
 #include "support/Data/SmallTicketLayout.h"
 #include "support/Operator/Alerts.h"
+#include "support/TableTaken.h"
 #include "support/WaitFor.h"
 
 namespace {
@@ -462,5 +463,43 @@ TEST_P(AgriScreenEmail, TheTotalsEmailPressedAfterAnotherCopySwitchedMailOffSays
 
 INSTANTIATE_TEST_SUITE_P(Engines, AgriScreenEmail, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
                          ticketEngineName);
+
+// A ticket mailed while another computer takes a table its mail reads over and over (the ticket
+// table, whose stored ticket gives the mail its text; the customers, whose address it goes to):
+// those reads go beside the window, which answers throughout, and the mail is whole, of the
+// ticket as it is stored now.
+class AgriScreenEmailWhileTaken : public AgriScreenEmail {};
+
+TEST_P(AgriScreenEmailWhileTaken, TheMailIsWholeOfTheTicketAsStoredAndTheWindowAnswers)
+{
+    db()->execSQL("INSERT INTO vndrel30_customer (customer_id, name, company_id, contact_email) VALUES ('A', 'Acre Farms', '1', 'acre@farm.example')");
+    const int serial = storeTicket("grain_a", 1234);
+    makeScreen();
+    screen->resize(1366, 768);
+    screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    onlyPrinter({});
+    for (const char *table : {"grain_a", "vndrel30_customer"}) {
+        SCOPED_TRACE(table);
+        // Stored by another computer since: the mail says what the ticket says now.
+        db()->execSQL("UPDATE grain_a SET note = :n WHERE serial_number = :s", {QStringLiteral("dry, %1").arg(QLatin1String(table)), serial});
+        const std::unique_ptr<TableTakenOverAndOver> taking = std::make_unique<TableTakenOverAndOver>(*db(), QLatin1String(table), 4000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return taking->holds(); }, 5000));
+        Composed seen;
+        const qint64 stalled = LongestStallWhileTakenOverAndOver(*taking, *db(), [&] {
+            seen = compose(false, [&] { screen->EmailTicketAsPdf(serial, "grain_a", true); });
+        });
+        EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms";
+        EXPECT_EQ(seen.shown, 1);
+        const QStringList lines = seen.body.split('\n');
+        EXPECT_TRUE(lines.contains("Truck: T1") && lines.contains("Customer: A") && lines.contains("Material: WHEAT") && lines.contains("Net: 22500")
+                    && lines.contains("Gross: 36500") && lines.contains(QStringLiteral("dry, %1").arg(QLatin1String(table))))
+            << seen.body.toStdString();
+        EXPECT_EQ(seen.to, QStringLiteral("acre@farm.example"));
+        EXPECT_EQ(seen.attachments.size(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AgriScreenEmailWhileTaken, testing::Values(TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);
 
 } // namespace

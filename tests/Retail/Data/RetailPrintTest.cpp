@@ -29,6 +29,7 @@
 #include "support/Operator/DesignerCloser.h"
 #include "support/Operator/Dialogs.h"
 #include "support/Operator/PreviewCloser.h"
+#include "Platform/Report/Export/PdfExportFilter.h"
 #include "support/Data/PdfWords.h"
 #include "support/Data/SmallTicketLayout.h"
 #include "support/Data/WeightsTicketLayout.h"
@@ -472,6 +473,41 @@ TEST_P(RetailPrintWhileTheTableIsTaken, TheDesignerOpensOnTheNewestSaleWhileTheW
     EXPECT_EQ(report.FDQueryTicket->fieldByName(QStringLiteral("serial_number"))->asInteger(), 36) << "the newest sale";
     ASSERT_FALSE(report.FDQueryLineItem->isEmpty()) << "the sale's lines";
     EXPECT_EQ(report.FDQueryLineItem->fieldByName(QStringLiteral("item_description"))->asString(), "Topsoil");
+}
+
+// The completed sales' list previewed on the built-in receipt while the sales' table is taken
+// over and over: each sale of the list and what it shows beside it are read beside the window,
+// which answers meanwhile, and the preview, filed as PDF afterwards, holds every sale on a page of
+// its own with its own line.
+TEST_P(RetailPrintWhileTheTableIsTaken, TheListPreviewHoldsEachSaleWithItsOwnLineWhileTheWindowAnswers)
+{
+    makePrintingModule();
+    storedSale(35, 75);
+    storedSale(36, 76);
+    db()->execSQL("UPDATE tickets_a_item SET item_description = 'Gravel', item_qty = 7 WHERE parent_serial_number = 36");
+    TDMReportCustomTicketRetail &report = *retail->ReportModule;
+    retail->QueryTicketInbound->macroByName("table_name").setAsIdentifier("tickets_a");
+    answerer->setClosesOtherDialogs(false);
+    const PreviewCloser previews;
+    const std::unique_ptr<TableTakenOverAndOver> taking = salesTableTakenOverAndOver();
+    ASSERT_TRUE(taking->holds());
+    const qint64 stalled = LongestStallWhileTakenOverAndOver(*taking, *db(), [&] { retail->PrintTickets("35,36"); });
+    EXPECT_GE(stalled, 0);
+    EXPECT_EQ(previews.closed(), 1);
+    EXPECT_GT(taking->takings(), 2) << "the preview's reads did not wait for the table";
+    EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms";
+    EXPECT_EQ(problems(), QStringList()) << problems().join('|').toStdString();
+    const QString filed = dir.filePath("list.pdf");
+    report.frxPDFExport1->FileName = filed;
+    report.frxPDFExport1->ShowDialog = false;
+    ASSERT_TRUE(report.ExportPDF());
+    QPdfDocument document;
+    ASSERT_EQ(document.load(filed), QPdfDocument::Error::None);
+    ASSERT_EQ(document.pageCount(), 2);
+    const QString first = document.getAllText(0).text();
+    const QString second = document.getAllText(1).text();
+    EXPECT_TRUE(first.contains("Ticket # 35") && first.contains("Material: Topsoil") && !first.contains("Gravel")) << first.toStdString();
+    EXPECT_TRUE(second.contains("Ticket # 36") && second.contains("Material: Gravel") && !second.contains("Topsoil")) << second.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RetailPrintWhileTheTableIsTaken, testing::Values(TicketEngine::PostgreSQL, TicketEngine::MariaDB),

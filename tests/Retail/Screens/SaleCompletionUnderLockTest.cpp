@@ -2,6 +2,7 @@
 // marked complete, the cash taken, the signature) waits beside the window, Cancel stores none of
 // it, and once the other computer lets go the sale is completed with its cash to the cent.
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -14,6 +15,8 @@
 #include "support/Data/SmallTicketLayout.h"
 #include "support/Operator/CancelledBeside.h"
 #include "support/SecondSession.h"
+#include "support/Operator/ScreenPicture.h"
+#include "support/TableTaken.h"
 #include "support/Display/ScreenPicture.h"
 
 namespace {
@@ -159,5 +162,55 @@ TEST_P(SaleCompletionUnderLock, ACompletionWaitingGoesOnOnceTheOtherComputerLets
 
 INSTANTIATE_TEST_SUITE_P(Engines, SaleCompletionUnderLock, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
                          ticketEngineName);
+
+// Another computer holds the sales' table whole (an upgrade altering it, a table lock) as Print
+// is pressed: the completion is told in use after the lock wait and nothing is stored; the sales
+// are then read again beside the window, which answers throughout. The other computer lets go
+// while that read waits: the list is whole, with the sale current and open as stored.
+class SaleCompletionOnTheSalesTaken : public SaleCompletionUnderLock {};
+
+TEST_P(SaleCompletionOnTheSalesTaken, IsToldInUseAndTheSalesAreReadAgainBesideTheWindowWhole)
+{
+    storeSale(32, -1, {1.00});
+    saleOnTheCounter("20");
+    ASSERT_EQ(headers()->recordCount(), 2);
+    const qsizetype before = told().size();
+    const QString engine = QString::fromStdString(ticketEngineName({GetParam(), 0}));
+    answerer->setBeforeAnswer([engine] { KeepPictureOfTheWait(QStringLiteral("retail-completion-sales-taken-told-%1.png").arg(engine)); });
+    const std::unique_ptr<Data::Connection> taker = OpenSecondSession(*db());
+    TableTakenByAnotherComputer::takeOver(*taker, QStringLiteral("tickets_a"));
+    bool taken = true;
+    QStringList shown;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const QProgressDialog *progress = ShownProgressBeside();
+        if (progress && !shown.contains(progress->labelText()))
+            shown << progress->labelText();
+        if (taken && progress && progress->labelText() == QLatin1String("Reading the sales again...")) {
+            TableTakenByAnotherComputer::giveBack(*taker);
+            taken = false;
+        }
+    });
+    watch.start(50);
+    WindowAnswers answers;
+    ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
+    WindowAnswers::longestStallMs();
+    pressPrint();
+    const qint64 stalled = WindowAnswers::longestStallMs();
+    watch.stop();
+    if (taken)
+        TableTakenByAnotherComputer::giveBack(*taker);
+    EXPECT_FALSE(taken) << "the sales were not read again beside the window: " << shown.join(" | ").toStdString();
+    EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms";
+    const QStringList toldNow = told().mid(before);
+    ASSERT_EQ(toldNow.size(), 1) << toldNow.join(" | ").toStdString();
+    EXPECT_TRUE(toldNow.first().contains(QLatin1String(TDMTicketsRetail::SaleInUseMessage))) << toldNow.first().toStdString();
+    EXPECT_EQ(headers()->recordCount(), 2) << "the open sales whole";
+    EXPECT_EQ(headers()->fieldByName("serial_number")->asInteger(), 31) << "the sale stays current";
+    expectTheSaleOpenAsStored();
+    KeepWindowPictures(screen.get(), QStringLiteral("retail-sale-open-after-sales-taken-%1").arg(engine));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SaleCompletionOnTheSalesTaken, testing::Values(TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);
 
 } // namespace

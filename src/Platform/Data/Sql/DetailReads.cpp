@@ -10,6 +10,12 @@ DetailReader &installedReader()
     static DetailReader reader;
     return reader;
 }
+
+FirstReadOpener &installedOpener()
+{
+    static FirstReadOpener opener;
+    return opener;
+}
 } // namespace
 
 void SetDetailReader(DetailReader reader)
@@ -20,6 +26,16 @@ void SetDetailReader(DetailReader reader)
 const DetailReader &InstalledDetailReader()
 {
     return installedReader();
+}
+
+void SetFirstReadOpener(FirstReadOpener opener)
+{
+    installedOpener() = std::move(opener);
+}
+
+const FirstReadOpener &InstalledFirstReadOpener()
+{
+    return installedOpener();
 }
 
 } // namespace Data

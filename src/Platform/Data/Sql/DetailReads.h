@@ -19,4 +19,14 @@ using DetailReader = std::function<bool(Query &detail, const std::function<void(
 void SetDetailReader(DetailReader reader);
 const DetailReader &InstalledDetailReader();
 
+// How a closed query opens where its rows are wanted at once by a reader that did not open it (a
+// printed page that reads a record nobody read ahead for it): the opener may read the rows
+// elsewhere than in the caller's thread, as the detail reader does, and returns false where it
+// does not open the query (the query then opens itself). Until an opener is installed, every
+// such query opens itself.
+using FirstReadOpener = std::function<bool(Query &query)>;
+
+void SetFirstReadOpener(FirstReadOpener opener);
+const FirstReadOpener &InstalledFirstReadOpener();
+
 } // namespace Data

@@ -1,6 +1,8 @@
 #include "Platform/Report/Engine/ReportDataset.h"
 
 #include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Sql/DetailReads.h"
+#include "Platform/Data/Sql/Query.h"
 
 namespace Report {
 
@@ -45,7 +47,12 @@ QVariant ReportDataset::printedValueOf(const Data::Field *field) const
 
 void ReportDataset::ensureOpen()
 {
-    if (m_openOnRead && m_dataset && !m_dataset->isActive())
+    if (!m_openOnRead || !m_dataset || m_dataset->isActive())
+        return;
+    // The program may read it beside its window (another computer may hold its table just then).
+    auto *query = qobject_cast<Data::Query *>(m_dataset.data());
+    const Data::FirstReadOpener &opener = Data::InstalledFirstReadOpener();
+    if (!query || !opener || !opener(*query))
         m_dataset->open();
 }
 
