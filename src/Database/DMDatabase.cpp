@@ -15,12 +15,14 @@
 #include <QSysInfo>
 #include <QTimer>
 #include <QUuid>
+#include <optional>
 
 #include "Database/ConnectionDefBuilder.h"
 #include "Database/DMEventAlerter.h"
 #include "Database/DMFireDACDrivers.h"
 #include "Database/DMDatabasePrivate.h"
 #include "Database/Log/DMLog.h"
+#include "Database/ReadAgainOnceStored.h"
 #include "Database/RowRefusalTold.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
@@ -640,13 +642,17 @@ int TDMDatabase::ApplyAndReadAgainOnceStored(Data::Dataset *dataset)
 
 int TDMDatabase::applyAndReadAgainOnceStored(Data::Dataset *dataset, QString *message, QString *code)
 {
+    // With an active alerter the read comes from the event the table's triggers raise.
+    const bool readAgain = !IsEventAlerterActive();
+    std::optional<TReadAgainOnceStored> again;
+    if (readAgain)
+        again.emplace(*dataset);
     const int result = ApplyAndCommitUpdates(dataset, 0, message, code);
     // A refused row was told by the reconcile handler, once, and stays as typed (a refused delete
     // is back as stored): reading the rows again would lose what was typed, and where the table
-    // or column is gone it would tell the refusal a second time, in the engine's words. With an
-    // active alerter the read comes from the event the table's triggers raise.
-    if (result == 0 && !IsEventAlerterActive() && !dataset->updatesPending())
-        dataset->refresh();
+    // or column is gone it would tell the refusal a second time, in the engine's words.
+    if (result == 0 && again && !dataset->updatesPending())
+        again->Take();
     return result;
 }
 

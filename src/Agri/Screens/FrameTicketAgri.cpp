@@ -37,6 +37,7 @@
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 #include "Agri/Print/DMReportCustomTicketAgri.h"
+#include "Database/ListsReadBeside.h"
 #include "Settings/Store/AppSettings.h"
 #include "Shell/TileScreens.h"
 #include "Tickets/Data/DMWeighedIn.h"
@@ -564,8 +565,10 @@ void TFrameTicketAgri::refreshWeighedInVehicles(int which)
     TTicketMasterData &lists = *FDMWeighedIn->DMTruck;
     const QPointer<Data::DataSource> sources[] = {lists.Trucks, lists.Trailer1, lists.Trailer2};
     Data::Dataset *list = sources[which] ? sources[which]->dataSet() : nullptr;
+    // Beside the window: the truck table may be taken by another computer just then (the tare
+    // store that came before read it in its own work).
     if (list && list->isActive())
-        list->refresh();
+        RefreshListsBesideTheWindow({list}, QStringLiteral("Reading the vehicles again..."));
 }
 
 void TFrameTicketAgri::_DataSourceTruckStateChange(Data::DataSource *source)
