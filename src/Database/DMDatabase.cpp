@@ -22,7 +22,9 @@
 #include "Database/DMFireDACDrivers.h"
 #include "Database/DMDatabasePrivate.h"
 #include "Database/Log/DMLog.h"
+#include "Database/ChangesBeside.h"
 #include "Database/ReadAgainOnceStored.h"
+#include "Database/RowsReadAlong.h"
 #include "Database/RowRefusalTold.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
@@ -621,7 +623,21 @@ int TDMDatabase::ApplyUpdatesAndRefresh(Data::Dataset *dataset, bool deleting)
     int result = 0;
     // Work that tells what failed in its own words is left to tell it.
     const bool callerTells = ErrorsAreToldByCaller();
-    {
+    auto *query = qobject_cast<Data::Query *>(dataset);
+    if (query && query->connection() && query->cachedUpdates() && ReadsGoBeside(*query->connection())) {
+        // Beside the window, as every list's change: another computer may hold the rows or the
+        // table. Cancel and a row held past the lock wait leave nothing pending (the rows show as
+        // stored); the held row was told by the list's reconcile handler, as any refused row.
+        const ChangesBeside::Result sent = ChangesBeside::ApplyThrough(
+            *query, deleting ? QStringLiteral("Deleting") : QStringLiteral("Saving"),
+            deleting ? QStringLiteral("Deleting the record...") : QStringLiteral("Saving the record..."),
+            [&] { return applyAndReadAgainOnceStored(dataset, nullptr, nullptr); });
+        if (sent.outcome == ChangesBeside::Outcome::Cancelled || sent.outcome == ChangesBeside::Outcome::InUse)
+            return sent.applied;
+        result = sent.applied;
+        message = sent.message;
+        code = sent.code;
+    } else {
         // The apply given up is told below, once, in the words every list uses.
         const ErrorsToldByCaller toldHere(this);
         result = applyAndReadAgainOnceStored(dataset, &message, &code);

@@ -59,14 +59,8 @@ protected:
     {
         database()->execSQL(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES %4")
                                 .arg(QLatin1String(list.table), QLatin1String(list.code), QLatin1String(list.text), QLatin1String(list.rows)));
-        tile = openTile(QLatin1String(list.tile));
-        auto *editor = qobject_cast<TFrameEditor *>(tile.page);
-        ASSERT_NE(editor, nullptr);
-        ASSERT_TRUE(showActive(tile.page));
-        view = editor->GetFrameQGrid()->cxGridFrameQGridDBTableView1;
+        ASSERT_NO_FATAL_FAILURE(showListOn(tile, QLatin1String(list.tile), list.code, QStringLiteral("GRAVEL"), view));
         rows = view->dataSet();
-        ASSERT_TRUE(rows->locate(QLatin1String(list.code), QStringLiteral("GRAVEL")));
-        QApplication::processEvents();
         told = answerer->texts().size();
     }
     // The clerk's change on GRAVEL: the text typed and Enter, or Delete (its question answered Yes).
