@@ -15,12 +15,16 @@
 #include <QSysInfo>
 #include <QTimer>
 #include <QUuid>
+#include <optional>
 
 #include "Database/ConnectionDefBuilder.h"
 #include "Database/DMEventAlerter.h"
 #include "Database/DMFireDACDrivers.h"
 #include "Database/DMDatabasePrivate.h"
 #include "Database/Log/DMLog.h"
+#include "Database/ChangesBeside.h"
+#include "Database/ReadAgainOnceStored.h"
+#include "Database/RowsReadAlong.h"
 #include "Database/RowRefusalTold.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
@@ -619,7 +623,21 @@ int TDMDatabase::ApplyUpdatesAndRefresh(Data::Dataset *dataset, bool deleting)
     int result = 0;
     // Work that tells what failed in its own words is left to tell it.
     const bool callerTells = ErrorsAreToldByCaller();
-    {
+    auto *query = qobject_cast<Data::Query *>(dataset);
+    if (query && query->connection() && query->cachedUpdates() && ReadsGoBeside(*query->connection())) {
+        // Beside the window, as every list's change: another computer may hold the rows or the
+        // table. Cancel and a row held past the lock wait leave nothing pending (the rows show as
+        // stored); the held row was told by the list's reconcile handler, as any refused row.
+        const ChangesBeside::Result sent = ChangesBeside::ApplyThrough(
+            *query, deleting ? QStringLiteral("Deleting") : QStringLiteral("Saving"),
+            deleting ? QStringLiteral("Deleting the record...") : QStringLiteral("Saving the record..."),
+            [&] { return applyAndReadAgainOnceStored(dataset, nullptr, nullptr); });
+        if (sent.outcome == ChangesBeside::Outcome::Cancelled || sent.outcome == ChangesBeside::Outcome::InUse)
+            return sent.applied;
+        result = sent.applied;
+        message = sent.message;
+        code = sent.code;
+    } else {
         // The apply given up is told below, once, in the words every list uses.
         const ErrorsToldByCaller toldHere(this);
         result = applyAndReadAgainOnceStored(dataset, &message, &code);
@@ -640,13 +658,17 @@ int TDMDatabase::ApplyAndReadAgainOnceStored(Data::Dataset *dataset)
 
 int TDMDatabase::applyAndReadAgainOnceStored(Data::Dataset *dataset, QString *message, QString *code)
 {
+    // With an active alerter the read comes from the event the table's triggers raise.
+    const bool readAgain = !IsEventAlerterActive();
+    std::optional<TReadAgainOnceStored> again;
+    if (readAgain)
+        again.emplace(*dataset);
     const int result = ApplyAndCommitUpdates(dataset, 0, message, code);
     // A refused row was told by the reconcile handler, once, and stays as typed (a refused delete
     // is back as stored): reading the rows again would lose what was typed, and where the table
-    // or column is gone it would tell the refusal a second time, in the engine's words. With an
-    // active alerter the read comes from the event the table's triggers raise.
-    if (result == 0 && !IsEventAlerterActive() && !dataset->updatesPending())
-        dataset->refresh();
+    // or column is gone it would tell the refusal a second time, in the engine's words.
+    if (result == 0 && again && !dataset->updatesPending())
+        again->Take();
     return result;
 }
 

@@ -37,6 +37,12 @@
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 #include "Agri/Print/DMReportCustomTicketAgri.h"
+#include "Database/DMDatabase.h"
+#include "Database/Helpers/LockWait.h"
+#include "Database/ListsReadBeside.h"
+#include "Database/SideSessionWork.h"
+#include "Platform/Data/Dataset/DataError.h"
+#include "Platform/Data/Sql/Connection.h"
 #include "Settings/Store/AppSettings.h"
 #include "Shell/TileScreens.h"
 #include "Tickets/Data/DMWeighedIn.h"
@@ -564,15 +570,38 @@ void TFrameTicketAgri::refreshWeighedInVehicles(int which)
     TTicketMasterData &lists = *FDMWeighedIn->DMTruck;
     const QPointer<Data::DataSource> sources[] = {lists.Trucks, lists.Trailer1, lists.Trailer2};
     Data::Dataset *list = sources[which] ? sources[which]->dataSet() : nullptr;
-    if (list && list->isActive())
-        list->refresh();
+    if (!list || !list->isActive())
+        return;
+    // Beside the window: another computer may take the truck table just then. Held past the lock
+    // wait, the list keeps the vehicles it shows: a store that met the same hold tells it, and
+    // the next store or change reads the list again.
+    try {
+        RefreshListsBesideTheWindow({list}, QStringLiteral("Reading the vehicles again..."));
+    } catch (const Data::DbError &error) {
+        const Data::Connection *connection = DMDatabase ? DMDatabase->GetConnection() : nullptr;
+        if (!connection || !TLockWait::IsLockTimeout(error, connection->rdbmsKind()))
+            throw;
+    }
+}
+
+void TFrameTicketAgri::refreshWeighedInVehiclesOnceStored(Data::DataSource *source, int which)
+{
+    // A post leaves the list browsing before its change is applied: read now, the weighed-in
+    // vehicles would show what is about to be replaced, and the read would wait on the rows the
+    // apply is about to write. They are read once the apply beside the window is over.
+    Data::Dataset *list = source->dataSet();
+    if (!list || !list->updatesPending()) {
+        refreshWeighedInVehicles(which);
+        return;
+    }
+    QTimer::singleShot(0, this, [this, which] { WhenSideWorkEnds(this, [this, which] { refreshWeighedInVehicles(which); }); });
 }
 
 void TFrameTicketAgri::_DataSourceTruckStateChange(Data::DataSource *source)
 {
     if (source->state() != Data::DatasetState::Browse)
         return;
-    refreshWeighedInVehicles(0);
+    refreshWeighedInVehiclesOnceStored(source, 0);
     ActionUpdateTruck->trigger();
 }
 
@@ -580,7 +609,7 @@ void TFrameTicketAgri::_DataSourceTrailer1StateChange(Data::DataSource *source)
 {
     if (source->state() != Data::DatasetState::Browse)
         return;
-    refreshWeighedInVehicles(1);
+    refreshWeighedInVehiclesOnceStored(source, 1);
     ActionUpdateTrailer1->trigger();
 }
 
@@ -588,7 +617,7 @@ void TFrameTicketAgri::_DataSourceTrailer2StateChange(Data::DataSource *source)
 {
     if (source->state() != Data::DatasetState::Browse)
         return;
-    refreshWeighedInVehicles(2);
+    refreshWeighedInVehiclesOnceStored(source, 2);
     ActionUpdateTrailer2->trigger();
 }
 

@@ -477,6 +477,8 @@ private:
     void clickInspectorButton(int button);
     // Re-reads the weighed-in module's copy of a vehicle list after the list itself changed.
     void refreshWeighedInVehicles(int which);
+    // The same after the vehicle list's post, once its change is stored.
+    void refreshWeighedInVehiclesOnceStored(Data::DataSource *source, int which);
     void alignOrderItemSpacer();
     // The inspector and then the weighed-in list give up height (down to a few lines) while the
     // panels on the left would not fit the screen's height, and take it back up to their own

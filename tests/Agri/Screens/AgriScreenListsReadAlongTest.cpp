@@ -7,6 +7,11 @@
 #include "AgriScreenCompleteFixture.h"
 #include "support/Data/PdfWords.h"
 #include "support/Data/WeightsTicketLayout.h"
+#include "MasterData/Modules/DMTruck.h"
+#include "Platform/Data/Dataset/DataError.h"
+#include "Tickets/Data/DMWeighedIn.h"
+#include "Tickets/Data/Reactions/TicketMasterData.h"
+#include "Tickets/Data/Reactions/TicketMasterDataModules.h"
 
 namespace {
 
@@ -21,11 +26,18 @@ protected:
         // The copies show the weights and the truck, a record the print reads beside the ticket.
         ASSERT_TRUE(WriteWeightsTicketLayout(dir.filePath("ticket.fr3")));
         db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, allowed, allow_overloads) VALUES ('T1', 'TRAILER', 10000, 90000, 1)");
+        // The weighed-in list shows the vehicles from lists of its own, as in the program.
+        InstallTicketMasterDataModules();
         ASSERT_NO_FATAL_FAILURE(openShownOnScale(30000));
         // Without events the lists follow the change log, and read what it tells with a store.
         DMDatabase->ActivateEventAlerter(false);
         screen->DataModule()->QueryTicket->refresh();
         screen->WeighedInModule()->QueryWeighedIn->refresh();
+    }
+    void TearDown() override
+    {
+        AgriScreenComplete::TearDown();
+        TTicketMasterData::DefaultFactory() = nullptr;
     }
     Data::Query *weighedIn() { return screen->WeighedInModule()->QueryWeighedIn; }
     bool ticketListed(int serial)
@@ -128,6 +140,66 @@ TEST_P(AgriScreenListsReadAlong, WeighInWeighOutAndOnePassWhileTheirTableIsTaken
     ASSERT_EQ(tickets(), 2);
     EXPECT_EQ(stored("SELECT net FROM grain_a WHERE serial_number = (SELECT MIN(serial_number) FROM grain_a)").toInt(), 18000);
     EXPECT_EQ(stored(QStringLiteral("SELECT gross FROM grain_a WHERE serial_number = %1").arg(screen->LastSerialNumber)).toInt(), 30000);
+}
+
+// Tare stores the scale's weight on the truck while another computer takes the truck table over
+// and over: the truck's row, the truck list read again after it and the weighed-in list's vehicles
+// all go beside the window, nothing is told and both lists show the new tare. Taken past the lock
+// wait, the store is told once and nothing is stored; with the table free the next Tare stores.
+TEST_P(AgriScreenListsReadAlong, TareStoresTheTrucksTareWhileItsTableIsTakenOverAndOver)
+{
+    db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, manual_tare) VALUES ('T5', 'TRUCK', 11000, 0)");
+    Data::Dataset *trucks = screen->DataModule()->DMTruck->QueryTruck;
+    trucks->refresh();
+    ASSERT_TRUE(screen->WeighedInModule()->DMTruck && screen->WeighedInModule()->DMTruck->Trucks);
+    Data::Dataset *weighedInTrucks = screen->WeighedInModule()->DMTruck->Trucks->dataSet();
+    ASSERT_TRUE(weighedInTrucks && weighedInTrucks->isActive());
+    weighedInTrucks->refresh();
+    const auto listedTare = [](Data::Dataset *list) {
+        return list->lookup(QStringLiteral("truck_id"), QStringLiteral("T5"), QStringLiteral("tare")).toInt();
+    };
+    const auto storedTare = [&] { return stored("SELECT tare FROM vndrel30_truck WHERE truck_id = 'T5'").toInt(); };
+    // The operator has chosen the truck on the ticket before the other computer begins.
+    setPad("truck_id", QStringLiteral("T5"));
+    const auto tare = [&] { screen->cxButtonTare->click(); };
+
+    ASSERT_NO_FATAL_FAILURE(scaleShows(14500));
+    qsizetype before = answerer->texts().size();
+    const TakenOverAndOverDuringTheAction went = WhileTheTableIsTakenOverAndOver(
+        *db(), QStringLiteral("vndrel30_truck"), tare, [&] { return listedTare(trucks) == 14500 && listedTare(weighedInTrucks) == 14500; });
+    EXPECT_TRUE(went.shown) << "the lists show " << listedTare(trucks) << " and " << listedTare(weighedInTrucks);
+    EXPECT_GT(went.takings, 1) << "no request waited behind the other computer";
+    EXPECT_GE(went.stalledMs, 0);
+    EXPECT_LT(went.stalledMs, 1000) << "the window did not answer for " << went.stalledMs << " ms";
+    EXPECT_EQ(textsSince(before), QStringList{});
+    EXPECT_EQ(storedTare(), 14500);
+
+    ASSERT_NO_FATAL_FAILURE(scaleShows(15200));
+    before = answerer->texts().size();
+    {
+        // Held longer than the program's lock wait.
+        TableTakenByAnotherComputer taking(*db(), QStringLiteral("vndrel30_truck"), 12000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return taking.took(); }, 5000));
+        WindowAnswers answers;
+        ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
+        WindowAnswers::longestStallMs();
+        tare();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !textsSince(before).isEmpty() && !ShownProgressBeside(); }, 15000)) << "nothing was told";
+        EXPECT_LT(WindowAnswers::longestStallMs(), 1000) << "the window did not answer while the table was taken";
+        // The truck's row read as the tare goes to the ticket meets the hold first, or the store
+        // does: either way once, in plain words.
+        const QStringList told = textsSince(before);
+        const QStringList plainWords{QString::fromLatin1(TDMReferenceTable::RowInUseMessage), QString::fromLatin1(Data::DbError::LockedMessage)};
+        EXPECT_TRUE(told.size() == 1 && plainWords.contains(told.value(0))) << told.join(" | ").toStdString();
+        EXPECT_FALSE(trucks->updatesPending()) << "a change left pending goes in behind the operator's back";
+    }
+    EXPECT_EQ(storedTare(), 14500) << "stored while taken";
+    before = answerer->texts().size();
+    tare();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return listedTare(trucks) == 15200 && listedTare(weighedInTrucks) == 15200 && !ShownProgressBeside(); }, 15000))
+        << "the lists show " << listedTare(trucks) << " and " << listedTare(weighedInTrucks);
+    EXPECT_EQ(storedTare(), 15200);
+    EXPECT_EQ(textsSince(before), QStringList{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AgriScreenListsReadAlong, testing::Values(TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);

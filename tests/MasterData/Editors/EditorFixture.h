@@ -9,10 +9,12 @@
 #include "Database/Lookups/DMLookupTables.h"
 #include "Devices/Scale/DMScaleSettings.h"
 #include "MasterData/Tiles/EditorTileScreens.h"
+#include "Grids/Screens/FrameQGrid.h"
 #include "MasterData/Editors/Base/FrameEditor.h"
 #include "MasterData/Modules/MasterDataFixture.h"
 #include "MasterData/Modules/Support/MasterDataSchema.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Settings/Folders/DMFolderUtils.h"
 
 // A connected database of the engine with the master-data tables, the shared lookup module, and
@@ -90,6 +92,19 @@ protected:
         page->show();
         host->activateWindow();
         return QTest::qWaitForWindowActive(host.get());
+    }
+
+    // The record editor's tile shown (showActive), its list standing on the row whose code
+    // column holds `code`: the list's view in `view`.
+    void showListOn(OpenTile &tile, const QString &screenClass, const char *codeColumn, const QString &code, Ui::GridTableView *&view)
+    {
+        tile = openTile(screenClass);
+        auto *editor = qobject_cast<TFrameEditor *>(tile.page);
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(showActive(tile.page));
+        view = editor->GetFrameQGrid()->cxGridFrameQGridDBTableView1;
+        ASSERT_TRUE(view->dataSet()->locate(QLatin1String(codeColumn), code));
+        QApplication::processEvents();
     }
 
     // Types into an edit as a user does and leaves it.

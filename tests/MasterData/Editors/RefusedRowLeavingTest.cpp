@@ -65,14 +65,8 @@ protected:
     {
         module->GetConnection()->execSQL(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES ('AGG', 'Aggregate'), ('GRAVEL', 'Gravel'), ('SAND', 'Sand')")
                                              .arg(QLatin1String(list.table), QLatin1String(list.code), QLatin1String(list.text)));
-        tile = openTile(QLatin1String(list.tile));
-        auto *editor = qobject_cast<TFrameEditor *>(tile.page);
-        ASSERT_NE(editor, nullptr);
-        ASSERT_TRUE(showActive(tile.page));
-        view = editor->GetFrameQGrid()->cxGridFrameQGridDBTableView1;
+        ASSERT_NO_FATAL_FAILURE(showListOn(tile, QLatin1String(list.tile), list.code, QStringLiteral("GRAVEL"), view));
         rows = view->dataSet();
-        ASSERT_TRUE(rows->locate(QLatin1String(list.code), QStringLiteral("GRAVEL")));
-        QApplication::processEvents();
         told = answerer->texts().size();
         cell = TypeIntoCurrentCell(view, list.code, QStringLiteral("SAND"));
         ASSERT_NE(cell, nullptr);

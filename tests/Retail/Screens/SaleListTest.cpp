@@ -21,6 +21,7 @@
 #include "RetailScreenFixture.h"
 #include "Settings/Store/AppSettings.h"
 #include "Tickets/Filter/FrameLayoutSelectTicketDate.h"
+#include "support/TableTaken.h"
 
 namespace {
 
@@ -211,5 +212,37 @@ TEST_P(SaleList, LeavingALookupClearsTheInspectorAction)
     screen->cxDBLookupComboBoxTruckID->setFocus();
     EXPECT_TRUE(waitUntil([&] { return screen->CurrentInspectorAction() == screen->ActionVGridTruck; }));
 }
+
+// A sale deleted while another computer takes the sales' table over and over (a job that locks it
+// in turns): the delete and the list read again after it go beside the window, which answers
+// throughout; nothing is told, the sale is gone from the list and the table, the other one stays.
+using SaleDeleteWhileTaken = RetailScreenFixture;
+
+TEST_P(SaleDeleteWhileTaken, TheWindowAnswersAndTheSaleLeavesTheListAndTheTable)
+{
+    module->GetConnectionSettings()->ConfirmDelete = false;
+    const int kept = storeSale(301, -1, {1.00});
+    const int sale = storeSale(302, -1, {2.00});
+    makeScreen();
+    screen->resize(1366, 768);
+    screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    goToSale(sale);
+    const auto listed = [this](int serial) { return !headers()->lookup(QStringLiteral("serial_number"), serial, QStringLiteral("serial_number")).isNull(); };
+    const qsizetype before = answerer->texts().size();
+    const TakenOverAndOverDuringTheAction went = WhileTheTableIsTakenOverAndOver(
+        *db(), QStringLiteral("tickets_a"), [&] { screen->cxDBNavigatorTicketInbound->clickButton(Ui::DBNavigator::Button::Delete); },
+        [&] { return !listed(sale) && !headers()->updatesPending(); });
+    EXPECT_TRUE(went.shown) << "the sale is still listed";
+    EXPECT_GT(went.takings, 1) << "no request waited behind the other computer";
+    EXPECT_GE(went.stalledMs, 0);
+    EXPECT_LT(went.stalledMs, 1000) << "the window did not answer for " << went.stalledMs << " ms";
+    EXPECT_EQ(answerer->texts().mid(before), QStringList{});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a WHERE serial_number = :s", {sale}), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a WHERE serial_number = :s", {kept}), 1);
+    EXPECT_TRUE(listed(kept));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SaleDeleteWhileTaken, testing::Values(TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);
 
 INSTANTIATE_TEST_SUITE_P(Engines, SaleList, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
+#include <optional>
 
 #include "Database/RowRefusalTold.h"
 #include "Database/ChangesBeside.h"
@@ -13,6 +14,7 @@
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
 #include "Database/ListsReadBeside.h"
+#include "Database/ReadAgainOnceStored.h"
 #include "Database/SideSessionWork.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Platform/Data/Dataset/OpenCells.h"
@@ -393,19 +395,24 @@ int TDMReferenceTable::ApplyInTransaction(TList &list, const std::function<void(
     // runs the statements; elsewhere this one does.
     const QScopedValueRollback along(FAlongside, alongside);
     const TApplyBeside beside(*query, QStringLiteral("Saving"), QStringLiteral("Saving the record..."), alongside);
-    list.LastApplyResult = ApplyAndCommitUpdates(query, 0);
     // With an active alerter the refresh comes from the event the table's triggers raise.
-    if (list.LastApplyResult == 0 && DMDatabase && !DMDatabase->IsEventAlerterActive() && !query->updatesPending())
-        query->refresh();
+    const bool readAgain = DMDatabase && !DMDatabase->IsEventAlerterActive();
+    std::optional<TReadAgainOnceStored> again;
+    if (readAgain)
+        again.emplace(*query);
+    list.LastApplyResult = ApplyAndCommitUpdates(query, 0);
+    if (list.LastApplyResult == 0 && again && !query->updatesPending())
+        again->Take();
     return list.LastApplyResult;
 }
 
 void TDMReferenceTable::ApplyAndReadBackRow(TList &list)
 {
+    TReadAgainOnceStored again(*list.Query);
     if (list.Query->changeCount() != 0)
         list.LastApplyResult = ApplyAndCommitUpdates(list.Query, 0);
     if (list.LastApplyResult == 0 && !list.Query->updatesPending() && !list.Query->isEmpty())
-        list.Query->refreshRecord();
+        again.TakeCurrentRow();
 }
 
 void TDMReferenceTable::CloseListsDetailsFirst()
