@@ -14,6 +14,9 @@ namespace Ui {
 // the record buttons take along, the keys staying where they are.
 void CommitOpenCellsWithin(const QWidget *screen);
 
+// Whether a cell open below the screen has text typed into it that its row has not taken yet.
+bool TypedCellOpenWithin(const QWidget *screen);
+
 // Hands over everything typed below the screen as leaving it hands it: the open cells, then the
 // box that holds the focus. Run before the screen asks about its unsaved work, on every way of
 // leaving, so that the answer saves or drops the work with its row.
