@@ -1,5 +1,5 @@
-// The navigation bar's Save, Cancel and Undo are there to press only while the open screen holds
-// something to save or drop: greyed on a screen with nothing edited, live from New or the first
+// The navigation bar's Save, Cancel and Undo, and a record navigator's Post and Cancel, are there
+// to press only while the open screen holds something to save or drop: greyed on a screen with nothing edited, live from New or the first
 // key typed into a cell, and greyed again after the row is stored, dropped or left for another;
 // a store the database refuses leaves them live with the row as typed.
 #include <QLineEdit>
@@ -12,6 +12,7 @@
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Connection.h"
+#include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/Navigation/NavBar.h"
 #include "Platform/Ui/Navigation/TileControl.h"
@@ -37,6 +38,18 @@ protected:
         for (Ui::NavBarItem *item : items) {
             QToolButton *button = navItemButton(item);
             states << QStringLiteral("%1 %2").arg(item->caption(), !button ? QStringLiteral("missing") : button->isEnabled() ? QStringLiteral("live") : QStringLiteral("greyed"));
+        }
+        return states.join(QStringLiteral(", ")).toStdString();
+    }
+    // The Post and Cancel of the editor's record navigator under its list.
+    static std::string navigatorState(QWidget *page)
+    {
+        settle();
+        auto *editor = qobject_cast<TFrameEditor *>(page);
+        QStringList states;
+        for (const char *name : {"ButtonPost", "ButtonCancel"}) {
+            const QToolButton *button = editor ? editor->cxDBNavigatorFrameEditor->findChild<QToolButton *>(QLatin1String(name)) : nullptr;
+            states << QStringLiteral("%1 %2").arg(QLatin1String(name).mid(6), !button ? QStringLiteral("missing") : button->isEnabled() ? QStringLiteral("live") : QStringLiteral("greyed"));
         }
         return states.join(QStringLiteral(", ")).toStdString();
     }
@@ -115,6 +128,7 @@ TEST_F(SideBarEditState, TheItemsFollowTypingSavingARefusalUndoAndAMoveToAnother
     QWidget *page = open(form->dxTileControl1ItemEditorCustomer);
     Data::Dataset *rows = rowsOf(page);
     ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(navigatorState(page), "Post greyed, Cancel greyed") << "nothing edited";
 
     // A new customer typed and saved from the bar.
     clickNavItem(form->dxNavBar1ItemFileNew);
@@ -123,10 +137,12 @@ TEST_F(SideBarEditState, TheItemsFollowTypingSavingARefusalUndoAndAMoveToAnother
     ASSERT_NE(list, nullptr);
     ASSERT_NE(TypeIntoCurrentCell(list, "customer_id", QStringLiteral("C1")), nullptr);
     EXPECT_EQ(editItems(), all("live"));
+    EXPECT_EQ(navigatorState(page), "Post live, Cancel live");
     clickNavItem(form->dxNavBar1ItemFileSave);
     settle();
     EXPECT_EQ(customers(QStringLiteral("C1")), 1) << answers->texts().join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(editItems(), all("greyed")) << "stored: nothing left to save";
+    EXPECT_EQ(navigatorState(page), "Post greyed, Cancel greyed") << "stored";
 
     // The same ID again: the database refuses it and the row stays to be mended or dropped.
     clickNavItem(form->dxNavBar1ItemFileNew);
@@ -138,6 +154,7 @@ TEST_F(SideBarEditState, TheItemsFollowTypingSavingARefusalUndoAndAMoveToAnother
     EXPECT_GT(answers->texts().size(), told) << "the refusal is told";
     EXPECT_EQ(rows->state(), Data::DatasetState::Insert);
     EXPECT_EQ(editItems(), all("live")) << "refused: the row is still to save or drop";
+    EXPECT_EQ(navigatorState(page), "Post live, Cancel live") << "refused";
     clickNavItem(form->dxNavBar1ItemUndo);
     settle();
     EXPECT_EQ(rows->state(), Data::DatasetState::Browse);
@@ -156,18 +173,21 @@ TEST_F(SideBarEditState, TheItemsFollowTypingSavingARefusalUndoAndAMoveToAnother
     QLineEdit *typed = TypeIntoCurrentCell(list, "name", QStringLiteral("Gravel"));
     ASSERT_NE(typed, nullptr);
     EXPECT_EQ(editItems(), all("live")) << "a key typed into the row's cell";
+    EXPECT_EQ(navigatorState(page), "Post live, Cancel live") << "a key typed into the row's cell";
     QTest::keyClick(typed, Qt::Key_Escape);
     settle();
     if (rows->isEditing())
         rows->cancel();
     settle();
     EXPECT_EQ(editItems(), all("greyed")) << "the typing dropped";
+    EXPECT_EQ(navigatorState(page), "Post greyed, Cancel greyed") << "the typing dropped";
     typed = TypeIntoCurrentCell(list, "name", QStringLiteral("Gravel"));
     ASSERT_NE(typed, nullptr);
     QTest::keyClick(typed, Qt::Key_Down);
     settle();
     EXPECT_EQ(rows->state(), Data::DatasetState::Browse) << "the move to the next row stores the edit";
     EXPECT_EQ(editItems(), all("greyed")) << "moved to another row";
+    EXPECT_EQ(navigatorState(page), "Post greyed, Cancel greyed") << "moved to another row";
 }
 
 // The order editor offers Save alone: live only while an order is edited.

@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "Platform/Data/Dataset/OpenCells.h"
+
 namespace Ui {
 
 namespace {
@@ -72,14 +74,14 @@ void CommitOpenCellsWithin(const QWidget *screen)
     }
 }
 
-bool TypedCellOpenWithin(const QWidget *screen)
+bool TypedCellOpenOver(const Data::Dataset *rows)
 {
-    if (!screen)
+    if (!rows)
         return false;
-    const QList<QAbstractItemView *> views = screen->findChildren<QAbstractItemView *>();
-    return std::any_of(views.cbegin(), views.cend(), [](const QAbstractItemView *view) {
-        const QWidget *editor = openEditorOf(view);
-        return editor && linesTypedInto(editor);
+    const QList<const QObject *> cells = Data::CellsOpenOver(rows);
+    return std::any_of(cells.cbegin(), cells.cend(), [](const QObject *cell) {
+        const auto *editor = cell->isWidgetType() ? static_cast<const QWidget *>(cell) : nullptr;
+        return editor && editor->isVisible() && linesTypedInto(editor);
     });
 }
 

@@ -2,6 +2,10 @@
 
 class QWidget;
 
+namespace Data {
+class Dataset;
+}
+
 namespace Ui {
 
 // What is typed below a screen and has not yet reached its row: a cell of a list or an
@@ -14,8 +18,8 @@ namespace Ui {
 // the record buttons take along, the keys staying where they are.
 void CommitOpenCellsWithin(const QWidget *screen);
 
-// Whether a cell open below the screen has text typed into it that its row has not taken yet.
-bool TypedCellOpenWithin(const QWidget *screen);
+// Whether a cell open over the rows has text typed into it that the row has not taken yet.
+bool TypedCellOpenOver(const Data::Dataset *rows);
 
 // Hands over everything typed below the screen as leaving it hands it: the open cells, then the
 // box that holds the focus. Run before the screen asks about its unsaved work, on every way of

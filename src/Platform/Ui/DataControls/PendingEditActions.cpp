@@ -1,10 +1,8 @@
 #include "Platform/Ui/DataControls/PendingEditActions.h"
 
-#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -12,6 +10,7 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ui/Core/TypedValueHandOver.h"
+#include "Platform/Ui/DataControls/CellTyping.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 
@@ -22,10 +21,22 @@ PendingEditActions::PendingEditActions(QWidget *screen, QList<QAction *> actions
 {
     for (QAction *action : actions)
         m_actions.append(action);
-    // Keys reach the cell's own box, below the screen: the application hears them all and the
-    // ones typed below this screen are weighed once the box has taken them.
-    qApp->installEventFilter(this);
-    // A cell closes as the focus leaves it, handing its text over or dropping it.
+    screen->installEventFilter(this);
+    // A key written into a cell of the screen's rows is something to save from that key on,
+    // before the cell has taken it: a Save pressed at once finds it enabled. Every key is
+    // weighed again once taken (Escape drops what the cell held).
+    if (CellTyping *typing = CellTyping::instance()) {
+        connect(typing, &CellTyping::keyWritten, this, [this](const Data::Dataset *rows) {
+            if (watches(rows))
+                setEnabled(true);
+        });
+        connect(typing, &CellTyping::keyTaken, this, [this](const Data::Dataset *rows) {
+            if (watches(rows))
+                refresh();
+        });
+    }
+    // A screen binds its lists' data as they are built: the sources are asked again as the focus
+    // moves among them.
     connect(qApp, &QApplication::focusChanged, this, [this] { refreshLater(); });
     refresh();
 }
@@ -44,16 +55,35 @@ QList<Data::DataSource *> PendingEditActions::viewSourcesWithin(const QWidget *s
     return sources;
 }
 
+QList<Data::Dataset *> PendingEditActions::watchedRows() const
+{
+    QList<Data::Dataset *> rows;
+    if (!m_screen || !m_sources)
+        return rows;
+    for (const Data::DataSource *source : m_sources())
+        if (Data::Dataset *dataset = source ? source->dataSet() : nullptr)
+            rows.append(dataset);
+    return rows;
+}
+
+bool PendingEditActions::watches(const Data::Dataset *rows) const
+{
+    return rows && watchedRows().contains(rows);
+}
+
 bool PendingEditActions::pending() const
 {
-    if (!m_screen)
-        return false;
-    const QList<Data::DataSource *> sources = m_sources ? m_sources() : QList<Data::DataSource *>();
-    const bool editing = std::any_of(sources.cbegin(), sources.cend(), [](const Data::DataSource *source) {
-        const Data::Dataset *rows = source ? source->dataSet() : nullptr;
-        return rows && rows->isEditing();
+    const QList<Data::Dataset *> rows = watchedRows();
+    return std::any_of(rows.cbegin(), rows.cend(), [](const Data::Dataset *dataset) {
+        return dataset->isEditing() || TypedCellOpenOver(dataset);
     });
-    return editing || TypedCellOpenWithin(m_screen);
+}
+
+void PendingEditActions::setEnabled(bool on)
+{
+    for (const QPointer<QAction> &action : std::as_const(m_actions))
+        if (action)
+            action->setEnabled(on);
 }
 
 void PendingEditActions::refresh()
@@ -64,10 +94,7 @@ void PendingEditActions::refresh()
     if (m_sources)
         for (Data::DataSource *source : m_sources())
             follow(source);
-    const bool on = pending();
-    for (const QPointer<QAction> &action : std::as_const(m_actions))
-        if (action)
-            action->setEnabled(on);
+    setEnabled(pending());
 }
 
 void PendingEditActions::follow(Data::DataSource *source)
@@ -76,8 +103,8 @@ void PendingEditActions::follow(Data::DataSource *source)
         return;
     m_followed.removeAll(nullptr);
     m_followed.append(source);
+    // The state of the rows, and of rows the source is given later, comes through one signal.
     connect(source, &Data::DataSource::stateChange, this, [this] { refresh(); });
-    // A dataset set on the source later has its state told through the same signal.
     connect(source, &QObject::destroyed, this, [this] { refreshLater(); });
 }
 
@@ -89,46 +116,11 @@ void PendingEditActions::refreshLater()
     QTimer::singleShot(0, this, [this] { refresh(); });
 }
 
-namespace {
-
-// A key that writes into the box it reaches (not a move, not Escape or Enter).
-bool writes(const QKeyEvent *key)
-{
-    if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)
-        return true;
-    return !key->text().isEmpty() && key->text().at(0).isPrint();
-}
-
-// The box sits in a cell of a list or an inspector: in the view's viewport, not the view itself.
-bool inCell(const QWidget *box)
-{
-    for (const QWidget *up = box; up; up = up->parentWidget())
-        if (const auto *view = qobject_cast<const QAbstractItemView *>(up))
-            return view->viewport()->isAncestorOf(box);
-    return false;
-}
-
-} // namespace
-
 bool PendingEditActions::eventFilter(QObject *watched, QEvent *event)
 {
     // The screen shown again may have had its data bound meanwhile.
     if (watched == m_screen && event->type() == QEvent::Show)
         refreshLater();
-    const bool typed = event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod;
-    if (!typed || !m_screen || !watched->isWidgetType())
-        return QObject::eventFilter(watched, event);
-    auto *box = static_cast<QWidget *>(watched);
-    if (!m_screen->isAncestorOf(box))
-        return QObject::eventFilter(watched, event);
-    // A key written into a cell is something to save from that key on, before the box has taken
-    // it: a Save pressed at once finds it enabled. Every key is weighed again once taken (Escape
-    // drops what the cell held).
-    if (inCell(box) && (event->type() == QEvent::InputMethod || writes(static_cast<QKeyEvent *>(event))))
-        for (const QPointer<QAction> &action : std::as_const(m_actions))
-            if (action)
-                action->setEnabled(true);
-    refreshLater();
     return QObject::eventFilter(watched, event);
 }
 
