@@ -72,25 +72,9 @@ bool CellOpenOver(const Dataset *rows)
     return std::any_of(cells.cbegin(), cells.cend(), [rows](const Dataset *over) { return over == rows; });
 }
 
-QList<const QObject *> CellsOpenOver(const Dataset *rows)
+const Dataset *RowsUnderCell(const QObject *cell)
 {
-    QList<const QObject *> cells;
-    const QHash<const QObject *, const Dataset *> &open = openCells();
-    for (auto cell = open.cbegin(); cell != open.cend(); ++cell)
-        if (cell.value() == rows)
-            cells.append(cell.key());
-    return cells;
-}
-
-const Dataset *RowsUnderCellHolding(const QObject *object)
-{
-    const QHash<const QObject *, const Dataset *> &open = openCells();
-    if (open.isEmpty())
-        return nullptr;
-    for (const QObject *up = object; up; up = up->parent())
-        if (const Dataset *rows = open.value(up))
-            return rows;
-    return nullptr;
+    return openCells().value(cell);
 }
 
 void AfterCellsClose(const Dataset *rows, QObject *context, std::function<void()> call)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QList>
 #include <functional>
 
 class QObject;
@@ -15,11 +14,8 @@ class Dataset;
 void OpenCell(const Dataset *rows, const QObject *cell);
 void CloseCell(const QObject *cell);
 bool CellOpenOver(const Dataset *rows);
-// The cells open over the rows.
-QList<const QObject *> CellsOpenOver(const Dataset *rows);
-// The rows under the open cell that is the object or holds it (a box inside a cell's editor);
-// null when the object is in no open cell.
-const Dataset *RowsUnderCellHolding(const QObject *object);
+// The rows under the open cell; null when the object is no open cell.
+const Dataset *RowsUnderCell(const QObject *cell);
 // Calls the call from the event queue once no cell is open over the rows (at once when none is),
 // while the context lives; a later call for the same rows and context takes the earlier one's
 // place.

@@ -8,8 +8,6 @@
 #include <QWidget>
 #include <algorithm>
 
-#include "Platform/Data/Dataset/OpenCells.h"
-
 namespace Ui {
 
 namespace {
@@ -21,16 +19,6 @@ bool typedInto(const QWidget *editor)
     if (const auto *line = qobject_cast<const QLineEdit *>(editor))
         return line->isModified();
     return true;
-}
-
-// The cell's line, or a line inside it (a box with buttons), was typed into since it opened or
-// was last handed over.
-bool linesTypedInto(const QWidget *editor)
-{
-    if (const auto *line = qobject_cast<const QLineEdit *>(editor))
-        return line->isModified();
-    const QList<QLineEdit *> lines = editor->findChildren<QLineEdit *>();
-    return std::any_of(lines.cbegin(), lines.cend(), [](const QLineEdit *line) { return line->isModified(); });
 }
 
 // The editor open on the view's current cell, if any.
@@ -74,15 +62,12 @@ void CommitOpenCellsWithin(const QWidget *screen)
     }
 }
 
-bool TypedCellOpenOver(const Data::Dataset *rows)
+bool TypedInto(const QWidget *editor)
 {
-    if (!rows)
-        return false;
-    const QList<const QObject *> cells = Data::CellsOpenOver(rows);
-    return std::any_of(cells.cbegin(), cells.cend(), [](const QObject *cell) {
-        const auto *editor = cell->isWidgetType() ? static_cast<const QWidget *>(cell) : nullptr;
-        return editor && editor->isVisible() && linesTypedInto(editor);
-    });
+    if (const auto *line = qobject_cast<const QLineEdit *>(editor))
+        return line->isModified();
+    const QList<QLineEdit *> lines = editor->findChildren<QLineEdit *>();
+    return lines.isEmpty() || std::any_of(lines.cbegin(), lines.cend(), [](const QLineEdit *line) { return line->isModified(); });
 }
 
 void HandTypedValuesToTheirRows(QWidget *screen)

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
+
+class QWidget;
 
 namespace Data {
 class Dataset;
@@ -8,7 +12,7 @@ class Dataset;
 
 namespace Ui {
 
-// The keys typed into the open cells of lists and inspectors, as they come. A cell's text reaches
+// The keys typed into the open cells of lists and inspectors over a dataset's rows, as they come. A cell's text reaches
 // its row only as the cell closes, while the row stays as it was: whatever offers to save or drop
 // the row's edit (a navigator's Post and Cancel, a screen's Save) hears of the typing here.
 class CellTyping : public QObject {
@@ -16,6 +20,9 @@ class CellTyping : public QObject {
 public:
     // The one watcher of the application, made at the first call.
     static CellTyping *instance();
+    // Whether a cell over the rows, still open, holds text typed into it that the row has not
+    // taken yet.
+    static bool typedOver(const Data::Dataset *rows);
 
 signals:
     // A key that writes (a character, Backspace, Delete) is about to reach a cell over the rows.
@@ -28,6 +35,12 @@ protected:
 
 private:
     explicit CellTyping(QObject *parent);
+    struct Typed {
+        QPointer<QWidget> cell;
+        QPointer<const Data::Dataset> rows;
+    };
+    // The cells written into since they opened; a cell that closes goes with its editor.
+    QList<Typed> m_typed;
 };
 
 } // namespace Ui

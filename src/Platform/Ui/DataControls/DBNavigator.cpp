@@ -16,7 +16,6 @@
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Core/Application.h"
-#include "Platform/Ui/Core/TypedValueHandOver.h"
 #include "Platform/Ui/DataControls/CellTyping.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Ui/Layout/FlowLayout.h"
@@ -415,7 +414,7 @@ void DBNavigator::update()
     // Post and Cancel have something to do only while the row is edited, or typed into in a cell
     // that has not handed its text over yet.
     for (Button button : {Button::Post, Button::Cancel})
-        m_buttons.value(button)->setEnabled(!inactive && (data->isEditing() || TypedCellOpenOver(data)));
+        m_buttons.value(button)->setEnabled(!inactive && (data->isEditing() || CellTyping::typedOver(data)));
     // A longer count ("Record 1 of 2" after none) takes room the names of the buttons had: they
     // give it up for their pictures where the navigator is too narrow for both.
     if (m_info->text().size() != shown.size())

@@ -9,7 +9,6 @@
 
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
-#include "Platform/Ui/Core/TypedValueHandOver.h"
 #include "Platform/Ui/DataControls/CellTyping.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
@@ -75,7 +74,7 @@ bool PendingEditActions::pending() const
 {
     const QList<Data::Dataset *> rows = watchedRows();
     return std::any_of(rows.cbegin(), rows.cend(), [](const Data::Dataset *dataset) {
-        return dataset->isEditing() || TypedCellOpenOver(dataset);
+        return dataset->isEditing() || CellTyping::typedOver(dataset);
     });
 }
 
