@@ -33,6 +33,7 @@
 #include "Platform/Ui/Grid/Table/GridItemDelegate.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Grids/Screens/FrameQGrid.h"
+#include "support/Operator/ScreenPicture.h"
 #include "Settings/Store/FDConnectionSettings.h"
 #include "Tickets/Data/Writing/ContainerStorage.h"
 #include "Tickets/Data/DMWeighedIn.h"
@@ -467,6 +468,8 @@ TEST_P(AgriScreenWeighOut, TheStoredNetIsTheDifferenceOfTheTwoWeighingsOfTheRig)
         EXPECT_EQ(screen->cxDBTextEditTrailer2Tare->text(), "2000");
         EXPECT_EQ(screen->LabelTareValue->text(), QString::number(c.tare));
         EXPECT_EQ(screen->LabelNetWtValue->text(), QString::number(c.net));
+        if (c.scale == 18000 && !c.deductTrailers)
+            KeepWindowPictures(screen.get(), QStringLiteral("grain-load-lighter-than-its-tares-%1").arg(int(GetParam())));
         ASSERT_NO_FATAL_FAILURE(weighOut());
         EXPECT_EQ(screen->LabelTareValue->text(), QString::number(screen->TotalTare)) << "the next ticket is weighed against its tares";
 
