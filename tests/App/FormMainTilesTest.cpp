@@ -15,6 +15,7 @@
 #include "Platform/Ui/Navigation/TileControl.h"
 #include "ScopedTileScreen.h"
 #include "support/Operator/CustomizeTreeWords.h"
+#include "Cameras/Data/DMRVMedia.h"
 #include "Cameras/Screens/FrameIPCamera.h"
 #include "Cameras/Screens/FrameSettingsRVMedia.h"
 #include "Settings/Folders/DMFolderUtils.h"
@@ -615,8 +616,18 @@ TEST_F(FormMainTilesTest, TheCameraSettingsPageTakesTheSideBarsFileCommands)
     ASSERT_TRUE(page);
     for (Ui::NavBarItem *item : {form->dxNavBar1ItemFileNew, form->dxNavBar1ItemFileSave, form->dxNavBar1ItemFileCancel, form->dxNavBar1ItemFileDelete})
         EXPECT_TRUE(item->isVisible()) << item->objectName().toStdString();
+    // Save and Cancel have something to do only while a camera's row is edited.
+    const auto offered = [&] { return QStringLiteral("Save %1, Cancel %2").arg(form->dxNavBar1ItemFileSave->isEnabled()).arg(form->dxNavBar1ItemFileCancel->isEnabled()).toStdString(); };
+    EXPECT_EQ(offered(), "Save 0, Cancel 0") << "nothing edited";
     form->dxNavBar1ItemFileNew->click();
     EXPECT_EQ(page->CameraFrame()->Views.size(), 1u) << "a new camera is stored and shown";
+    EXPECT_EQ(offered(), "Save 0, Cancel 0") << "the new camera is stored at once";
+    Data::Dataset *cameras = page->CameraFrame()->CameraModule->QueryIPCameraGeneral;
+    cameras->edit();
+    EXPECT_EQ(offered(), "Save 1, Cancel 1") << "a camera being edited";
+    form->dxNavBar1ItemFileCancel->click();
+    EXPECT_FALSE(cameras->isEditing());
+    EXPECT_EQ(offered(), "Save 0, Cancel 0") << "the edit dropped";
     settings->dxNavBar1ItemSignaturePad->click();
     EXPECT_FALSE(form->dxNavBar1ItemFileNew->isVisible());
     form->ActionHome->trigger();

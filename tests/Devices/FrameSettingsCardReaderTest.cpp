@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -27,6 +28,7 @@
 #include "ToolProcess.h"
 #include "support/Operator/Dialogs.h"
 #include "support/Operator/FileDialogAnswer.h"
+#include "support/Operator/GridCell.h"
 #include "SlowDisk.h"
 #include "support/WaitFor.h"
 
@@ -252,6 +254,66 @@ TEST_F(CardReaderPage, ABadMarkerShowsTheNotationErrorAndKeepsTheFraming)
     EXPECT_EQ(page->LabelFramingError->text(), QStringLiteral("Mismatched ' in string"));
     EXPECT_FALSE(page->LabelFramingError->isHidden());
     EXPECT_EQ(reader()->EndMarker, QStringLiteral("\n"));
+}
+
+// The Save and Cancel beside a page's conditions, as the user sees them.
+std::string editButtons(const QWidget *conditions)
+{
+    const QWidget *page = conditions->parentWidget();
+    QStringList states;
+    for (const char *caption : {"Save", "Cancel"})
+        for (const QToolButton *button : page->findChildren<QToolButton *>())
+            if (button->text() == QLatin1String(caption) && button->isVisible())
+                states << QStringLiteral("%1 %2").arg(QLatin1String(caption), button->isEnabled() ? QStringLiteral("live") : QStringLiteral("greyed"));
+    return states.join(QStringLiteral(", ")).toStdString();
+}
+
+// The conditions' Save and Cancel on the card reader's and a device's page: greyed with nothing
+// edited, live from the first key typed into a condition's cell, greyed again once it is dropped.
+TEST_F(CardReaderPage, TheConditionsSaveAndCancelAreLiveOnlyWhileAConditionIsEdited)
+{
+    const auto road = [](QTableView *list, Data::Dataset *rows, int column, const QString &typed) {
+        // The conditions' tab chosen, as the user opens it.
+        for (QWidget *up = list; up; up = up->parentWidget())
+            if (auto *tabs = qobject_cast<QTabWidget *>(up->parentWidget() ? up->parentWidget()->parentWidget() : nullptr))
+                tabs->setCurrentWidget(up);
+        list->window()->activateWindow();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(list->isVisible());
+        EXPECT_EQ(editButtons(list), "Save greyed, Cancel greyed") << "nothing edited";
+        QLineEdit *line = OpenCellForTyping(list, list->model()->index(0, column));
+        ASSERT_NE(line, nullptr) << "the condition's cell opens for typing";
+        QTest::keyClicks(line, typed);
+        EXPECT_EQ(rows->state(), Data::DatasetState::Browse) << "the cell has not handed its text over";
+        EXPECT_EQ(editButtons(list), "Save live, Cancel live") << "a key typed into a condition";
+        QTest::keyClick(line, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(editButtons(list), "Save greyed, Cancel greyed") << "the typing dropped";
+        rows->edit();
+        EXPECT_EQ(editButtons(list), "Save live, Cancel live") << "a condition edited";
+        for (QToolButton *button : list->parentWidget()->findChildren<QToolButton *>())
+            if (button->text() == QLatin1String("Cancel") && button->isVisible())
+                button->click();
+        EXPECT_EQ(rows->state(), Data::DatasetState::Browse);
+        EXPECT_EQ(editButtons(list), "Save greyed, Cancel greyed") << "the edit dropped";
+    };
+    {
+        SCOPED_TRACE("the card reader's pins");
+        Data::Dataset *pins = reader()->GetSettings()->QueryCondition;
+        pins->append();
+        pins->fieldByName(QStringLiteral("description"))->setValue(QStringLiteral("Red"));
+        pins->post();
+        road(page->cxGridStatusConditions, pins, 1, QStringLiteral("3"));
+    }
+    page.reset();
+    {
+        SCOPED_TRACE("a device's status conditions");
+        TFrameSettingsDevice device;
+        device.resize(1366, 740);
+        device.show();
+        addCondition(device.GetModule(), QStringLiteral("Stable"), QStringLiteral("ST"));
+        road(device.cxGridStatusConditions, device.GetModule()->GetSettings()->QueryCondition, 1, QStringLiteral("x"));
+    }
 }
 
 } // namespace

@@ -106,6 +106,8 @@ public:
     // database's; the Tare total in it, each tare of the row converted as the ticket converts it.
     ShownWeightUnit ShownUnit() const;
     void ShowTotalTare(const Data::Dataset *tares);
+    // The Tare beside the gauge for the weight shown there (in this computer's unit).
+    void ShowPanelTare(int shownWeight);
     void ShowWeightUnitsInCaptions();
     // The weight a weighing takes: an entered weight in effect (shown at once), else the
     // current weight.
@@ -367,6 +369,9 @@ public:
     std::optional<int> WeighOutNet(const Data::Dataset *load, int weight) const;
     // The weigh-out's net of a weight against the weight the load came in with.
     std::optional<int> WeighOutNetBetween(int weight, int inWeight) const;
+    // The tare a weigh-out at that weight stores beside that net: the lighter of the two
+    // weighings; none when there is no net to store (no weight, or a negative one).
+    std::optional<int> WeighOutTareBetween(int weight, int inWeight) const;
     // The weighed-in load the ticket was filled from, while Weigh Out is offered for it.
     const Data::Dataset *LoadBeingWeighedOut() const;
     // The ticket table a weighed-in load belongs to: its own, or the default when it names none.

@@ -303,6 +303,9 @@ void TFrameTicketAgri::createControls()
     connect(ActionPrintWeighedInTicket, &QAction::changed, cxButtonWeighOut,
             [this] { Ui::LayoutControl::setControlEnabled(cxButtonWeighOut, ActionPrintWeighedInTicket->isEnabled()); });
     Ui::LayoutControl::setControlEnabled(cxButtonWeighOut, false);
+    // The weight panel's tare and net are the weigh-out's while Weigh Out is offered for a load,
+    // and the ticket's against its tares once it is not.
+    connect(ActionPrintWeighedInTicket, &QAction::enabledChanged, this, [this] { SetCurrentWeight(CurrentWeight); });
     cxButtonWeighOut->setProperty(Ui::LayoutControl::BoundActionProperty, QVariant::fromValue<QObject *>(ActionPrintWeighedInTicket));
     createTotalsGrid();
 

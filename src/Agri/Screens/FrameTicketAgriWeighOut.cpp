@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -110,6 +111,14 @@ std::optional<int> TFrameTicketAgri::WeighOutNetBetween(int weight, int inWeight
     return NetOfWeighing(inWeight, weight, ActionEnableGrossTareDetection->isChecked() ? NetSides::EitherWay : NetSides::FirstLessSecond);
 }
 
+std::optional<int> TFrameTicketAgri::WeighOutTareBetween(int weight, int inWeight) const
+{
+    const std::optional<int> net = WeighOutNetBetween(weight, inWeight);
+    if (!net || *net < 0)
+        return std::nullopt;
+    return std::min(weight, inWeight);
+}
+
 const Data::Dataset *TFrameTicketAgri::LoadBeingWeighedOut() const
 {
     const Data::Dataset *list = FDMWeighedIn ? FDMWeighedIn->QueryWeighedIn : nullptr;
@@ -189,9 +198,10 @@ void TFrameTicketAgri::StoreWeighOut(Data::Query *load, int weight, int inWeight
         const QVariant uuid = TicketInsert::NewUuid();
         TicketInsert::Begin(row, tableName, load);
         const auto column = [row](const char *name) { return row->fieldByName(QLatin1String(name)); };
-        const bool scaleIsGross = weight > inWeight;
-        column("gross")->setAsInteger(scaleIsGross ? weight : inWeight);
-        column("tare")->setAsInteger(scaleIsGross ? inWeight : weight);
+        // The weight panel showed this tare and net beside the gauge.
+        const int tare = WeighOutTareBetween(weight, inWeight).value_or(std::min(weight, inWeight));
+        column("gross")->setAsInteger(std::max(weight, inWeight));
+        column("tare")->setAsInteger(tare);
         column("net")->setAsInteger(net);
         // Both weighings are of the whole rig, trailers on: the stored net (which the database
         // works out as gross less the tare and the trailers' tares) would take the trailers off

@@ -128,6 +128,7 @@ void TFrameTicketAgri::SetCurrentWeight(int weight)
                                         : load ? WeighOutNetBetween(unit.Shown(shown), unit.Shown(InWeightOf(load)))
                                                : NetOfWeighing(unit.Shown(shown), ShownTotalTare, NetSides::FirstLessSecond);
     LabelNetWtValue->setText(NetText(shownNet));
+    ShowPanelTare(shown);
     if (dxLayoutLabeledItemNet3->isVisible()) {
         const QString caption = net ? TicketUnitCaption(*net, FieldConversionFactor2 ? FieldConversionFactor2->asFloat() : 0.0) : QString();
         dxLayoutLabeledItemNet3->setCaption(caption);
@@ -155,7 +156,21 @@ void TFrameTicketAgri::ShowTotalTare(const Data::Dataset *tares)
         for (const char *tare : {"tare", "trailer_1_tare", "trailer_2_tare"})
             ShownTotalTare += unit.Shown(PadSteps::IntegerOf(tares->findField(QLatin1String(tare))));
     }
-    LabelTareValue->setText(QString::number(ShownTotalTare));
+    ShowPanelTare(SplitWeighTotal() != 0 ? SplitWeighTotal() : CurrentWeight);
+}
+
+// A ticket is weighed against its tares, and the panel shows their total. A load brought back
+// to be weighed out is weighed against its first weighing instead: the weigh-out stores the
+// lighter weighing as the tare and the difference as the net, whatever tares the truck came in
+// with (an empty truck rarely weighs its tares to the pound), so the panel shows that tare while
+// the scale holds a weighing the weigh-out would take, and the tares' total until then.
+void TFrameTicketAgri::ShowPanelTare(int shownWeight)
+{
+    const Data::Dataset *load = LoadBeingWeighedOut();
+    const ShownWeightUnit unit = ShownUnit();
+    const std::optional<int> tare =
+        load ? WeighOutTareBetween(unit.Shown(shownWeight), unit.Shown(InWeightOf(load))) : std::nullopt;
+    LabelTareValue->setText(QString::number(tare.value_or(ShownTotalTare)));
 }
 
 // The weights beside the gauge are bare figures: each caption names its unit. The tare edits

@@ -14,6 +14,7 @@
 #include "Cameras/Screens/FrameIPCamera.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Ui/DataControls/PendingEditActions.h"
 #include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
@@ -113,6 +114,10 @@ void TFrameSettingsRVMedia::createActions()
     connect(ActionFileDelete, &QAction::triggered, this, [this] { clickNavigator(int(Nav::Delete)); });
     Ui::ConnectShowingErrors(ActionAfterPost, this, &TFrameSettingsRVMedia::ActionAfterPostExecute);
     Ui::ConnectShowingErrors(ActionAfterDelete, this, &TFrameSettingsRVMedia::ActionAfterDeleteExecute);
+    // Save and Cancel work on the cameras' list: they have something to do while its row is edited.
+    new Ui::PendingEditActions(this, {ActionFileSave, ActionFileCancel}, [this] {
+        return QList<Data::DataSource *>{FFrameQGrid ? FFrameQGrid->cxGridFrameQGridDBTableView1->dataSource() : nullptr};
+    });
 }
 
 QString TFrameSettingsRVMedia::helpText() const

@@ -1,5 +1,6 @@
 #include "Devices/Screens/DeviceServerTab.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -11,7 +12,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Ui/DataControls/PendingEditActions.h"
 #include "Platform/Ui/DataControls/FieldLink.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 
@@ -74,18 +77,23 @@ QHBoxLayout *DatasetEditButtons(QWidget *owner, Data::Dataset *rows, const QStri
 {
     auto *buttons = new QHBoxLayout;
     auto button = [&](const QString &caption, const std::function<void()> &handler) {
+        auto *action = new QAction(caption, owner);
+        QObject::connect(action, &QAction::triggered, owner, handler);
         auto *b = new QToolButton;
-        b->setText(caption);
-        QObject::connect(b, &QToolButton::clicked, owner, handler);
+        b->setDefaultAction(action);
         buttons->addWidget(b);
+        return action;
     };
     button(newCaption, [rows] { rows->append(); });
     button(QStringLiteral("Delete"), [rows] {
         if (!rows->isEmpty())
             rows->deleteRecord();
     });
-    button(QStringLiteral("Save"), [rows] { rows->checkBrowseMode(); });
-    button(QStringLiteral("Cancel"), [rows] { rows->cancel(); });
+    QAction *save = button(QStringLiteral("Save"), [rows] { rows->checkBrowseMode(); });
+    QAction *cancel = button(QStringLiteral("Cancel"), [rows] { rows->cancel(); });
+    // Save and Cancel have something to do only while a row is edited or typed into.
+    auto *source = new Data::DataSource(rows, owner);
+    new Ui::PendingEditActions(owner, {save, cancel}, [source] { return QList<Data::DataSource *>{source}; });
     buttons->addStretch();
     return buttons;
 }

@@ -13,6 +13,7 @@
 #include "Devices/Screens/ListChoiceDelegate.h"
 #include "Platform/Data/Dataset/DatasetModel.h"
 #include "Platform/Data/Dataset/Field.h"
+#include "Devices/Screens/DeviceServerTab.h"
 #include "Platform/Ui/DataControls/DBImage.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 
@@ -134,19 +135,7 @@ QWidget *TFrameSettingsCardReader2::buildConditionsTab()
     cxGridStatusConditions->setIconSize(QSize(24, 24));
     ignoreInsertAndDelete(cxGridStatusConditions);
     left->addWidget(cxGridStatusConditions);
-    auto *buttons = new QHBoxLayout;
-    auto button = [&](const QString &caption, const std::function<void()> &handler) {
-        auto *b = new QToolButton;
-        b->setText(caption);
-        connect(b, &QToolButton::clicked, this, handler);
-        buttons->addWidget(b);
-    };
-    button(QStringLiteral("New"), [pins] { pins->append(); });
-    button(QStringLiteral("Delete"), [pins] { if (!pins->isEmpty()) pins->deleteRecord(); });
-    button(QStringLiteral("Save"), [pins] { pins->checkBrowseMode(); });
-    button(QStringLiteral("Cancel"), [pins] { pins->cancel(); });
-    buttons->addStretch();
-    left->addLayout(buttons);
+    left->addLayout(DatasetEditButtons(this, pins, QStringLiteral("New")));
     columns->addLayout(left, 2);
 
     // The picture of the current pin, loaded or edited through the reader's image item.

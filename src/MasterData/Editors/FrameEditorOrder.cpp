@@ -36,6 +36,7 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/Files/IniFile.h"
 #include "Platform/Sys/Security/Privileges.h"
+#include "Platform/Ui/DataControls/PendingEditActions.h"
 #include "Platform/Ui/Controls/FittingTabBar.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Core/ActionRoutine.h"
@@ -294,6 +295,9 @@ void TFrameEditorOrder::createActions()
     }
     Ui::ConnectShowingErrors(ActionFileNew, this, [this] { ActionFileNewExecute(); });
     Ui::ConnectShowingErrors(ActionFileSave, this, [this] { ActionFileSaveExecute(); });
+    // Save posts the order: it has something to do while the order is edited or a cell of the
+    // editor typed into.
+    new Ui::PendingEditActions(this, {ActionFileSave}, [this] { return QList<Data::DataSource *>{DataSource1}; });
     connect(ActionSchedule, &QAction::triggered, this, [this] { OrderModule->ActionSchedule->trigger(); });
     Ui::ConnectShowingErrors(ActionAddMaterialsToOrder, this, [this] { OrderModule->AddMaterialsToOrder(); });
     Ui::ConnectShowingErrors(ActionAddZonesToOrder, this, [this] { OrderModule->AddZonesToOrder(); });

@@ -373,8 +373,14 @@ void TFrameSettings::cxPageControl1PageChanging(int newPage)
         ActionPrint->setVisible(true);
         break;
     case cxTabSheetRVMedia:
-        for (QAction *action : {ActionFileNew, ActionFileSave, ActionFileDelete, ActionFileCancel})
+        for (QAction *action : {ActionFileNew, ActionFileSave, ActionFileDelete, ActionFileCancel}) {
             action->setVisible(true);
+            // The window's command is enabled as the page's own is, which it runs.
+            if (QAction *own = frame->findChild<QAction *>(action->objectName())) {
+                action->setEnabled(own->isEnabled());
+                connect(own, &QAction::changed, action, [action, own] { action->setEnabled(own->isEnabled()); });
+            }
+        }
         break;
     default:
         break;

@@ -190,7 +190,9 @@ TEST_P(AgriScreenWeighIn, ContainersTravelWithTheLoadAndComeBackWithItsTaresAndT
     screen->_DataSourceWeighedInDataChange(nullptr);
     EXPECT_EQ(screen->FieldTruckID->asString(), "T4");
     EXPECT_EQ(screen->TotalTare, 17000) << "an empty trailer tare counts 0";
-    EXPECT_EQ(screen->LabelTareValue->text(), "17000");
+    EXPECT_EQ(screen->LabelTareValue->text(), "42000")
+        << "the load still on the scale: Weigh Out would store the 42000 weighed twice as gross and tare, and 0 net";
+    EXPECT_EQ(screen->LabelNetWtValue->text(), "0");
     EXPECT_EQ(screen->RegisterTableName->asString(), "grain_b") << "found without regard to case";
     EXPECT_EQ(screen->cxLookupComboBoxTicketTable->currentData().toString(), "grain_b");
     ASSERT_EQ(grid->Lines().size(), 3);

@@ -33,6 +33,7 @@
 #include "Platform/Ui/Grid/Table/GridItemDelegate.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Grids/Screens/FrameQGrid.h"
+#include "support/Operator/ScreenPicture.h"
 #include "Settings/Store/FDConnectionSettings.h"
 #include "Tickets/Data/Writing/ContainerStorage.h"
 #include "Tickets/Data/DMWeighedIn.h"
@@ -426,19 +427,24 @@ TEST_P(AgriScreenWeighOut, TheSplitTotalDoesNotEnterTheWeighOut)
 // The stored net is computed again from the row's tares, the trailer tares copied from the load
 // among them: by the data module on SQLite, by the ticket table's triggers on the servers.
 // The in-weight and the scale both weigh the truck with its trailers: the stored net is their
-// difference, the trailers' tares are not taken off again, whichever weighing is the tare.
+// difference, the trailers' tares are not taken off again, whichever weighing is the tare. The
+// empty truck seldom weighs what its tares say: the lighter weighing is the ticket's tare, and
+// the weight panel shows that tare and net before Weigh Out is pressed.
 TEST_P(AgriScreenWeighOut, TheStoredNetIsTheDifferenceOfTheTwoWeighingsOfTheRig)
 {
     struct RigCase {
         const char *what;
         int weightIn, scale;
         bool deductTrailers;
-        int net;
+        int net, tare;
     };
     const RigCase cases[] = {
-        {"weighed in loaded", 52500, 20000, false, 32500},
-        {"weighed in empty", 20000, 52500, false, 32500},
-        {"the trailers' tares deducted at the weigh-in", 46500, 20000, true, 32500},
+        {"weighed in loaded", 52500, 20000, false, 32500, 20000},
+        {"weighed in empty", 20000, 52500, false, 32500, 20000},
+        {"the trailers' tares deducted at the weigh-in", 46500, 20000, true, 32500, 20000},
+        {"the empty rig lighter than its tares", 52500, 18000, false, 34500, 18000},
+        {"the empty rig heavier than its tares", 52500, 21500, false, 31000, 21500},
+        {"lighter than its tares, the trailers' tares deducted", 46500, 18000, true, 34500, 18000},
     };
     ASSERT_NO_FATAL_FAILURE(openOnScale(20000));
     for (const RigCase &c : cases) {
@@ -453,23 +459,46 @@ TEST_P(AgriScreenWeighOut, TheStoredNetIsTheDifferenceOfTheTwoWeighingsOfTheRig)
         }
         addLoad({{"truck_id", "T1"}, {"trailer_1", "TR1"}, {"trailer_2", "TR2"}, {"weight_in", c.weightIn}, {"tare", 14000},
                  {"trailer_1_tare", 4000}, {"trailer_2_tare", 2000}, {"ticket_table", "grain_a"}});
-        // Brought back from the list, the load shows the tares it came in with, which add up to
-        // the Tare shown, and at once the net its weigh-out stores, before any new reading.
+        // Brought back from the list, the load shows the tares it came in with in their boxes,
+        // and beside the gauge at once the tare and net its weigh-out stores, before any new
+        // reading.
         screen->WeighedInGridEnter();
         EXPECT_EQ(screen->cxDBTextEditTare->text(), "14000");
         EXPECT_EQ(screen->cxDBTextEditTrailer1Tare->text(), "4000");
         EXPECT_EQ(screen->cxDBTextEditTrailer2Tare->text(), "2000");
-        EXPECT_EQ(screen->LabelTareValue->text(), "20000");
+        EXPECT_EQ(screen->LabelTareValue->text(), QString::number(c.tare));
         EXPECT_EQ(screen->LabelNetWtValue->text(), QString::number(c.net));
+        if (c.scale == 18000 && !c.deductTrailers)
+            KeepWindowPictures(screen.get(), QStringLiteral("grain-load-lighter-than-its-tares-%1").arg(int(GetParam())));
         ASSERT_NO_FATAL_FAILURE(weighOut());
+        EXPECT_EQ(screen->LabelTareValue->text(), QString::number(screen->TotalTare)) << "the next ticket is weighed against its tares";
 
         ASSERT_EQ(count("grain_a"), 1) << answerer->texts().join('\n').toStdString();
         EXPECT_EQ(stored("SELECT gross FROM grain_a").toInt(), 52500);
-        EXPECT_EQ(stored("SELECT tare FROM grain_a").toInt(), 20000);
+        EXPECT_EQ(stored("SELECT tare FROM grain_a").toInt(), c.tare) << "the tare the panel showed";
         EXPECT_EQ(stored("SELECT net FROM grain_a").toInt(), c.net) << "the net the driver signs for";
+        EXPECT_EQ(stored("SELECT gross - tare FROM grain_a").toInt(), c.net) << "the row adds up by hand";
         EXPECT_EQ(stored("SELECT trailer_1 FROM grain_a").toString(), "TR1") << "the trailers stay on the ticket";
         EXPECT_EQ(stored("SELECT trailer_2 FROM grain_a").toString(), "TR2");
     }
+}
+
+// While the load waits on the screen, the panel's tare and net follow each reading of the scale:
+// the truck settling on the scale changes what Weigh Out would store.
+TEST_P(AgriScreenWeighOut, ThePanelFollowsTheScaleWhileTheLoadWaitsOnTheScreen)
+{
+    ASSERT_NO_FATAL_FAILURE(openOnScale(20000));
+    addLoad({{"truck_id", "T1"}, {"weight_in", 52500}, {"tare", 14000}, {"trailer_1_tare", 6000}, {"trailer_2_tare", 0}, {"ticket_table", "grain_a"}});
+    screen->WeighedInGridEnter();
+    EXPECT_EQ(screen->LabelTareValue->text(), "20000");
+    ASSERT_NO_FATAL_FAILURE(sendWeight(19200));
+    ASSERT_TRUE(waitUntil([&] { return screen->CurrentWeight == 19200; }, 10000));
+    EXPECT_EQ(screen->LabelTareValue->text(), "19200");
+    EXPECT_EQ(screen->LabelNetWtValue->text(), "33300");
+    ASSERT_NO_FATAL_FAILURE(weighOut());
+    ASSERT_EQ(count("grain_a"), 1) << answerer->texts().join('\n').toStdString();
+    EXPECT_EQ(stored("SELECT tare FROM grain_a").toInt(), 19200);
+    EXPECT_EQ(stored("SELECT net FROM grain_a").toInt(), 33300);
 }
 
 // The load is graded on the screen once it is back on the scale: the ticket keeps the grade

@@ -29,6 +29,7 @@
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
+#include "Platform/Ui/DataControls/PendingEditActions.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Dialogs/FontDialog.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
@@ -296,6 +297,7 @@ void TFrameEditor::SetDataSource(Data::DataSource *dataSource)
     followShownRow();
     FRefusedRecordKeeper->Watch(dataSource ? dataSource->dataSet() : nullptr);
     DataSourceChanged(dataSource);
+    FPendingEdit->refresh();
 }
 
 void TFrameEditor::DataSourceChanged(Data::DataSource *) {}

@@ -33,6 +33,7 @@ class LayoutControl;
 class LayoutGroup;
 class LayoutItem;
 class MarkupLabel;
+class PendingEditActions;
 class PropertiesStore;
 class VerticalGrid;
 } // namespace Ui
@@ -289,6 +290,8 @@ protected:
     static void SetViewActionHint(QAction *action);
 
     QPointer<Data::DataSource> FDataSource;
+    // Save, Cancel and Undo are enabled while a row of the editor is edited or a cell typed into.
+    Ui::PendingEditActions *FPendingEdit = nullptr;
     // The grid's search or filter hides the current row: the record above it shows none.
     bool FRecordHidden = false;
     QList<QPointer<Ui::GridTableView>> FDetailViews;

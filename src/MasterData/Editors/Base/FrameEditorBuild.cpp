@@ -18,6 +18,7 @@
 #include "Platform/Ui/Core/PropertiesStore.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
+#include "Platform/Ui/DataControls/PendingEditActions.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
@@ -415,6 +416,13 @@ void TFrameEditor::connectHandlers()
     });
     connect(dxLayoutControl1, &Ui::LayoutControl::customization, this, &TFrameEditor::dxLayoutControl1Customization);
     connect(DataSourceFrameEditor, &Data::DataSource::stateChange, this, [this] { DataSourceFrameEditorStateChange(); });
+    // The record actions work on the bound rows and on any list of the editor (a subclass's
+    // detail lists among them): they have something to do while one of those is edited.
+    FPendingEdit = new Ui::PendingEditActions(this, {ActionFileSave, ActionFileCancel, ActionUndo}, [this] {
+        QList<Data::DataSource *> sources = Ui::PendingEditActions::viewSourcesWithin(this);
+        sources << DataSourceFrameEditor << FDataSource.data();
+        return sources;
+    });
     connect(DataSourceFrameEditor, &Data::DataSource::dataChange, this,
             [this](Data::DataSource *, Data::Field *field) { DataSourceFrameEditorDataChange(field); });
     connect(cxEditRepositoryFrameEditorButtonSendEmail, &Ui::EditRepositoryItem::buttonClick, this,

@@ -72,6 +72,11 @@ bool CellOpenOver(const Dataset *rows)
     return std::any_of(cells.cbegin(), cells.cend(), [rows](const Dataset *over) { return over == rows; });
 }
 
+const Dataset *RowsUnderCell(const QObject *cell)
+{
+    return openCells().value(cell);
+}
+
 void AfterCellsClose(const Dataset *rows, QObject *context, std::function<void()> call)
 {
     if (!CellOpenOver(rows)) {

@@ -14,6 +14,8 @@ class Dataset;
 void OpenCell(const Dataset *rows, const QObject *cell);
 void CloseCell(const QObject *cell);
 bool CellOpenOver(const Dataset *rows);
+// The rows under the open cell; null when the object is no open cell.
+const Dataset *RowsUnderCell(const QObject *cell);
 // Calls the call from the event queue once no cell is open over the rows (at once when none is),
 // while the context lives; a later call for the same rows and context takes the earlier one's
 // place.

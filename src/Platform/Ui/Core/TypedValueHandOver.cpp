@@ -6,6 +6,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QWidget>
+#include <algorithm>
 
 namespace Ui {
 
@@ -18,6 +19,16 @@ bool typedInto(const QWidget *editor)
     if (const auto *line = qobject_cast<const QLineEdit *>(editor))
         return line->isModified();
     return true;
+}
+
+// The editor open on the view's current cell, if any.
+QWidget *openEditorOf(const QAbstractItemView *view)
+{
+    if (!view->isVisible())
+        return nullptr;
+    const QModelIndex current = view->currentIndex();
+    QWidget *editor = current.isValid() ? view->indexWidget(current) : nullptr;
+    return editor && editor->isVisible() ? editor : nullptr;
 }
 
 void markHandedOver(QWidget *editor)
@@ -38,13 +49,10 @@ void CommitOpenCellsWithin(const QWidget *screen)
     // Every kind of list and inspector alike: the view's own hand-over of an editor to its
     // delegate, as the editor's closing would run it.
     for (QAbstractItemView *view : screen->findChildren<QAbstractItemView *>()) {
-        if (!view->isVisible())
+        QWidget *editor = openEditorOf(view);
+        if (!editor || !typedInto(editor))
             continue;
-        const QModelIndex current = view->currentIndex();
-        QWidget *editor = current.isValid() ? view->indexWidget(current) : nullptr;
-        if (!editor || !editor->isVisible() || !typedInto(editor))
-            continue;
-        QAbstractItemDelegate *delegate = view->itemDelegateForIndex(current);
+        QAbstractItemDelegate *delegate = view->itemDelegateForIndex(view->currentIndex());
         if (!delegate)
             continue;
         emit delegate->commitData(editor);
@@ -52,6 +60,14 @@ void CommitOpenCellsWithin(const QWidget *screen)
         // record shows that record's value and never writes this text over it as the cell closes.
         markHandedOver(editor);
     }
+}
+
+bool TypedInto(const QWidget *editor)
+{
+    if (const auto *line = qobject_cast<const QLineEdit *>(editor))
+        return line->isModified();
+    const QList<QLineEdit *> lines = editor->findChildren<QLineEdit *>();
+    return lines.isEmpty() || std::any_of(lines.cbegin(), lines.cend(), [](const QLineEdit *line) { return line->isModified(); });
 }
 
 void HandTypedValuesToTheirRows(QWidget *screen)

@@ -14,6 +14,11 @@ namespace Ui {
 // the record buttons take along, the keys staying where they are.
 void CommitOpenCellsWithin(const QWidget *screen);
 
+// Whether the cell's editor holds text typed since it opened or was last handed over: its line,
+// or a line inside it, typed into; an editor without a line (a list to choose from) is taken as
+// typed once a key reached it.
+bool TypedInto(const QWidget *editor);
+
 // Hands over everything typed below the screen as leaving it hands it: the open cells, then the
 // box that holds the focus. Run before the screen asks about its unsaved work, on every way of
 // leaving, so that the answer saves or drops the work with its row.

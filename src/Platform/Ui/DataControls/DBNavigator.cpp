@@ -16,6 +16,7 @@
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Core/Application.h"
+#include "Platform/Ui/DataControls/CellTyping.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Ui/Layout/FlowLayout.h"
 
@@ -41,6 +42,18 @@ QIcon stylePicture(const QStyle *style, QStyle::StandardPixmap kind, const QWidg
 
 DBNavigator::DBNavigator(QWidget *parent) : QWidget(parent)
 {
+    // From the first key typed into a cell of the rows, Post and Cancel are there to press.
+    if (CellTyping *typing = CellTyping::instance()) {
+        connect(typing, &CellTyping::keyWritten, this, [this](const Data::Dataset *rows) {
+            if (m_source && rows == m_source->dataSet())
+                for (Button button : {Button::Post, Button::Cancel})
+                    m_buttons.value(button)->setEnabled(true);
+        });
+        connect(typing, &CellTyping::keyTaken, this, [this](const Data::Dataset *rows) {
+            if (m_source && rows == m_source->dataSet())
+                update();
+        });
+    }
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
@@ -398,6 +411,10 @@ void DBNavigator::update()
         m_buttons.value(button)->setEnabled(inactive || at.count > 0);
     for (Button button : {Button::Delete, Button::Edit})
         m_buttons.value(button)->setEnabled(inactive || at.row > 0);
+    // Post and Cancel have something to do only while the row is edited, or typed into in a cell
+    // that has not handed its text over yet.
+    for (Button button : {Button::Post, Button::Cancel})
+        m_buttons.value(button)->setEnabled(!inactive && (data->isEditing() || CellTyping::typedOver(data)));
     // A longer count ("Record 1 of 2" after none) takes room the names of the buttons had: they
     // give it up for their pictures where the navigator is too narrow for both.
     if (m_info->text().size() != shown.size())

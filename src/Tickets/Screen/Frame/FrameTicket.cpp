@@ -141,6 +141,7 @@ void TFrameTicket::AfterConstruction()
     CreateContainerGrid();
     initDailyTotals();
     InitIncompleteTicketGrid();
+    FollowPendingEdits();
     // The lists and settings have filled in what comes with every ticket.
     rememberTicketAsItCame();
     // The page is arranged to its width once its widgets are laid out, and again after each change.

@@ -82,6 +82,9 @@ public:
     void CreateContainerGrid();
     // The data source of the weighed-in list's table view; none while the list is not built.
     Data::DataSource *IncompleteGridSource() const;
+    // Save, Cancel and Undo are enabled while the inspected record or the weighed-in list's row
+    // is edited.
+    void FollowPendingEdits();
     // The ticket table a ticket-table lookup stands on; empty when it has no list.
     QString GetLookupListTableName(QComboBox *lookup) const;
     int CollectChosenTickets(Data::DataSource *view);

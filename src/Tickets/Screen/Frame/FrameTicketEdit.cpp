@@ -15,6 +15,7 @@
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
+#include "Platform/Ui/DataControls/PendingEditActions.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 #include "Tickets/Screen/Shared/ContainerGrid.h"
@@ -56,6 +57,16 @@ void TFrameTicket::CreateContainerGrid()
     dxLayoutGroupContainers->addItem(QStringLiteral("dxLayoutItemContainerGrid"), QStringLiteral("Containers List"), cxGridContainer)->setCaptionVisible(false);
     dxLayoutGroupContainers->setVisible(false);
     ActionContainerEdit->setEnabled(false);
+}
+
+void TFrameTicket::FollowPendingEdits()
+{
+    new Ui::PendingEditActions(this, {ActionFileSave, ActionFileCancel, ActionUndo}, [this] {
+        QList<Data::DataSource *> sources{IncompleteGridSource()};
+        if (Ui::VerticalGrid *grid = boundRecordGrid(*this))
+            sources.append(grid->dataSource());
+        return sources;
+    });
 }
 
 void TFrameTicket::ActionFileNewExecute()

@@ -1,0 +1,215 @@
+// The navigation bar's Save, Cancel and Undo, and a record navigator's Post and Cancel, are there
+// to press only while the open screen holds something to save or drop: greyed on a screen with nothing edited, live from New or the first
+// key typed into a cell, and greyed again after the row is stored, dropped or left for another;
+// a store the database refuses leaves them live with the row as typed.
+#include <QLineEdit>
+#include <QToolButton>
+
+#include "Database/DMDatabase.h"
+#include "MasterData/Editors/Base/FrameEditor.h"
+#include "MasterData/Editors/FrameEditorOrder.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Sql/Connection.h"
+#include "Platform/Ui/DataControls/DBNavigator.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
+#include "Platform/Ui/Navigation/NavBar.h"
+#include "Platform/Ui/Navigation/TileControl.h"
+#include "ProgramOnANewSite.h"
+#include "support/Operator/GridCell.h"
+
+namespace {
+
+class SideBarEditState : public testing::Test, public ProgramOnANewSite {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startProgram());
+        settle();
+    }
+    void TearDown() override { stopProgram(); }
+
+    // The bar's items of the screen's edit, as the user sees them: live or greyed.
+    std::string shownState(std::initializer_list<Ui::NavBarItem *> items)
+    {
+        settle();
+        QStringList states;
+        for (Ui::NavBarItem *item : items) {
+            QToolButton *button = navItemButton(item);
+            states << QStringLiteral("%1 %2").arg(item->caption(), !button ? QStringLiteral("missing") : button->isEnabled() ? QStringLiteral("live") : QStringLiteral("greyed"));
+        }
+        return states.join(QStringLiteral(", ")).toStdString();
+    }
+    // The Post and Cancel of the editor's record navigator under its list.
+    static std::string navigatorState(QWidget *page)
+    {
+        settle();
+        auto *editor = qobject_cast<TFrameEditor *>(page);
+        QStringList states;
+        for (const char *name : {"ButtonPost", "ButtonCancel"}) {
+            const QToolButton *button = editor ? editor->cxDBNavigatorFrameEditor->findChild<QToolButton *>(QLatin1String(name)) : nullptr;
+            states << QStringLiteral("%1 %2").arg(QLatin1String(name).mid(6), !button ? QStringLiteral("missing") : button->isEnabled() ? QStringLiteral("live") : QStringLiteral("greyed"));
+        }
+        return states.join(QStringLiteral(", ")).toStdString();
+    }
+    std::string editItems() { return shownState({form->dxNavBar1ItemFileSave, form->dxNavBar1ItemFileCancel, form->dxNavBar1ItemUndo}); }
+    static std::string all(const char *state) { return QStringLiteral("Save %1, Cancel %1, Undo %1").arg(QLatin1String(state)).toStdString(); }
+
+    Data::Dataset *rowsOf(QWidget *page)
+    {
+        if (auto *editor = qobject_cast<TFrameEditor *>(page))
+            return editor->GetDataSource() ? editor->GetDataSource()->dataSet() : nullptr;
+        if (auto *orders = qobject_cast<TFrameEditorOrder *>(page))
+            return orders->DataSource1->dataSet();
+        return nullptr;
+    }
+    Ui::GridTableView *listOf(QWidget *page, const Data::Dataset *rows)
+    {
+        for (Ui::GridTableView *view : page->findChildren<Ui::GridTableView *>())
+            if (view->dataSet() == rows && view->isVisible())
+                return view;
+        return nullptr;
+    }
+    QWidget *open(Ui::TileItem *tile)
+    {
+        tile->click();
+        settle();
+        form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form, 5000));
+        return tile->detail();
+    }
+    int customers(const QString &id) const
+    {
+        return DMDatabase->GetConnection()->execSQLScalar(QStringLiteral("SELECT COUNT(*) FROM vndrel30_customer WHERE customer_id = :id"), {id}).toInt();
+    }
+};
+
+// Every record editor the bar serves: greyed as it opens, live after New, greyed after Cancel.
+// The invoices are made from tickets, not typed: their editor makes no new row.
+TEST_F(SideBarEditState, EachEditorOffersCancelAndUndoOnlyWhileARowIsEdited)
+{
+    const struct {
+        Ui::TileItem *TFormMain::*tile;
+        bool makesRows;
+    } editors[] = {
+        {&TFormMain::dxTileControl1ItemEditorCustomer, true},     {&TFormMain::dxTileControl1ItemEditorTruck, true},
+        {&TFormMain::dxTileControl1ItemEditorMaterial, true},     {&TFormMain::dxTileControl1ItemEditorTickets, true},
+        {&TFormMain::dxTileControl1ItemEditorTicketNumber, true}, {&TFormMain::dxTileControl1ItemInvoices, false},
+    };
+    for (const auto &editor : editors) {
+        Ui::TileItem *tile = form->*editor.tile;
+        SCOPED_TRACE(tile->text().toStdString());
+        QWidget *page = open(tile);
+        ASSERT_NE(qobject_cast<TFrameEditor *>(page), nullptr);
+        Data::Dataset *rows = rowsOf(page);
+        ASSERT_NE(rows, nullptr);
+        EXPECT_EQ(editItems(), all("greyed")) << "nothing edited yet";
+        if (editor.makesRows) {
+            clickNavItem(form->dxNavBar1ItemFileNew);
+            settle();
+            EXPECT_EQ(rows->state(), Data::DatasetState::Insert);
+            EXPECT_EQ(editItems(), all("live")) << "a new row to save or drop";
+            clickNavItem(form->dxNavBar1ItemFileCancel);
+            settle();
+            EXPECT_EQ(rows->state(), Data::DatasetState::Browse);
+            EXPECT_EQ(editItems(), all("greyed")) << "the new row dropped";
+        }
+        form->ActionHome->trigger();
+        settle();
+        ASSERT_EQ(form->dxTileControl1->activeDetailItem(), nullptr);
+    }
+}
+
+// One editor through the whole road: a key typed into a cell, Save, a refused Save, Undo, and an
+// edited row left for another.
+TEST_F(SideBarEditState, TheItemsFollowTypingSavingARefusalUndoAndAMoveToAnotherRow)
+{
+    QWidget *page = open(form->dxTileControl1ItemEditorCustomer);
+    Data::Dataset *rows = rowsOf(page);
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(navigatorState(page), "Post greyed, Cancel greyed") << "nothing edited";
+
+    // A new customer typed and saved from the bar.
+    clickNavItem(form->dxNavBar1ItemFileNew);
+    settle();
+    Ui::GridTableView *list = listOf(page, rows);
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(TypeIntoCurrentCell(list, "customer_id", QStringLiteral("C1")), nullptr);
+    EXPECT_EQ(editItems(), all("live"));
+    EXPECT_EQ(navigatorState(page), "Post live, Cancel live");
+    clickNavItem(form->dxNavBar1ItemFileSave);
+    settle();
+    EXPECT_EQ(customers(QStringLiteral("C1")), 1) << answers->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(editItems(), all("greyed")) << "stored: nothing left to save";
+    EXPECT_EQ(navigatorState(page), "Post greyed, Cancel greyed") << "stored";
+
+    // The same ID again: the database refuses it and the row stays to be mended or dropped.
+    clickNavItem(form->dxNavBar1ItemFileNew);
+    settle();
+    ASSERT_NE(TypeIntoCurrentCell(list, "customer_id", QStringLiteral("C1")), nullptr);
+    const qsizetype told = answers->texts().size();
+    clickNavItem(form->dxNavBar1ItemFileSave);
+    settle();
+    EXPECT_GT(answers->texts().size(), told) << "the refusal is told";
+    EXPECT_EQ(rows->state(), Data::DatasetState::Insert);
+    EXPECT_EQ(editItems(), all("live")) << "refused: the row is still to save or drop";
+    EXPECT_EQ(navigatorState(page), "Post live, Cancel live") << "refused";
+    clickNavItem(form->dxNavBar1ItemUndo);
+    settle();
+    EXPECT_EQ(rows->state(), Data::DatasetState::Browse);
+    EXPECT_EQ(customers(QStringLiteral("C1")), 1);
+    EXPECT_EQ(editItems(), all("greyed")) << "undone";
+
+    // A second customer, then the first one's name typed over and the row left for the other:
+    // the move stores the edit and nothing is left to save.
+    rows->append();
+    rows->fieldByName(QStringLiteral("customer_id"))->setAsString(QStringLiteral("C2"));
+    rows->post();
+    settle();
+    EXPECT_EQ(editItems(), all("greyed"));
+    rows->first();
+    settle();
+    QLineEdit *typed = TypeIntoCurrentCell(list, "name", QStringLiteral("Gravel"));
+    ASSERT_NE(typed, nullptr);
+    EXPECT_EQ(editItems(), all("live")) << "a key typed into the row's cell";
+    EXPECT_EQ(navigatorState(page), "Post live, Cancel live") << "a key typed into the row's cell";
+    QTest::keyClick(typed, Qt::Key_Escape);
+    settle();
+    if (rows->isEditing())
+        rows->cancel();
+    settle();
+    EXPECT_EQ(editItems(), all("greyed")) << "the typing dropped";
+    EXPECT_EQ(navigatorState(page), "Post greyed, Cancel greyed") << "the typing dropped";
+    typed = TypeIntoCurrentCell(list, "name", QStringLiteral("Gravel"));
+    ASSERT_NE(typed, nullptr);
+    QTest::keyClick(typed, Qt::Key_Down);
+    settle();
+    EXPECT_EQ(rows->state(), Data::DatasetState::Browse) << "the move to the next row stores the edit";
+    EXPECT_EQ(editItems(), all("greyed")) << "moved to another row";
+    EXPECT_EQ(navigatorState(page), "Post greyed, Cancel greyed") << "moved to another row";
+}
+
+// The order editor offers Save alone: live only while an order is edited.
+TEST_F(SideBarEditState, TheOrderEditorsSaveIsLiveOnlyWhileAnOrderIsEdited)
+{
+    QWidget *page = open(form->dxTileControl1ItemEditorOrder);
+    Data::Dataset *rows = rowsOf(page);
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(shownState({form->dxNavBar1ItemFileSave}), "Save greyed");
+    clickNavItem(form->dxNavBar1ItemFileNew);
+    settle();
+    EXPECT_EQ(rows->state(), Data::DatasetState::Insert);
+    EXPECT_EQ(shownState({form->dxNavBar1ItemFileSave}), "Save live");
+    rows->cancel();
+    EXPECT_EQ(shownState({form->dxNavBar1ItemFileSave}), "Save greyed");
+}
+
+// The weighing screen's Ticket group: nothing to save, drop or undo as it opens.
+TEST_F(SideBarEditState, TheWeighingScreenOpensWithNothingToSaveCancelOrUndo)
+{
+    ASSERT_NE(openPrintTickets(1), nullptr);
+    EXPECT_EQ(editItems(), all("greyed"));
+}
+
+} // namespace
