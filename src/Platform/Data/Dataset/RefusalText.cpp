@@ -76,9 +76,14 @@ QString DeleteRefusalReason(const DbError &error)
     return LackOrRightsReason(error, QStringLiteral("delete"));
 }
 
+QString ReadRefusalReason(const DbError &error)
+{
+    return LackOrRightsReason(error, QStringLiteral("read"));
+}
+
 QString OpeningRefusalText(const QString &what, const DbError &error)
 {
-    const QString reason = LackOrRightsReason(error, QStringLiteral("read"));
+    const QString reason = ReadRefusalReason(error);
     return reason.isEmpty() ? QString() : QStringLiteral("%1 cannot be opened: %2").arg(what, reason);
 }
 
