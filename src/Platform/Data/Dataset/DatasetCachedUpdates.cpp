@@ -242,6 +242,9 @@ void Dataset::reconcile()
     const auto reconcileRows = [this] {
         const std::vector<Row *> log = m_log;
         bool changedRows = false;
+        // A delete put back: the row the user deleted is current again, not the one the cursor
+        // moved on to, which a second Delete would take instead.
+        Row *deleteTakenBack = nullptr;
         for (Row *row : log) {
             if (row->error.isEmpty() || row->applied)
                 continue;
@@ -262,6 +265,8 @@ void Dataset::reconcile()
             switch (action) {
             case ReconcileAction::Cancel:
             case ReconcileAction::Refresh:
+                if (kind == UpdateKind::Delete)
+                    deleteTakenBack = row;
                 revertRow(row);
                 if (action == ReconcileAction::Refresh && row->status == RowStatus::Unchanged)
                     reloadRow(*row);
@@ -278,6 +283,8 @@ void Dataset::reconcile()
         }
         if (changedRows)
             resetView(true);
+        if (const auto back = std::find(m_view.begin(), m_view.end(), deleteTakenBack); deleteTakenBack && back != m_view.end())
+            scrollTo(int(back - m_view.begin()));
     };
     if (reconciling.count(this)) {
         reconcileRows();
