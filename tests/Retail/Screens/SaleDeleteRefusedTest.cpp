@@ -5,6 +5,7 @@
 
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "RetailScreenFixture.h"
+#include "Tickets/Data/DeletesRefused.h"
 #include "support/Operator/Alerts.h"
 
 namespace {
@@ -13,26 +14,6 @@ class SaleDeleteRefused : public RetailScreenFixture {
 protected:
     int stored(const char *table) { return count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE parent_serial_number = 51").arg(QLatin1String(table))); }
     int storedSale() { return count(QStringLiteral("SELECT COUNT(*) FROM tickets_a WHERE serial_number = 51")); }
-    // A rule of the site's that keeps every sale (a trigger), in each engine's words.
-    QStringList keepSales() const
-    {
-        switch (GetParam()) {
-        case TicketEngine::SQLite:
-            return {"CREATE TRIGGER keep_sales BEFORE DELETE ON tickets_a BEGIN SELECT RAISE(ABORT, 'sales are kept'); END"};
-        case TicketEngine::PostgreSQL:
-            return {"CREATE FUNCTION keep_sales() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'sales are kept'; END $$ LANGUAGE plpgsql",
-                    "CREATE TRIGGER keep_sales BEFORE DELETE ON tickets_a FOR EACH ROW EXECUTE FUNCTION keep_sales()"};
-        case TicketEngine::MariaDB:
-            return {"CREATE TRIGGER keep_sales BEFORE DELETE ON tickets_a FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'sales are kept'"};
-        }
-        return {};
-    }
-    QStringList keptSalesLetGo() const
-    {
-        if (GetParam() == TicketEngine::PostgreSQL)
-            return {"DROP TRIGGER keep_sales ON tickets_a", "DROP FUNCTION keep_sales()"};
-        return {"DROP TRIGGER keep_sales"};
-    }
     void runAll(const QStringList &statements)
     {
         for (const QString &sql : statements)
@@ -52,7 +33,8 @@ TEST_P(SaleDeleteRefused, IsToldOnceAndTheSaleStaysStoredAndShownWithItsLines)
         QStringList refuse, mend;
         const char *told; // how the box begins
     } refusals[] = {
-        {"a rule of the site's", keepSales(), keptSalesLetGo(), "sales are kept"},
+        {"a rule of the site's", RefuseDeletesSql(GetParam(), "tickets_a", "keep_sales", "sales are kept"),
+         LetDeletesSql(GetParam(), "tickets_a", "keep_sales"), "sales are kept"},
         {"table gone", {"ALTER TABLE tickets_a RENAME TO tickets_a_away"}, {"ALTER TABLE tickets_a_away RENAME TO tickets_a"},
          "The record was not deleted: the database lacks part of what this program keeps there."},
     };
