@@ -3,6 +3,7 @@
 #include <QDebug>
 
 #include "Database/Log/DMLog.h"
+#include "Platform/Data/Dataset/AfterReconcile.h"
 #include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/RefusalText.h"
@@ -13,18 +14,35 @@ namespace {
 
 // The engine's words, after the table the row went to where they name a missing column without
 // it (SQLite's "no such column: name", MariaDB's "Unknown column 'name'", PostgreSQL's "column
-// "name" does not exist" of a condition): whoever mends the database reads which table lacks it,
-// also where the log keeps only the beginning of a long message.
+// "name" does not exist" of a condition), or refuse this login a right (MariaDB names the login
+// and the database before the table): whoever mends the database reads which table it is, also
+// where the log keeps only the beginning of a long message.
 QString EngineWordsWithTable(const Data::Dataset *dataset, const Data::DbError &error)
 {
     const auto *query = qobject_cast<const Data::Query *>(dataset);
     const QString table = query ? query->sentToTable() : QString();
-    if (error.columnRefusedAsMissing().isEmpty() || table.isEmpty() || error.message().contains(table, Qt::CaseInsensitive))
+    const bool columnWithoutTable = !error.columnRefusedAsMissing().isEmpty() && !error.message().contains(table, Qt::CaseInsensitive);
+    if (table.isEmpty() || !(columnWithoutTable || error.refusedForRights()))
         return error.message();
     return QStringLiteral("Table %1: %2").arg(table, error.message());
 }
 
 } // namespace
+
+void LogRowRefused(const Data::Dataset *dataset, const QString &told, const Data::DbError &error)
+{
+    if (told == error.message())
+        return;
+    const QString records = dataset ? dataset->objectName() : QString();
+    const QString refused = EngineWordsWithTable(dataset, error);
+    qWarning().noquote() << "A row of" << records << "was refused:" << refused;
+    try {
+        if (DMLog)
+            DMLog->Add(QStringLiteral("Database"), QStringLiteral("Refused"), records, told, refused);
+    } catch (const std::exception &) {
+        // A log that cannot take the entry does not keep the refusal from being told.
+    }
+}
 
 void TellRowRefused(const Data::Dataset *dataset, const Data::DbError &error)
 {
@@ -34,18 +52,11 @@ void TellRowRefused(const Data::Dataset *dataset, const Data::DbError &error)
 void TellRowRefused(const Data::Dataset *dataset, const Data::DbError &error, Data::UpdateKind kind)
 {
     const QString told = kind == Data::UpdateKind::Delete ? Data::DeleteRefusalText(error) : Data::RefusalText(dataset, error);
-    if (told != error.message()) {
-        const QString records = dataset ? dataset->objectName() : QString();
-        const QString refused = EngineWordsWithTable(dataset, error);
-        qWarning().noquote() << "A row of" << records << "was refused:" << refused;
-        try {
-            if (DMLog)
-                DMLog->Add(QStringLiteral("Database"), QStringLiteral("Refused"), records, told, refused);
-        } catch (const std::exception &) {
-            // A log that cannot take the entry does not keep the refusal from being told.
-        }
-    }
-    Ui::MessageDlg(told, Ui::MsgDlgType::Error, Ui::mbOK);
+    LogRowRefused(dataset, told, error);
+    // Told once the handlers have given every refused row its fate: the list behind the box
+    // then shows the rows as stored, a refused delete's row back in it.
+    const auto tell = [told] { Ui::MessageDlg(told, Ui::MsgDlgType::Error, Ui::mbOK); };
+    Data::AfterReconcile(dataset, tell);
 }
 
 void TellApplyGivenUp(const Data::Dataset *dataset, const QString &message, const QString &code, bool deleting)

@@ -16,6 +16,10 @@ void TellRowRefused(const Data::Dataset *dataset, const Data::DbError &error);
 // The same for a change of the kind the reconcile handler heard: a refused delete is told as not deleted.
 void TellRowRefused(const Data::Dataset *dataset, const Data::DbError &error, Data::UpdateKind kind);
 
+// Puts the engine's words of a refusal told to the user as `told` in the program's log, for
+// whoever looks after the database, where they are not the words told.
+void LogRowRefused(const Data::Dataset *dataset, const QString &told, const Data::DbError &error);
+
 // Tells the user who saved or deleted a row of `dataset` that the database gave the apply up
 // outside a row (the connection lost, the server restarted): no reconcile handler hears it, so it
 // is told here, once, as TellRowRefused tells a row; where the database gave no words for it,

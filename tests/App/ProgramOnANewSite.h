@@ -37,7 +37,7 @@ protected:
     void startProgram(std::optional<ScratchDatabase::Engine> server = std::nullopt)
     {
         ASSERT_TRUE(folder.isValid());
-        Sys::SetCommandLineArguments({"vendrel", "--settings-folder", folder.filePath("settings"), "--layout-folder", folder.filePath("layout")});
+        useTheTestsFolders();
         PrepareTestDataFolder();
         if (server) {
             ASSERT_NO_FATAL_FAILURE(keepRecordsOn(*server));
@@ -62,10 +62,30 @@ protected:
         delete form;
         form = nullptr;
         Ui::SetMainForm(nullptr);
+        // The main window's closing makes it anew (to leave full screen where it was entered),
+        // with this run's pictures, which go with the modules: a start after this one would show
+        // them from freed memory.
+        FreeDMSystem();
         FreeProgramModules();
         Ui::SetTerminating(false);
         Sys::ResetCommandLineArguments();
         TFormMain::SetFirstRunWizardRunner({});
+    }
+    // The program started again on the records it keeps, logged in as `login`.
+    void restartProgramAs(const QString &login, const QString &password)
+    {
+        stopProgram();
+        useTheTestsFolders();
+        {
+            TFDConnectionSettings settings(QStringLiteral("DataSource"));
+            settings.User_Name = login;
+            settings.Password = password;
+        }
+        ASSERT_NO_FATAL_FAILURE(startProgram());
+    }
+    void useTheTestsFolders()
+    {
+        Sys::SetCommandLineArguments({"vendrel", "--settings-folder", folder.filePath("settings"), "--layout-folder", folder.filePath("layout")});
     }
     void keepRecordsOn(ScratchDatabase::Engine engine)
     {

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <functional>
+#include <optional>
 
 #include "Database/DMDatabase.h"
 #include "Database/Log/DMLog.h"
@@ -14,6 +15,7 @@
 #include "MasterData/Editors/Base/FrameEditor.h"
 #include "MasterData/Editors/FrameEditorCarrier.h"
 #include "MasterData/Editors/FrameEditorCustomer.h"
+#include "MasterData/Editors/FrameEditorMaterial.h"
 #include "MasterData/Editors/FrameEditorOrder.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
@@ -26,8 +28,85 @@
 
 namespace {
 
+// The weighing screens a site may have (the Print Tickets tile's).
+constexpr int StandardWeighing = 1;
+constexpr int GrainWeighing = 2;
+
 class TilesOnARefusingDatabase : public ProgramOnAnEngine {
 protected:
+    void SetUp() override
+    {
+        ProgramOnAnEngine::SetUp();
+        if (GetParam() == SiteEngine::MariaDB && !IsSkipped() && !HasFatalFailure())
+            ASSERT_NO_FATAL_FAILURE(keepRecordsAsALoginGrantedTableByTable());
+    }
+
+    // MariaDB lets no table's REVOKE take from a login granted the whole database, and a session
+    // hears of a change to the database's grants only at its next USE: as a site may keep it, the
+    // program logs in again as a login granted its changes and deletes table by table, so that
+    // what is revoked from it holds at once.
+    void keepRecordsAsALoginGrantedTableByTable()
+    {
+        siteLoginName = scratch->name() + QStringLiteral("_site");
+        const QString password = QStringLiteral("weighbridge");
+        for (const QString &host : {QStringLiteral("%"), QStringLiteral("localhost")}) {
+            const QString user = QStringLiteral("'%1'@'%2'").arg(siteLoginName, host);
+            asTheServersAdmin(QStringLiteral("CREATE USER %1 IDENTIFIED BY '%2'").arg(user, password));
+            asTheServersAdmin(QStringLiteral("GRANT SELECT, INSERT, CREATE, DROP, ALTER, INDEX, REFERENCES, CREATE TEMPORARY TABLES, "
+                                             "LOCK TABLES, CREATE VIEW, SHOW VIEW, TRIGGER, EXECUTE, CREATE ROUTINE, ALTER ROUTINE ON %1.* TO %2")
+                                  .arg(scratch->name(), user));
+        }
+        grantChangesOnEveryTable();
+        ASSERT_NO_FATAL_FAILURE(restartProgramAs(siteLoginName, password));
+    }
+    // The site's login may change and delete in every table there is (those a screen made as it
+    // opened too).
+    void grantChangesOnEveryTable()
+    {
+        const QString connection = scratch->name() + QStringLiteral("_tables");
+        QStringList tables;
+        {
+            QSqlDatabase admin = scratch->open(connection);
+            QSqlQuery query(admin);
+            EXPECT_TRUE(query.exec(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = DATABASE()")));
+            while (query.next())
+                tables << query.value(0).toString();
+        }
+        QSqlDatabase::removeDatabase(connection);
+        for (const QString &table : tables)
+            asTheServersAdmin(QStringLiteral("GRANT UPDATE, DELETE ON `%1` TO %2").arg(table, siteLogins()));
+    }
+    QString siteLogins() const { return QStringLiteral("'%1'@'%', '%1'@'localhost'").arg(siteLoginName); }
+    void asTheServersAdmin(const QString &sql)
+    {
+        const QString connection = scratch->name() + QStringLiteral("_admin_work");
+        {
+            QSqlDatabase admin = scratch->open(connection);
+            QSqlQuery query(admin);
+            EXPECT_TRUE(query.exec(sql)) << sql.toStdString() << ": " << query.lastError().text().toStdString();
+        }
+        QSqlDatabase::removeDatabase(connection);
+    }
+    // What takes this computer's login's right to `what` ("UPDATE", "DELETE") on the table, and
+    // what gives it back, on the engines that keep rights per login.
+    struct Rights {
+        std::function<void(const QString &table)> revoke, grant;
+    };
+    std::optional<Rights> rightsOn(const QString &what)
+    {
+        if (GetParam() == SiteEngine::PostgreSQL)
+            return Rights{[what](const QString &table) { execute(QStringLiteral("REVOKE %1 ON %2 FROM CURRENT_USER").arg(what, table)); },
+                          [what](const QString &table) { execute(QStringLiteral("GRANT %1 ON %2 TO CURRENT_USER").arg(what, table)); }};
+        if (GetParam() == SiteEngine::MariaDB)
+            return Rights{[this, what](const QString &table) {
+                              grantChangesOnEveryTable();
+                              asTheServersAdmin(QStringLiteral("REVOKE %1 ON `%2` FROM %3").arg(what, table, siteLogins()));
+                          },
+                          [this, what](const QString &table) { asTheServersAdmin(QStringLiteral("GRANT %1 ON `%2` TO %3").arg(what, table, siteLogins())); }};
+        return std::nullopt;
+    }
+
+    QString siteLoginName;
 
     static void execute(const QString &sql) { DMDatabase->GetConnection()->execSQL(sql); }
     // The list beside the editor's record whose code is 'GRAVELD' in the editor's list `view`, on
@@ -325,15 +404,21 @@ TEST_P(TilesOnARefusingDatabase, ARowTheDatabaseRefusesIsToldOnceInTheSitesWords
     const QString refused = QStringLiteral("The record was not saved: the database does not let this computer's login change these records.");
     struct Refusal {
         const char *name;
-        const char *refuse, *mend; // %1 the table, %2 the text column
+        std::function<void(const QString &table, const QString &column)> refuse, mend;
         const QString &told;
     };
-    std::vector<Refusal> refusals = {
-        {"table gone", "ALTER TABLE %1 RENAME TO %1_away", "ALTER TABLE %1_away RENAME TO %1", lacking},
-        {"column gone", "ALTER TABLE %1 RENAME COLUMN %2 TO %2_away", "ALTER TABLE %1 RENAME COLUMN %2_away TO %2", lacking},
+    const auto sql = [](const char *statement) {
+        return [statement](const QString &table, const QString &column) {
+            execute(QString::fromLatin1(statement).replace(QLatin1String("%1"), table).replace(QLatin1String("%2"), column));
+        };
     };
-    if (GetParam() == SiteEngine::PostgreSQL)
-        refusals.push_back({"rights revoked", "REVOKE UPDATE ON %1 FROM CURRENT_USER", "GRANT UPDATE ON %1 TO CURRENT_USER", refused});
+    std::vector<Refusal> refusals = {
+        {"table gone", sql("ALTER TABLE %1 RENAME TO %1_away"), sql("ALTER TABLE %1_away RENAME TO %1"), lacking},
+        {"column gone", sql("ALTER TABLE %1 RENAME COLUMN %2 TO %2_away"), sql("ALTER TABLE %1 RENAME COLUMN %2_away TO %2"), lacking},
+    };
+    if (const std::optional<Rights> rights = rightsOn(QStringLiteral("UPDATE")))
+        refusals.push_back({"rights revoked", [rights](const QString &table, const QString &) { rights->revoke(table); },
+                            [rights](const QString &table, const QString &) { rights->grant(table); }, refused});
     for (const auto &list : lists) {
         const QString table = QLatin1String(list.table);
         const QString text = QLatin1String(list.text);
@@ -372,7 +457,7 @@ TEST_P(TilesOnARefusingDatabase, ARowTheDatabaseRefusesIsToldOnceInTheSitesWords
             ASSERT_TRUE(rows->locate(key, rowId));
             settle();
             const QString typed = QStringLiteral("Washed gravel, ") + QLatin1String(refusal.name);
-            execute(QString::fromLatin1(refusal.refuse).replace(QLatin1String("%1"), table).replace(QLatin1String("%2"), text));
+            refusal.refuse(table, text);
             const qsizetype before = answers->texts().size();
             const qsizetype alertsBefore = ShownAlertTexts().size();
             const qsizetype logBefore = logText().size();
@@ -397,7 +482,7 @@ TEST_P(TilesOnARefusingDatabase, ARowTheDatabaseRefusesIsToldOnceInTheSitesWords
             EXPECT_EQ(rows->fieldByName(key)->value(), rowId) << "on the row typed into";
             EXPECT_EQ(readsAgain, 0) << "the list is not read again";
 
-            execute(QString::fromLatin1(refusal.mend).replace(QLatin1String("%1"), table).replace(QLatin1String("%2"), text));
+            refusal.mend(table, text);
             ASSERT_TRUE(typeAndSave(tile->detail(), view, list.text, typed));
             settle();
             EXPECT_EQ(answers->texts().mid(before + 1), QStringList());
@@ -434,6 +519,10 @@ TEST_P(TilesOnARefusingDatabase, ARowTheDatabaseWillNotDeleteIsToldOnceAndStaysI
         const char *tab = nullptr;
         std::function<Ui::GridTableView *(TFrameEditor *)> besideRecord = {};
         const char *key = "row_id"; // the column that tells the rows apart
+        // The condition that finds the row where it has no code of text, and the weighing screen
+        // the site has where the list shows only on such a site.
+        const char *found = nullptr;
+        int industry = 0;
     } lists[] = {
         {&TFormMain::dxTileControl1ItemEditorZone, "vndrel30_zone", "zone", "(zone, vehicle_type, description) VALUES ('GRAVEL', 'TIPPER', 'Gravel run')"},
         {&TFormMain::dxTileControl1ItemEditorCarrier, "vndrel30_carrier", "carrier_id", "(carrier_id, name) VALUES ('GRAVEL', 'Gravel Haulage')"},
@@ -448,6 +537,15 @@ TEST_P(TilesOnARefusingDatabase, ARowTheDatabaseWillNotDeleteIsToldOnceAndStaysI
          "(customer_row_id, first_name) VALUES ((SELECT row_id FROM vndrel30_customer WHERE customer_id = 'GRAVELD'), 'GRAVEL')", nullptr,
          "customer_id", "Additional Contacts", customersGrid(&TFrameEditorCustomer::GetFrameQGridCustomerContact)},
         {&TFormMain::dxTileControl1ItemEditorMaterial, "vndrel30_material", "material_code", "(material_code, description) VALUES ('GRAVEL', 'Gravel')"},
+        // A grain site's drying table of a material.
+        {&TFormMain::dxTileControl1ItemEditorMaterial, "vndrel30_material_drying", nullptr,
+         "(material_row_id, moisture, shrinkage, drying_cost) VALUES ((SELECT row_id FROM vndrel30_material WHERE material_code = 'GRAVELD'), 17.5, 3.4, 0.5)",
+         "INSERT INTO vndrel30_material (material_code, description) VALUES ('GRAVELD', 'Gravel to dry')", "material_code", "Drying",
+         [](TFrameEditor *editor) {
+             auto *materials = qobject_cast<TFrameEditorMaterial *>(editor);
+             return materials ? materials->cxGridDryingDBTableView1 : nullptr;
+         },
+         "row_id", "moisture = 17.5", GrainWeighing},
         {&TFormMain::dxTileControl1ItemEditorTaxRate, "vndrel30_tax_rate", "tax_id", "(tax_id, description) VALUES ('GRAVEL', 'Gravel levy')"},
         {&TFormMain::dxTileControl1ItemEditorCompany, "vndrel30_company_info", "company_id", "(company_id, name) VALUES ('GRAVEL', 'Gravel Company')"},
         {&TFormMain::dxTileControl1ItemEditorPriceRule, "vndrel30_price_rule", "rule_name", "(rule_name, description) VALUES ('GRAVEL', 'Gravel rule')",
@@ -457,23 +555,42 @@ TEST_P(TilesOnARefusingDatabase, ARowTheDatabaseWillNotDeleteIsToldOnceAndStaysI
     const QString refused = QStringLiteral("The record was not deleted: the database does not let this computer's login delete these records.");
     struct Refusal {
         const char *name;
-        const char *refuse, *mend; // %1 the table
+        std::function<void(const QString &table)> refuse, mend;
         const QString &told;
     };
-    std::vector<Refusal> refusals = {{"table gone", "ALTER TABLE %1 RENAME TO %1_away", "ALTER TABLE %1_away RENAME TO %1", lacking}};
-    if (GetParam() == SiteEngine::PostgreSQL)
-        refusals.push_back({"rights revoked", "REVOKE DELETE ON %1 FROM CURRENT_USER", "GRANT DELETE ON %1 TO CURRENT_USER", refused});
+    std::vector<Refusal> refusals = {{"table gone", [](const QString &table) { execute(QStringLiteral("ALTER TABLE %1 RENAME TO %1_away").arg(table)); },
+                                      [](const QString &table) { execute(QStringLiteral("ALTER TABLE %1_away RENAME TO %1").arg(table)); }, lacking}};
+    if (const std::optional<Rights> rights = rightsOn(QStringLiteral("DELETE")))
+        refusals.push_back({"rights revoked", rights->revoke, rights->grant, refused});
+    // A list beside a record whose row names none of its own is beside the record made before it.
+    const char *lastRecordRow = nullptr;
     for (const auto &list : lists) {
         const QString table = QLatin1String(list.table);
         if (list.recordRow)
             execute(QLatin1String(list.recordRow));
         execute(QStringLiteral("INSERT INTO %1 %2").arg(table, QLatin1String(list.row)));
         const QString key = QLatin1String(list.key);
-        const QString rowIdOf = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 'GRAVEL'").arg(key, table, QLatin1String(list.code));
+        const QString found = list.found ? QLatin1String(list.found) : QStringLiteral("%1 = 'GRAVEL'").arg(QLatin1String(list.code));
+        const QString rowIdOf = QStringLiteral("SELECT %1 FROM %2 WHERE %3").arg(key, table, found);
+        TWeighOutSettings screen;
+        screen.WeighOutViewType = list.industry ? list.industry : StandardWeighing;
+        screen.Save();
         const QVariant rowId = DMDatabase->GetConnection()->execSQLScalar(rowIdOf);
         Ui::TileItem *tile = form->*list.tile;
+        // The record a list beside it belongs to (code 'GRAVELD', in the table its INSERT names);
+        // 1 for a list of its own.
+        const auto recordsStored = [&] {
+            if (!list.recordCode)
+                return 1;
+            const QString recordTable = QString::fromLatin1(list.recordRow ? list.recordRow : lastRecordRow).section(QLatin1Char(' '), 2, 2);
+            return DMDatabase->GetConnection()
+                ->execSQLScalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = 'GRAVELD'").arg(recordTable, QLatin1String(list.recordCode)))
+                .toInt();
+        };
+        if (list.recordRow)
+            lastRecordRow = list.recordRow;
         // Opens the list on the row, as the clerk picks it.
-        const auto openOnTheRow = [&](Data::Dataset *&rows) {
+        const auto openOnTheRow = [&](Data::Dataset *&rows, Ui::GridTableView *&shown) {
             tile->click();
             settle();
             auto *editor = qobject_cast<TFrameEditor *>(tile->detail());
@@ -494,6 +611,7 @@ TEST_P(TilesOnARefusingDatabase, ARowTheDatabaseWillNotDeleteIsToldOnceAndStaysI
             QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->currentIndex()).center());
             settle();
             ASSERT_EQ(rows->fieldByName(key)->value(), rowId);
+            shown = view;
         };
         const auto deleteWithTheNavigationBar = [this] {
             clickNavItem(form->dxNavBar1ItemFileDelete);
@@ -502,14 +620,21 @@ TEST_P(TilesOnARefusingDatabase, ARowTheDatabaseWillNotDeleteIsToldOnceAndStaysI
         for (const Refusal &refusal : refusals) {
             SCOPED_TRACE((tile->text() + QStringLiteral(", ") + table + QStringLiteral(", ") + QLatin1String(refusal.name)).toStdString());
             Data::Dataset *rows = nullptr;
-            ASSERT_NO_FATAL_FAILURE(openOnTheRow(rows));
-            execute(QString::fromLatin1(refusal.refuse).replace(QLatin1String("%1"), table));
+            Ui::GridTableView *view = nullptr;
+            ASSERT_NO_FATAL_FAILURE(openOnTheRow(rows, view));
+            refusal.refuse(table);
             const qsizetype before = answers->texts().size();
             const qsizetype alertsBefore = ShownAlertTexts().size();
             int readsAgain = 0;
             QMetaObject::Connection counted;
             counted = QObject::connect(rows, &Data::Dataset::afterRefresh, [&readsAgain] { ++readsAgain; });
+            // What the list behind each box shows while the clerk reads it: its rows, and the row
+            // the clerk is on.
+            const int rowsShown = view->table()->model()->rowCount();
+            QList<std::pair<int, QString>> shownBehindTheBoxes;
+            answers->setBeforeAnswer([&] { shownBehindTheBoxes.append({view->table()->model()->rowCount(), rows->fieldByName(key)->asString()}); });
             deleteWithTheNavigationBar();
+            answers->setBeforeAnswer({});
             QObject::disconnect(counted);
 
             // The question whether to delete, then the refusal, once.
@@ -519,21 +644,27 @@ TEST_P(TilesOnARefusingDatabase, ARowTheDatabaseWillNotDeleteIsToldOnceAndStaysI
             for (const char *engineWord : {"vndrel30_", "no such", "relation", "does not exist", "doesn't exist", "permission denied", "SQL"})
                 EXPECT_FALSE(told.at(1).contains(QLatin1String(engineWord))) << engineWord << " in " << told.at(1).toStdString();
             EXPECT_EQ(ShownAlertTexts().mid(alertsBefore), QStringList()) << ShownAlertTexts().mid(alertsBefore).join('|').toStdString();
+            const std::pair<int, QString> asStored{rowsShown, rowId.toString()};
+            const QList<std::pair<int, QString>> shownAsStored{asStored, asStored};
+            EXPECT_EQ(shownBehindTheBoxes, shownAsStored) << "behind the refusal the list shows its rows as stored";
             EXPECT_EQ(rows->fieldByName(key)->value(), rowId) << "the row is back where it stood";
             EXPECT_FALSE(rows->updatesPending()) << "nothing is left to delete behind the clerk's back";
             EXPECT_EQ(readsAgain, 0) << "the list is not read again";
 
-            execute(QString::fromLatin1(refusal.mend).replace(QLatin1String("%1"), table));
+            refusal.mend(table);
             EXPECT_EQ(DMDatabase->GetConnection()->execSQLScalar(rowIdOf), rowId) << "the row is still stored";
+            EXPECT_EQ(recordsStored(), 1) << "the record the list belongs to is still stored";
             form->ActionHome->trigger();
             settle();
         }
         Data::Dataset *rows = nullptr;
-        ASSERT_NO_FATAL_FAILURE(openOnTheRow(rows));
+        Ui::GridTableView *view = nullptr;
+        ASSERT_NO_FATAL_FAILURE(openOnTheRow(rows, view));
         const qsizetype before = answers->texts().size();
         deleteWithTheNavigationBar();
         EXPECT_EQ(answers->texts().mid(before).size(), 1) << answers->texts().mid(before).join('|').toStdString();
         EXPECT_TRUE(DMDatabase->GetConnection()->execSQLScalar(rowIdOf).isNull()) << "deleted once the database is mended";
+        EXPECT_EQ(recordsStored(), 1) << "the Delete in the list deleted the list's row alone";
         form->ActionHome->trigger();
         settle();
     }

@@ -2,6 +2,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "Tickets/Data/DeletesRefused.h"
 #include "EditorFixture.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/Grid/GridColumn.h"
@@ -231,19 +232,7 @@ TEST_P(TicketSaveUnderLock, DeleteWaitsBesideTheWindowCancelKeepsTheTicketAndLet
 // of another ticket would send it.
 TEST_P(TicketSaveUnderLock, ARefusedDeleteIsToldAndTheNextSaveDeletesNothing)
 {
-    const QStringList refuse = [&]() -> QStringList {
-        switch (GetParam()) {
-        case TicketEngine::SQLite:
-            return {"CREATE TRIGGER keep_tickets BEFORE DELETE ON shipment_ticket BEGIN SELECT RAISE(ABORT, 'tickets are kept'); END"};
-        case TicketEngine::PostgreSQL:
-            return {"CREATE FUNCTION keep_tickets() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'tickets are kept'; END $$ LANGUAGE plpgsql",
-                    "CREATE TRIGGER keep_tickets BEFORE DELETE ON shipment_ticket FOR EACH ROW EXECUTE FUNCTION keep_tickets()"};
-        case TicketEngine::MariaDB:
-            return {"CREATE TRIGGER keep_tickets BEFORE DELETE ON shipment_ticket FOR EACH ROW SIGNAL SQLSTATE '45000' "
-                    "SET MESSAGE_TEXT = 'tickets are kept'"};
-        }
-        return {};
-    }();
+    const QStringList refuse = RefuseDeletesSql(GetParam(), QStringLiteral("shipment_ticket"), QStringLiteral("keep_tickets"), QStringLiteral("tickets are kept"));
     for (const QString &sql : refuse)
         db()->execSQL(sql);
     editor->cxDBNavigatorFrameEditor->clickButton(Ui::DBNavigator::Button::Delete);

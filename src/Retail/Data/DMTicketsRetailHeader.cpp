@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "Database/DMDatabase.h"
+#include "Database/RowRefusalTold.h"
 #include "Database/RowsReadAlong.h"
 #include "Database/SideSessionWork.h"
 #include "Database/Helpers/Dbhelpers.h"
@@ -24,6 +25,7 @@
 #include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Dataset/RefusalText.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Core/ActionRoutine.h"
@@ -477,6 +479,16 @@ bool TDMTicketsRetail::refreshBeside(Data::Query &rows)
         read = RefreshBesideTheWindow(rows, text);
         if (read)
             refusalTold = false;
+    } catch (const Data::DbError &error) {
+        // A table or right the database lacks is no other computer's doing, nor was anything
+        // saved just now: told as what it is, the engine's words in the log.
+        const QString reason = Data::ReadRefusalReason(error);
+        const QString told = reason.isEmpty() ? QString::fromLatin1(ListsNotReadMessage)
+                                              : QStringLiteral("%1 could not be read again: %2").arg(lines ? QStringLiteral("The sale's lines") : QStringLiteral("The sales"), reason);
+        if (!reason.isEmpty())
+            LogRowRefused(&rows, told, error);
+        if (!std::exchange(refusalTold, true))
+            Ui::MessageDlg(told, Ui::MsgDlgType::Warning, Ui::mbOK);
     } catch (const std::exception &) {
         // The sale's event, the owed refresh and the next events come one after the other: one
         // refusal of the list is told, until a read of it goes through.
@@ -501,6 +513,10 @@ void TDMTicketsRetail::QueryTicketInboundAfterDelete(Data::Dataset *dataset)
 {
     if (DMDatabase)
         DMDatabase->ApplyUpdatesAndRefresh(dataset, true);
+    // A refused delete puts the sale back without a read: the screen's Delete, Save and Print
+    // follow the list as it now stands, not the moment the sale was gone from it.
+    if (AfterRefreshInboundAction)
+        AfterRefreshInboundAction->trigger();
 }
 
 void TDMTicketsRetail::QueryTicketInboundAfterRefresh(Data::Dataset *)

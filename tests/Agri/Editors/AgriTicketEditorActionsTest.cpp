@@ -1,6 +1,7 @@
 #include <QComboBox>
 #include <QDir>
 
+#include "Tickets/Data/DeletesRefused.h"
 #include "Mail/ComposeAnswer.h"
 #include "AgriEditorFixture.h"
 #include "Database/DMDatabase.h"
@@ -226,17 +227,7 @@ TEST_P(AgriTicketRestore, TheChosenTicketsComeBackWithTheirSerialNumbersAndCompa
 
 QStringList refuseRemovalSql(TicketEngine engine)
 {
-    switch (engine) {
-    case TicketEngine::SQLite:
-        return {"CREATE TRIGGER refuse_removal BEFORE DELETE ON shipment_ticket_deleted BEGIN SELECT RAISE(ABORT, 'refused'); END"};
-    case TicketEngine::PostgreSQL:
-        return {"CREATE FUNCTION refuse_removal() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$ LANGUAGE plpgsql",
-                "CREATE TRIGGER refuse_removal BEFORE DELETE ON shipment_ticket_deleted FOR EACH ROW EXECUTE FUNCTION refuse_removal()"};
-    case TicketEngine::MariaDB:
-        return {"CREATE TRIGGER refuse_removal BEFORE DELETE ON shipment_ticket_deleted FOR EACH ROW SIGNAL SQLSTATE '45000' "
-                "SET MESSAGE_TEXT = 'refused'"};
-    }
-    return {};
+    return RefuseDeletesSql(engine, QStringLiteral("shipment_ticket_deleted"), QStringLiteral("refuse_removal"), QStringLiteral("refused"));
 }
 
 TEST_P(AgriTicketRestore, ARefusedRemovalLeavesBothTablesAndIsShown)

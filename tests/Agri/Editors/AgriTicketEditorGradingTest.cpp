@@ -390,6 +390,38 @@ TEST_P(AgriTicketGradingUnderLock, DeleteWaitsBesideTheWindowCancelKeepsTheTicke
     EXPECT_EQ(qRound(db()->execSQLScalar("SELECT drying_cost FROM shipment_ticket_deleted").toDouble() * 100), 43) << "0.43 to the cent";
 }
 
+// A Delete the database cannot carry out, its tickets' table gone from under the editor: told
+// once in the site's words, the ticket named, with whom to ask and none of the engine's words;
+// the ticket stays stored and shown with its grade, nothing pending behind the operator's back;
+// once the table is back the same Delete moves it whole to the deleted tickets.
+TEST_P(AgriTicketGradingUnderLock, ADeleteTheDatabaseCannotCarryOutIsToldInTheSitesWordsAndTheTicketStays)
+{
+    const auto clickDelete = [&] { agriEditor->cxDBNavigatorFrameEditor->clickButton(Ui::DBNavigator::Button::Delete); };
+    db()->execSQL("ALTER TABLE shipment_ticket RENAME TO shipment_ticket_away");
+    clickDelete();
+    QApplication::processEvents();
+    db()->execSQL("ALTER TABLE shipment_ticket_away RENAME TO shipment_ticket");
+    ASSERT_EQ(told().size(), 2) << told().join('\n').toStdString();
+    EXPECT_EQ(told().at(0), "Delete record?");
+    const QString refused = told().at(1);
+    EXPECT_TRUE(refused.startsWith("Ticket 1 was not deleted: the database lacks part of what this program keeps there.")) << refused.toStdString();
+    EXPECT_TRUE(refused.contains("Ask whoever looks after the database")) << refused.toStdString();
+    for (const char *engineWord : {"shipment_ticket", "no such", "relation", "does not exist", "doesn't exist", "SQL"})
+        EXPECT_FALSE(refused.contains(QLatin1String(engineWord))) << engineWord << " in " << refused.toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM shipment_ticket WHERE ticket_number = 1"), 1);
+    ASSERT_EQ(agriList()->recordCount(), 1) << "the ticket shows as stored";
+    EXPECT_EQ(agriList()->fieldByName("ticket_number")->asInteger(), 1);
+    EXPECT_FALSE(agriList()->updatesPending()) << "nothing is left to delete behind the operator's back";
+    expectGradeAsStored();
+
+    asked = answerer->texts().size();
+    clickDelete();
+    QApplication::processEvents();
+    EXPECT_EQ(told(), QStringList{"Delete record?"});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM shipment_ticket"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM shipment_ticket_deleted WHERE ticket_number = 1"), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, AgriTicketGradingUnderLock, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
                          ticketEngineName);
 

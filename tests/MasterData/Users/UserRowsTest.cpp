@@ -58,6 +58,41 @@ TEST_P(UserRowsTest, NewSaveAndDeleteWriteOnlyTheRow)
     expectNowhere(QStringLiteral("Scale_2024"));
 }
 
+// A user the database will not delete (its table gone from under the page): told once as not
+// deleted, in the site's words; the user is still stored, shown and chosen (not the user beside
+// it), nothing left pending; once the table is back the same Delete deletes the user alone.
+TEST_P(UserRowsTest, AUserTheDatabaseWillNotDeleteIsToldOnceAndStaysChosen)
+{
+    REQUIRE_ENGINE(GetParam());
+    connected();
+    openPage();
+    addUser(QStringLiteral("Night Clerk"), QStringLiteral("Scale_2024"));
+    addUser(QStringLiteral("Yard Clerk"), QStringLiteral("Scale_2025"));
+    choose(QStringLiteral("Night Clerk"));
+    Data::Dataset *users = page->UserModule->QueryUserPerm;
+    ASSERT_EQ(users->fieldByName(QStringLiteral("user_name"))->asString(), QStringLiteral("Night Clerk"));
+    module->GetConnection()->execSQL(QStringLiteral("ALTER TABLE vndrel30_user_account RENAME TO vndrel30_user_account_away"));
+    const qsizetype before = answerer->texts().size();
+    page->cxButton2->click();
+    QApplication::processEvents();
+    module->GetConnection()->execSQL(QStringLiteral("ALTER TABLE vndrel30_user_account_away RENAME TO vndrel30_user_account"));
+    const QStringList told = answerer->texts().mid(before);
+    ASSERT_EQ(told.size(), 1) << told.join('\n').toStdString();
+    EXPECT_TRUE(told.first().startsWith(QLatin1String("The record was not deleted: the database lacks part of what this program keeps there.")))
+        << told.first().toStdString();
+    EXPECT_FALSE(told.first().contains(QLatin1String("vndrel30_"))) << told.first().toStdString();
+    EXPECT_FALSE(row(QStringLiteral("Night Clerk")).isEmpty()) << "the user is still stored";
+    EXPECT_NE(node(QStringLiteral("Night Clerk")), nullptr) << "and shown";
+    EXPECT_EQ(users->fieldByName(QStringLiteral("user_name"))->asString(), QStringLiteral("Night Clerk")) << "and chosen";
+    EXPECT_FALSE(users->updatesPending());
+
+    page->cxButton2->click();
+    QApplication::processEvents();
+    EXPECT_EQ(answerer->texts().mid(before + 1), QStringList());
+    EXPECT_TRUE(row(QStringLiteral("Night Clerk")).isEmpty()) << "deleted once the table is back";
+    EXPECT_FALSE(row(QStringLiteral("Yard Clerk")).isEmpty()) << "the user beside it is kept";
+}
+
 // Finish on the password page, with a password typed: the row holds the rights that page named,
 // none unless the authorities page was seen and left with its boxes ticked.
 TEST_P(UserRowsTest, FinishOnThePasswordPageStoresOnlyTheRightsItNames)

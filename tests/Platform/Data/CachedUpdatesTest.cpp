@@ -2,6 +2,7 @@
 #include <map>
 
 #include "EngineFixture.h"
+#include "Platform/Data/Dataset/AfterReconcile.h"
 #include "Platform/Data/Dataset/RefusalText.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/Program/VdError.h"
@@ -353,6 +354,38 @@ TEST_P(CachedUpdates, ReconcileCancelDropsTheChange)
     query.reconcile();
     EXPECT_FALSE(query.updatesPending());
     EXPECT_EQ(query.recordCount(), 1);
+}
+
+// A delete the database refuses and the handler takes back: the deleted row is current again (a
+// second Delete takes it, not the row the cursor had moved on to), and what the handler leaves
+// until the reconcile ends (the box telling the refusal) sees every row back as stored.
+TEST_P(CachedUpdates, ADeleteTakenBackIsCurrentAgainAndIsToldOverTheRowsAsStored)
+{
+    for (const char *uuid : {"middle", "last"})
+        connection->execSQL(QStringLiteral("INSERT INTO vndrel30_ticket (ml_uuid, customer_id, net) VALUES ('%1', 'C1', 100)").arg(QLatin1String(uuid)));
+    query.refresh();
+    ASSERT_EQ(query.recordCount(), 3);
+    ASSERT_TRUE(query.locate(QStringLiteral("ml_uuid"), QStringLiteral("middle")));
+    query.deleteRecord();
+    ASSERT_EQ(field("ml_uuid")->asString(), "last") << "the cursor moves on past a deleted row";
+    connection->execSQL(QStringLiteral("ALTER TABLE vndrel30_ticket RENAME TO vndrel30_ticket_away"));
+    QStringList toldOver;
+    QObject::connect(&query, &Dataset::reconcileError, [&](Dataset *dataset, const DbError &, UpdateKind kind, ReconcileAction &action) {
+        EXPECT_EQ(kind, UpdateKind::Delete);
+        action = ReconcileAction::Cancel;
+        AfterReconcile(dataset, [&] { toldOver << QStringLiteral("%1 rows, on %2").arg(query.recordCount()).arg(field("ml_uuid")->asString()); });
+        EXPECT_TRUE(toldOver.isEmpty()) << "left until the reconcile ends";
+    });
+    EXPECT_EQ(query.applyUpdates(0), 1);
+    query.reconcile();
+    connection->execSQL(QStringLiteral("ALTER TABLE vndrel30_ticket_away RENAME TO vndrel30_ticket"));
+    EXPECT_EQ(toldOver, QStringList{"3 rows, on middle"});
+    EXPECT_EQ(field("ml_uuid")->asString(), "middle") << "the deleted row is current again";
+    EXPECT_FALSE(query.updatesPending());
+    // Outside a reconcile the work runs at once.
+    bool ran = false;
+    AfterReconcile(&query, [&] { ran = true; });
+    EXPECT_TRUE(ran);
 }
 
 TEST_P(CachedUpdates, WithoutCachingAPostIsWrittenAtOnce)

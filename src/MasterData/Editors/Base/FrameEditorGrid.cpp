@@ -45,6 +45,16 @@ QWidget *viewHolding(const TFrameQGrid *grid, const QWidget *widget)
     return nullptr;
 }
 
+// The list of the record's own details that holds the focus where the list is made without a
+// grid frame (a material's drying table), else null.
+QWidget *detailViewHolding(const QList<QPointer<Ui::GridTableView>> &views, const QWidget *widget)
+{
+    for (Ui::GridTableView *view : views)
+        if (view && widget && (view == widget || view->isAncestorOf(widget)))
+            return view;
+    return nullptr;
+}
+
 Ui::DBNavigator *navigatorOf(QWidget *view)
 {
     if (auto *table = qobject_cast<Ui::GridTableView *>(view))
@@ -199,8 +209,10 @@ bool TFrameEditor::gridCustomizing() const
 
 bool TFrameEditor::gridRecordAction(QAction *action)
 {
+    // The record's actions go to the list the user is in: a delete in the drying table deletes
+    // the drying row, never the material.
     TFrameQGrid *grid = ActiveGrid();
-    QWidget *view = grid ? viewHolding(grid, QApplication::focusWidget()) : nullptr;
+    QWidget *view = grid ? viewHolding(grid, QApplication::focusWidget()) : detailViewHolding(FDetailViews, QApplication::focusWidget());
     Ui::DBNavigator *navigator = navigatorOf(view);
     if (!navigator)
         return false;

@@ -411,9 +411,14 @@ void TFrameSettingsUserEditASA::ActionAccountDeleteExecute()
         if (list->isActive() && !list->isEmpty())
             execPageStatement(Statements::SqlAnywhereDeleteUser(list->fieldByName(QStringLiteral("user_name"))->asString()), false);
     } else {
+        const int usersBefore = list->isActive() ? list->recordCount() : 0;
         // The module's routines are called, not their actions triggered: a refusal's error then
         // comes here rather than through the toolkit's code.
         UserModule->ActionAccountDeleteExecute();
+        // A refused delete was told and the user is back as stored, still chosen: reading the
+        // users again would tell the refusal a second time (a table gone) and choose another.
+        if (list->isActive() && list->recordCount() == usersBefore && !list->updatesPending())
+            return;
     }
     list->close();
     list->open();

@@ -1,7 +1,9 @@
 #include "Platform/Data/Dataset/Dataset.h"
 
 #include <algorithm>
+#include <map>
 
+#include "Platform/Data/Dataset/AfterReconcile.h"
 #include "Platform/Data/Dataset/DatasetStorage.h"
 #include "Platform/Sys/Program/VdError.h"
 
@@ -217,47 +219,88 @@ void Dataset::revokeAppliedUpdates()
     }
 }
 
+namespace {
+
+// The datasets whose reconcile runs on this thread, each with the work its handlers left until
+// the end of it.
+thread_local std::map<const Dataset *, std::vector<std::function<void()>>> reconciling;
+
+} // namespace
+
+void AfterReconcile(const Dataset *dataset, std::function<void()> work)
+{
+    const auto running = reconciling.find(dataset);
+    if (running == reconciling.end())
+        work();
+    else
+        running->second.push_back(std::move(work));
+}
+
 void Dataset::reconcile()
 {
     checkActive();
-    const std::vector<Row *> log = m_log;
-    bool changedRows = false;
-    for (Row *row : log) {
-        if (row->error.isEmpty() || row->applied)
-            continue;
-        const UpdateKind kind = row->status == RowStatus::Inserted ? UpdateKind::Insert
-                                : row->status == RowStatus::Deleted ? UpdateKind::Delete
-                                                                     : UpdateKind::Modify;
-        ReconcileAction action = ReconcileAction::Skip;
-        {
-            struct Restore {
-                Row *&slot;
-                ~Restore() { slot = nullptr; }
-            } restore{m_reconcileRow};
-            m_reconcileRow = row;
-            emit reconcileError(this, DbError(row->error, row->errorCode), kind, action);
+    const auto reconcileRows = [this] {
+        const std::vector<Row *> log = m_log;
+        bool changedRows = false;
+        // A delete put back: the row the user deleted is current again, not the one the cursor
+        // moved on to, which a second Delete would take instead.
+        Row *deleteTakenBack = nullptr;
+        for (Row *row : log) {
+            if (row->error.isEmpty() || row->applied)
+                continue;
+            const UpdateKind kind = row->status == RowStatus::Inserted ? UpdateKind::Insert
+                                    : row->status == RowStatus::Deleted ? UpdateKind::Delete
+                                                                         : UpdateKind::Modify;
+            ReconcileAction action = ReconcileAction::Skip;
+            {
+                struct Restore {
+                    Row *&slot;
+                    ~Restore() { slot = nullptr; }
+                } restore{m_reconcileRow};
+                m_reconcileRow = row;
+                emit reconcileError(this, DbError(row->error, row->errorCode), kind, action);
+            }
+            if (action == ReconcileAction::Abort)
+                break;
+            switch (action) {
+            case ReconcileAction::Cancel:
+            case ReconcileAction::Refresh:
+                if (kind == UpdateKind::Delete)
+                    deleteTakenBack = row;
+                revertRow(row);
+                if (action == ReconcileAction::Refresh && row->status == RowStatus::Unchanged)
+                    reloadRow(*row);
+                changedRows = true;
+                break;
+            case ReconcileAction::Correct: row->error.clear(); break;
+            case ReconcileAction::Merge:
+                row->applied = true;
+                commitUpdates();
+                changedRows = true;
+                break;
+            default: break;
+            }
         }
-        if (action == ReconcileAction::Abort)
-            break;
-        switch (action) {
-        case ReconcileAction::Cancel:
-        case ReconcileAction::Refresh:
-            revertRow(row);
-            if (action == ReconcileAction::Refresh && row->status == RowStatus::Unchanged)
-                reloadRow(*row);
-            changedRows = true;
-            break;
-        case ReconcileAction::Correct: row->error.clear(); break;
-        case ReconcileAction::Merge:
-            row->applied = true;
-            commitUpdates();
-            changedRows = true;
-            break;
-        default: break;
-        }
+        if (changedRows)
+            resetView(true);
+        if (const auto back = std::find(m_view.begin(), m_view.end(), deleteTakenBack); deleteTakenBack && back != m_view.end())
+            scrollTo(int(back - m_view.begin()));
+    };
+    if (reconciling.count(this)) {
+        reconcileRows();
+        return;
     }
-    if (changedRows)
-        resetView(true);
+    reconciling[this];
+    try {
+        reconcileRows();
+    } catch (...) {
+        reconciling.erase(this);
+        throw;
+    }
+    const std::vector<std::function<void()>> left = std::move(reconciling[this]);
+    reconciling.erase(this);
+    for (const auto &work : left)
+        work();
 }
 
 QString Dataset::rowError() const

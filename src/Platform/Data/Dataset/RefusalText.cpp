@@ -66,14 +66,24 @@ QString RefusalText(const Dataset *dataset, const DbError &error)
 
 QString DeleteRefusalText(const DbError &error)
 {
-    if (const QString reason = LackOrRightsReason(error, QStringLiteral("delete")); !reason.isEmpty())
+    if (const QString reason = DeleteRefusalReason(error); !reason.isEmpty())
         return QStringLiteral("The record was not deleted: %1").arg(reason);
     return error.message();
 }
 
+QString DeleteRefusalReason(const DbError &error)
+{
+    return LackOrRightsReason(error, QStringLiteral("delete"));
+}
+
+QString ReadRefusalReason(const DbError &error)
+{
+    return LackOrRightsReason(error, QStringLiteral("read"));
+}
+
 QString OpeningRefusalText(const QString &what, const DbError &error)
 {
-    const QString reason = LackOrRightsReason(error, QStringLiteral("read"));
+    const QString reason = ReadRefusalReason(error);
     return reason.isEmpty() ? QString() : QStringLiteral("%1 cannot be opened: %2").arg(what, reason);
 }
 

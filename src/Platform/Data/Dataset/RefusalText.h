@@ -16,6 +16,11 @@ QString RefusalText(const Dataset *dataset, const DbError &error);
 // The same for a row the user deleted: a table the database does not have, or rows this login may
 // not delete, with whom to ask; any other refusal in the engine's own words.
 QString DeleteRefusalText(const DbError &error);
+// Why the database refused a delete, in those words after the colon ("the database lacks part of
+// ..."), for a text that names what was not deleted; empty for any other refusal.
+QString DeleteRefusalReason(const DbError &error);
+// The same for rows the database would not read.
+QString ReadRefusalReason(const DbError &error);
 
 // What a screen that could not open its records tells the site, `what` being the screen as the
 // site calls it ("Zones"): a table or column the database does not have, or one this login may

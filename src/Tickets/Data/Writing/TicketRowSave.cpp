@@ -4,10 +4,12 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Fdhelpers.h"
+#include "Database/RowRefusalTold.h"
 #include "Database/SideSessionWork.h"
 #include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Dataset/RefusalText.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Database/ChangesBeside.h"
 #include "Tickets/Data/Writing/TicketDriverSignature.h"
@@ -133,7 +135,14 @@ void Remove(Data::Dataset *dataset, const Deleting &ticket, const std::function<
         throw Data::AbortError();
     if (result.outcome == ChangesBeside::Outcome::InUse)
         throw TicketSaveFailure::NotSavedError(QString::fromLatin1(InUseDeleteMessage).arg(named));
-    // The engine's own words, the ticket named.
+    // A table or right the database lacks in the site's words (the engine's go to the log), any
+    // other refusal in the engine's own; the ticket named.
+    const Data::DbError refusal(result.message, result.code);
+    if (const QString reason = Data::DeleteRefusalReason(refusal); !reason.isEmpty()) {
+        const QString told = QStringLiteral("%1 was not deleted: %2").arg(named, reason);
+        LogRowRefused(dataset, told, refusal);
+        throw TicketSaveFailure::NotSavedError(told);
+    }
     throw TicketSaveFailure::NotSavedError(QStringLiteral("%1 was not deleted:\n\n%2").arg(named, result.message));
 }
 

@@ -1,3 +1,4 @@
+#include "Tickets/Data/DeletesRefused.h"
 #include "Tickets/Data/TicketsFixture.h"
 
 namespace {
@@ -23,16 +24,7 @@ QStringList refusalSql(TicketEngine engine, RefusedStep step)
                 "BEGIN SELECT RAISE(ABORT, 'refused'); END"};
     if (step == RefusedStep::CashSale)
         return {"ALTER TABLE vndrel30_ticket_cash_sale ADD CONSTRAINT refuse_move CHECK (ticket_table <> 'tickets_b')"};
-    switch (engine) {
-    case TicketEngine::SQLite:
-        return {"CREATE TRIGGER refuse_removal BEFORE DELETE ON tickets_a BEGIN SELECT RAISE(ABORT, 'refused'); END"};
-    case TicketEngine::PostgreSQL:
-        return {"CREATE FUNCTION refuse_removal() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused'; END $$ LANGUAGE plpgsql",
-                "CREATE TRIGGER refuse_removal BEFORE DELETE ON tickets_a FOR EACH ROW EXECUTE FUNCTION refuse_removal()"};
-    case TicketEngine::MariaDB:
-        return {"CREATE TRIGGER refuse_removal BEFORE DELETE ON tickets_a FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'"};
-    }
-    return {};
+    return RefuseDeletesSql(engine, QStringLiteral("tickets_a"), QStringLiteral("refuse_removal"), QStringLiteral("refused"));
 }
 
 class TicketMoveFailure : public TicketMovesFixture, public testing::WithParamInterface<MoveFailure> {
