@@ -341,7 +341,7 @@ bool TReportFolderTree::ActionSaveExecute()
 {
     if (cxMemoSQL->toPlainText().isEmpty())
         return true;
-    SaveDialog->setTitle(QStringLiteral("Save"));
+    SaveDialog->setTitle(QStringLiteral("Save Report"));
     QString target = FCurrentReportFile;
     if (target.isEmpty()) {
         SaveDialog->setInitialDir(FReportFolder);
