@@ -42,6 +42,7 @@ public:
 
     // Where the window stands: its manager's place for it.
     void placeAt(QPoint place);
+    QPoint place() const { return m_place; }
 
     // Paints the window at once, without handling any other pending event.
     void paintNow();
