@@ -231,6 +231,15 @@ TEST(AlertPlacement, AlertsKeepOffTheButtonsAndValuesOfTheWindowTheUserWorksIn)
             for (int j = 0; j < i; ++j)
                 EXPECT_FALSE(alerts.window(i)->frameGeometry().intersects(alerts.window(j)->frameGeometry())) << "alerts " << j << " and " << i;
         }
+        // The page goes on to its next step while the alert shows: a button comes up where the
+        // alert stands, and the alert gives way to it.
+        Ui::AlertWindow *last = alerts.window(alerts.count() - 1);
+        auto *next = new QPushButton(QStringLiteral("Next >"), &page.window);
+        next->setGeometry(QRect(page.window.mapFromGlobal(last->frameGeometry().topLeft()), QSize(120, 40)));
+        next->show();
+        page.covered << next;
+        (void)QTest::qWaitFor([&] { return page.coveredBy(alerts).isEmpty(); }, SettleMs);
+        EXPECT_EQ(page.coveredBy(alerts).join(QStringLiteral(", ")).toStdString(), "") << "after the page changed";
     }
 }
 

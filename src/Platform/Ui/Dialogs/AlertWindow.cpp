@@ -16,12 +16,14 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
 
 #include "Platform/Ui/Core/ImageList.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
+#include "Platform/Ui/Navigation/TileControl.h"
 
 namespace Ui {
 
@@ -205,6 +207,13 @@ AlertWindowManager::AlertWindowManager(QObject *parent) : QObject(parent)
             if (!m_windows.isEmpty())
                 placeWindows();
         });
+    m_replaceTimer.setInterval(400);
+    connect(&m_replaceTimer, &QTimer::timeout, this, [this] {
+        if (m_windows.isEmpty())
+            m_replaceTimer.stop();
+        else
+            placeWindows();
+    });
 }
 
 AlertWindowManager::~AlertWindowManager()
@@ -233,6 +242,7 @@ AlertWindow *AlertWindowManager::show(const QString &caption, const QString &tex
     window->addMessage(AlertMessage{caption, text, imageIndex});
     window->placeAt(placeFor(int(m_windows.size()) - 1));
     window->show();
+    m_replaceTimer.start();
     return window;
 }
 
@@ -254,6 +264,19 @@ qint64 overlap(const QRect &a, const QRect &b)
     return common.isEmpty() ? 0 : qint64(common.width()) * common.height();
 }
 
+} // namespace
+
+QRect WordsOnScreen(const QLabel *label)
+{
+    const QRect whole(label->mapToGlobal(QPoint(0, 0)), label->size());
+    if (label->wordWrap() || label->text().isEmpty())
+        return label->text().isEmpty() ? QRect() : whole;
+    const QSize words = label->sizeHint().boundedTo(whole.size());
+    return QStyle::alignedRect(label->layoutDirection(), label->alignment(), words, whole);
+}
+
+namespace {
+
 // What an alert standing over a window hides of it, each kind by its weight: a button hidden
 // is a click lost, a value or a caption hidden is a thing the user cannot read, the rows of a
 // list a little less, bare space nothing but the window's frame.
@@ -263,17 +286,24 @@ struct Covered {
     QList<QRect> lists;
     QRect frame;
 
-    explicit Covered(const QWidget *window) : frame(window ? window->frameGeometry() : QRect())
+    // What the window shows, less what stands behind the window over it (a dialog over its
+    // owner hides what lies under it anyway).
+    Covered(const QWidget *window, const QRect &behind) : frame(window ? window->frameGeometry() : QRect())
     {
         if (!window)
             return;
         for (const QWidget *widget : window->findChildren<QWidget *>()) {
             if (!widget->isVisible() || widget->window() != window)
                 continue;
-            if (qobject_cast<const QAbstractButton *>(widget))
-                buttons << onScreen(widget);
-            else if (const auto *label = qobject_cast<const QLabel *>(widget); label ? !label->text().isEmpty() : IsValueField(widget))
-                values << onScreen(widget);
+            const QRect place = onScreen(widget);
+            if (behind.contains(place))
+                continue;
+            if (qobject_cast<const QAbstractButton *>(widget) || qobject_cast<const TileItem *>(widget))
+                buttons << place;
+            else if (const auto *label = qobject_cast<const QLabel *>(widget))
+                values << (label->text().isEmpty() ? QRect() : WordsOnScreen(label));
+            else if (IsValueField(widget))
+                values << place;
             else if (const auto *view = qobject_cast<const QAbstractItemView *>(widget))
                 lists << onScreen(view->viewport());
         }
@@ -296,6 +326,13 @@ struct Covered {
     }
 };
 
+// The window a dialog that waits stands over: its owner, the window the dialog was opened from.
+QWidget *OwnerOf(const QWidget *dialog)
+{
+    QWidget *owner = dialog && dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    return owner && owner != dialog && owner->isVisible() ? owner : nullptr;
+}
+
 // The window the alerts keep off: the dialog that waits for its answer, else the window the user
 // works in (a maximised main window with its pages); none while the program has no window active.
 QWidget *WindowToKeepOff()
@@ -310,9 +347,10 @@ QWidget *WindowToKeepOff()
 
 // The bottom right corner of the screen, the alerts stacked upwards from it, where the window the
 // user works in shows nothing there. Where it does (a wizard's Next, a page's Save, a value), the
-// alert goes to the place along the screen's edges where it covers no button, then the least of
-// the values and captions, then the least of the window: the right edge upwards first, then the
-// bottom edge leftwards, the top edge, the left edge. Alerts already shown are never covered.
+// alert goes to the place where it covers no button, then the least of the values and captions,
+// then the least of the window: along the right edge upwards first, then the bottom edge
+// leftwards, the top edge, the left edge, then the screen's inside row by row from the bottom
+// right. Alerts already shown are never covered.
 QPoint AlertWindowManager::placeFor(int index) const
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
@@ -337,12 +375,21 @@ QPoint AlertWindowManager::placeFor(int index) const
         candidates << QPoint(x, top);
     for (int y = bottom; y >= top; y -= step)
         candidates << QPoint(left, y);
-    const Covered covered(WindowToKeepOff());
+    // A window as large as the screen may leave room only inside: a bare stretch of a page.
+    for (int y = bottom; y >= top; y -= step)
+        for (int x = right; x >= left; x -= step)
+            candidates << QPoint(x, y);
+    // The window the user works in first; the window a waiting dialog stands over (the main
+    // window behind the first start's wizard) next, a hundredth as much.
+    const QWidget *kept = WindowToKeepOff();
+    const Covered covered(kept, QRect());
+    const QWidget *owner = kept && kept->isModal() ? OwnerOf(kept) : nullptr;
+    const Covered beneath(owner, kept ? kept->frameGeometry() : QRect());
     QPoint best = candidates.value(0, QPoint(right, bottom));
     qint64 bestCost = -1;
     for (const QPoint &candidate : std::as_const(candidates)) {
         const QRect place(candidate, size);
-        qint64 cost = covered.costOf(place);
+        qint64 cost = covered.costOf(place) * 100 + (owner ? beneath.costOf(place) : 0);
         for (const QRect &other : std::as_const(shown))
             cost += overlap(place, other.adjusted(-gap / 2, -gap / 2, gap / 2, gap / 2)) * 10000000;
         if (bestCost < 0 || cost < bestCost) {

@@ -77,6 +77,11 @@ private:
     int m_placeKept = 0;
 };
 
+// The part of the screen a label's words take (a label laid out wider than its words covers
+// nothing of them beside them): its text's size within its rectangle, placed by its alignment;
+// a label that wraps its words takes its whole rectangle.
+QRect WordsOnScreen(const QLabel *label);
+
 class AlertWindowManager : public QObject {
     Q_OBJECT
 public:
@@ -113,6 +118,9 @@ private:
     QFont m_textFont;
     QList<AlertWindow *> m_windows;
     QPointer<QWidget> m_watchedDialog;
+    // While alerts show, the window beneath may change its page (a wizard's next step, a station's
+    // next question): their places are looked at again now and then.
+    QTimer m_replaceTimer;
 };
 
 } // namespace Ui
