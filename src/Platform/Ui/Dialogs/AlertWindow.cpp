@@ -391,7 +391,7 @@ QPoint AlertWindowManager::placeFor(int index) const
         const QRect place(candidate, size);
         qint64 cost = covered.costOf(place) * 100 + (owner ? beneath.costOf(place) : 0);
         for (const QRect &other : std::as_const(shown))
-            cost += overlap(place, other.adjusted(-gap / 2, -gap / 2, gap / 2, gap / 2)) * 10000000;
+            cost += overlap(place, other.adjusted(-gap / 2, -gap / 2, gap / 2, gap / 2)) * 1000000000;
         if (bestCost < 0 || cost < bestCost) {
             best = candidate;
             bestCost = cost;
