@@ -211,6 +211,13 @@ QString TDMImportExport::DataSetLabel(Data::Dataset *dataset) const
     return label.isEmpty() ? dataset->objectName() : label;
 }
 
+QString TDMImportExport::TitleOf(const QString &verb, const Data::Dataset *dataset) const
+{
+    const QString label = dataset ? dataset->property("Tag").toString() : QString();
+    const QString name = label.isEmpty() ? ListName : label;
+    return name.isEmpty() ? verb : verb + QStringLiteral(" - ") + name;
+}
+
 QWidget *TDMImportExport::DialogParent() const
 {
     if (FDialogParent)

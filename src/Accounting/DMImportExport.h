@@ -105,6 +105,10 @@ public:
     static QString GuardedCell(const QString &text);
     static QString UnguardedCell(const QString &text);
 
+    // What the rows are called in the windows' titles ("Export - Invoice Line Items") where
+    // their dataset carries no description of its own.
+    QString ListName;
+
     // Where the dialogs, windows and message boxes of a run sit; the active window when none.
     void SetDialogParent(QWidget *parent) { FDialogParent = parent; }
 
@@ -156,6 +160,8 @@ private:
     // export
     Data::Dataset *ExportDataSet() const;
     QString DataSetLabel(Data::Dataset *dataset) const;
+    // A window's title: the verb and what the rows are called ("Import - Customer Table").
+    QString TitleOf(const QString &verb, const Data::Dataset *dataset) const;
     bool ChooseColumns(const QString &caption, QStringList &included);
     std::unique_ptr<Data::MemTable> MakeExportTable(Data::Dataset *source, const QStringList &included) const;
     void ExportExcel(Data::Dataset *table);

@@ -55,9 +55,7 @@ void TDMImportExport::ActionExportExecute()
     Data::Dataset *dataset = ExportDataSet();
     if (!dataset)
         return;
-    QString caption = QStringLiteral("Export");
-    if (const QString label = dataset->property("Tag").toString(); !label.isEmpty())
-        caption += QStringLiteral(" - ") + label;
+    const QString caption = TitleOf(QStringLiteral("Export"), dataset);
     QStringList included;
     if (!ChooseColumns(caption, included))
         return;

@@ -173,7 +173,7 @@ void TDMImportExport::ActionImportExecute()
                        Ui::mbOK);
         return;
     }
-    OpenDialog->setTitle(QStringLiteral("Import"));
+    OpenDialog->setTitle(TitleOf(QStringLiteral("Import"), dataset));
     if (QFileInfo(FileName).suffix().isEmpty() && !OpenDialog->defaultExt().isEmpty())
         FileName += QLatin1Char('.') + OpenDialog->defaultExt();
     OpenDialog->setFileName(QFileInfo(FileName).fileName());

@@ -59,6 +59,8 @@ TFrameLayout::TFrameLayout(QWidget *owner, const QString &name) : QFrame(owner)
     FontDialog1 = new Ui::FontDialog(QStringLiteral("FontDialog1"), dialogFont, this);
     dxOpenFileDialogLayout = new Ui::FileDialog(Ui::FileDialog::Mode::Open, QStringLiteral("dxOpenFileDialogLayout"), this);
     dxSaveFileDialogLayout = new Ui::FileDialog(Ui::FileDialog::Mode::Save, QStringLiteral("dxSaveFileDialogLayout"), this);
+    dxOpenFileDialogLayout->setTitle(QStringLiteral("Open Screen Layout"));
+    dxSaveFileDialogLayout->setTitle(QStringLiteral("Save Screen Layout As"));
     cxPropertiesStoreFrameLayout = new Ui::PropertiesStore(this);
     cxPropertiesStoreFrameLayout->setObjectName(QStringLiteral("cxPropertiesStoreFrameLayout"));
     cxPropertiesStoreFrameLayout->addProperties(dxOpenFileDialogLayout, {QStringLiteral("DefaultExt"), QStringLiteral("FileName"),

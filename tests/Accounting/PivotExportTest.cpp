@@ -78,7 +78,7 @@ TEST_F(PivotExportTest, TheFirstExportOffersPivotTableInDocumentsAsExcelAndACanc
     EXPECT_EQ(folder, QDir(documents).absolutePath());
     EXPECT_EQ(typed, "Pivot Table");
     EXPECT_EQ(filter, "Excel files (*.xlsx)");
-    EXPECT_EQ(title, "Export");
+    EXPECT_EQ(title, "Export Pivot Table");
     EXPECT_EQ(frame->GetExportPath(), first) << "a cancelled dialog changes nothing";
     EXPECT_TRUE(QDir(documents).entryList(QDir::Files).isEmpty());
 }

@@ -20,8 +20,11 @@ class BusySite : public EveryWindowFits {
 protected:
     Data::Connection *db() const { return DMDatabase->GetConnection(); }
 
+    void fillTheSitesLists() { FillTheSitesLists(db()); }
+
+public:
     // Names and ids as long as the fields keep them: the ids of a ticket are 20 characters.
-    void fillTheSitesLists()
+    static void FillTheSitesLists(Data::Connection *db)
     {
         for (const char *module : {"DMCustomer", "DMMaterial", "DMTruck", "DMCarrier", "DMOrder"})
             UpdateModuleSchema(QString::fromLatin1(module));
@@ -36,8 +39,10 @@ protected:
                  "INSERT INTO vndrel30_truck (truck_id, owner, driver, description, tare) VALUES ('TANDEMDUMPTRUCK40577', "
                  "'GRANITEHAULERSLTD001', 'Maximilian Bartholomew-Fitzgerald', 'Tandem dump truck with pup trailer, blue', 16000)",
              })
-            db()->execSQL(QString::fromLatin1(sql));
+            db->execSQL(QString::fromLatin1(sql));
     }
+
+protected:
     // A truck weighed in and not yet out, in the site's ticket table, with the long ids.
     void weighInATruck(const QString &table = QStringLiteral("shipment_ticket"))
     {

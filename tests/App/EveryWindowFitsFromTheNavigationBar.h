@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include "EveryWindowFits.h"
+#include "Platform/Ui/DataControls/EditRepository.h"
+#include "Platform/Ui/Grid/GridColumn.h"
+#include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 
 // The windows the navigation bar's items open: each item whose caption ends in "..." promises a
 // window, and each is looked at as it first shows, over the screen it was chosen on.
@@ -30,7 +33,7 @@ protected:
     // that it leaves open, and closes it. Fails where it opens none and tells nothing, and where
     // the window does not stand over the main window it was opened from.
     QStringList lookAtTheWindowOf(const QString &place, const std::function<void()> &open,
-                                  const std::function<QStringList(QWidget *)> &lookCloser = {})
+                                  const std::function<QStringList(QWidget *)> &lookCloser = {}, bool promised = true)
     {
         const QWidgetList before = shownWindows();
         const qsizetype told = answers->texts().size();
@@ -80,7 +83,7 @@ protected:
                 opened->close();
             settle();
         }
-        if (!seen && !alerted && answers->texts().size() == told)
+        if (promised && !seen && !alerted && answers->texts().size() == told)
             faults << place + QStringLiteral(": opened no window and told nothing");
         return faults;
     }
@@ -170,15 +173,22 @@ protected:
     {
         QStringList faults;
         QStringList taken;
-        const auto walk = [&] {
+        onEachTab(window, [&] {
             for (const WayToAWindow &way : waysToAWindowIn(window, taken)) {
                 const QString place = words + QStringLiteral(", the button ") + way.words;
                 opened << place;
                 faults << lookAtTheWindowOf(place, way.choose);
             }
-        };
+        });
+        return faults;
+    }
+    // The walk done on the window as it shows, then on each other tab of its tab widgets chosen in
+    // turn, as the user goes through them; the tab first shown is chosen again afterwards.
+    static void onEachTab(QWidget *window, const std::function<void()> &walk)
+    {
         walk();
-        for (const QPointer<QTabWidget> &tabs : window->findChildren<QTabWidget *>()) {
+        for (QTabWidget *found : window->findChildren<QTabWidget *>()) {
+            const QPointer<QTabWidget> tabs(found);
             if (!tabs || !tabs->isVisible())
                 continue;
             const int shown = tabs->currentIndex();
@@ -193,6 +203,146 @@ protected:
                 tabs->setCurrentIndex(shown);
             settle();
         }
+    }
+    // Whether an editor item shows buttons in its cells (a file's Open, a folder's Select, an
+    // address's Email, a password's View).
+    static bool hasButtons(const Ui::EditRepositoryItem *item)
+    {
+        return item && item->kind() == Ui::EditRepositoryItem::Kind::ButtonEdit && !item->buttons.isEmpty();
+    }
+    // The editor a cell shows once the user clicks into it, its buttons at its end; null where the
+    // cell takes no editing.
+    static Ui::ButtonEdit *openCell(QAbstractItemView *view, const QModelIndex &index)
+    {
+        view->setFocus();
+        view->scrollTo(index);
+        view->setCurrentIndex(index);
+        if (!qobject_cast<Ui::ButtonEdit *>(view->indexWidget(index)))
+            view->edit(index);
+        settle();
+        return qobject_cast<Ui::ButtonEdit *>(view->indexWidget(index));
+    }
+    // Each button of the cell's editor clicked as the user clicks it, the window it opens looked
+    // at: one whose words end in "..." promises a window, the others (Clear, View Password) may
+    // act in the cell. The row is left as stored: the cell closed, the edit cancelled.
+    QStringList lookAtTheCellsButtons(const QString &place, QAbstractItemView *view, const QModelIndex &index, Data::Dataset *rows,
+                                      const Ui::EditRepositoryItem *item, QStringList &opened)
+    {
+        QStringList faults;
+        const QPointer<QAbstractItemView> watched(view);
+        for (int button = 0; button < item->buttons.size() && watched; ++button) {
+            Ui::ButtonEdit *edit = openCell(view, index);
+            if (!edit)
+                break;
+            const Ui::EditRepositoryItem::Button &words = item->buttons.at(button);
+            const QString hint = QString(words.hint.isEmpty() ? words.caption : words.hint).remove(QLatin1Char('&'));
+            const QString where = place + QStringLiteral(", its button ") + (hint.isEmpty() ? QString::number(button + 1) : hint);
+            opened << where;
+            QToolButton *shown = nullptr;
+            const QList<QAction *> actions = edit->actions();
+            for (QToolButton *tool : edit->findChildren<QToolButton *>())
+                if (button < actions.size() && tool->defaultAction() == actions.at(button))
+                    shown = tool;
+            if (!shown || !shown->isVisible()) {
+                faults << where + QStringLiteral(": the button does not show in its cell");
+                continue;
+            }
+            const QPointer<QToolButton> target(shown);
+            faults << lookAtTheWindowOf(where, [target] {
+                if (target)
+                    QTest::mouseClick(target, Qt::LeftButton);
+            }, {}, promisesAWindow(hint));
+        }
+        if (watched)
+            if (QWidget *editor = watched->indexWidget(index))
+                QTest::keyClick(editor, Qt::Key_Escape);
+        if (rows && rows->isEditing())
+            rows->cancel();
+        settle();
         return faults;
+    }
+    // The cells with buttons of the window's lists (on their first row, as the user clicks into
+    // one) and of its inspectors (each row), each button's window looked at; the places are named
+    // with the words given and added to opened.
+    QStringList lookAtWhatTheCellsOpen(QWidget *window, const QString &words, QStringList &opened)
+    {
+        QStringList faults;
+        for (Ui::GridTableView *found : window->findChildren<Ui::GridTableView *>()) {
+            const QPointer<Ui::GridTableView> grid(found);
+            if (!grid || !grid->isVisible() || !grid->options.editing || grid->visibleRowCount() == 0 || grid->isGroupRow(0))
+                continue;
+            for (int at = 0; grid && at < grid->columns().size(); ++at) {
+                const Ui::GridColumn *column = grid->column(at);
+                if (!column->visible || !hasButtons(column->repositoryItem))
+                    continue;
+                const QModelIndex index = grid->table()->model()->index(0, at);
+                faults << lookAtTheCellsButtons(words + QStringLiteral(", the list's ") + column->shownCaption(), grid->table(), index,
+                                                grid->dataSet(), column->repositoryItem, opened);
+            }
+        }
+        faults << lookAtWhatTheEditsButtonsOpen(window, words, opened);
+        for (Ui::VerticalGrid *found : window->findChildren<Ui::VerticalGrid *>()) {
+            const QPointer<Ui::VerticalGrid> inspector(found);
+            if (!inspector || !inspector->isVisible() || inspector->recordWithheld() || !inspector->dataSet() || !inspector->dataSet()->isActive()
+                || inspector->dataSet()->recordCount() == 0)
+                continue;
+            for (const QModelIndex &index : editorCells(inspector)) {
+                if (!inspector)
+                    break;
+                const auto *row = static_cast<const Ui::VerticalGridRow *>(index.internalPointer());
+                faults << lookAtTheCellsButtons(words + QStringLiteral(", the inspector's ") + row->caption, inspector, index, inspector->dataSet(),
+                                                row->repositoryItem, opened);
+            }
+        }
+        return faults;
+    }
+    // The buttons at the end of the window's own edits (a folder's Select Folder, a file's Open,
+    // a password's View), outside lists, each clicked and its window looked at; a button that
+    // clears the edit opens nothing and is left alone.
+    QStringList lookAtWhatTheEditsButtonsOpen(QWidget *window, const QString &words, QStringList &opened)
+    {
+        QStringList faults;
+        for (Ui::ButtonEdit *found : window->findChildren<Ui::ButtonEdit *>()) {
+            const QPointer<Ui::ButtonEdit> edit(found);
+            bool inAList = false;
+            for (const QWidget *up = edit->parentWidget(); up && !inAList; up = up->parentWidget())
+                inAList = qobject_cast<const QAbstractItemView *>(up);
+            if (inAList || !edit->isVisible() || !edit->isEnabled())
+                continue;
+            for (QToolButton *found : edit->findChildren<QToolButton *>()) {
+                const QPointer<QToolButton> button(found);
+                if (!edit || !button || !button->isVisible() || !button->defaultAction())
+                    continue;
+                const QString hint = button->defaultAction()->toolTip().remove(QLatin1Char('&'));
+                if (hint.contains(QLatin1String("Clear"), Qt::CaseInsensitive))
+                    continue;
+                const QString where = words + QStringLiteral(", the edit ") + edit->objectName() + QStringLiteral(", its button ") + hint;
+                opened << where;
+                faults << lookAtTheWindowOf(where, [button] {
+                    if (button)
+                        QTest::mouseClick(button, Qt::LeftButton);
+                }, {}, promisesAWindow(hint));
+            }
+        }
+        return faults;
+    }
+    // The value cells of an inspector's rows that show buttons, in the rows' order, under their
+    // categories opened.
+    static QList<QModelIndex> editorCells(Ui::VerticalGrid *inspector, const QModelIndex &parent = {})
+    {
+        QList<QModelIndex> cells;
+        const QAbstractItemModel *model = inspector->model();
+        for (int at = 0; at < model->rowCount(parent); ++at) {
+            const QModelIndex caption = model->index(at, 0, parent);
+            const auto *row = static_cast<const Ui::VerticalGridRow *>(caption.internalPointer());
+            if (row && row->visible && row->kind() == Ui::VerticalGridRow::Kind::Editor && hasButtons(row->repositoryItem)
+                && !inspector->isRowHidden(at, parent))
+                cells << model->index(at, 1, parent);
+            if (model->rowCount(caption) > 0) {
+                inspector->expand(caption);
+                cells << editorCells(inspector, caption);
+            }
+        }
+        return cells;
     }
 };

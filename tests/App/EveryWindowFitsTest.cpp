@@ -271,7 +271,7 @@ TEST_P(EveryWindowFits, TheDialogsAndPartsTheScreensOpen)
     faults << lookAtTheDialogOf(QStringLiteral("File dialog"), [this] {
         // Over a folder with files and their dates, as the program's Save As opens it.
         Ui::FileDialog dialog(Ui::FileDialog::Mode::Save, QStringLiteral("SaveDialog"), form);
-        dialog.setTitle(QStringLiteral("Save As"));
+        dialog.setTitle(QStringLiteral("Save Report Format As"));
         dialog.setFilter(QStringLiteral("Report files (*.fr3)|*.fr3|All files (*.*)|*.*"));
         dialog.setInitialDir(QStringLiteral(VENDREL_SOURCE_DATA_DIR "/Report"));
         dialog.execute(form);

@@ -82,7 +82,7 @@ TEST_P(InvoiceFormat, MissingFormatsAreAskedForAndTheFileUsedIsNamed)
         EXPECT_EQ(texts[1], QStringLiteral("Vendrel is temporarily using the following Invoice Format file:\n\n%1\n\n"
                                            "Use the Ticket Table editor to make a permanent change.")
                                 .arg(c.used));
-        EXPECT_EQ(seen.title, "Select a Invoice Format");
+        EXPECT_EQ(seen.title, "Select an Invoice Format");
         EXPECT_EQ(seen.directory, QDir(report->ReportFolder).absolutePath());
         EXPECT_EQ(QFileInfo(seen.file).fileName(), "Invoice-2026-2.fr3");
         EXPECT_EQ(seen.filters, (QStringList{"FastReport files (*.fr3)", "All files (*.*)"}));

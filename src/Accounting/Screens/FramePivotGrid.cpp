@@ -138,7 +138,7 @@ void TFramePivotGrid::ActionExportExecute()
     SaveDialog->setFilter(ExportFilter);
     SaveDialog->setFilterIndex(2);
     SaveDialog->setInitialDir(existingFolder(last.absolutePath()));
-    SaveDialog->setTitle(QStringLiteral("Export"));
+    SaveDialog->setTitle(QStringLiteral("Export Pivot Table"));
     SaveDialog->setFileName(last.completeBaseName());
     if (!SaveDialog->execute(this) || SaveDialog->fileName().isEmpty())
         return;

@@ -341,7 +341,7 @@ bool TReportFolderTree::ActionSaveExecute()
 {
     if (cxMemoSQL->toPlainText().isEmpty())
         return true;
-    SaveDialog->setTitle(QStringLiteral("Save"));
+    SaveDialog->setTitle(QStringLiteral("Save Report"));
     QString target = FCurrentReportFile;
     if (target.isEmpty()) {
         SaveDialog->setInitialDir(FReportFolder);
@@ -374,7 +374,7 @@ bool TReportFolderTree::ActionSaveAsExecute()
         SaveDialog->setInitialDir(FReportFolder);
         SaveDialog->setFileName(QString());
     }
-    SaveDialog->setTitle(QStringLiteral("Save As"));
+    SaveDialog->setTitle(QStringLiteral("Save Report As"));
     if (!SaveDialog->execute(FHost))
         return false;
     QString target = SaveDialog->fileName();

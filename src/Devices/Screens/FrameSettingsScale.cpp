@@ -85,7 +85,7 @@ TFrameSettingsScale::TFrameSettingsScale(QWidget *owner) : QWidget(owner)
     saveScaleDataDialog = new Ui::FileDialog(Ui::FileDialog::Mode::Save, QStringLiteral("SaveDialog1"), this);
     saveScaleDataDialog->setFilter(QStringLiteral("Text files (*.txt)|*.txt"));
     saveScaleDataDialog->setProperty("DefaultExt", QStringLiteral("txt"));
-    saveScaleDataDialog->setTitle(QStringLiteral("Save As"));
+    saveScaleDataDialog->setTitle(QStringLiteral("Save Scale Data As"));
     auto action = [this](const char *name, const char *caption, const char *hint, void (TFrameSettingsScale::*slot)()) {
         auto *a = new QAction(QLatin1String(caption), this);
         a->setObjectName(QLatin1String(name));

@@ -39,7 +39,7 @@ TPortDataLog::TPortDataLog(const QString &title, QWidget *parent) : QGroupBox(ti
     SaveDialog = new Ui::FileDialog(Ui::FileDialog::Mode::Save, QStringLiteral("SaveDialog"), this);
     SaveDialog->setFilter(QStringLiteral("Text files (*.txt)|*.txt"));
     SaveDialog->setProperty("DefaultExt", QStringLiteral("txt"));
-    SaveDialog->setTitle(QStringLiteral("Save As"));
+    SaveDialog->setTitle(QStringLiteral("Save Port Data As"));
     auto action = [this](const char *name, const char *caption, const char *hint, void (TPortDataLog::*slot)()) {
         auto *a = new QAction(QLatin1String(caption), this);
         a->setObjectName(QLatin1String(name));

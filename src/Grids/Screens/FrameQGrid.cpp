@@ -153,6 +153,8 @@ void TFrameQGrid::create(QObject *owner)
         cxEditRepositoryFrameQGrid->createItem(Ui::EditRepositoryItem::Kind::CheckBox, QStringLiteral("cxEditRepositoryFrameQGridCheckBoxGridMode"));
     OpenDialog = new Ui::FileDialog(Ui::FileDialog::Mode::Open, QStringLiteral("OpenDialog"), this);
     SaveDialog = new Ui::FileDialog(Ui::FileDialog::Mode::Save, QStringLiteral("SaveDialog"), this);
+    // The layout's Open names what it opens; each export names its own title.
+    OpenDialog->setTitle(QStringLiteral("Open Grid Layout"));
     createActions();
     PopupMenuExport = new QMenu(this);
     PopupMenuExport->setObjectName(QStringLiteral("PopupMenuExport"));

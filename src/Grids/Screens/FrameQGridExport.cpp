@@ -66,7 +66,7 @@ bool TFrameQGrid::ExportGrid(bool openAfterwards)
 {
     SaveDialog->setDefaultExt(QStringLiteral("csv"));
     SaveDialog->setFilter(ExportFilter);
-    SaveDialog->setTitle(QStringLiteral("Export"));
+    SaveDialog->setTitle(QStringLiteral("Export Grid"));
     if (!DocumentName.isEmpty()) {
         SaveDialog->setFileName(QFileInfo(DocumentName).completeBaseName());
     } else {
@@ -127,7 +127,7 @@ QString ExportGridToHtml(Ui::Grid *grid, bool ask, bool openAfterwards)
     dialog.setFilterIndex(1);
     const QString documents = TDMFolderUtils().GetDocumentsFolder();
     dialog.setInitialDir(documents);
-    dialog.setTitle(QStringLiteral("Export"));
+    dialog.setTitle(QStringLiteral("Export Grid to HTML"));
     QWidget *active = grid->activeView();
     ApplyGridBestFit(active);
     const QString proposed = proposalOf(active).name;

@@ -224,7 +224,8 @@ void TDMSystem::createEditorItems()
     cxEditRepositorySystemButtonEditSendEmail =
         cxEditRepositorySystem->createItem(Kind::ButtonEdit, QStringLiteral("cxEditRepositorySystemButtonEditSendEmail"));
     cxEditRepositorySystemButtonEditSendEmail->images = menu;
-    cxEditRepositorySystemButtonEditSendEmail->buttons = {{QString(), QString(), 61, true}};
+    // The button says what it does: it hands the address to the desktop's mail program.
+    cxEditRepositorySystemButtonEditSendEmail->buttons = {{QStringLiteral("Email"), QStringLiteral("Write to this address in the mail program"), 61, true}};
     connect(cxEditRepositorySystemButtonEditSendEmail, &Ui::EditRepositoryItem::buttonClick, this,
             &TDMSystem::cxEditRepositorySystemButtonEditSendEmailPropertiesButtonClick);
 }

@@ -442,6 +442,7 @@ void TFrameEditorInvoice::ActionExportDMInvoicingExecute()
     // The module's own export shows what goes wrong with the file; nothing else is caught here.
     const std::unique_ptr<TDMImportExport> exporter = std::make_unique<TDMImportExport>(nullptr);
     exporter->SetDialogParent(this);
+    exporter->ListName = QStringLiteral("Invoice Line Items");
     exporter->SetDataSource(LineItemSource());
     exporter->ActionExport->trigger();
 }

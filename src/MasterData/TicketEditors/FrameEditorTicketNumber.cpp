@@ -347,6 +347,7 @@ void TFrameEditorTicketNumber::Action2Execute()
     if (!path || !fileName)
         return;
     Ui::FileDialog *dialog = GetDMSystem()->OpenDialog1;
+    dialog->setTitle(QStringLiteral("Select an Invoice Format"));
     dialog->setFilter(FormatFileFilter);
     if (!path->asString().isEmpty())
         dialog->setInitialDir(path->asString());

@@ -179,7 +179,7 @@ void TDMReportCustomInvoice::LoadInvoiceFormat(const QString &path)
     InvoiceFormatFileName = path;
     InvoiceFormatFileName = ChooseFormatFile(
         dxOpenFileDialog1, path, ReportFolder, DefaultInvoiceFormatFile,
-        {QStringLiteral("Invoice Format"), QStringLiteral("Select a Invoice Format"),
+        {QStringLiteral("Invoice Format"), QStringLiteral("Select an Invoice Format"),
          QStringLiteral("Vendrel is temporarily using the following Invoice Format file:\n\n%1"), QStringLiteral("Ticket Table"), false});
     frxReport1->loadFromFile(InvoiceFormatFileName);
 }

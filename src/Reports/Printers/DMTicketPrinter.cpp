@@ -97,6 +97,7 @@ void TDMTicketPrinter::createComponents()
 {
     QueryTicketPrinter = new Data::Query(this);
     QueryTicketPrinter->setObjectName(QStringLiteral("QueryTicketPrinter"));
+    QueryTicketPrinter->setProperty("Tag", QStringLiteral("Ticket Printers"));
     QueryTicketPrinter->setCachedUpdates(true);
     QueryTicketPrinter->setIndexFieldNames(QStringLiteral("table_name"));
     QueryTicketPrinter->updateOptions().keyFields = QStringLiteral("row_id");

@@ -120,6 +120,7 @@ void TDMFastReportTicket::createReport()
     connect(frxReport1, &Report::ReportEngine::closePreview, this, &TDMFastReportTicket::frxReport1ClosePreview);
     OpenDialog = new Ui::FileDialog(Ui::FileDialog::Mode::Open, QStringLiteral("OpenDialog"), this);
     SaveDialog = new Ui::FileDialog(Ui::FileDialog::Mode::Save, QStringLiteral("SaveDialog"), this);
+    OpenDialog->setTitle(tr("Open Report Format"));
     // Save As copies and never replaces a file: asking whether to replace one would mislead.
     SaveDialog->setConfirmOverwrite(false);
 }
@@ -372,7 +373,7 @@ QString TDMFastReportTicket::SaveReportAs(const QString &fileName)
     const QFileInfo given(fileName);
     SaveDialog->setDefaultExt(QStringLiteral("fr3"));
     SaveDialog->setFilter(ReportFileFilter);
-    SaveDialog->setTitle(tr("Save As"));
+    SaveDialog->setTitle(tr("Save Report Format As"));
     SaveDialog->setInitialDir(given.absolutePath());
     SaveDialog->setFileName(given.completeBaseName());
     if (!SaveDialog->execute())

@@ -3,7 +3,6 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -37,6 +36,7 @@
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Core/ActionRoutine.h"
+#include "Platform/Ui/Dialogs/FileDialog.h"
 #include "Platform/Ui/Print/PrintDialog.h"
 
 namespace {
@@ -435,10 +435,13 @@ void TFramePDFViewer::updateZoomChecks()
 
 void TFramePDFViewer::ActionOpenExecute()
 {
-    const QString fileName = QFileDialog::getOpenFileName(this, QStringLiteral("Open"), QFileInfo(FFileName).absolutePath(),
-                                                          QStringLiteral("PDF Files (*.pdf);;All Files (*)"));
-    if (fileName.isEmpty())
+    Ui::FileDialog dialog(Ui::FileDialog::Mode::Open, QStringLiteral("PDFViewerOpenDialog"), nullptr);
+    dialog.setTitle(QStringLiteral("Open PDF"));
+    dialog.setInitialDir(QFileInfo(FFileName).absolutePath());
+    dialog.setFilter(QStringLiteral("PDF Files (*.pdf)|*.pdf|All Files (*.*)|*.*"));
+    if (!dialog.execute(this) || dialog.fileName().isEmpty())
         return;
+    const QString fileName = dialog.fileName();
     LoadFromFile(fileName);
 }
 

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QTextStream>
 
@@ -15,6 +14,7 @@
 #include "Platform/Sys/Desktop/ShellOpen.h"
 #include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
+#include "Platform/Ui/Dialogs/FileDialog.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Sys/Files/IniFile.h"
 
@@ -78,7 +78,8 @@ int deleteSavedLayouts(const QString &layoutFolder)
     return deleted;
 }
 
-// A file-dialog filter written as description|pattern pairs, in the form the dialog takes.
+// A file-dialog filter of description|pattern pairs with each description naming its patterns as
+// the dialog matches them: "*.*" means every file, also those without an extension.
 QString dialogFilterOf(const QString &filter)
 {
     const QStringList parts = filter.split(QLatin1Char('|'));
@@ -92,9 +93,9 @@ QString dialogFilterOf(const QString &filter)
         const qsizetype open = description.indexOf(QLatin1Char('('));
         if (open >= 0)
             description = description.left(open).trimmed();
-        entries.append(QStringLiteral("%1 (%2)").arg(description, patterns));
+        entries.append(QStringLiteral("%1 (%2)|%3").arg(description, patterns, QString(patterns).replace(QLatin1Char(' '), QLatin1Char(';'))));
     }
-    return entries.join(QStringLiteral(";;"));
+    return entries.join(QLatin1Char('|'));
 }
 
 } // namespace
@@ -193,9 +194,14 @@ void TDMFolderUtils::SetFileDialogInitialDir(const QString &folder)
 
 bool TDMFolderUtils::ExecuteFileDialog()
 {
-    const QString chosen = QFileDialog::getOpenFileName(nullptr, FDialogTitle, m_fileDialogInitialDir, dialogFilterOf(m_fileDialogFilter));
-    if (chosen.isEmpty())
+    // The program's own file dialog: over the window the user works in, its columns whole.
+    Ui::FileDialog dialog(Ui::FileDialog::Mode::Open, QStringLiteral("FolderUtilsOpenDialog"), nullptr);
+    dialog.setTitle(FDialogTitle);
+    dialog.setInitialDir(m_fileDialogInitialDir);
+    dialog.setFilter(dialogFilterOf(m_fileDialogFilter));
+    if (!dialog.execute() || dialog.fileName().isEmpty())
         return false;
+    const QString chosen = dialog.fileName();
     FFileName = chosen;
     return true;
 }
@@ -299,9 +305,14 @@ void AddMRUItem(QStringList &items, const QString &value, bool allowDuplicate)
 
 namespace {
 
+// A folder is chosen in a dialog that says so: a title left at the file dialogs' own asks
+// for a folder by its name.
 QString chooseFolderWithDialog(const QString &title, const QString &start)
 {
-    return QFileDialog::getExistingDirectory(nullptr, title, start);
+    Ui::FileDialog dialog(Ui::FileDialog::Mode::Folder, QStringLiteral("FolderUtilsFolderDialog"), nullptr);
+    dialog.setTitle(title == defaultDialogTitle ? QStringLiteral("Select Folder") : title);
+    dialog.setInitialDir(start);
+    return dialog.execute() ? dialog.fileName() : QString();
 }
 
 } // namespace

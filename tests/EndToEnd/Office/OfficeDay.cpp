@@ -199,7 +199,7 @@ QString OfficeDay::importThroughTheEditor(OfficeComputer &computer, const QStrin
     ProbedScreen &screen = computer.screen();
     EXPECT_TRUE(screen.clickNavLink(QStringLiteral("dxNavBar1GroupFile_dxNavBar1ItemFileImport"), mainWindow())) << fails(computer);
     const bool folder = QFileInfo(file).isDir();
-    const QString dialog = folder ? QStringLiteral("^Select Folder$") : QStringLiteral("^Import$");
+    const QString dialog = folder ? QStringLiteral("^Select Folder$") : QStringLiteral("^Import - ");
     EXPECT_TRUE(screen.typeInto(Look::named(QStringLiteral("fileNameEdit"), dialog), file, QStringLiteral("Return"))) << fails(computer);
     const std::optional<QString> result = screen.answerBox(QStringLiteral("^Information$"), folder ? QStringLiteral("OK") : QStringLiteral("Close"), 30000);
     EXPECT_TRUE(result) << fails(computer);

@@ -436,7 +436,7 @@ void RetailYard::customiseTheCounter()
     ASSERT_FALSE(customize.isEmpty());
     ASSERT_TRUE(customize.first().enabled) << "Customize... stays disabled";
     screen().click(customize.first());
-    const QString form = QStringLiteral("^Customize$");
+    const QString form = QStringLiteral("^Customize Layout$");
     ASSERT_TRUE(screen().waitForWindow(form, 20000)) << fails();
     // The form lists every item of the layout, the offered ones unticked; the operator scrolls
     // to each (the offered ones come last), clicks it and ticks it with the space bar.

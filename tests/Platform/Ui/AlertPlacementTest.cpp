@@ -161,4 +161,86 @@ TEST(AlertPlacement, AlertsKeepOffTheButtonsOfADialogThatWaitsBeforeItHasTheFocu
     EXPECT_EQ(wizard.coveredBy(alerts).join(QStringLiteral(", ")).toStdString(), "");
 }
 
+// A window the user works in that waits for no answer (the main window maximised over a page:
+// Settings > System detecting the serial ports, the first start reading its lists) has its buttons
+// and values in the corner where the alerts stack: the alert stands where it covers none of them,
+// whether it shows before the window is active or after.
+struct Page {
+    QWidget window;
+    QList<QWidget *> covered;
+
+    // Buttons at the foot on the right, values down the right edge, as a settings page has them.
+    Page()
+    {
+        window.setWindowTitle(QStringLiteral("Vendrel"));
+        auto *layout = new QVBoxLayout(&window);
+        for (const char *text : {"Address: 192.0.2.17", "Memory: 2,048 MB", "Serial ports: /dev/ttyS0"}) {
+            auto *row = new QHBoxLayout;
+            row->addStretch(1);
+            auto *value = new QLabel(QLatin1String(text));
+            row->addWidget(value);
+            layout->addLayout(row);
+            covered << value;
+        }
+        layout->addStretch(1);
+        auto *buttons = new QHBoxLayout;
+        buttons->addStretch(1);
+        for (const char *text : {"Save", "Cancel"}) {
+            auto *button = new QPushButton(QLatin1String(text));
+            buttons->addWidget(button);
+            covered << button;
+        }
+        layout->addLayout(buttons);
+    }
+    QStringList coveredBy(const Ui::AlertWindowManager &alerts) const
+    {
+        QStringList faults;
+        for (int i = 0; i < alerts.count(); ++i)
+            for (const QWidget *part : covered)
+                if (alerts.window(i)->frameGeometry().intersects(onScreen(part)))
+                    faults << QStringLiteral("alert %1 over \"%2\"").arg(i).arg(part->property("text").toString());
+        return faults;
+    }
+};
+
+TEST(AlertPlacement, AlertsKeepOffTheButtonsAndValuesOfTheWindowTheUserWorksIn)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        const OnXRun run = RunCurrentTestOnDesktop(SmallScreen);
+        EXPECT_TRUE(run.passed) << run.output.toStdString();
+        return;
+    }
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const bool alertFirst : {true, false}) {
+        SCOPED_TRACE(alertFirst ? "the alert shown before the page is active" : "the alert shown over the active page");
+        Ui::AlertWindowManager alerts;
+        alerts.setDisplayTime(60000);
+        if (alertFirst) {
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(alerts.show(QStringLiteral("Database"), QStringLiteral("Reading the lists"), -1)));
+        }
+        Page page;
+        page.window.showMaximized();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&page.window));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page.window.frameGeometry().size() == area.size(); }, SettleMs));
+        alerts.show(QString(), QStringLiteral("Detecting serial ports"), -1);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(alerts.window(alerts.count() - 1)));
+        (void)QTest::qWaitFor([&] { return page.coveredBy(alerts).isEmpty(); }, SettleMs);
+        EXPECT_EQ(page.coveredBy(alerts).join(QStringLiteral(", ")).toStdString(), "");
+        for (int i = 0; i < alerts.count(); ++i) {
+            EXPECT_TRUE(area.contains(alerts.window(i)->frameGeometry())) << "alert " << i << " off the screen";
+            for (int j = 0; j < i; ++j)
+                EXPECT_FALSE(alerts.window(i)->frameGeometry().intersects(alerts.window(j)->frameGeometry())) << "alerts " << j << " and " << i;
+        }
+        // The page goes on to its next step while the alert shows: a button comes up where the
+        // alert stands, and the alert gives way to it.
+        Ui::AlertWindow *last = alerts.window(alerts.count() - 1);
+        auto *next = new QPushButton(QStringLiteral("Next >"), &page.window);
+        next->setGeometry(QRect(page.window.mapFromGlobal(last->frameGeometry().topLeft()), QSize(120, 40)));
+        next->show();
+        page.covered << next;
+        (void)QTest::qWaitFor([&] { return page.coveredBy(alerts).isEmpty(); }, SettleMs);
+        EXPECT_EQ(page.coveredBy(alerts).join(QStringLiteral(", ")).toStdString(), "") << "after the page changed";
+    }
+}
+
 } // namespace

@@ -316,7 +316,7 @@ TEST_P(ReportModule, SaveAsCopiesTheLayoutAndItsSettingsButNeverOverAnotherFile)
         FileDialogAnswer files(layout);
         runner->ActionSaveAs->trigger();
         ASSERT_EQ(files.shown.size(), 1);
-        EXPECT_EQ(files.shown[0].title, "Save As");
+        EXPECT_EQ(files.shown[0].title, "Save Report Format As");
         EXPECT_EQ(files.shown[0].name, "daily");
     }
     EXPECT_EQ(QDir(reports.path()).entryList({"daily*"}, QDir::Files).size(), 2) << "nothing copied";

@@ -36,6 +36,17 @@ QStringList CaptionWordFaults(const QString &caption)
     return faults;
 }
 
+QString BareVerbTitleFault(const QString &title)
+{
+    static const QStringList verbs{QStringLiteral("Export"), QStringLiteral("Import"), QStringLiteral("Save"), QStringLiteral("Save As"),
+                                   QStringLiteral("Open"),   QStringLiteral("Select"), QStringLiteral("Choose"), QStringLiteral("Customize")};
+    const QString shown = title.trimmed().remove(QLatin1Char('&'));
+    for (const QString &verb : verbs)
+        if (shown.compare(verb, Qt::CaseInsensitive) == 0)
+            return QStringLiteral("a title of a bare verb names nothing it works on");
+    return {};
+}
+
 QStringList LowerCaseFieldCaptions(const QStringList &captions)
 {
     QStringList lower;

@@ -13,3 +13,8 @@ QStringList CaptionWordFaults(const QString &caption);
 // A field's caption ("Name:") that starts in lower case ("email:") among others of the same
 // window that start in capitals: the captions of one window's fields read alike.
 QStringList LowerCaseFieldCaptions(const QStringList &captions);
+
+// A window's title that is a bare verb ("Export", "Import", "Save"): with several such windows a
+// site cannot tell which list it is exporting or which file it is choosing. A title names what
+// the window works on ("Export - Customer Table"). Empty where the title names something.
+QString BareVerbTitleFault(const QString &title);

@@ -251,6 +251,8 @@ public:
         }
         for (const QString &caption : CaptionWordFaults(m_window->windowTitle()))
             add(QStringLiteral("words"), m_window, m_window->windowTitle(), caption);
+        if (const QString bare = BareVerbTitleFault(m_window->windowTitle()); !bare.isEmpty())
+            add(QStringLiteral("words"), m_window, m_window->windowTitle(), bare);
         for (const QString &caption : LowerCaseFieldCaptions(m_fieldCaptions))
             add(QStringLiteral("words"), m_window, caption, QStringLiteral("a field's caption in lower case among capitalised ones"));
         return m_faults;

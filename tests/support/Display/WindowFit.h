@@ -47,7 +47,8 @@ class QWidget;
 //              window the window manager maximised, one that shows anything beyond that room
 //   words      a caption (the window's title, a label, a button, a group, a tab, a column's
 //              heading, a tile) with a double space or a known misspelling, and a field's
-//              caption in lower case among capitalised ones (CaptionWords.h)
+//              caption in lower case among capitalised ones; a window titled by a bare verb
+//              ("Export") that names nothing it works on (CaptionWords.h)
 // Only widgets shown are looked at. The screen is the rectangle of the screen in global
 // coordinates (QRect(0, 0, 1024, 600)); the window is looked at where it stands.
 QStringList WindowFitFaults(const QWidget *window, const QRect &screen);

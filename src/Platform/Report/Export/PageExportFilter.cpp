@@ -28,7 +28,7 @@ bool PageExportFilter::exportReport(ReportEngine &report, QString *error)
     QString path = targetPath();
     if (ShowDialog) {
         Ui::FileDialog dialog(Ui::FileDialog::Mode::Save, objectName() + QStringLiteral("Dialog"), this);
-        dialog.setTitle(tr("Export"));
+        dialog.setTitle(tr("Export to %1").arg(defaultExtension().toUpper()));
         dialog.setFilter(fileFilter());
         dialog.setDefaultExt(defaultExtension());
         dialog.setInitialDir(path.isEmpty() ? DefaultPath : QFileInfo(path).absolutePath());

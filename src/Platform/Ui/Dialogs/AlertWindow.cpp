@@ -1,6 +1,13 @@
 #include "Platform/Ui/Dialogs/AlertWindow.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTextEdit>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMoveEvent>
@@ -9,12 +16,14 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
 
 #include "Platform/Ui/Core/ImageList.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
+#include "Platform/Ui/Navigation/TileControl.h"
 
 namespace Ui {
 
@@ -198,6 +207,13 @@ AlertWindowManager::AlertWindowManager(QObject *parent) : QObject(parent)
             if (!m_windows.isEmpty())
                 placeWindows();
         });
+    m_replaceTimer.setInterval(400);
+    connect(&m_replaceTimer, &QTimer::timeout, this, [this] {
+        if (m_windows.isEmpty())
+            m_replaceTimer.stop();
+        else
+            placeWindows();
+    });
 }
 
 AlertWindowManager::~AlertWindowManager()
@@ -226,6 +242,7 @@ AlertWindow *AlertWindowManager::show(const QString &caption, const QString &tex
     window->addMessage(AlertMessage{caption, text, imageIndex});
     window->placeAt(placeFor(int(m_windows.size()) - 1));
     window->show();
+    m_replaceTimer.start();
     return window;
 }
 
@@ -241,25 +258,6 @@ QRect onScreen(const QWidget *widget)
     return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
 }
 
-// The shown buttons of a window, and the texts it shows, on the screen.
-QList<QRect> buttonsOf(const QWidget *window)
-{
-    QList<QRect> buttons;
-    for (const QAbstractButton *button : window->findChildren<QAbstractButton *>())
-        if (button->isVisible())
-            buttons << onScreen(button);
-    return buttons;
-}
-
-QList<QRect> textsOf(const QWidget *window)
-{
-    QList<QRect> texts;
-    for (const QLabel *label : window->findChildren<QLabel *>())
-        if (label->isVisible() && !label->text().isEmpty())
-            texts << onScreen(label);
-    return texts;
-}
-
 qint64 overlap(const QRect &a, const QRect &b)
 {
     const QRect common = a.intersected(b);
@@ -268,38 +266,137 @@ qint64 overlap(const QRect &a, const QRect &b)
 
 } // namespace
 
-// The corner of the screen, the alerts stacked away from it. A dialog that waits for its answer
-// (the first start's wizard on a small screen) is never covered at its buttons: the alert goes
-// to the corner where it covers none of them, then the fewest of its texts, then least of it.
+QRect WordsOnScreen(const QLabel *label)
+{
+    const QRect whole(label->mapToGlobal(QPoint(0, 0)), label->size());
+    if (label->wordWrap() || label->text().isEmpty())
+        return label->text().isEmpty() ? QRect() : whole;
+    const QSize words = label->sizeHint().boundedTo(whole.size());
+    return QStyle::alignedRect(label->layoutDirection(), label->alignment(), words, whole);
+}
+
+namespace {
+
+// What an alert standing over a window hides of it, each kind by its weight: a button hidden
+// is a click lost, a value or a caption hidden is a thing the user cannot read, the rows of a
+// list a little less, bare space nothing but the window's frame.
+struct Covered {
+    QList<QRect> buttons;
+    QList<QRect> values;
+    QList<QRect> lists;
+    QRect frame;
+
+    // What the window shows, less what stands behind the window over it (a dialog over its
+    // owner hides what lies under it anyway).
+    Covered(const QWidget *window, const QRect &behind) : frame(window ? window->frameGeometry() : QRect())
+    {
+        if (!window)
+            return;
+        for (const QWidget *widget : window->findChildren<QWidget *>()) {
+            if (!widget->isVisible() || widget->window() != window)
+                continue;
+            const QRect place = onScreen(widget);
+            if (behind.contains(place))
+                continue;
+            if (qobject_cast<const QAbstractButton *>(widget) || qobject_cast<const TileItem *>(widget))
+                buttons << place;
+            else if (const auto *label = qobject_cast<const QLabel *>(widget))
+                values << (label->text().isEmpty() ? QRect() : WordsOnScreen(label));
+            else if (IsValueField(widget))
+                values << place;
+            else if (const auto *view = qobject_cast<const QAbstractItemView *>(widget))
+                lists << onScreen(view->viewport());
+        }
+    }
+    static bool IsValueField(const QWidget *widget)
+    {
+        return qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QComboBox *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget)
+               || qobject_cast<const QTextEdit *>(widget) || qobject_cast<const QPlainTextEdit *>(widget) || qobject_cast<const QProgressBar *>(widget);
+    }
+    qint64 costOf(const QRect &place) const
+    {
+        qint64 cost = overlap(place, frame);
+        for (const QRect &list : lists)
+            cost += overlap(place, list) * 10;
+        for (const QRect &value : values)
+            cost += overlap(place, value) * 1000;
+        for (const QRect &button : buttons)
+            cost += overlap(place, button) * 100000;
+        return cost;
+    }
+};
+
+// The window a dialog that waits stands over: its owner, the window the dialog was opened from.
+QWidget *OwnerOf(const QWidget *dialog)
+{
+    QWidget *owner = dialog && dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    return owner && owner != dialog && owner->isVisible() ? owner : nullptr;
+}
+
+// The window the alerts keep off: the dialog that waits for its answer, else the window the user
+// works in (a maximised main window with its pages); none while the program has no window active.
+QWidget *WindowToKeepOff()
+{
+    if (QWidget *dialog = QApplication::activeModalWidget(); dialog && dialog->isVisible())
+        return dialog;
+    QWidget *active = QApplication::activeWindow();
+    return active && active->isVisible() && !qobject_cast<AlertWindow *>(active) ? active : nullptr;
+}
+
+} // namespace
+
+// The bottom right corner of the screen, the alerts stacked upwards from it, where the window the
+// user works in shows nothing there. Where it does (a wizard's Next, a page's Save, a value), the
+// alert goes to the place where it covers no button, then the least of the values and captions,
+// then the least of the window: along the right edge upwards first, then the bottom edge
+// leftwards, the top edge, the left edge, then the screen's inside row by row from the bottom
+// right. Alerts already shown are never covered.
 QPoint AlertWindowManager::placeFor(int index) const
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     const int gap = 8;
-    const int stacked = index * (m_windowSize.height() + gap);
-    const int right = area.right() - m_windowSize.width() - gap;
-    const int left = area.left() + gap;
-    const int bottom = area.bottom() - m_windowSize.height() - gap - stacked;
-    const int top = area.top() + gap + stacked;
-    const QPoint corners[] = {{right, bottom}, {right, top}, {left, bottom}, {left, top}};
-    const QWidget *dialog = QApplication::activeModalWidget();
-    if (!dialog || !dialog->isVisible())
-        return corners[0];
-    const QRect dialogFrame = dialog->frameGeometry();
-    const QList<QRect> buttons = buttonsOf(dialog);
-    const QList<QRect> texts = textsOf(dialog);
-    QPoint best = corners[0];
+    const QSize size = m_windowSize;
+    const int right = area.right() - size.width() - gap, left = area.left() + gap;
+    const int bottom = area.bottom() - size.height() - gap, top = area.top() + gap;
+    QList<QRect> shown;
+    for (int i = 0; i < index && i < m_windows.size(); ++i)
+        shown << QRect(m_windows.at(i)->place(), size);
+    // The stacked places first, so that alerts over nothing stack as they always did.
+    QList<QPoint> candidates;
+    for (int y = bottom; y >= top; y -= size.height() + gap)
+        candidates << QPoint(right, y);
+    const int step = 24;
+    for (int y = bottom; y >= top; y -= step)
+        candidates << QPoint(right, y);
+    for (int x = right; x >= left; x -= step)
+        candidates << QPoint(x, bottom);
+    for (int x = right; x >= left; x -= step)
+        candidates << QPoint(x, top);
+    for (int y = bottom; y >= top; y -= step)
+        candidates << QPoint(left, y);
+    // A window as large as the screen may leave room only inside: a bare stretch of a page.
+    for (int y = bottom; y >= top; y -= step)
+        for (int x = right; x >= left; x -= step)
+            candidates << QPoint(x, y);
+    // The window the user works in first; the window a waiting dialog stands over (the main
+    // window behind the first start's wizard) next, a hundredth as much.
+    const QWidget *kept = WindowToKeepOff();
+    const Covered covered(kept, QRect());
+    const QWidget *owner = kept && kept->isModal() ? OwnerOf(kept) : nullptr;
+    const Covered beneath(owner, kept ? kept->frameGeometry() : QRect());
+    QPoint best = candidates.value(0, QPoint(right, bottom));
     qint64 bestCost = -1;
-    for (const QPoint &corner : corners) {
-        const QRect place(corner, m_windowSize);
-        qint64 cost = overlap(place, dialogFrame);
-        for (const QRect &text : texts)
-            cost += overlap(place, text) * 100;
-        for (const QRect &button : buttons)
-            cost += overlap(place, button) * 100000;
+    for (const QPoint &candidate : std::as_const(candidates)) {
+        const QRect place(candidate, size);
+        qint64 cost = covered.costOf(place) * 100 + (owner ? beneath.costOf(place) : 0);
+        for (const QRect &other : std::as_const(shown))
+            cost += overlap(place, other.adjusted(-gap / 2, -gap / 2, gap / 2, gap / 2)) * 1000000000;
         if (bestCost < 0 || cost < bestCost) {
-            best = corner;
+            best = candidate;
             bestCost = cost;
+            if (cost == 0)
+                break;
         }
     }
     return best;
@@ -307,14 +404,14 @@ QPoint AlertWindowManager::placeFor(int index) const
 
 void AlertWindowManager::placeWindows()
 {
-    // The dialog the windows keep off is watched: when it goes, moves or grows they move too.
-    QWidget *dialog = QApplication::activeModalWidget();
-    if (dialog != m_watchedDialog) {
+    // The window the alerts keep off is watched: when it goes, moves or grows they move too.
+    QWidget *kept = WindowToKeepOff();
+    if (kept != m_watchedDialog) {
         if (m_watchedDialog)
             m_watchedDialog->removeEventFilter(this);
-        m_watchedDialog = dialog;
-        if (dialog)
-            dialog->installEventFilter(this);
+        m_watchedDialog = kept;
+        if (kept)
+            kept->installEventFilter(this);
     }
     for (int i = 0; i < m_windows.size(); ++i)
         m_windows.at(i)->placeAt(placeFor(i));

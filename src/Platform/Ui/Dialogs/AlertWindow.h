@@ -42,6 +42,7 @@ public:
 
     // Where the window stands: its manager's place for it.
     void placeAt(QPoint place);
+    QPoint place() const { return m_place; }
 
     // Paints the window at once, without handling any other pending event.
     void paintNow();
@@ -75,6 +76,11 @@ private:
     QPoint m_place;
     int m_placeKept = 0;
 };
+
+// The part of the screen a label's words take (a label laid out wider than its words covers
+// nothing of them beside them): its text's size within its rectangle, placed by its alignment;
+// a label that wraps its words takes its whole rectangle.
+QRect WordsOnScreen(const QLabel *label);
 
 class AlertWindowManager : public QObject {
     Q_OBJECT
@@ -112,6 +118,9 @@ private:
     QFont m_textFont;
     QList<AlertWindow *> m_windows;
     QPointer<QWidget> m_watchedDialog;
+    // While alerts show, the window beneath may change its page (a wizard's next step, a station's
+    // next question): their places are looked at again now and then.
+    QTimer m_replaceTimer;
 };
 
 } // namespace Ui

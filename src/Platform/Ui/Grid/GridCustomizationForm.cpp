@@ -31,7 +31,7 @@ QString columnWords(const GridColumn *column)
 GridCustomizationForm::GridCustomizationForm(GridTableView *view) : QDialog(view), m_view(view)
 {
     setObjectName(QStringLiteral("GridCustomizationForm"));
-    setWindowTitle(tr("Customize"));
+    setWindowTitle(tr("Customize Columns"));
     setAttribute(Qt::WA_DeleteOnClose);
     auto *layout = new QVBoxLayout(this);
     m_list = new QListWidget(this);

@@ -107,7 +107,7 @@ LayoutCustomizationForm::LayoutCustomizationForm(LayoutControl *control)
     : QDialog(control->window(), Qt::Tool), m_control(control)
 {
     setObjectName(QStringLiteral("LayoutCustomizationForm"));
-    setWindowTitle(tr("Customize"));
+    setWindowTitle(tr("Customize Layout"));
     auto *layout = new QVBoxLayout(this);
     m_tree = new Tree(this);
     m_tree->setHeaderHidden(true);
