@@ -145,6 +145,40 @@ TEST_P(DetailReadsBesideOnAServer, AStationsListWaitsWithoutAProgressWindow)
     EXPECT_EQ(shownNotes(), QStringList{"second"});
 }
 
+// The list of owners closes (its window goes, its selection is set anew) while another computer
+// holds the notes' table: the notes go with it and nothing is read for an owner that is no more,
+// so nothing waits; once the owners open again the first owner's notes are read as before.
+TEST_P(DetailReadsBesideOnAServer, ClosingTheMasterReadsNothing)
+{
+    ASSERT_EQ(shownNotes(), QStringList{"first"});
+    const std::unique_ptr<Data::Connection> watcher = OpenSecondSession(*connection);
+    TableTakenByAnotherComputer taking(*connection, QStringLiteral("owner_note"), 8000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return taking.took(); }, 5000));
+    bool readWaited = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        readWaited = readWaited || TableTakenByAnotherComputer::waits(*watcher, TableTakenByAnotherComputer::Waiting::ARead);
+    });
+    watch.start(20);
+    QElapsedTimer closing;
+    closing.start();
+    owners.close();
+    const qint64 closedMs = closing.elapsed();
+    QTest::qWait(300);
+    watch.stop();
+    EXPECT_LT(closedMs, 1000) << "closing the owners waited on the notes' table";
+    EXPECT_FALSE(readWaited) << "the notes were read for the closed owners";
+    EXPECT_FALSE(ShownProgressBeside());
+    EXPECT_TRUE(notes.isActive());
+    EXPECT_EQ(shownNotes(), QStringList{});
+    taking.letGo();
+    owners.open();
+    for (int owner = 1; owner <= 3; ++owner)
+        owners.appendRecord({owner});
+    owners.first();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownNotes() == QStringList{"first"}; }, 10000)) << shownNotes().join(' ').toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, DetailReadsBesideOnAServer, testing::Values(TestEngine::PostgreSQL, TestEngine::MariaDB), EngineName);
 
 } // namespace

@@ -399,6 +399,8 @@ private:
     void attachSource(DataSource *source);
     void detachSource(DataSource *source);
     void masterChanged();
+    // Whether the master this follows is gone or closed (it closes as the follower hears of it).
+    bool masterClosed() const;
     QVariantList currentMasterValues() const;
 
     DatasetState m_state = DatasetState::Inactive;
