@@ -47,9 +47,7 @@ protected:
         notes.setMasterSource(source.get());
         notes.setMasterFields(QStringLiteral("owner_id"));
         notes.open();
-        window.resize(300, 200);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_NO_FATAL_FAILURE(ShowOfficeWindow(window));
     }
     void TearDown() override
     {

@@ -307,11 +307,8 @@ TEST_P(TicketDesignerWhileTheTableIsTaken, TheWindowAnswersAndTheDesignerHasTheN
         {"standard", [&] { report->DesignTicket(QStringLiteral("tickets_a"), -1); }, report->FDQueryTicket},
         {"agricultural", [&] { agri->DesignTicket(QStringLiteral("tickets_a"), -1); }, agri->FDQueryTicket},
     };
-    // The office's window the operator opens the designer from.
     QWidget window;
-    window.resize(400, 300);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_NO_FATAL_FAILURE(ShowOfficeWindow(window));
     for (const auto &c : designers) {
         SCOPED_TRACE(c.designer);
         DesignerCloser designer;
@@ -361,11 +358,8 @@ TEST_P(TicketDesignerWhileTheTableIsTaken, TheCompanionListsAreReadBesideTheWind
         {"standard print, attachments", "tickets_a_attachment", [&] { report->PrintTicket(QStringLiteral("tickets_a"), 42, false, 1); },
          [&] { return texts().contains(QStringLiteral("Aphoto")) && !texts().contains(QStringLiteral("Aolder")); }},
     };
-    // The office's window the operator opens the designer from.
     QWidget window;
-    window.resize(400, 300);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_NO_FATAL_FAILURE(ShowOfficeWindow(window));
     for (const auto &c : roads) {
         SCOPED_TRACE(c.road);
         // Each road starts afresh: a designer opened again on the ticket it has open reads nothing.
