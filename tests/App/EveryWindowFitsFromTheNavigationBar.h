@@ -37,7 +37,7 @@ protected:
         QStringList faults;
         bool seen = false, alerted = false;
         const auto lookAt = [&](QWidget *window) {
-            QTest::qWaitForWindowExposed(window, 5000);
+            (void)QTest::qWaitForWindowExposed(window, 5000);
             settle();
             faults << lookAtEachTab(place + QStringLiteral(" | ") + window->windowTitle(), window);
             const QWindow *owner = window->windowHandle() ? window->windowHandle()->transientParent() : nullptr;
@@ -178,7 +178,7 @@ protected:
             }
         };
         walk();
-        for (const QPointer<QTabWidget> &tabs : window->findChildren<QTabWidget *>()) {
+        for (const QPointer<QTabWidget> tabs : window->findChildren<QTabWidget *>()) {
             if (!tabs || !tabs->isVisible())
                 continue;
             const int shown = tabs->currentIndex();

@@ -179,8 +179,9 @@ TEST_P(AgriScreenTotals, TheTicketListNamesItsColumnsInWordsAlsoAfterAnotherDay)
         }
         EXPECT_EQ(captionOf("moisture"), "Moisture %");
         for (const Ui::GridColumn *column : view->columns())
-            if (column->visible)
+            if (column->visible) {
                 EXPECT_FALSE(column->shownCaption().contains(QLatin1Char('_'))) << "a raw column name: " << column->shownCaption().toStdString();
+            }
     }
 }
 
@@ -203,8 +204,9 @@ TEST_P(AgriScreenTotals, EachTotalNamesItsColumnsInWordsAlsoAfterAnotherDay)
                     shown << column->shownCaption();
             static const QRegularExpression raw(QStringLiteral("^c[0-9]$|_"));
             EXPECT_TRUE(shown.filter(raw).isEmpty()) << grouping << ": " << shown.join(", ").toStdString();
-            if (QLatin1String(grouping) == QLatin1String("Material"))
+            if (QLatin1String(grouping) == QLatin1String("Material")) {
                 EXPECT_EQ(shown, byMaterial);
+            }
         }
     }
 }

@@ -91,8 +91,9 @@ protected:
         }
         screen.reset();
         // Everything the program asked of the server on the road was a statement the server takes.
-        if (scratch)
+        if (scratch) {
             EXPECT_EQ(PostgresServerLogErrors(scratch->name()).join(QLatin1Char('\n')).toStdString(), std::string());
+        }
     }
 
     // The data source of this computer: a new database on the test server.
@@ -772,9 +773,10 @@ TEST_P(FirstHour, TheFirstHourOfASiteCountsEveryLoadAndEachTicketHasItsPdf)
     shot(QStringLiteral("13-print-menu"));
     ASSERT_TRUE(press(Look::showing(QStringLiteral("Last Ticket")), 10000)) << why();
     expectTheNoPrinterNotice(QStringLiteral("13-reprint"));
-    if (GetParam().printerQueue)
+    if (GetParam().printerQueue) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return cups.completedJobs(queueName) == 3; }, 30000))
             << cups.completedJobs(queueName) << " jobs printed: the two tickets and the reprint";
+    }
 
     // A weight in motion as the display shows it: a display that draws its style's background keeps
     // the style's colours, so the motion colour shows only on one without it.

@@ -126,8 +126,9 @@ TEST_P(SaveAndPrintWhileTaken, TheWindowAnswersAndThePdfCarriesTheStoredWeights)
         EXPECT_LT(went.stalledMs, 1000) << "the window did not answer for " << went.stalledMs << " ms";
         EXPECT_EQ(answerer->texts().mid(before), QStringList{}) << answerer->texts().mid(before).join(" | ").toStdString();
         const int saved = screen->DataModule()->LastSerialNumber;
-        if (!c.onePass)
+        if (!c.onePass) {
             EXPECT_EQ(saved, serial) << "the weigh-in was completed";
+        }
         ASSERT_EQ(stored("gross", saved).toInt(), c.gross);
         ASSERT_EQ(stored("total_tare", saved).toInt(), c.tare);
         ASSERT_EQ(stored("net", saved).toInt(), c.net);
