@@ -18,6 +18,7 @@
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/EngineFixture.h"
 #include "Platform/Data/Sql/Query.h"
+#include "support/Data/DetailReadsWatched.h"
 #include "support/Operator/ProgressBeside.h"
 #include "support/TableTaken.h"
 
@@ -149,23 +150,15 @@ TEST_P(DetailReadsBesideOnAServer, AStationsListWaitsWithoutAProgressWindow)
 TEST_P(DetailReadsBesideOnAServer, ClosingTheMasterReadsNothing)
 {
     ASSERT_EQ(shownNotes(), QStringList{"first"});
-    const std::unique_ptr<Data::Connection> watcher = OpenSecondSession(*connection);
     TableTakenByAnotherComputer taking(*connection, QStringLiteral("owner_note"), 8000);
     ASSERT_TRUE(QTest::qWaitFor([&] { return taking.took(); }, 5000));
-    bool readWaited = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        readWaited = readWaited || TableTakenByAnotherComputer::waits(*watcher, TableTakenByAnotherComputer::Waiting::ARead);
-    });
-    watch.start(20);
+    const DetailReadsWatched reads;
     QElapsedTimer closing;
     closing.start();
     owners.close();
     const qint64 closedMs = closing.elapsed();
-    QTest::qWait(300);
-    watch.stop();
     EXPECT_LT(closedMs, 1000) << "closing the owners waited on the notes' table";
-    EXPECT_FALSE(readWaited) << "the notes were read for the closed owners";
+    EXPECT_TRUE(reads.readForAClosedMaster().isEmpty()) << "read for the closed owners: " << reads.readForAClosedMaster().join(", ").toStdString();
     EXPECT_FALSE(ShownProgressBeside());
     EXPECT_TRUE(notes.isActive());
     EXPECT_EQ(shownNotes(), QStringList{});

@@ -16,6 +16,7 @@
 #include "Platform/Data/Sql/Query.h"
 #include "TicketScreenFixture.h"
 #include "Tickets/Data/Dialogs/CashSaleDialog.h"
+#include "support/Data/DetailReadsWatched.h"
 #include "support/Data/PdfWords.h"
 #include "support/Data/WeightsTicketLayout.h"
 #include "support/Operator/ProgressBeside.h"
@@ -158,6 +159,7 @@ TEST_P(SaveAndPrintWhileTaken, LastTicketWhileTheSignaturesAreTakenAnswersAndPri
     const QString pdf = pdfOf(number);
     ASSERT_TRUE(QFile::remove(pdf)) << pdf.toStdString();
     const qsizetype before = answerer->texts().size();
+    const DetailReadsWatched reads;
     const TakenOverAndOverDuringTheAction again = WhileTheTableIsTakenOverAndOver(
         *db(), QStringLiteral("shipment_ticket_image_driver_signature"), [&] { screen->ActionPrintLastTicket->trigger(); },
         [&] { return QFileInfo::exists(pdf); });
@@ -165,6 +167,7 @@ TEST_P(SaveAndPrintWhileTaken, LastTicketWhileTheSignaturesAreTakenAnswersAndPri
     EXPECT_GT(again.takings, 1) << "the signatures' table was not taken while the ticket printed again";
     EXPECT_GE(again.stalledMs, 0);
     EXPECT_LT(again.stalledMs, 1000) << "the window did not answer for " << again.stalledMs << " ms";
+    EXPECT_TRUE(reads.readForAClosedMaster().isEmpty()) << "read again as the ticket closed" << ": " << reads.readForAClosedMaster().join(", ").toStdString();
     EXPECT_EQ(answerer->texts().mid(before), QStringList{}) << answerer->texts().mid(before).join(" | ").toStdString();
     const QString text = PdfTextAsDrawn(pdf);
     for (const QString &line : {QStringLiteral("Ticket %1").arg(number), QStringLiteral("Gross 31250"), QStringLiteral("Tare 12040"),
