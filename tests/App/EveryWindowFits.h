@@ -67,7 +67,7 @@ protected:
             return;
         ASSERT_NO_FATAL_FAILURE(startProgram());
         // Maximised by the window manager, on its own time.
-        QTest::qWaitFor([this] { return form->frameGeometry().size() == GetParam(); }, 5000);
+        (void)QTest::qWaitFor([this] { return form->frameGeometry().size() == GetParam(); }, 5000);
         settle();
     }
     void TearDown() override { stopProgram(); }
@@ -377,7 +377,7 @@ protected:
                 return;
             waiting.stop();
             // Placed by the window manager, on its own time.
-            QTest::qWaitForWindowExposed(dialog, 5000);
+            (void)QTest::qWaitForWindowExposed(dialog, 5000);
             settle();
             faults << lookAtEachTab(place + QStringLiteral(" | ") + dialog->windowTitle(), dialog);
             const QWindow *owner = dialog->windowHandle() ? dialog->windowHandle()->transientParent() : nullptr;

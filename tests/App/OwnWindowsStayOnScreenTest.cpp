@@ -118,7 +118,7 @@ protected:
         if (ScreenSize() != SmallScreen && ScreenSize() != QSize(1366, 768))
             return;
         ASSERT_NO_FATAL_FAILURE(startProgram());
-        QTest::qWaitFor([this] { return form->frameGeometry().size() == ScreenSize(); }, 5000);
+        (void)QTest::qWaitFor([this] { return form->frameGeometry().size() == ScreenSize(); }, 5000);
         settle();
     }
     void TearDown() override { stopProgram(); }
@@ -139,7 +139,7 @@ protected:
         QWidget *window = kind.open(form);
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window, 10000));
-        QTest::qWaitFor([window] { return FrameOnScreen(window) != QRect(window->mapToGlobal(QPoint(0, 0)), window->size()); }, 5000);
+        (void)QTest::qWaitFor([window] { return FrameOnScreen(window) != QRect(window->mapToGlobal(QPoint(0, 0)), window->size()); }, 5000);
         settle();
         return window;
     }
@@ -160,7 +160,7 @@ protected:
         TFormIPCamera *cameras = screen->IPCameraForm;
         if (!QTest::qWaitForWindowExposed(cameras, 10000))
             return nullptr;
-        QTest::qWaitFor([cameras] { return FrameOnScreen(cameras) != QRect(cameras->mapToGlobal(QPoint(0, 0)), cameras->size()); }, 5000);
+        (void)QTest::qWaitFor([cameras] { return FrameOnScreen(cameras) != QRect(cameras->mapToGlobal(QPoint(0, 0)), cameras->size()); }, 5000);
         settle();
         return cameras;
     }
@@ -348,7 +348,7 @@ TEST_F(OwnWindowsStayOnScreen, TheDialogsOpenInTheMiddleOfTheMainWindowFrameAndA
                 return;
             waiting.stop();
             seen.clear();
-            QTest::qWaitFor([shown] { return FrameOnScreen(shown) != QRect(shown->mapToGlobal(QPoint(0, 0)), shown->size()); }, 5000);
+            (void)QTest::qWaitFor([shown] { return FrameOnScreen(shown) != QRect(shown->mapToGlobal(QPoint(0, 0)), shown->size()); }, 5000);
             settle();
             const QRect frame = FrameOnScreen(shown);
             const QString at = QString::fromStdString(where(shown));
@@ -433,7 +433,7 @@ TEST_F(OwnWindowsStayOnScreen, TheCamerasWindowStaysAboveTheMainWindowAndLiveAft
     settle();
     stopProgram();
     ASSERT_NO_FATAL_FAILURE(startProgram());
-    QTest::qWaitFor([this] { return form->frameGeometry().size() == SmallScreen; }, 5000);
+    (void)QTest::qWaitFor([this] { return form->frameGeometry().size() == SmallScreen; }, 5000);
     settle();
     cameras = openTheCamerasWindow();
     ASSERT_TRUE(cameras) << "after the restart the weighing screen opened no Cameras window";
@@ -550,7 +550,7 @@ protected:
         form->setWindowState(Qt::WindowNoState);
         settle();
         form->setGeometry(QRect(monitor->availableGeometry().topLeft() + QPoint(60, 80), QSize(640, 400)));
-        QTest::qWaitFor([&] { return form->screen() == monitor; }, 5000);
+        (void)QTest::qWaitFor([&] { return form->screen() == monitor; }, 5000);
         form->setWindowState(Qt::WindowMaximized);
         return QTest::qWaitFor([&] { return form->screen() == monitor && FrameOnScreen(form).intersected(monitor->geometry()).size() == monitor->availableGeometry().size(); }, 10000);
     }
@@ -567,7 +567,7 @@ protected:
         QWidget *window = kind.open(form);
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window, 10000));
-        QTest::qWaitFor([window] { return FrameOnScreen(window) != QRect(window->mapToGlobal(QPoint(0, 0)), window->size()); }, 5000);
+        (void)QTest::qWaitFor([window] { return FrameOnScreen(window) != QRect(window->mapToGlobal(QPoint(0, 0)), window->size()); }, 5000);
         settle();
         return window;
     }
@@ -604,7 +604,7 @@ protected:
         QWidget *dialog = QApplication::activeModalWidget();
         if (!dialog || !QTest::qWaitForWindowExposed(dialog, 10000))
             return {QStringLiteral("no dialog opened")};
-        QTest::qWaitFor([dialog] { return FrameOnScreen(dialog) != QRect(dialog->mapToGlobal(QPoint(0, 0)), dialog->size()); }, 5000);
+        (void)QTest::qWaitFor([dialog] { return FrameOnScreen(dialog) != QRect(dialog->mapToGlobal(QPoint(0, 0)), dialog->size()); }, 5000);
         settle();
         shoot(monitor, shot);
         return besideTheMainWindow(dialog, monitor);

@@ -174,7 +174,7 @@ PostingOutcome PostingWizard::await(const PostingRun &run, int pressedAt)
         EXPECT_TRUE(screen.waitFor(Look::showing(QStringLiteral("Create an import file for your accounting system"), window))) << fails();
         EXPECT_TRUE(screen.click(Look::showing(QStringLiteral("Next >"), window))) << fails();
         EXPECT_TRUE(screen.waitFor(Look::showing(QStringLiteral("Invoice Number"), window))) << fails();
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
                 return startingNumber() != outcome.firstNumber;
             },

@@ -157,7 +157,7 @@ void OfficeDay::pauseForALook(const QString &step)
         return;
     const QString goOn = home.filePath(QStringLiteral("continue"));
     std::cout << "[ PAUSED   ] at " << step.toStdString() << " until " << goOn.toStdString() << " is made" << std::endl;
-    QTest::qWaitFor([&] { return QFile::exists(goOn); }, qEnvironmentVariableIntValue("VENDREL_ROAD_PAUSE_SECONDS") * 1000);
+    (void)QTest::qWaitFor([&] { return QFile::exists(goOn); }, qEnvironmentVariableIntValue("VENDREL_ROAD_PAUSE_SECONDS") * 1000);
 }
 
 void OfficeDay::startTheOfficeComputer()

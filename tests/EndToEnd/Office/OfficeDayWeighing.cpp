@@ -133,7 +133,7 @@ QMap<QString, QPair<int, double>> OfficeDay::todaysTotalsOnTheScreen()
     }
     std::optional<UiProbeClient::Rows> rows;
     // The table fills once the day's list has been read.
-    QTest::qWaitFor([&] { return (rows = screen.probe().rows(grid, mainWindow())) && !rows->rows.isEmpty(); }, 10000);
+    (void)QTest::qWaitFor([&] { return (rows = screen.probe().rows(grid, mainWindow())) && !rows->rows.isEmpty(); }, 10000);
     if (!rows)
         return totals;
     const int material = rows->column(QStringLiteral("Material ID"));

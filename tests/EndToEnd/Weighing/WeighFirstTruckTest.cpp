@@ -164,7 +164,7 @@ protected:
             const bool last = !probe.find(Look::showing(QStringLiteral("Finish"), wizard)).isEmpty();
             if (!press(last ? Look::showing(QStringLiteral("Finish"), wizard) : next, 5000))
                 break;
-            QTest::qWaitFor([&] { return screen->windows(wizard).isEmpty(); }, 1500);
+            (void)QTest::qWaitFor([&] { return screen->windows(wizard).isEmpty(); }, 1500);
         }
         if (!windowGoes(wizard, 15000)) {
             shot(QStringLiteral("01-wizard-stays"));
