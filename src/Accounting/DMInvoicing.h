@@ -7,7 +7,7 @@
 #include <vector>
 
 class QAction;
-class TRowsReadAlong;
+class TReadsAhead;
 class TVdTaxRate;
 namespace Data {
 class Connection;
@@ -72,21 +72,17 @@ private:
     void AddNetWeightTaxLines(Data::Query *query, int &category);
     // The tax's macros on a net-weight tax file, for the lines of that category.
     void SetNetWeightTaxMacros(Data::Query *query, const TVdTaxRate &tax, int category) const;
-    // The line files of the build read in one trip: beside the window in one work where the
+    // The line files of the build read in one trip: beside the window, into `ahead`, where the
     // connection reads beside (another computer may hold the ticket table they read), else where
     // the engine allows (see Data::Query::ReadTogether); the rows no open took are let go with the
-    // build.
-    void ReadLineFilesTogether();
-    // Opens a line file on the rows read for it beside the window when they are the rows of its
-    // statement as it stands, else on rows of a read of its own beside the window.
-    void OpenLineFile(Data::Query *query);
+    // build. Each line file then opens through InvoiceQueries::OpenBeside, on those rows where
+    // they are the rows of its statement as it stands.
+    void ReadLineFilesTogether(TReadsAhead &ahead);
     void AddInvoiceAmountTaxLines(int &category);
     void ConnectLocalSql();
     QString SqlStringLiteral(const QString &text) const;
 
     std::vector<Data::Query *> FQueries;
-    // The line files read beside the window for the build's opens to come, in their order.
-    std::vector<std::pair<Data::Query *, std::unique_ptr<TRowsReadAlong>>> FReadBeside;
     Data::MemTable *FFDMemTableInvoiceLineItem = nullptr;
     Data::MemTable *FDMemTableMaterialRate = nullptr;
     Data::MemTable *FDMemTableDeliveryRate = nullptr;

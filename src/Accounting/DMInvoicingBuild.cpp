@@ -9,6 +9,7 @@
 
 #include "Accounting/DMInvoicing.h"
 #include "Accounting/InvoiceQueries.h"
+#include "Database/ReadsAhead.h"
 #include "Database/RowsReadAlong.h"
 #include "Database/SideSessionWork.h"
 #include "Database/Lookups/DMLookupTables.h"
@@ -190,9 +191,9 @@ void TDMInvoicing::BuildInvoiceLineItems()
     const auto readAheadGoes = qScopeGuard([this] {
         for (Data::Query *query : FQueries)
             query->dropReadAhead();
-        FReadBeside.clear();
     });
-    ReadLineFilesTogether();
+    TReadsAhead lineFiles;
+    ReadLineFilesTogether(lineFiles);
     CopyRows(QueryInvoiceMaterialRate, FDMemTableMaterialRate);
     CopyRows(QueryInvoiceDeliveryRate, FDMemTableDeliveryRate);
     ApplyMinimumCharge(FDMemTableMaterialRate);
@@ -222,16 +223,15 @@ void TDMInvoicing::BuildInvoiceLineItems()
 // server together. A tax file's category follows the surcharge lines added before it: with a
 // summary surcharge it is known only after the rates are read, and the tax files read on their
 // own.
-void TDMInvoicing::ReadLineFilesTogether()
+void TDMInvoicing::ReadLineFilesTogether(TReadsAhead &ahead)
 {
     Data::Connection *program = QueryInvoiceMaterialRate->connection();
     const bool beside = program && ReadsGoBeside(*program);
     std::vector<Data::Query::PendingRead> reads;
-    FReadBeside.clear();
     // Each read is taken as its query stands now: a tax file's macros change from one to the next.
     const auto pend = [&](Data::Query *query) {
         if (beside)
-            FReadBeside.emplace_back(query, std::make_unique<TRowsReadAlong>(*query));
+            ahead.Add(*query);
         else
             reads.push_back(query->pendingRead());
     };
@@ -254,24 +254,8 @@ void TDMInvoicing::ReadLineFilesTogether()
         Data::Query::ReadTogether(reads);
         return;
     }
-    if (!ReadBesideTheWindow(*program, QStringLiteral("Reading"), QStringLiteral("Reading the invoice..."), [this](TSideWork &work) {
-            for (const auto &[query, read] : FReadBeside)
-                read->Read(work);
-        }))
+    if (!ahead.Read(*program, QStringLiteral("Reading the invoice...")))
         throw Data::AbortError();
-}
-
-void TDMInvoicing::OpenLineFile(Data::Query *query)
-{
-    for (auto read = FReadBeside.begin(); read != FReadBeside.end(); ++read) {
-        if (read->first != query || !read->second->Rows() || !read->second->ReadsTheStatementOf(*query))
-            continue;
-        const std::unique_ptr<TRowsReadAlong> taken = std::move(read->second);
-        FReadBeside.erase(read);
-        query->openFrom(*taken->Rows());
-        return;
-    }
-    InvoiceQueries::OpenBeside(*query);
 }
 
 void TDMInvoicing::SetNetWeightTaxMacros(Data::Query *query, const TVdTaxRate &tax, int category) const
@@ -288,7 +272,7 @@ void TDMInvoicing::CopyRows(Data::Dataset *source, Data::MemTable *target)
 {
     // An open source is not run again.
     if (auto *query = qobject_cast<Data::Query *>(source); query && !query->isActive())
-        OpenLineFile(query);
+        InvoiceQueries::OpenBeside(*query);
     else if (!source->isActive())
         source->open();
     source->first();
@@ -451,7 +435,7 @@ void TDMInvoicing::AddNetWeightTaxLines(Data::Query *query, int &category)
         if (tax->TaxType != TaxTypeNetWeight)
             continue;
         SetNetWeightTaxMacros(query, *tax, category++);
-        OpenLineFile(query);
+        InvoiceQueries::OpenBeside(*query);
         struct Close {
             Data::Query *query;
             ~Close() { query->close(); }

@@ -125,8 +125,9 @@ TEST_P(TicketPostingGroupings, TicketsShareAnInvoiceExactlyWhenTheirKeysMatch)
         EXPECT_EQ(invoiceDate(number), ch.GroupByDate ? (group.first() == 2 ? "2023-01-11" : "2023-01-10") : "2023-02-01") << c.name;
     }
     for (int ticket = 0; ticket < serials.size(); ++ticket)
-        if (!posted.contains(ticket))
+        if (!posted.contains(ticket)) {
             EXPECT_EQ(invoiceOf(serials.at(ticket)), -1) << c.name << " ticket " << ticket;
+        }
     EXPECT_EQ(invoiceRows(), c.invoices.size());
 }
 

@@ -162,7 +162,7 @@ TEST_P(DevicePagesInUseFit, ATabChosenWithTheMouseTakesTheKeysToAFieldOfItsPage)
                 return true;
         return false;
     };
-    for (const QString page : {QStringLiteral("Scale"), QStringLiteral("Card Reader")}) {
+    for (const QString &page : {QStringLiteral("Scale"), QStringLiteral("Card Reader")}) {
         SCOPED_TRACE(page.toStdString());
         Ui::NavBarItem *chosen = settingsPageItem(settings, page);
         ASSERT_NE(chosen, nullptr);

@@ -156,8 +156,9 @@ TEST_P(EveryStationInTheTileFits, EveryPageOfEachStation)
             TFrameUnattendedKiosk *kiosk = open(station);
             if (!kiosk)
                 continue;
-            if (GetParam() == SmallScreen && !fullScreen)
+            if (GetParam() == SmallScreen && !fullScreen) {
                 EXPECT_EQ(kiosk->size(), TouchScreenFit::TileRoomOnSmallScreen) << station.name;
+            }
             Ui::WizardControl *pages = pagesOf(kiosk);
             for (int page = 0; page < pages->pageCount(); ++page) {
                 show(pages, page);

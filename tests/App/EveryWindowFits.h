@@ -67,7 +67,7 @@ protected:
             return;
         ASSERT_NO_FATAL_FAILURE(startProgram());
         // Maximised by the window manager, on its own time.
-        QTest::qWaitFor([this] { return form->frameGeometry().size() == GetParam(); }, 5000);
+        (void)QTest::qWaitFor([this] { return form->frameGeometry().size() == GetParam(); }, 5000);
         settle();
     }
     void TearDown() override { stopProgram(); }
@@ -247,12 +247,14 @@ protected:
     // site reads the page with the answer.
     static void waitForThePagesAnswers(const QWidget *settings)
     {
-        if (const auto *modules = settings->findChild<TFrameSettingsSeaMAX *>(); modules && modules->isVisible())
+        if (const auto *modules = settings->findChild<TFrameSettingsSeaMAX *>(); modules && modules->isVisible()) {
             EXPECT_TRUE(QTest::qWaitFor([modules] { return modules->dxLayoutLabeledItemEnumDevicesCaption->text().contains(QLatin1String(" found in ")); }, 15000))
                 << "the module search did not answer";
-        if (const auto *cameras = settings->findChild<TFrameSettingsCamera *>(); cameras && cameras->isVisible())
+        }
+        if (const auto *cameras = settings->findChild<TFrameSettingsCamera *>(); cameras && cameras->isVisible()) {
             EXPECT_TRUE(QTest::qWaitFor([cameras] { return cameras->cxLabel1->text() != QLatin1String("Looking for cameras..."); }, 15000))
                 << "the camera search did not answer";
+        }
         settle();
     }
     // Signs in the signature window as a driver does, one stroke of the mouse across its surface,
@@ -332,8 +334,9 @@ protected:
             const bool written = !page->cxImageTest->picture().isNull();
             EXPECT_EQ(written, QImageWriter::supportedImageFormats().contains(format.toLower().toLatin1())) << format.toStdString();
             EXPECT_EQ(page->cxButtonSaveAs->isEnabled(), written) << format.toStdString();
-            if (!written)
+            if (!written) {
                 EXPECT_EQ(page->cxImageTest->emptyText(), QStringLiteral("This computer cannot write %1 images.").arg(format));
+            }
             faults << look(QStringLiteral("Settings / Signature Pad after a test capture in %1%2").arg(format, words));
         }
         answers->setClosesOtherDialogs(true);
@@ -374,7 +377,7 @@ protected:
                 return;
             waiting.stop();
             // Placed by the window manager, on its own time.
-            QTest::qWaitForWindowExposed(dialog, 5000);
+            (void)QTest::qWaitForWindowExposed(dialog, 5000);
             settle();
             faults << lookAtEachTab(place + QStringLiteral(" | ") + dialog->windowTitle(), dialog);
             const QWindow *owner = dialog->windowHandle() ? dialog->windowHandle()->transientParent() : nullptr;

@@ -40,7 +40,7 @@ protected:
         QStringList faults;
         bool seen = false, alerted = false;
         const auto lookAt = [&](QWidget *window) {
-            QTest::qWaitForWindowExposed(window, 5000);
+            (void)QTest::qWaitForWindowExposed(window, 5000);
             settle();
             faults << lookAtEachTab(place + QStringLiteral(" | ") + window->windowTitle(), window);
             const QWindow *owner = window->windowHandle() ? window->windowHandle()->transientParent() : nullptr;

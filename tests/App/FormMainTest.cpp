@@ -122,8 +122,9 @@ TEST_F(FormMainTest, ACameraNoteShowsWholeOnTheStatusBarAndGoes)
     EXPECT_EQ(form->width(), width);
     EXPECT_FALSE(form->dxStatusBar1->panel(4)->isVisible()) << "the note takes the memory gauge's room";
     for (int panel : {1, 2, 3, 5, 6})
-        if (auto *text = form->dxStatusBar1->textPanel(panel))
+        if (auto *text = form->dxStatusBar1->textPanel(panel)) {
             EXPECT_EQ(text->text(), text->panelText()) << "panel " << panel << " keeps its whole text";
+        }
     if (const QString folder = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !folder.isEmpty())
         form->grab().save(folder + "/camera-lost-status-bar.png");
 

@@ -26,14 +26,15 @@ TEST_F(FrameAboutTest, ShowsTheVersionFactsOfTheProgramFile)
     for (const Ui::MarkupLabel *none : {page.dxFormattedLabelURLUpdate, page.dxFormattedLabelURLSupportForum})
         EXPECT_FALSE(none->isVisibleTo(&page));
     for (const QLabel *label : page.findChildren<QLabel *>())
-        if (label != page.dxFormattedLabelURLOnlineDocs)
+        if (label != page.dxFormattedLabelURLOnlineDocs) {
             EXPECT_FALSE(label->text().contains("README")) << label->text().toStdString();
+        }
 }
 
 TEST_F(FrameAboutTest, ProductLabelIsOneAndAHalfTimesThePageFont)
 {
     TFrameAbout page;
-    for (const auto [size, expected] : {std::pair{9, 13}, std::pair{10, 15}}) {
+    for (const auto &[size, expected] : {std::pair{9, 13}, std::pair{10, 15}}) {
         QFont font = page.font();
         font.setPointSize(size);
         page.setFont(font);

@@ -563,8 +563,9 @@ TEST_F(LeavingAnEdit, AWeighingScreenAsksBeforeATypedTicketIsDroppedAndNoStaysWi
                 EXPECT_EQ(pad->fieldByName(QLatin1String(box.field))->asString(), QLatin1String(box.typed)) << "the ticket holds what was typed";
                 if (auto *memo = qobject_cast<QPlainTextEdit *>(typedInto))
                     EXPECT_EQ(memo->toPlainText(), QLatin1String(box.typed));
-                else if (auto *line = qobject_cast<QLineEdit *>(typedInto))
+                else if (auto *line = qobject_cast<QLineEdit *>(typedInto)) {
                     EXPECT_EQ(line->text(), QLatin1String(box.typed));
+                }
 
                 answers->setButton(Ui::mbYes);
                 before = answers->texts().size();

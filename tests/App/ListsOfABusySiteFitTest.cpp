@@ -156,7 +156,7 @@ TEST_P(ListsOfABusySite, TheRetailCountersSalesAndTheirLinesWithTheirNavigatorsI
     constexpr int lines = 24;
     ASSERT_NE(openTheWeighingScreen<TFrameTicketRetail>(5, [this] { ringUpSales(sales, lines); }), nullptr) << "the tile opened no retail screen";
     QStringList faults;
-    for (const QString visit : {QStringLiteral("opened"), QStringLiteral("back from Customers")}) {
+    for (const QString &visit : {QStringLiteral("opened"), QStringLiteral("back from Customers")}) {
         SCOPED_TRACE(visit.toStdString());
         if (visit != QStringLiteral("opened")) {
             home();
@@ -236,8 +236,9 @@ TEST_P(ListsOfABusySite, EachWeighingScreensIncompleteListAndItsNavigatorInView)
                     if (pages->tabText(tab) == QStringLiteral("Incomplete Tickets"))
                         pages->setCurrentIndex(tab);
             const auto *grain = qobject_cast<TFrameTicketAgri *>(screen);
-            if (grain && rows)
+            if (grain && rows) {
                 EXPECT_TRUE(shows(grain->WeighedInGrid, LoadsOfABusyDay)) << "the screen does not list the loads weighed in";
+            }
             settle();
             // The grain screen's loads are listed whether any wait or none, with room for three
             // of them whole.

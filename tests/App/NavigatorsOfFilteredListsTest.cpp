@@ -78,7 +78,7 @@ protected:
                                     Ui::VerticalGrid *inspector)
     {
         // The record's controls are laid out again once their group is greyed or back.
-        QTest::qWaitFor([&] { return recordKey->isEnabled() == rowShown; }, 2000);
+        (void)QTest::qWaitFor([&] { return recordKey->isEnabled() == rowShown; }, 2000);
         QStringList faults = inspectorFaults(at, table, key, rowShown, inspector);
         if (rowShown) {
             if (recordKey->text() != valueOf(table, key) || !recordKey->isEnabled())
@@ -250,7 +250,7 @@ TEST_P(NavigatorsOfFilteredLists, AStationsNextGoesOnWithTheCustomerShownMarked)
                 key(QString(c));
             typed += keys;
             const int shown = both && keys != QLatin1String("z") ? 1 : 0;
-            QTest::qWaitFor([&] { return table->filteredRecordCount() == shown; }, 3000);
+            (void)QTest::qWaitFor([&] { return table->filteredRecordCount() == shown; }, 3000);
             const QString at = QStringLiteral("%1, \"%2\" typed").arg(name, typed);
             if (field->text() != typed || table->filteredRecordCount() != shown || table->passes(table->dataSet()->currentRow()))
                 faults << at + QStringLiteral(" | the search reads \"%1\" and shows %2 rows, %3 among them").arg(field->text()).arg(table->filteredRecordCount()).arg(before);
@@ -267,7 +267,7 @@ TEST_P(NavigatorsOfFilteredLists, AStationsNextGoesOnWithTheCustomerShownMarked)
             key(QStringLiteral("Backspace"));
         for (const QChar c : chosen.toLower())
             key(QString(c));
-        QTest::qWaitFor([&] { return table->filteredRecordCount() == 1; }, 3000);
+        (void)QTest::qWaitFor([&] { return table->filteredRecordCount() == 1; }, 3000);
         if (both) {
             auto *rows = table->findChild<QTableView *>();
             QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualRect(rows->model()->index(0, 0)).center());

@@ -129,8 +129,9 @@ TEST_F(NoScaleSetUp, EveryWeighingScreenSaysSoUntilTheScalePageSetsOneUp)
         QLabel *note = noteOf(screen);
         ASSERT_NE(note, nullptr);
         EXPECT_NE(note->text(), QLatin1String("No scale is set up"));
-        if (note->isVisible())
+        if (note->isVisible()) {
             EXPECT_EQ(note->text(), QLatin1String("No data")) << "only the scale's own silence is told";
+        }
         auto *chooser = screen->findChild<QComboBox *>(QStringLiteral("cxLookupComboBoxScaleName"));
         ASSERT_NE(chooser, nullptr);
         EXPECT_EQ(chooser->count(), 1);

@@ -346,7 +346,7 @@ TEST_F(OwnWindowsStayOnScreen, TheCamerasWindowStaysAboveTheMainWindowAndLiveAft
     settle();
     stopProgram();
     ASSERT_NO_FATAL_FAILURE(startProgram());
-    QTest::qWaitFor([this] { return form->frameGeometry().size() == SmallScreen; }, 5000);
+    (void)QTest::qWaitFor([this] { return form->frameGeometry().size() == SmallScreen; }, 5000);
     settle();
     cameras = openTheCamerasWindow();
     ASSERT_TRUE(cameras) << "after the restart the weighing screen opened no Cameras window";
@@ -572,8 +572,9 @@ TEST_F(OwnWindowsOnTwoMonitors, EachOpensOnTheMonitorOfTheMainWindowAndKeepsNoPl
                 if (place.kept.isValid())
                     keepPlace(kind, place.kept);
                 std::unique_ptr<QWidget> window(open(kind));
-                if (place.usedAgain)
+                if (place.usedAgain) {
                     EXPECT_EQ(window->geometry(), place.kept) << "opens at " << where(window.get());
+                }
                 if (kind.standsApart) {
                     ASSERT_TRUE(window->windowHandle());
                     EXPECT_EQ(window->windowHandle()->transientParent(), nullptr) << "a terminal's window has a taskbar button of its own";
@@ -625,8 +626,9 @@ TEST_F(OwnWindowsOnTwoMonitors, EachOpensOnTheMonitorOfTheMainWindowAndKeepsNoPl
         EXPECT_EQ(window->screen(), first) << "opens at " << where(window.get());
         EXPECT_TRUE(QTest::qWaitFor([&] { return first->availableGeometry().contains(FrameOnScreen(window.get())); }, 5000))
             << "opens at " << where(window.get());
-        if (!kind.standsApart)
+        if (!kind.standsApart) {
             EXPECT_EQ(window->windowHandle()->transientParent(), form->windowHandle()) << "not kept above the main window";
+        }
     }
 }
 

@@ -99,8 +99,9 @@ protected:
         settings.Database = scratch->name();
         settings.User_Name = address->user;
         settings.Password = address->password;
-        if (pg && siteLogin)
+        if (pg && siteLogin) {
             ASSERT_NO_FATAL_FAILURE(keepRecordsAsTheSitesLogin(settings));
+        }
         settings.ODBCAdvanced = pg ? QStringLiteral("port=%1;connect_timeout=30").arg(address->port) : QStringLiteral("Port=%1").arg(address->port);
     }
     // As a site has it: the program logs in as a login that owns the site's database and no more,

@@ -544,8 +544,9 @@ TEST_P(TheKeyboardInTheTile, TheStationsScaleTheirFontsWithoutAWarning)
         home(kiosk);
     }
     EXPECT_TRUE(warnings.heard().isEmpty()) << warnings.heard().join('\n').toStdString();
-    if (GetParam() == SmallScreen)
+    if (GetParam() == SmallScreen) {
         EXPECT_TRUE(shrunk) << "no station's cards shrank with the keyboard open";
+    }
 }
 
 // The staff's keyboard key (the card stations have one) on every list page: it opens the keyboard

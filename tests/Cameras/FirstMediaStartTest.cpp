@@ -94,8 +94,9 @@ TEST(FirstMediaStart, TheWebCameraPageLooksForTheCamerasUntilTheStartIsOver)
     ASSERT_TRUE(WaitFor([&] { return page.cxLabel1->text() != QLatin1String("Looking for cameras..."); }, 10000));
     const qsizetype found = Video::VideoDevices().deviceNames().size();
     EXPECT_EQ(qsizetype(page.CameraControls.size()), found);
-    if (found == 0)
+    if (found == 0) {
         EXPECT_EQ(page.cxLabel1->text(), QStringLiteral("No cameras have been found."));
+    }
     const qint64 stalled = WindowAnswers::longestStallMs();
     EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms while the plugins were scanned";
 }

@@ -18,6 +18,7 @@
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/EngineFixture.h"
 #include "Platform/Data/Sql/Query.h"
+#include "support/Data/DetailReadsWatched.h"
 #include "support/Operator/ProgressBeside.h"
 #include "support/TableTaken.h"
 
@@ -47,9 +48,7 @@ protected:
         notes.setMasterSource(source.get());
         notes.setMasterFields(QStringLiteral("owner_id"));
         notes.open();
-        window.resize(300, 200);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_NO_FATAL_FAILURE(ShowOfficeWindow(window));
     }
     void TearDown() override
     {
@@ -143,6 +142,32 @@ TEST_P(DetailReadsBesideOnAServer, AStationsListWaitsWithoutAProgressWindow)
     EXPECT_GT(waited.elapsed(), 700) << "the read did not wait for the table";
     EXPECT_FALSE(progressShown);
     EXPECT_EQ(shownNotes(), QStringList{"second"});
+}
+
+// The list of owners closes (its window goes, its selection is set anew) while another computer
+// holds the notes' table: the notes go with it and nothing is read for an owner that is no more,
+// so nothing waits; once the owners open again the first owner's notes are read as before.
+TEST_P(DetailReadsBesideOnAServer, ClosingTheMasterReadsNothing)
+{
+    ASSERT_EQ(shownNotes(), QStringList{"first"});
+    TableTakenByAnotherComputer taking(*connection, QStringLiteral("owner_note"), 8000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return taking.took(); }, 5000));
+    const DetailReadsWatched reads;
+    QElapsedTimer closing;
+    closing.start();
+    owners.close();
+    const qint64 closedMs = closing.elapsed();
+    EXPECT_LT(closedMs, 1000) << "closing the owners waited on the notes' table";
+    EXPECT_TRUE(reads.readForAClosedMaster().isEmpty()) << "read for the closed owners: " << reads.readForAClosedMaster().join(", ").toStdString();
+    EXPECT_FALSE(ShownProgressBeside());
+    EXPECT_TRUE(notes.isActive());
+    EXPECT_EQ(shownNotes(), QStringList{});
+    taking.letGo();
+    owners.open();
+    for (int owner = 1; owner <= 3; ++owner)
+        owners.appendRecord({owner});
+    owners.first();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownNotes() == QStringList{"first"}; }, 10000)) << shownNotes().join(' ').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DetailReadsBesideOnAServer, testing::Values(TestEngine::PostgreSQL, TestEngine::MariaDB), EngineName);

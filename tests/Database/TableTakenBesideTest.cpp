@@ -31,9 +31,7 @@ protected:
         connection->execSQL(QStringLiteral("CREATE TABLE taken_note (row_id INTEGER PRIMARY KEY, note VARCHAR(20))"));
         connection->execSQL(QStringLiteral("INSERT INTO taken_note (row_id, note) VALUES (1, 'first')"));
         other = secondConnection();
-        window.resize(400, 300);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_NO_FATAL_FAILURE(ShowOfficeWindow(window));
     }
     void TearDown() override
     {

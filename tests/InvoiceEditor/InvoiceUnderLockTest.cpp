@@ -159,8 +159,9 @@ TEST_P(InvoiceUnderLock, AChangeThatWaitsTooLongIsToldAndWritesNothing)
         expectAsBefore();
         dialogsAtStart = answerer->texts().size();
     }
-    if (db()->rdbmsKind() == Data::Engine::MySQL)
+    if (db()->rdbmsKind() == Data::Engine::MySQL) {
         EXPECT_EQ(db()->execSQLScalar("SELECT @@SESSION.innodb_lock_wait_timeout").toInt(), 50);
+    }
 }
 
 // The server drops the waiting session after the tickets were written and while the invoice's

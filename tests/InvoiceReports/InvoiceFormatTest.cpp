@@ -135,11 +135,8 @@ TEST_P(InvoiceDesignerWhileTheTableIsTaken, TheWindowAnswersAndTheDesignerHasThe
 {
     ASSERT_NO_FATAL_FAILURE(twoInvoicesAndTheShippedLayout());
     const int before = int(answerer->texts().size());
-    // The office's window the operator opens the designer from.
     QWidget window;
-    window.resize(400, 300);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_NO_FATAL_FAILURE(ShowOfficeWindow(window));
     DesignerCloser opened;
     const TakenOverAndOverDuringTheAction run = WhileTheTableIsTakenOverAndOver(
         *db(), QStringLiteral("shipment_ticket"), [&] { report->DesignInvoice("shipment_ticket", -1); }, [&] { return !opened.opened().isEmpty(); });

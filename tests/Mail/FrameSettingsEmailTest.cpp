@@ -68,7 +68,7 @@ TEST_F(FrameSettingsEmailTest, ANewComputerWithoutAServerShowsSmtpSwitchedOff)
         EXPECT_FALSE(page->cxButtonEmailSend->isEnabled());
         if (const QString folder = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !folder.isEmpty()) {
             page->show();
-            QTest::qWaitForWindowExposed(page.get());
+            (void)QTest::qWaitForWindowExposed(page.get());
             page->grab().save(folder + "/email-settings-new-computer.png");
         }
     }

@@ -410,8 +410,9 @@ TEST_F(FrameMapTest, SearchAnswersThatFindNothingOrFailAreToldAndLeaveTheMapWher
     DMLog->Flush();
     for (const QString &file : {DMLog->GetDayFileName(), DMLog->GetDayTextFileName()}) {
         QFile log(file);
-        if (log.open(QIODevice::ReadOnly))
+        if (log.open(QIODevice::ReadOnly)) {
             EXPECT_FALSE(log.readAll().contains(SecretKey.toUtf8())) << file.toStdString();
+        }
     }
     delete DMLog;
     DMLog = nullptr;

@@ -384,7 +384,7 @@ TEST_F(FieldLayoutTest, StrayByteLeavesTheUtf8TextsOfTheLayoutAlone)
               QStringLiteral("skipped: Line 11: the attribute \"Hint\" of TfrxMemoView is no UTF-8 text; it is read as Windows-1252\n"
                              "pages: 1\n"));
     const QString text = allText(ReadPdfWords(pdf));
-    for (const QString expected : {QStringLiteral("Carrière de François"), QStringLiteral("Çaçous – Łódź – Straße 12"),
+    for (const QString &expected : {QStringLiteral("Carrière de François"), QStringLiteral("Çaçous – Łódź – Straße 12"),
                                    QStringLiteral("Total (gap 3) 1234,56 EUR, paying by gqpy")})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " missing from " << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Ã"))) << text.toStdString();

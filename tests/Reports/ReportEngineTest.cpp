@@ -302,8 +302,9 @@ TEST_F(ReportEngineTest, ALayoutFileIsReadAgainOnlyAfterItChanged)
         file.write(LayoutXml("<TfrxMasterData Name=\"MD\" Top=\"0\" Height=\"20\" DataSetName=\"Load\">"
                              + memo("L", label) + "</TfrxMasterData>"));
         ASSERT_TRUE(file.flush());
-        if (modified.isValid())
+        if (modified.isValid()) {
             ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+        }
     };
     const auto printed = [&] {
         EXPECT_TRUE(report.loadFromFile(path));

@@ -125,8 +125,9 @@ TEST_F(SqlAnywhereMakingTest, AnEngineThatIsMissingOrStopsIsToldWithWhatItSaidAn
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(tools.filePath(QStringLiteral("dbeng17")));
-        if (c.body)
+        if (c.body) {
             ASSERT_NO_FATAL_FAILURE(standIn(c.body, c.wholeScript));
+        }
         toldOfTheFile();
         QElapsedTimer took;
         took.start();

@@ -332,8 +332,9 @@ TEST_P(TicketEditor, AGridExportedToPdfNamesItsTicketsOnEveryPageAndReadsWhole)
         EXPECT_TRUE(ReadsAsWords(drawn, caption)) << caption.toStdString() << " in:\n" << drawn.toStdString();
     for (const QStringList &row : table.rows)
         for (const QString &value : row)
-            if (!value.trimmed().isEmpty())
+            if (!value.trimmed().isEmpty()) {
                 EXPECT_TRUE(ReadsAsWords(drawn, value)) << value.toStdString() << " in:\n" << drawn.toStdString();
+            }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TicketEditor, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
@@ -429,9 +430,10 @@ protected:
         QWidget *row = built("dxLayoutControl1GroupNavigator");
         ASSERT_NE(row, nullptr) << state;
         for (QWidget *control : row->findChildren<QWidget *>())
-            if (control->isVisible() && (qobject_cast<QToolButton *>(control) || qobject_cast<Ui::DBNavigator *>(control)))
+            if (control->isVisible() && (qobject_cast<QToolButton *>(control) || qobject_cast<Ui::DBNavigator *>(control))) {
                 EXPECT_LE(control->mapTo(editor, QPoint(control->width() - 1, 0)).x(), editor->width() - 1)
                     << state << control->objectName().toStdString();
+            }
     }
 
     QFont font;
@@ -449,8 +451,9 @@ TEST_P(TicketEditorPage, FitsTheSmallScreensWithTheFilterPanelOpenOrClosed)
         openOn(screen.page);
         QWidget *filter = built("dxLayoutGroup1");
         ASSERT_NE(filter, nullptr);
-        if (screen.filterWidth)
+        if (screen.filterWidth) {
             EXPECT_EQ(filter->width(), screen.filterWidth) << size;
+        }
         EXPECT_GE(filter->width(), 300) << size;
         EXPECT_LE(filter->width(), 380) << size;
         expectWhole(size + "filter panel open");

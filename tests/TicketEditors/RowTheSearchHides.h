@@ -47,7 +47,7 @@ inline QStringList RowTheSearchHidesFaults(const QString &place, TFrameEditor *e
     }
     list->showFindPanel();
     QLineEdit *search = nullptr;
-    QTest::qWaitFor([&] {
+    (void)QTest::qWaitFor([&] {
         const QWidget *panel = list->findChild<QWidget *>(QStringLiteral("FindPanel"));
         return panel && (search = panel->findChild<QLineEdit *>()) != nullptr && search->isVisible();
     }, 3000);

@@ -305,9 +305,7 @@ protected:
     void expectEachRoadBesideTheWindow(const std::vector<Road> &roads, const std::function<void()> &afresh)
     {
         QWidget window;
-        window.resize(400, 300);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_NO_FATAL_FAILURE(ShowOfficeWindow(window));
         for (const Road &c : roads) {
             SCOPED_TRACE(c.road);
             afresh();
@@ -339,11 +337,8 @@ TEST_P(TicketDesignerWhileTheTableIsTaken, TheWindowAnswersAndTheDesignerHasTheN
         {"standard", [&] { report->DesignTicket(QStringLiteral("tickets_a"), -1); }, report->FDQueryTicket},
         {"agricultural", [&] { agri->DesignTicket(QStringLiteral("tickets_a"), -1); }, agri->FDQueryTicket},
     };
-    // The office's window the operator opens the designer from.
     QWidget window;
-    window.resize(400, 300);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_NO_FATAL_FAILURE(ShowOfficeWindow(window));
     for (const auto &c : designers) {
         SCOPED_TRACE(c.designer);
         DesignerCloser designer;

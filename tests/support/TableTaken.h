@@ -3,6 +3,7 @@
 #include <QString>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 #include <atomic>
 #include <chrono>
@@ -212,6 +213,15 @@ struct TakenOverAndOverDuringTheAction {
     // What the action leads to showed within 15 s, no progress window left.
     bool shown = false;
 };
+
+// The office's window the operator works from (a designer, an editor, a print is opened from
+// it), shown and exposed: the window's answers are watched on a window the screen shows.
+inline void ShowOfficeWindow(QWidget &window)
+{
+    window.resize(400, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+}
 
 // The operator's action (a store, a delete, opening the designer) on a shown window of the
 // program's while another computer takes `table` over and over, from before the action begins,

@@ -90,13 +90,6 @@ Data::Query *TicketReportDatasets::makeTicketQuery(const char *name, const char 
     m_ticketQuery = makeQuery(name, userName);
     m_ticketSource = new Data::DataSource(m_ticketQuery, m_owner);
     m_ticketSource->setObjectName(QStringLiteral("DataSourceTicket"));
-    // The queries that follow the ticket close before it: left open, one linked by a parameter
-    // would read its rows again for the closed ticket, on the window's thread, as it closes.
-    QObject::connect(m_ticketQuery, &Data::Dataset::beforeClose, m_ticketQuery, [followers = m_followers](Data::Dataset *) {
-        for (const QPointer<Data::Query> &query : *followers)
-            if (query)
-                query->close();
-    });
     return m_ticketQuery;
 }
 
@@ -110,7 +103,6 @@ Data::Query *TicketReportDatasets::makeQuery(const char *name, const char *userN
         query->setIndexFieldNames(indexFields);
         query->setMasterSource(m_ticketSource);
         query->setMasterFields(masterFields);
-        m_followers->append(query);
     }
     if (userName) {
         auto *dataset = new Report::ReportDataset(QString::fromLatin1(userName), query, m_owner);

@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <memory>
 
 class QAction;
 class QObject;
@@ -168,8 +167,6 @@ private:
     Report::ReportEngine *m_report;
     Data::Query *m_ticketQuery = nullptr;
     Data::DataSource *m_ticketSource = nullptr;
-    // The queries that follow the ticket query through its data source.
-    std::shared_ptr<QList<QPointer<Data::Query>>> m_followers = std::make_shared<QList<QPointer<Data::Query>>>();
     QList<Report::ReportDataset *> m_reportDatasets;
 };
 

@@ -311,9 +311,6 @@ void TDMReportCustomTicketRetail::RelatedQueryAfterOpen(Data::Dataset *dataSet)
 
 void TDMReportCustomTicketRetail::selectTickets(const QString &tableName, const QString &range, const QString &whereClause)
 {
-    // The datasets that follow the ticket by its serial number are closed first: left open, each
-    // would read its rows again for the closed ticket, on the window's thread, as it closes.
-    closeRelated();
     FDQueryTicket->close();
     FDQueryTicket->macroByName(SerialNumberRange).setAsRaw(range);
     FDQueryTicket->macroByName(TableName).setAsIdentifier(tableName);

@@ -293,8 +293,9 @@ TEST_P(DMSageTest, FileNames)
         EXPECT_TRUE(readAll(QDir(folder).filePath(c.expected)).startsWith(crlfLines(OrderFieldNames)));
         EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(c.expectedAR)));
         EXPECT_EQ(dialogs.texts().size(), 1);
-        if (c.description.isEmpty())
+        if (c.description.isEmpty()) {
             EXPECT_EQ(sage->TableDescription, QStringLiteral("shipment_ticket"));
+        }
         QDir::setCurrent(before);
     }
 }

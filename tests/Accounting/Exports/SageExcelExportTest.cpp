@@ -182,8 +182,9 @@ TEST_P(SageExcelExportTest, TheFileNameKeepsTheWholeDescriptionAndAGivenNameStan
         module->CreateImportFile();
         EXPECT_EQ(module->FileName, c.expected);
         EXPECT_TRUE(QFileInfo::exists(c.expected)) << qPrintable(c.expected);
-        if (c.description.isEmpty())
+        if (c.description.isEmpty()) {
             EXPECT_EQ(module->TableDescription, "shipment_ticket");
+        }
     }
 }
 

@@ -56,7 +56,7 @@ TEST_P(OwedImportFile, APostingKilledBeforeItsFileOwesTheFileUntilTheInvoicesTil
             finish();
             // The run is told its sessions ended while they are still being ended: the process
             // ends with them, as the stopped computer does, and not here.
-            QTest::qWaitFor([] { return false; }, 20000);
+            (void)QTest::qWaitFor([] { return false; }, 20000);
             std::_Exit(0);
         },
         testing::ExitedWithCode(9), "");
@@ -359,7 +359,7 @@ TEST_P(OwedImportFile, AProgramKilledTheMomentItsFileIsInPlaceOwesNoFileAtTheNex
             finish();
             // The run is told its sessions ended while they are still being ended: the process
             // ends with them, as the stopped computer does, and not here.
-            QTest::qWaitFor([] { return false; }, 20000);
+            (void)QTest::qWaitFor([] { return false; }, 20000);
             std::_Exit(0);
         },
         testing::ExitedWithCode(9), "");

@@ -124,10 +124,12 @@ TEST_P(PostingUnderLock, TheWaitingComputerIsToldWithinTenSeconds)
     EXPECT_LT(told, 10000) << "told after " << told << " ms";
     EXPECT_EQ(f->cxFormattedLabelInvoiceCount->markup(), "Total invoices created: [b]0[/b]");
     letGo();
-    if (GetParam() == TicketEngine::MariaDB)
+    if (GetParam() == TicketEngine::MariaDB) {
         EXPECT_EQ(db()->execSQLScalar("SELECT @@SESSION.innodb_lock_wait_timeout").toInt(), 50);
-    if (GetParam() == TicketEngine::SQLite)
+    }
+    if (GetParam() == TicketEngine::SQLite) {
         EXPECT_EQ(db()->execSQLScalar("PRAGMA busy_timeout").toInt(), 10000);
+    }
 }
 
 // The run waits for the held tickets beside the window: the window goes on answering (the
@@ -171,8 +173,9 @@ TEST_P(PostingUnderLock, TheWaitGoesOnBesideTheWindowAndItsCancelPostsNothing)
     EXPECT_EQ(db()->execSQLScalar("SELECT COUNT(*) FROM tickets_a WHERE invoice_number = 500").toInt(), 2);
     EXPECT_EQ(f->cxTextEditNextInvoiceNumber->text(), "501");
     // PostgreSQL's run switches the table's triggers off; the others' triggers tell of the change.
-    if (GetParam() == TicketEngine::SQLite)
+    if (GetParam() == TicketEngine::SQLite) {
         EXPECT_TRUE(heard.contains(QStringLiteral("UpdateTicket"))) << heard.join('|').toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PostingUnderLock, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),

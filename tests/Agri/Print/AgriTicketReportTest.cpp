@@ -211,8 +211,9 @@ TEST_P(AgriTicketReport, AScriptOfTheSitesOwnAddsAColumnUnderItsName)
     custom_report.SelectTicket("tickets_a", 1);
     Data::Field *bonus = custom_report.FDQueryTicket->fieldByName("bonus");
     EXPECT_EQ(bonus->asInteger(), 1);
-    if (GetParam() == TicketEngine::PostgreSQL)
+    if (GetParam() == TicketEngine::PostgreSQL) {
         EXPECT_EQ(bonus->dataType(), Data::FieldType::Integer) << "a 64-bit column arrives as a 32-bit integer";
+    }
     bool offered = false;
     for (const auto &[name, alias] : custom_report.frxReport1->findDataset("Ticket")->fieldAliases())
         offered = offered || name == "moisture_pct";

@@ -349,8 +349,9 @@ TEST_P(AgriScreenComplete, EveryActionWorksAfterAnyOtherAndStoresItsLoadOnce)
             const qsizetype alerted = ShownAlertTexts().size();
             const int waitingBefore = waiting();
             const int previous = newest();
-            if (step.weight)
+            if (step.weight) {
                 ASSERT_NO_FATAL_FAILURE(weigh(step.weight));
+            }
             switch (step.act) {
             case Act::WeighIn:
                 ASSERT_NO_FATAL_FAILURE(typeTruck(step.truck));

@@ -272,8 +272,9 @@ TEST_P(AgriScreenComplete, OverTheAllowedWeightTheOperatorIsAskedOrRefused)
         else
             EXPECT_TRUE(questions.isEmpty()) << questions.join("|").toStdString();
         ASSERT_EQ(tickets(), c.storedOverload < 0 ? 0 : 1);
-        if (c.storedOverload >= 0)
+        if (c.storedOverload >= 0) {
             EXPECT_EQ(stored("SELECT overload FROM grain_a").toInt(), c.storedOverload);
+        }
     }
 }
 

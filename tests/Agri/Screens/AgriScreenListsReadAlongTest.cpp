@@ -5,6 +5,7 @@
 // told, the lists show the new load and ticket, and each ticket's PDF copy carries its stored
 // weights and its truck.
 #include "AgriScreenCompleteFixture.h"
+#include "support/Data/DetailReadsWatched.h"
 #include "support/Data/PdfWords.h"
 #include "support/Data/WeightsTicketLayout.h"
 #include "MasterData/Modules/DMTruck.h"
@@ -131,12 +132,14 @@ TEST_P(AgriScreenListsReadAlong, WeighInWeighOutAndOnePassWhileTheirTableIsTaken
     const int number = stored(QStringLiteral("SELECT ticket_number FROM grain_a WHERE serial_number = %1").arg(screen->LastSerialNumber)).toInt();
     const QString copy = dir.filePath(QStringLiteral("grain_a/S%1.pdf").arg(number));
     ASSERT_TRUE(QFile::remove(copy));
+    const DetailReadsWatched reads;
     const TakenOverAndOverDuringTheAction again = WhileTheTableIsTakenOverAndOver(
         *db(), QStringLiteral("grain_a_image_driver_signature"), [&] { screen->ActionPrintLastTicket->trigger(); },
         [&] { return QFileInfo::exists(copy); });
     EXPECT_TRUE(again.shown) << "Last Ticket wrote no copy";
     EXPECT_GT(again.takings, 1);
     EXPECT_LT(again.stalledMs, 1000) << "the window did not answer for " << again.stalledMs << " ms";
+    EXPECT_TRUE(reads.readForAClosedMaster().isEmpty()) << "read again as the ticket closed" << ": " << reads.readForAClosedMaster().join(", ").toStdString();
     ASSERT_EQ(tickets(), 2);
     EXPECT_EQ(stored("SELECT net FROM grain_a WHERE serial_number = (SELECT MIN(serial_number) FROM grain_a)").toInt(), 18000);
     EXPECT_EQ(stored(QStringLiteral("SELECT gross FROM grain_a WHERE serial_number = %1").arg(screen->LastSerialNumber)).toInt(), 30000);

@@ -374,10 +374,12 @@ TEST_P(AgriScreenPrint, LastTicketPrintsPreviewsOrSkipsAsTheRowAndTheSettingsSay
         printed += c.jobs;
         EXPECT_TRUE(jobsSettleAt(printed)) << c.what;
         EXPECT_EQ(printTold(), QStringLiteral("Print: ") + QLatin1String(c.told)) << c.what;
-        if (c.previews > 0)
+        if (c.previews > 0) {
             EXPECT_EQ(report->ShowPrintDialog, !Report::IsReportPrinter(c.row.printer)) << c.what << ": the dialog picks another printer";
-        if (c.row.pdfWrite)
+        }
+        if (c.row.pdfWrite) {
             EXPECT_TRUE(QFileInfo::exists(dir.filePath("pdf/1234.pdf"))) << c.what << ": its copy is written either way";
+        }
     }
 }
 

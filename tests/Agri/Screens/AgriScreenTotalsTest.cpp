@@ -180,8 +180,9 @@ TEST_P(AgriScreenTotals, TheTicketListNamesItsColumnsInWordsAlsoAfterAnotherDay)
         }
         EXPECT_EQ(captionOf("moisture"), "Moisture %");
         for (const Ui::GridColumn *column : view->columns())
-            if (column->visible)
+            if (column->visible) {
                 EXPECT_FALSE(column->shownCaption().contains(QLatin1Char('_'))) << "a raw column name: " << column->shownCaption().toStdString();
+            }
     }
 }
 
@@ -209,8 +210,9 @@ TEST_P(AgriScreenTotals, EachTotalNamesItsColumnsInWordsAlsoAfterAnotherDay)
             EXPECT_TRUE(shown.filter(raw).isEmpty()) << grouping << ": " << shown.join(", ").toStdString();
             EXPECT_TRUE(shown.contains(QStringLiteral("Quantity (ton)")) && shown.contains(QStringLiteral("Net After Shrink (ton)")))
                 << grouping << ": " << shown.join(", ").toStdString();
-            if (QLatin1String(grouping) == QLatin1String("Material"))
+            if (QLatin1String(grouping) == QLatin1String("Material")) {
                 EXPECT_EQ(shown, byMaterial);
+            }
         }
     }
 }

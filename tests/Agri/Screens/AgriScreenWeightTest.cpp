@@ -187,8 +187,9 @@ TEST_P(AgriScreenWeight, TheScaleNameShowsOnlyWhereThereIsAChoice)
         screen->TimerOpenScaleTimer();
         EXPECT_EQ(screen->dxLayoutItemScaleName->isVisible(), c.chooserShown);
         EXPECT_EQ(screen->dxLayoutItemNoData->isVisible(), c.noScaleTold);
-        if (c.noScaleTold)
+        if (c.noScaleTold) {
             EXPECT_EQ(screen->cxLabelNoData->text(), "No scale is set up");
+        }
         screen.reset();
     }
 }

@@ -264,8 +264,9 @@ protected:
         ASSERT_TRUE(screen().click(Look::named(QStringLiteral("BackButton"), main()), 30000)) << fails();
         ASSERT_TRUE(screen().click(Look::named(QStringLiteral("dxTileControl1ItemEditorTickets"), main()), 30000)) << fails();
         ASSERT_TRUE(screen().clickCell(grid, main(), QStringLiteral("Ticket Number"), number)) << fails();
-        if (screen().probe().find(Look::named(inspector, main())).isEmpty())
+        if (screen().probe().find(Look::named(inspector, main())).isEmpty()) {
             ASSERT_TRUE(screen().click(Look::named(QStringLiteral("cxButtonLayoutVisibleInspector"), main()))) << fails();
+        }
         ASSERT_TRUE(screen().waitFor(Look::named(inspector, main()))) << fails();
         // The inspector alone, as tall as the screen allows: the grading rows come into view.
         ASSERT_TRUE(screen().click(Look::named(QStringLiteral("cxButtonLayoutVisibleGrid"), main()))) << fails();
@@ -438,8 +439,9 @@ TEST_P(GrainLoad, ALoadIsWeighedInGradedAndWeighedOutPrintedAgainAndASecondLoadI
         QStringList copies;
         EXPECT_TRUE(QTest::qWaitFor([&] { return !(copies = pdfs()).isEmpty() && QFileInfo(copies.last()).lastModified() > pressed; }, 30000));
         const QString number = database().scalar(QStringLiteral("SELECT ticket_number FROM \"%1\" WHERE serial_number = %2").arg(table).arg(first)).toString();
-        if (!copies.isEmpty())
+        if (!copies.isEmpty()) {
             EXPECT_TRUE(PdfText(copies.last()).simplified().contains(QStringLiteral("Ticket #: %1 ").arg(number))) << PdfText(copies.last()).toStdString();
+        }
         EXPECT_TRUE(printedJob().contains("%%EOF"));
     }
     EXPECT_EQ(tickets(), 1) << "a copy stores nothing";

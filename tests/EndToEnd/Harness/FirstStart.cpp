@@ -41,8 +41,9 @@ void WalkTheGettingStartedWizard(OfficeComputer &computer, SiteSystem system, Fi
     const std::optional<ShownThing> radio = screen.waitFor(Look::showing(choice, wizard), 15000);
     ASSERT_TRUE(radio) << screen.why().toStdString();
     told.chose = radio->enabled;
-    if (told.chose)
+    if (told.chose) {
         ASSERT_TRUE(screen.click(Look::showing(choice, wizard))) << screen.why().toStdString();
+    }
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             const QList<ShownThing> chosen = screen.probe().find(Look::showing(choice, wizard));

@@ -29,8 +29,9 @@ void PostingWizard::prepare(const PostingRun &run)
         return !found.isEmpty() && found.first().checked;
     };
     const auto choose = [&](const QString &name) {
-        if (!isChecked(name))
+        if (!isChecked(name)) {
             EXPECT_TRUE(screen.click(Look::named(name, window))) << fails();
+        }
         EXPECT_TRUE(QTest::qWaitFor([&] { return isChecked(name); }, 5000)) << name.toStdString() << " is not chosen";
     };
     int page = 0;
@@ -42,8 +43,9 @@ void PostingWizard::prepare(const PostingRun &run)
     };
     // A wizard that posted before starts again from its first page.
     if (!screen.probe().find(Look::showing(QStringLiteral("Restart"), window)).isEmpty()
-        && screen.probe().find(Look::showing(QStringLiteral("Post Tickets Wizard"), window)).isEmpty())
+        && screen.probe().find(Look::showing(QStringLiteral("Post Tickets Wizard"), window)).isEmpty()) {
         ASSERT_TRUE(screen.click(Look::showing(QStringLiteral("Restart"), window))) << fails();
+    }
     ASSERT_TRUE(screen.waitFor(Look::showing(QStringLiteral("Post Tickets Wizard"), window), 15000)) << fails();
     ASSERT_NO_FATAL_FAILURE(next(QStringLiteral("Ticket Table")));
     ASSERT_NO_FATAL_FAILURE(next(QStringLiteral("Choose Payment Terms")));
@@ -89,14 +91,16 @@ void PostingWizard::prepare(const PostingRun &run)
     if (!isChecked(QStringLiteral("cxCheckBoxExport")))
         choose(QStringLiteral("cxCheckBoxExport"));
     choose(run.target);
-    if (!run.taxCode.isEmpty())
+    if (!run.taxCode.isEmpty()) {
         ASSERT_TRUE(screen.typeInto(Look::named(QStringLiteral("cxComboBoxQuickBooksTaxCode"), window), run.taxCode, QStringLiteral("Tab"))) << fails();
+    }
     ASSERT_TRUE(screen.typeInto(Look::named(QStringLiteral("cxButtonEditImportFileFolderName"), window),
                                 QDir::toNativeSeparators(m_importFolder), QStringLiteral("Tab")))
         << fails();
     ASSERT_NO_FATAL_FAILURE(next(QStringLiteral("Invoice Number")));
-    if (!run.number.isEmpty())
+    if (!run.number.isEmpty()) {
         ASSERT_TRUE(screen.typeInto(Look::named(QStringLiteral("cxTextEditNextInvoiceNumber"), window), run.number)) << fails();
+    }
     if (m_pageShot)
         m_pageShot(QStringLiteral("page-%1").arg(page));
 }
@@ -170,7 +174,7 @@ PostingOutcome PostingWizard::await(const PostingRun &run, int pressedAt)
         EXPECT_TRUE(screen.waitFor(Look::showing(QStringLiteral("Create an import file for your accounting system"), window))) << fails();
         EXPECT_TRUE(screen.click(Look::showing(QStringLiteral("Next >"), window))) << fails();
         EXPECT_TRUE(screen.waitFor(Look::showing(QStringLiteral("Invoice Number"), window))) << fails();
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
                 return startingNumber() != outcome.firstNumber;
             },

@@ -110,7 +110,7 @@ bool ProbedScreen::clickNavLink(const QString &link, const QString &window, int 
     const Look shown = Look::named(link, window);
     const Look more = Look::named(link.section(QLatin1Char('_'), 0, 0) + QStringLiteral("More"), window);
     bool inMore = false;
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] {
             if (!m_probe.find(shown).isEmpty())
                 return true;
@@ -340,7 +340,7 @@ std::optional<QString> ProbedScreen::answerBox(const QString &titlePattern, cons
     if (!click(Look::showing(button, window).ofClass(QStringLiteral("QAbstractButton")), 5000))
         return std::nullopt;
     // A box of the same title may follow this one; the window id tells them apart.
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] {
             for (const ShownThing &shown : m_probe.windows())
                 if (shown.windowId == box->windowId)

@@ -394,8 +394,9 @@ void KioskRoad::eachReadingIsRefused(const QList<RefusedReading> &readings, cons
         if (refusedPage)
             refusedPage();
         shot(QStringLiteral("refused-") + QString::fromLatin1(reading.name).remove(QLatin1Char(',')).remove(QLatin1Char(' ')));
-        if (!stillOne.isEmpty())
+        if (!stillOne.isEmpty()) {
             EXPECT_EQ(storedTickets(stillOne), 1) << stillOne.toStdString();
+        }
         EXPECT_EQ(storedTickets(), stored);
     }
 }

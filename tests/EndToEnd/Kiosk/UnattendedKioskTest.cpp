@@ -141,8 +141,9 @@ protected:
             const auto window = screen.waitForWindow(QStringLiteral("^Unattended Kiosk$"), 5000);
             return window && window->rect.width() >= 1366;
         };
-        if (!fullScreen())
+        if (!fullScreen()) {
             ASSERT_TRUE(screen.keyIn(QStringLiteral("^Unattended Kiosk$"), QStringLiteral("F11")));
+        }
         ASSERT_TRUE(QTest::qWaitFor(fullScreen, 10000)) << screen.shownWindows().toStdString();
     }
     // A touch weigh-in of the truck at that weight, to its "Weighed In" words.

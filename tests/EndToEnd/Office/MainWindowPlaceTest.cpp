@@ -177,8 +177,9 @@ TEST_F(MainWindowPlace, SizedToTheWorkAreaFromMaximisedTheFrameFillsTheScreen)
     for (const auto &c : cases) {
         const QString name = QStringLiteral("%1x%2%3").arg(c.screen.width()).arg(c.screen.height()).arg(c.loaded ? "-loaded" : "");
         SCOPED_TRACE(name.toStdString());
-        if (!computer)
+        if (!computer) {
             ASSERT_NO_FATAL_FAILURE(startOn(c.screen));
+        }
         // Sized to the work area before, the window opens normal: the user maximises it again.
         if (const ShownMainWindow shown = settledMainWindow(); !shown.maximized)
             toggleMaximised(shown);
@@ -215,8 +216,9 @@ TEST_F(MainWindowPlace, ASizePresetLargerThanTheScreenIsFittedAndCentred)
     for (const QSize &screenSize : {SmallScreen, OfficeScreen}) {
         const QRect whole(QPoint(), screenSize);
         SCOPED_TRACE(Describe(whole).toStdString());
-        if (!computer)
+        if (!computer) {
             ASSERT_NO_FATAL_FAILURE(startOn(screenSize));
+        }
         // Each screen's round starts from a maximised window, as a first start has it.
         if (const ShownMainWindow shown = settledMainWindow(); !shown.maximized)
             toggleMaximised(shown);

@@ -43,8 +43,9 @@ void OfficeDay::SetUp()
     files = OfficeMasterData::Write(home.filePath(QStringLiteral("Documents/From the old system")));
     office = std::make_unique<OfficeComputer>(QStringLiteral("office"), home.path());
     ASSERT_TRUE(office->error().isEmpty()) << office->error().toStdString();
-    if (postgres())
+    if (postgres()) {
         ASSERT_NO_FATAL_FAILURE(makeTheSecondComputer());
+    }
 }
 
 // A second office computer set up like the first (a copy of its folders, made before either
@@ -156,7 +157,7 @@ void OfficeDay::pauseForALook(const QString &step)
         return;
     const QString goOn = home.filePath(QStringLiteral("continue"));
     std::cout << "[ PAUSED   ] at " << step.toStdString() << " until " << goOn.toStdString() << " is made" << std::endl;
-    QTest::qWaitFor([&] { return QFile::exists(goOn); }, qEnvironmentVariableIntValue("VENDREL_ROAD_PAUSE_SECONDS") * 1000);
+    (void)QTest::qWaitFor([&] { return QFile::exists(goOn); }, qEnvironmentVariableIntValue("VENDREL_ROAD_PAUSE_SECONDS") * 1000);
 }
 
 void OfficeDay::startTheOfficeComputer()
@@ -283,7 +284,8 @@ void OfficeDay::importTheMasterData()
         << "every item links to its order and its material";
     shot(*office, QStringLiteral("02-orders"));
     ASSERT_NO_FATAL_FAILURE(backHome(*office));
-    if (alerts)
+    if (alerts) {
         ASSERT_NO_FATAL_FAILURE(switchEventAlerts(*office, true));
+    }
 }
 

@@ -105,8 +105,9 @@ void OfficeDay::postTheDay()
     ASSERT_NO_FATAL_FAILURE(expectEveryTicketOnOneInvoice());
     expectTheImportFile(net30Outcome, net30, QStringLiteral("posted"));
     expectTheImportFile(cashOutcome, cash, QStringLiteral("posted"));
-    if (secondOffice)
+    if (secondOffice) {
         ASSERT_NO_FATAL_FAILURE(backHome(*secondOffice));
+    }
     ASSERT_NO_FATAL_FAILURE(backHome(*office));
 }
 

@@ -55,8 +55,9 @@ void OfficeDay::weighInAndOut(const OfficeMasterData::Load &load)
     ASSERT_TRUE(scaleShows(load.emptyWeight)) << "the display does not show " << load.emptyWeight;
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxButtonTicketNew"), mainWindow()))) << fails(*office);
     ASSERT_NO_FATAL_FAILURE(chooseTheTruck(load.truck));
-    if (weighedTickets.isEmpty())
+    if (weighedTickets.isEmpty()) {
         ASSERT_NO_FATAL_FAILURE(clickTheZoneField());
+    }
     const int incomplete = siteCount(QStringLiteral("shipment_ticket WHERE parent_serial_number = -1"));
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxButtonWeighIn"), mainWindow()))) << fails(*office);
     ASSERT_TRUE(QTest::qWaitFor([&] { return siteCount(QStringLiteral("shipment_ticket WHERE parent_serial_number = -1")) == incomplete + 1; }, 15000))
@@ -132,7 +133,7 @@ QMap<QString, QPair<int, double>> OfficeDay::todaysTotalsOnTheScreen()
     }
     std::optional<UiProbeClient::Rows> rows;
     // The table fills once the day's list has been read.
-    QTest::qWaitFor([&] { return (rows = screen.probe().rows(grid, mainWindow())) && !rows->rows.isEmpty(); }, 10000);
+    (void)QTest::qWaitFor([&] { return (rows = screen.probe().rows(grid, mainWindow())) && !rows->rows.isEmpty(); }, 10000);
     if (!rows)
         return totals;
     const int material = rows->column(QStringLiteral("Material ID"));
@@ -177,8 +178,9 @@ void OfficeDay::correctTheWrongTicket()
     // The editor opens on the newest day, whose tickets it lists.
     ASSERT_TRUE(screen.clickCell(grid, mainWindow(), QStringLiteral("Ticket Number"), ticket)) << fails(*office);
     // The inspector alone, as tall as the screen allows.
-    if (screen.probe().find(Look::named(inspector, mainWindow())).isEmpty())
+    if (screen.probe().find(Look::named(inspector, mainWindow())).isEmpty()) {
         ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxButtonLayoutVisibleInspector"), mainWindow()))) << fails(*office);
+    }
     ASSERT_TRUE(screen.waitFor(Look::named(inspector, mainWindow()))) << fails(*office);
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxButtonLayoutVisibleGrid"), mainWindow()))) << fails(*office);
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen.probe().find(Look::named(grid, mainWindow())).isEmpty(); }, 5000)) << "the grid stays";

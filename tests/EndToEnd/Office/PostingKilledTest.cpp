@@ -388,12 +388,14 @@ TEST_P(PostingKilled, EveryPostedRunHasItsFileOrIsToldAsOwedAfterTheKill)
             FolderWatch data(dataFolder);
             const bool held = kill.at == KilledAt::PostingOpen && postgres();
             QSqlDatabase holder;
-            if (held)
+            if (held) {
                 ASSERT_NO_FATAL_FAILURE(holdATicket(holder));
+            }
             wizard.pressPost();
             const bool came = killAt(kill.at, watch, data, fileOf(first, last));
-            if (held)
+            if (held) {
                 EXPECT_TRUE(holder.rollback()) << holder.lastError().text().toStdString();
+            }
             ASSERT_TRUE(came) << "the moment never came; " << screen().shownWindows().toStdString();
 
             const QList<int> made = invoicesAfter(lastPosted);

@@ -113,8 +113,9 @@ void RetailYard::TearDown()
 void RetailYard::openTheYard(bool printersLookedAt)
 {
     ASSERT_NO_FATAL_FAILURE(startTheProgram());
-    if (printersLookedAt)
+    if (printersLookedAt) {
         ASSERT_NO_FATAL_FAILURE(openTheTicketPrinters());
+    }
     ASSERT_NO_FATAL_FAILURE(openTheRetailScreen());
     computer->stop();
     enterTheYardsMasterData();
@@ -452,8 +453,9 @@ void RetailYard::customiseTheCounter()
                 screen().click(*top);
                 ASSERT_TRUE(screen().keyIn(form, QStringLiteral("End"))) << fails();
                 for (int page = 0; page < 20 && !(found() && node->inView); ++page) {
-                    if (!QTest::qWaitFor([&] { return found() && node->inView; }, 2000))
+                    if (!QTest::qWaitFor([&] { return found() && node->inView; }, 2000)) {
                         ASSERT_TRUE(screen().keyIn(form, QStringLiteral("Prior"))) << fails();
+                    }
                 }
                 ASSERT_TRUE(found() && node->inView) << "\"" << item.toStdString() << "\" does not scroll into the list";
             }

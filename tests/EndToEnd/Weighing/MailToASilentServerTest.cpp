@@ -53,8 +53,9 @@ TEST_F(MailToASilentServer, TheWindowAnswersWhileTheMailWaitsAndCancelEndsTheWai
 
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxTileControl1ItemSettings"), main), 30000)) << screen.why().toStdString();
     const Look emailPage = Look::named(QStringLiteral("dxNavBar1GroupGeneral_dxNavBar1ItemEmailServer"), main);
-    if (!screen.waitFor(emailPage, 5000))
+    if (!screen.waitFor(emailPage, 5000)) {
         ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxNavBar1GroupGeneralHeader"), main))) << screen.why().toStdString();
+    }
     ASSERT_TRUE(screen.click(emailPage)) << screen.why().toStdString();
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxButtonEmailSend"), main), 15000)) << screen.why().toStdString();
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxButtonOK"), QStringLiteral("^Send Email$")), 15000)) << screen.why().toStdString();

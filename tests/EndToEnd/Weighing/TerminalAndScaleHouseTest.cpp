@@ -179,8 +179,9 @@ TEST_F(TerminalAndScaleHouse, TheScaleHouseListsTheTerminalsTicketsLive)
     ASSERT_NO_FATAL_FAILURE(startTheYard());
     ProbedScreen &houseScreen = house->screen();
     // Today's totals as a table.
-    if (!houseScreen.probe().rows(QStringLiteral("cxGridTotalsByDate"), MainWindowTitle()))
+    if (!houseScreen.probe().rows(QStringLiteral("cxGridTotalsByDate"), MainWindowTitle())) {
         ASSERT_TRUE(houseScreen.click(Look::named(QStringLiteral("cxButtonChartView"), MainWindowTitle()))) << houseScreen.why().toStdString();
+    }
     ASSERT_TRUE(QTest::qWaitFor([&] { return houseScreen.probe().rows(QStringLiteral("cxGridTotalsByDate"), MainWindowTitle()).has_value(); }, 15000))
         << houseScreen.why().toStdString();
     EXPECT_LE(houseLoadsToday(), 0) << "no load weighed yet";

@@ -102,8 +102,9 @@ TEST_P(TicketDesignerFirstStart, TheDesignerOpensOnTheShippedLayoutWithTheTicket
     for (const QString &table : {QStringLiteral("shipment_ticket"), QStringLiteral("shipment_ticket_item"),
                                  QStringLiteral("shipment_ticket_image_driver_signature"), QStringLiteral("vndrel30_contract")})
         EXPECT_TRUE(tableExists(table)) << table.toStdString();
-    if (GetParam().ownCompanion)
+    if (GetParam().ownCompanion) {
         EXPECT_TRUE(tableExists(QString::fromLatin1(GetParam().ownCompanion))) << GetParam().ownCompanion;
+    }
 
     // A close asked while a read beside the window shows its progress is refused by the
     // window system (the progress holds the program's windows): the designer is closed once its

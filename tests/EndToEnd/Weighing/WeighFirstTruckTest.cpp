@@ -91,8 +91,9 @@ protected:
         }
         screen.reset();
         // Everything the program asked of the server on the road was a statement the server takes.
-        if (scratch)
+        if (scratch) {
             EXPECT_EQ(PostgresServerLogErrors(scratch->name()).join(QLatin1Char('\n')).toStdString(), std::string());
+        }
     }
 
     // The data source of this computer: a new database on the test server.
@@ -163,7 +164,7 @@ protected:
             const bool last = !probe.find(Look::showing(QStringLiteral("Finish"), wizard)).isEmpty();
             if (!press(last ? Look::showing(QStringLiteral("Finish"), wizard) : next, 5000))
                 break;
-            QTest::qWaitFor([&] { return screen->windows(wizard).isEmpty(); }, 1500);
+            (void)QTest::qWaitFor([&] { return screen->windows(wizard).isEmpty(); }, 1500);
         }
         if (!windowGoes(wizard, 15000)) {
             shot(QStringLiteral("01-wizard-stays"));
@@ -772,9 +773,10 @@ TEST_P(FirstHour, TheFirstHourOfASiteCountsEveryLoadAndEachTicketHasItsPdf)
     shot(QStringLiteral("13-print-menu"));
     ASSERT_TRUE(press(Look::showing(QStringLiteral("Last Ticket")), 10000)) << why();
     expectTheNoPrinterNotice(QStringLiteral("13-reprint"));
-    if (GetParam().printerQueue)
+    if (GetParam().printerQueue) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return cups.completedJobs(queueName) == 3; }, 30000))
             << cups.completedJobs(queueName) << " jobs printed: the two tickets and the reprint";
+    }
 
     // A weight in motion as the display shows it: a display that draws its style's background keeps
     // the style's colours, so the motion colour shows only on one without it.

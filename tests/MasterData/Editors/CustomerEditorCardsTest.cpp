@@ -78,9 +78,10 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == first || first->isAncestorOf(QApplication::focusWidget()); }, 5000))
             << "the focus is in the new row's first box, " << firstField;
         // What the new row starts with there is replaced by the first key typed.
-        if (auto *line = qobject_cast<QLineEdit *>(first); line && !line->text().isEmpty())
+        if (auto *line = qobject_cast<QLineEdit *>(first); line && !line->text().isEmpty()) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return line->selectedText() == line->text(); }, 5000))
                 << firstField << " starts with \"" << line->text().toStdString() << "\", selected \"" << line->selectedText().toStdString() << "\"";
+        }
     }
     // What the card's navigator tells of the row shown, as the user reads it; empty where it
     // tells nothing.

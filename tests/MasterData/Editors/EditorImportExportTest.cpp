@@ -217,8 +217,9 @@ TEST_P(EditorImportExportTest, AGridExportedToPdfPrintsEveryCaptionAndValueWhole
     for (const QString &caption : table.headers)
         EXPECT_TRUE(ReadsAsWords(drawn, caption)) << caption.toStdString() << " in:\n" << drawn.toStdString();
     for (const QString &value : table.rows.first())
-        if (!value.trimmed().isEmpty())
+        if (!value.trimmed().isEmpty()) {
             EXPECT_TRUE(ReadsAsWords(drawn, value)) << value.toStdString() << " in:\n" << drawn.toStdString();
+        }
     QString size;
     const int pages = pdfPages(path, &size);
     EXPECT_GE(pages, 1);

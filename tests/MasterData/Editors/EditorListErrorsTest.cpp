@@ -594,8 +594,9 @@ TEST_P(EditorChildListErrors, EachOtherOrderListHeldPastTheLockWaitKeepsTheInspe
         ASSERT_TRUE(showActive(tile.page));
         ASSERT_TRUE(editor->OrderModule->CustomerModule->QueryCustomer->locate(QStringLiteral("customer_id"), QStringLiteral("ACME")));
         QApplication::processEvents();
-        if (*list.tab)
+        if (*list.tab) {
             ASSERT_TRUE(ClickTab(editor, QLatin1String(list.tab))) << "no tab " << list.tab;
+        }
         // The clerk clicks the list's one row: the window comes to the front (a notice of the last
         // change heard may have come over it) and the inspector beside shows the row.
         QTableView *table = list.view(editor)->table();

@@ -342,8 +342,9 @@ TEST_P(RecordEditorSizes, TheNavigatorInViewAndEveryControlsSizeKeptThroughInser
         click(editor, B::Cancel);
         QCoreApplication::processEvents();
         for (const auto &[name, size] : shownSizes(editor))
-            if (const auto before = browsing.find(name); before != browsing.end())
+            if (const auto before = browsing.find(name); before != browsing.end()) {
                 EXPECT_EQ(size, before->second) << name.toStdString() << " after Insert and Cancel";
+            }
     });
 }
 

@@ -148,10 +148,11 @@ TEST_P(MasterDataEditorsTest, AGrainSiteEntersAndCorrectsAMaterialsDryingTable)
     }
     // The captions are whole at the grid's own widths.
     for (const Ui::GridColumn *column : drying->columns())
-        if (column->visible)
+        if (column->visible) {
             EXPECT_GE(table->horizontalHeader()->sectionSize(int(drying->columns().indexOf(column))),
                       table->horizontalHeader()->fontMetrics().horizontalAdvance(column->shownCaption()))
                 << column->shownCaption().toStdString();
+        }
     leaveTile(tile);
     useIndustry(1);
 }

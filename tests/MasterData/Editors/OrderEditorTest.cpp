@@ -516,9 +516,10 @@ TEST_P(OrderEditorTest, EachInspectorsCaptionsStandOnOneLine)
                     const bool broken = inspector->itemDelegateForIndex(caption)->sizeHint(option, caption).height() >= twoLines;
                     const int values = inspector->viewport()->width() - inspector->rowHeaderWidth();
                     const bool roomIsShort = values <= inspector->viewport()->width() * 2 / 5 + 1;
-                    if (!roomIsShort || text.simplified().count(' ') == 1)
+                    if (!roomIsShort || text.simplified().count(' ') == 1) {
                         EXPECT_FALSE(broken) << "\"" << text.toStdString() << "\" goes over two lines in a caption column of "
                                              << inspector->rowHeaderWidth() << " px, the values have " << values;
+                    }
                     look(caption);
                 }
             };

@@ -80,7 +80,7 @@ protected:
         // offscreen screen leaves the window without keys instead.
         if (!QApplication::focusWidget()) {
             host->activateWindow();
-            QTest::qWaitForWindowActive(host.get());
+            (void)QTest::qWaitForWindowActive(host.get());
             target->setFocus();
         }
         return target;

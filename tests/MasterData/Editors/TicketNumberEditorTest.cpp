@@ -244,8 +244,9 @@ TEST_P(TicketNumberEditorTest, TheBoxesStandInOneColumn)
             EXPECT_LE(box->mapTo(editor, QPoint(box->width(), 0)).x(), editor->width()) << state << box->objectName().toStdString();
         }
         for (QLabel *caption : editor->findChildren<QLabel *>())
-            if (caption->isVisible() && caption->text().endsWith(':'))
+            if (caption->isVisible() && caption->text().endsWith(':')) {
                 EXPECT_LE(caption->sizeHint().width(), caption->width()) << state << caption->text().toStdString() << " is cut";
+            }
     };
     checkColumn("browsing ");
     click(editor, B::Insert);

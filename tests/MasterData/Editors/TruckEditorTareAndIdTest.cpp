@@ -94,8 +94,9 @@ TEST_P(MasterDataEditorsTest, TheTruckEditorsScaleRowKeepsTheDisplaysSizeWithOrW
         const auto *note = editor->findChild<QLabel *>(QStringLiteral("cxLabelNoData"));
         ASSERT_NE(note, nullptr);
         EXPECT_EQ(note->isVisibleTo(editor), c.noScaleTold);
-        if (c.noScaleTold)
+        if (c.noScaleTold) {
             EXPECT_EQ(note->text(), QStringLiteral("No scale is set up"));
+        }
         const QRect display(editor->dxGaugeControl1->mapTo(editor, QPoint(0, 0)), editor->dxGaugeControl1->size());
         const QRect button(editor->cxButtonUpdateTare->mapTo(editor, QPoint(0, 0)), editor->cxButtonUpdateTare->size());
         EXPECT_EQ(display.size(), QSize(320, 44)) << "the display is not stretched over the row";

@@ -388,9 +388,7 @@ TEST_P(OrderTestOnAServerWithEvents, AnOrderChangeEventReadsItsDetailsBesideTheW
     postAcmeOrderWithItems({"A"});
     const int orderRow = order("row_id")->asInteger();
     QWidget window;
-    window.resize(400, 300);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_NO_FATAL_FAILURE(ShowOfficeWindow(window));
     WaitFor([] { return false; }, 300);
     const Data::Connection &mine = *module->GetConnection();
     const struct {

@@ -307,8 +307,9 @@ TEST_P(TruckMigrationTest, AnUpgradeWidensTheDriverToTheTicketsAndKeepsTheTrucks
                   .toString(),
               driver24);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM truck")), 1) << "the view of the old name is there again";
-    if (GetParam() == TestEngine::SQLite)
+    if (GetParam() == TestEngine::SQLite) {
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'vndrel30_truck'")), 3);
+    }
 
     // Through the trucks' list, as the editor stores a truck.
     std::unique_ptr<TDMTruck> trucks(Ui::Create<TDMTruck>(nullptr, 0));

@@ -33,8 +33,9 @@ TEST_P(UserRowsTest, NewSaveAndDeleteWriteOnlyTheRow)
     // DBA box stays as nobody could see it.
     EXPECT_EQ(rights(QStringLiteral("Yard Clerk")).toStdString(), "YYN");
     EXPECT_EQ(page->dxTreeViewControlUsers->currentItem(), node(QStringLiteral("Yard Clerk"))) << "New selects the first row's node";
-    if (GetParam() == TestEngine::MariaDB)
+    if (GetParam() == TestEngine::MariaDB) {
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM mysql.user WHERE user = 'Yard Clerk'")), 0) << "no server account";
+    }
 
     // Rights and comment saved; the hash stays without a new password.
     choose(QStringLiteral("Yard Clerk"));

@@ -242,8 +242,9 @@ TEST_P(Queries, ACommandTimeOutStopsTheStatementAndLeavesTheSessionUsable)
         query.setSql(GetParam() == TestEngine::PostgreSQL ? QStringLiteral("SELECT pg_sleep(1) AS slept") : QStringLiteral("SELECT SLEEP(1) AS slept"));
         EXPECT_NO_THROW(query.open());
         query.close();
-        if (GetParam() == TestEngine::PostgreSQL)
+        if (GetParam() == TestEngine::PostgreSQL) {
             EXPECT_EQ(connection->execSQLScalar(QStringLiteral("SHOW statement_timeout")).toString(), QStringLiteral("0"));
+        }
     }
 }
 

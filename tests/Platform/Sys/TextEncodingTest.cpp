@@ -41,8 +41,9 @@ TEST(TextEncoding, OneRuleDecidesEveryFile)
         if (c.line > 0) {
             EXPECT_EQ(decoded.position(), QStringLiteral("line %1, column %2").arg(c.line).arg(c.column)) << c.what;
         }
-        if (c.kind == DecodedText::Fallback)
+        if (c.kind == DecodedText::Fallback) {
             EXPECT_EQ(decoded.encoding, Sys::CanonicalEncodingName(c.fallback)) << c.what;
+        }
     }
 }
 

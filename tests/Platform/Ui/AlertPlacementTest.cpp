@@ -116,20 +116,20 @@ TEST(AlertPlacement, AlertsKeepOffTheButtonsOfADialogThatWaitsOnASmallScreen)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&wizard.dialog));
     // The wizard reaches the alerts' corner: the test means something only when it does.
     ASSERT_TRUE(QTest::qWaitFor([&] { return wizard.dialog.frameGeometry().intersects(QRect(corner, alerts.windowSize())); }, SettleMs));
-    QTest::qWaitFor([&] { return wizard.coveredBy(alerts).isEmpty(); }, SettleMs);
+    (void)QTest::qWaitFor([&] { return wizard.coveredBy(alerts).isEmpty(); }, SettleMs);
     EXPECT_EQ(wizard.coveredBy(alerts).join(QStringLiteral(", ")).toStdString(), "") << "the alert shown before the wizard";
 
     before->addMessage({QStringLiteral("Database"), QStringLiteral("Preparing the database"), -1});
     alerts.show(QStringLiteral("Truck"), QStringLiteral("Truck T1 added"), -1);
     ASSERT_EQ(alerts.count(), 2);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(alerts.window(1)));
-    QTest::qWaitFor([&] { return wizard.coveredBy(alerts).isEmpty(); }, SettleMs);
+    (void)QTest::qWaitFor([&] { return wizard.coveredBy(alerts).isEmpty(); }, SettleMs);
     EXPECT_EQ(wizard.coveredBy(alerts).join(QStringLiteral(", ")).toStdString(), "") << "alerts shown while the wizard waits";
     for (int i = 0; i < alerts.count(); ++i)
         EXPECT_TRUE(area.contains(alerts.window(i)->frameGeometry())) << "alert " << i << " off the screen";
 
     wizard.dialog.accept();
-    QTest::qWaitFor([&] { return !before.isNull() && before->pos() == corner; }, SettleMs);
+    (void)QTest::qWaitFor([&] { return !before.isNull() && before->pos() == corner; }, SettleMs);
     ASSERT_FALSE(before.isNull());
     EXPECT_EQ(before->pos(), corner) << "the first alert did not go back to its corner";
 }
@@ -157,7 +157,7 @@ TEST(AlertPlacement, AlertsKeepOffTheButtonsOfADialogThatWaitsBeforeItHasTheFocu
     wizard.dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&wizard.dialog));
     ASSERT_TRUE(QTest::qWaitFor([&] { return wizard.dialog.frameGeometry().intersects(QRect(corner, alerts.windowSize())); }, SettleMs));
-    QTest::qWaitFor([&] { return wizard.coveredBy(alerts).isEmpty(); }, SettleMs);
+    (void)QTest::qWaitFor([&] { return wizard.coveredBy(alerts).isEmpty(); }, SettleMs);
     EXPECT_EQ(wizard.coveredBy(alerts).join(QStringLiteral(", ")).toStdString(), "");
 }
 

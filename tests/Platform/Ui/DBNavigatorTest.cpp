@@ -33,8 +33,9 @@ TEST(DBNavigator, NamesWhereTheyFitPicturesWhereTheyWouldBeCut)
         host.show();
         QApplication::processEvents();
         for (QToolButton *button : navigator.findChildren<QToolButton *>()) {
-            if (!button->isHidden() && !button->icon().isNull())
+            if (!button->isHidden() && !button->icon().isNull()) {
                 EXPECT_EQ(button->toolButtonStyle(), c.style) << c.width << " " << button->objectName().toStdString();
+            }
         }
     }
 }

@@ -847,8 +847,9 @@ TEST(LayoutControl, AGroupThatScrollsItsItemsGivesUpHeightToTheListBelowIt)
         const auto *box = control.findChild<QScrollArea *>("GroupTicketScroll");
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->verticalScrollBar()->isVisible(), height < 400 + 80);
-        if (height > 400 + 80)
+        if (height > 400 + 80) {
             EXPECT_EQ(box->height(), box->widget()->sizeHint().height()) << "as high as its items";
+        }
         EXPECT_GE(list->height(), 80);
     }
 }

@@ -93,8 +93,9 @@ void ShowFramed(QWidget &window, Qt::WindowState state)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Ui::AnnouncedFrameMargins(&window).has_value(); }, 15000)) << "openbox never framed the window";
-    if (state == Qt::WindowMaximized)
+    if (state == Qt::WindowMaximized) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return window.geometry().width() > 700; }, 15000)) << "openbox never maximised the window";
+    }
 }
 
 // The window's frame, where the window manager has it, once the program has stopped answering

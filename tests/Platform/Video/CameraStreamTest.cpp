@@ -235,8 +235,9 @@ TEST(CameraExit, AProgramEndingWhileItsCamerasConnectEndsAtOnceAndCleanly)
         }
         // The streaming camera's frames come (or, at the first start, not even that); the silent
         // ones are still connecting.
-        if (!qEnvironmentVariableIsSet(ExitChildAtOnce))
+        if (!qEnvironmentVariableIsSet(ExitChildAtOnce)) {
             ASSERT_TRUE(WaitFor([&] { return all.first()->isStreaming() && all.last()->isStreaming(); }, StreamWait));
+        }
         std::printf("ending at %lld\n", QDateTime::currentMSecsSinceEpoch());
         std::fflush(stdout);
         return;

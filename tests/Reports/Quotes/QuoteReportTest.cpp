@@ -140,8 +140,9 @@ TEST_P(QuoteReport, TheBuiltInLayoutsPdfShowsTheOrderFromTheSellerToTheTerms)
         "Quote # Q-1", "Pat Owner", "Page 1 of 1"};
     for (const QString &line : expected) {
         EXPECT_TRUE(text.contains(line.simplified())) << "missing: " << line.toStdString() << "\n" << text.toStdString();
-        if (line.contains("  "))
+        if (line.contains("  ")) {
             EXPECT_TRUE(prepared.contains(line)) << "the blanks of: " << line.toStdString();
+        }
     }
     EXPECT_EQ(text.count("GRAVEL"), 1) << "one line per order item";
     EXPECT_EQ(text.count("TRAILER"), 1) << "one line per zone";

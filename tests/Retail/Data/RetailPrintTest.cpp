@@ -30,6 +30,7 @@
 #include "support/Operator/Dialogs.h"
 #include "support/Operator/PreviewCloser.h"
 #include "Platform/Report/Export/PdfExportFilter.h"
+#include "support/Data/DetailReadsWatched.h"
 #include "support/Data/PdfWords.h"
 #include "support/Data/SmallTicketLayout.h"
 #include "support/Data/WeightsTicketLayout.h"
@@ -429,7 +430,9 @@ TEST_P(RetailPrintWhileTheTableIsTaken, TheWindowAnswersAndThePdfHoldsTheSale)
     const std::unique_ptr<TableTakenOverAndOver> taking = salesTableTakenOverAndOver();
     ASSERT_TRUE(taking->holds());
     bool prepared = false;
+    const DetailReadsWatched reads;
     const qint64 stalled = LongestStallWhileTakenOverAndOver(*taking, *db(), [&] { prepared = retail->PrepareTicketReport(35, "tickets_a"); });
+    EXPECT_TRUE(reads.readForAClosedMaster().isEmpty()) << "read again as the sale closed between the printer rows" << ": " << reads.readForAClosedMaster().join(", ").toStdString();
     EXPECT_GE(stalled, 0);
     EXPECT_TRUE(prepared);
     EXPECT_GT(taking->takings(), 2) << "the print's reads did not wait for the table";

@@ -126,16 +126,19 @@ TEST_P(SaleWeights, ReadingTheScaleAsksWhatTheCaseNeedsAndStoresTheWeight)
         for (const Answer &answer : c.answers)
             expectedAsked << answer.text;
         EXPECT_EQ(asked, expectedAsked);
-        if (expectedAsked.contains(updateGross))
+        if (expectedAsked.contains(updateGross)) {
             EXPECT_TRUE(noIsDefault) << "No is the default answer";
+        }
         EXPECT_EQ(head("gross")->value().isNull() ? QVariant() : QVariant(head("gross")->asLargeInt()), c.expectedSaleGross);
         EXPECT_EQ(line("gross")->asLargeInt(), c.expectedLineGross);
-        if (c.expectedNet >= 0)
+        if (c.expectedNet >= 0) {
             EXPECT_EQ(head("net")->asLargeInt(), c.expectedNet);
+        }
         EXPECT_EQ(posts > 0, c.saved);
         EXPECT_EQ(sale()->isEditing(), read == "clear gross") << "only the clear button leaves the sale unsaved";
-        if (c.saved)
+        if (c.saved) {
             EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a WHERE serial_number = 500 AND gross = :g", {c.expectedSaleGross}), 1);
+        }
         answerer.reset();
         if (sale()->isEditing())
             sale()->cancel();
@@ -301,8 +304,9 @@ TEST_P(SaleWeights, ANewSaleWeighsInTheDefaultTicketUnitOrSaysItIsMissing)
                                                std::pair{"net_3", c.net3}}) {
             const QVariant value = stored(column);
             EXPECT_EQ(value.isNull(), expected.isNull()) << column << " " << value.toString().toStdString();
-            if (!expected.isNull())
+            if (!expected.isNull()) {
                 EXPECT_DOUBLE_EQ(value.toDouble(), expected.toDouble()) << column;
+            }
         }
         for (const auto &[column, expected] : {std::pair{"ticket_gross", c.ticketGross}, std::pair{"ticket_tare", c.ticketTare},
                                                std::pair{"ticket_net", c.ticketNet}}) {

@@ -120,9 +120,10 @@ protected:
             salesView()->table()->setFocus();
         const QString stored = QStringLiteral("SELECT gross FROM %1 WHERE serial_number = :s").arg(QLatin1String(table));
         ASSERT_TRUE(QTest::qWaitFor([&] { return count(stored, {serial}) == 41250; }, 5000)) << "the row holds " << count(stored, {serial});
-        if (DMDatabase->IsEventAlerterActive())
+        if (DMDatabase->IsEventAlerterActive()) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return rows->recordCount() == rowsBefore + 1; }, 5000))
                 << "the other computer's row comes in after the save: " << rows->recordCount();
+        }
     }
 
     void showEditorOnSale(int number)

@@ -168,11 +168,8 @@ class RetailInvoiceDesignerWhileTheTableIsTaken : public RetailInvoiceDatasets {
 TEST_P(RetailInvoiceDesignerWhileTheTableIsTaken, TheWindowAnswersAndTheDesignerHasTheHighestInvoiceWhole)
 {
     makeRetailWithShippedLayout();
-    // The office's window the operator opens the designer from.
     QWidget window;
-    window.resize(400, 300);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_NO_FATAL_FAILURE(ShowOfficeWindow(window));
     DesignerCloser editor;
     const TakenOverAndOverDuringTheAction run = WhileTheTableIsTakenOverAndOver(
         *db(), QStringLiteral("shipment_ticket"), [&] { retail->DesignInvoice("shipment_ticket", -1); }, [&] { return !editor.opened().isEmpty(); });

@@ -50,8 +50,9 @@ TEST_P(CashSale, MaterialChargesAgreeToTheCentOnScreenAndInTheRow)
         EXPECT_DOUBLE_EQ(f->Material().Amount, c.amount);
         const bool discounted = *c.moneyDiscount || *c.pctDiscount;
         EXPECT_EQ(f->LabelMaterialDiscount->isVisibleTo(f), discounted);
-        if (discounted)
+        if (discounted) {
             EXPECT_EQ(f->LabelMaterialDiscount->text(), money(c.total - c.amount));
+        }
         closeFrame();
         EXPECT_DOUBLE_EQ(storedNumber(serial, "material_sub_total"), c.total);
         EXPECT_DOUBLE_EQ(storedNumber(serial, "payment_total"), c.total);

@@ -160,8 +160,9 @@ TEST_P(SaleList, DeleteAsksWhenTheSiteConfirmsDeletions)
         screen->cxDBNavigatorTicketInbound->clickButton(Ui::DBNavigator::Button::Delete);
         const QStringList asked = answerer->texts().mid(before);
         EXPECT_EQ(asked.size(), c.questions);
-        if (c.questions)
+        if (c.questions) {
             EXPECT_EQ(asked.value(0), "Delete the current Sale?");
+        }
         EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a WHERE serial_number = :s", {sale}), c.deleted ? 0 : 1);
     }
 }

@@ -114,8 +114,9 @@ TEST_F(IncompleteListTest, TheListShowsItsTextsWholeOrGivesThemOnHover)
                 if (hovered.isEmpty())
                     hovered = QStringLiteral("<nothing>");
             }
-        if (!hovered.isEmpty())
+        if (!hovered.isEmpty()) {
             EXPECT_EQ(hovered.toStdString(), text.toStdString()) << "a cut cell gives its whole text on hover";
+        }
     }
     QToolTip::hideText();
     screen->hide();

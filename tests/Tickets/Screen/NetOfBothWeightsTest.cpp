@@ -118,8 +118,9 @@ TEST_P(NetOfBothWeights, ANetShowsOnlyOnceTheWeightAndTheTareExist)
         SCOPED_TRACE(r.scale);
         if (screen->ActionEnableGrossTareDetection->isChecked() != r.detection)
             screen->ActionEnableGrossTareDetection->trigger();
-        if (screen->GrossWeight != r.scale)
+        if (screen->GrossWeight != r.scale) {
             ASSERT_NO_FATAL_FAILURE(weigh(r.scale));
+        }
         EXPECT_EQ(net(), QLatin1String(r.net)) << (r.detection ? "detection on" : "detection off");
     }
 

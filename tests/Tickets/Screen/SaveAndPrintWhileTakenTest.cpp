@@ -16,6 +16,7 @@
 #include "Platform/Data/Sql/Query.h"
 #include "TicketScreenFixture.h"
 #include "Tickets/Data/Dialogs/CashSaleDialog.h"
+#include "support/Data/DetailReadsWatched.h"
 #include "support/Data/PdfWords.h"
 #include "support/Data/WeightsTicketLayout.h"
 #include "support/Operator/ProgressBeside.h"
@@ -126,8 +127,9 @@ TEST_P(SaveAndPrintWhileTaken, TheWindowAnswersAndThePdfCarriesTheStoredWeights)
         EXPECT_LT(went.stalledMs, 1000) << "the window did not answer for " << went.stalledMs << " ms";
         EXPECT_EQ(answerer->texts().mid(before), QStringList{}) << answerer->texts().mid(before).join(" | ").toStdString();
         const int saved = screen->DataModule()->LastSerialNumber;
-        if (!c.onePass)
+        if (!c.onePass) {
             EXPECT_EQ(saved, serial) << "the weigh-in was completed";
+        }
         ASSERT_EQ(stored("gross", saved).toInt(), c.gross);
         ASSERT_EQ(stored("total_tare", saved).toInt(), c.tare);
         ASSERT_EQ(stored("net", saved).toInt(), c.net);
@@ -139,6 +141,38 @@ TEST_P(SaveAndPrintWhileTaken, TheWindowAnswersAndThePdfCarriesTheStoredWeights)
                                     QStringLiteral("Tare %1").arg(c.tare), QStringLiteral("Net %1").arg(c.net), QStringLiteral("Truck T1 TRAILER")})
             EXPECT_TRUE(ReadsAsWords(text, line)) << line.toStdString() << " not in: " << text.toStdString();
     }
+}
+
+// Last Ticket prints the stored ticket again while another computer takes the table of its
+// signatures over and over: the signature list follows the ticket, and the ticket closing after
+// the job reads nothing on the window's thread, so the window answers and the copy is whole.
+TEST_P(SaveAndPrintWhileTaken, LastTicketWhileTheSignaturesAreTakenAnswersAndPrintsTheStoredTicket)
+{
+    weigh(31250);
+    chooseTruck(QStringLiteral("T1"), 12040);
+    const qsizetype pdfsBefore = pdfs().size();
+    screen->cxButtonPrint->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pdfs().size() > pdfsBefore && !ShownProgressBeside(); }, 15000)) << "no PDF of the ticket";
+    const int serial = screen->LastSerialNumber;
+    ASSERT_GT(serial, 0);
+    const int number = stored("ticket_number", serial).toInt();
+    const QString pdf = pdfOf(number);
+    ASSERT_TRUE(QFile::remove(pdf)) << pdf.toStdString();
+    const qsizetype before = answerer->texts().size();
+    const DetailReadsWatched reads;
+    const TakenOverAndOverDuringTheAction again = WhileTheTableIsTakenOverAndOver(
+        *db(), QStringLiteral("shipment_ticket_image_driver_signature"), [&] { screen->ActionPrintLastTicket->trigger(); },
+        [&] { return QFileInfo::exists(pdf); });
+    EXPECT_TRUE(again.shown) << "Last Ticket wrote no copy";
+    EXPECT_GT(again.takings, 1) << "the signatures' table was not taken while the ticket printed again";
+    EXPECT_GE(again.stalledMs, 0);
+    EXPECT_LT(again.stalledMs, 1000) << "the window did not answer for " << again.stalledMs << " ms";
+    EXPECT_TRUE(reads.readForAClosedMaster().isEmpty()) << "read again as the ticket closed" << ": " << reads.readForAClosedMaster().join(", ").toStdString();
+    EXPECT_EQ(answerer->texts().mid(before), QStringList{}) << answerer->texts().mid(before).join(" | ").toStdString();
+    const QString text = PdfTextAsDrawn(pdf);
+    for (const QString &line : {QStringLiteral("Ticket %1").arg(number), QStringLiteral("Gross 31250"), QStringLiteral("Tare 12040"),
+                                QStringLiteral("Net 19210"), QStringLiteral("Truck T1 TRAILER")})
+        EXPECT_TRUE(ReadsAsWords(text, line)) << line.toStdString() << " not in: " << text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SaveAndPrintWhileTaken, testing::Values(TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);

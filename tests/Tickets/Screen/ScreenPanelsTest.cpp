@@ -592,8 +592,9 @@ TEST_F(ScreenPanelsTest, AWeighingScreenGoesWithTheMainWindowDeletedOverIt)
         const WentWithItsWindow wide = KeptLayoutWhenItsWindowIsDeletedAt(c.make, 1366);
         const WentWithItsWindow narrow = KeptLayoutWhenItsWindowIsDeletedAt(c.make, 934);
         EXPECT_FALSE(wide.stacked);
-        if (std::string(c.screen) == "standard")
+        if (std::string(c.screen) == "standard") {
             EXPECT_TRUE(narrow.stacked) << "the lists did not go below the ticket";
+        }
         EXPECT_EQ(QString::fromUtf8(narrow.kept).toStdString(), QString::fromUtf8(wide.kept).toStdString())
             << "the narrow arrangement kept as a customised layout";
     }

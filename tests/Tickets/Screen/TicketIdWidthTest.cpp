@@ -138,8 +138,9 @@ TEST_P(TicketIdWidth, AnUpgradedDatabaseKeepsItsTicketsAndWeighsATruckOf24Charac
     for (const QString table : {"shipment_ticket", "shipment_ticket_deleted", "ticket_scratch_pad", "vndrel30_weighed_in"})
         for (const QString &column : table == QLatin1String("vndrel30_weighed_in") ? weighedInIdColumns : ticketIdColumns)
             EXPECT_EQ(width(table, column), 24) << table.toStdString() << "." << column.toStdString();
-    if (GetParam() == TicketEngine::PostgreSQL)
+    if (GetParam() == TicketEngine::PostgreSQL) {
         EXPECT_EQ(count("SELECT COUNT(*) FROM weighed_in"), 0) << "the view of the old name is there again";
+    }
     // The ticket of before is there, as it was.
     const int keptNumber = stored("shipment_ticket", "ticket_number", keptSerial).toInt();
     EXPECT_GT(keptNumber, 0);

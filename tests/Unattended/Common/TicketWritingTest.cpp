@@ -249,8 +249,9 @@ TEST_P(TicketWriting, BeforePostSetsTheCarrierAndOnSqliteTheDerivedWeights)
         ASSERT_GT(serial, 0) << terminal->LastWriteError().toStdString();
         const QVariantMap row = storedRow(table, serial);
         EXPECT_EQ(row["carrier_id"].isNull(), c.StoredNull) << c.Owner;
-        if (!c.StoredNull)
+        if (!c.StoredNull) {
             EXPECT_EQ(row["carrier_id"].toString(), c.Owner);
+        }
         // net 12345: by the first factor to tens, by the second to hundredths.
         EXPECT_EQ(row["ticket_net"].toInt(), 6170);
         EXPECT_FALSE(row["ticket_date_date"].isNull());

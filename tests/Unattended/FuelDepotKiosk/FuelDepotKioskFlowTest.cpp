@@ -102,8 +102,9 @@ TEST_P(FuelDepotKioskFlow, EachPageEnablesTheButtonsOfItsStep)
         EXPECT_EQ(frame->ActionRefresh->isEnabled(), c.refresh);
         EXPECT_EQ(frame->dxWizardControl1->customButton(0)->isEnabled(), c.custom0);
         EXPECT_EQ(frame->dxWizardControl1->customButton(2)->isEnabled(), c.custom2);
-        if (c.page == Page::PageCustomer)
+        if (c.page == Page::PageCustomer) {
             EXPECT_EQ(module->coils(), 0x01) << "the customer page shows red";
+        }
     }
     EXPECT_FALSE(frame->dxWizardControl1->customButton(1)->isEnabled());
     // No operation chosen: the page says what Print does for the truck the Truck page stands on,

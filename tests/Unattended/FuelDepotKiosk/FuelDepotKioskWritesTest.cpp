@@ -82,8 +82,9 @@ TEST_P(FuelDepotKioskWrites, ACompletionSortsTheTwoWeighingsAndSignsTheRow)
         EXPECT_EQ(row.value("time_in").toDateTime().toSecsSinceEpoch(), timeIn.toSecsSinceEpoch());
         EXPECT_EQ(row.value("parent_serial_number").toInt(), -2);
         // Without a change event the list is read again at once.
-        if (!kiosk->EventsHeard())
+        if (!kiosk->EventsHeard()) {
             EXPECT_FALSE(column(kiosk->QueryTicketInbound, "serial_number").contains(QString::number(serial)));
+        }
     }
 }
 

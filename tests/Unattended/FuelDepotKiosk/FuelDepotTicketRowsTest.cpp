@@ -25,8 +25,9 @@ TEST_P(FuelDepotTicketRows, TheCarrierOtherIsStoredWithoutCarrierAndOnlyThatExac
         ASSERT_GT(serial, 0) << c.Carrier;
         const QVariant stored = storedRow("shipment_ticket", serial)["carrier_id"];
         EXPECT_EQ(stored.isNull(), c.Stored.isNull()) << c.Carrier;
-        if (!c.Stored.isNull())
+        if (!c.Stored.isNull()) {
             EXPECT_EQ(stored.toString(), c.Stored.toString()) << c.Carrier;
+        }
     }
 }
 

@@ -150,9 +150,10 @@ TEST_P(FuelDepotTwoComputersUnits, TheOtherComputersCardWeighInStoresTheBaseUnit
         ASSERT_TRUE(WaitFor([&] { return page() == Page::PageOwner; }, 10000)) << frameLogText();
         for (const auto &[onPage, card] : {std::pair{int(Page::PageOwner), "ACME"}, std::pair{int(Page::PageTruck), "T1"}, std::pair{int(Page::PageTrailer1), "TR1"}}) {
             ASSERT_EQ(page(), onPage);
-            if (onPage == int(Page::PageTrailer1))
+            if (onPage == int(Page::PageTrailer1)) {
                 EXPECT_TRUE(cardLines(onPage, QStringLiteral("TR1")).contains(QLatin1String(site.trailerCardTare)))
                     << "the trailer's tare in the display's unit: " << cardLines(onPage, QStringLiteral("TR1")).join(QLatin1String(" / ")).toStdString();
+            }
             if (onPage == int(Page::PageTrailer1))
                 shoot(site, "trailer-cards");
             ASSERT_NO_FATAL_FAILURE(tapCard(onPage, QString::fromLatin1(card)));

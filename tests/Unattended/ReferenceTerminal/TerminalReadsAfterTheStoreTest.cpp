@@ -75,12 +75,14 @@ TEST_P(TerminalReadsAfterTheStore, TheStationAnswersWhileAnotherComputerTakesThe
         EXPECT_EQ(ticketRows(), before + (std::string(visit.name) == "completion" ? 0 : 1));
         if (visit.weighIn)
             weighedIn = serial;
-        else if (std::string(visit.name) == "completion")
+        else if (std::string(visit.name) == "completion") {
             EXPECT_EQ(serial, weighedIn) << "the weigh-in is completed";
+        }
         const QVariantMap row = storedRow("tickets_a", serial);
         EXPECT_EQ(row.value("parent_serial_number").toInt(), visit.parent);
-        if (visit.net)
+        if (visit.net) {
             EXPECT_EQ(row.value("net").toInt(), visit.net);
+        }
         EXPECT_NE(printMessage(), notStoredText());
     }
 }

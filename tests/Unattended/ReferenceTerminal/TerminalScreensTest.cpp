@@ -39,8 +39,9 @@ protected:
         EXPECT_LE(frame->minimumSizeHint().width(), frame->width()) << "the frame wants to be wider than the screen";
         for (QWidget *widget : {static_cast<QWidget *>(button(Button::Cancel)), static_cast<QWidget *>(frame->dxWizardControl1)})
             EXPECT_TRUE(wholeInFrame(widget)) << widget->objectName().toStdString();
-        if (frame->dxGaugeControl1->isVisibleTo(frame.get()))
+        if (frame->dxGaugeControl1->isVisibleTo(frame.get())) {
             EXPECT_TRUE(wholeInFrame(frame->dxGaugeControl1)) << "the scale display";
+        }
     }
 };
 

@@ -183,8 +183,9 @@ TEST_P(HalvenrowKiosk, ACardGoesTheWayItsTrucksStoredTareSays)
             ASSERT_EQ(rows.size(), c.weighedIn ? 2 : 1) << name;
             EXPECT_EQ(rows.last().value("parent_serial_number").toInt(), -2) << name;
             EXPECT_EQ(rows.last().value("tare").toInt(), 12000) << name << ": T2's stored tare";
-            if (c.weighedIn)
+            if (c.weighedIn) {
                 EXPECT_EQ(rows.first().value("parent_serial_number").toInt(), -1) << name << ": the weigh-in stays open";
+            }
             EXPECT_TRUE(processingShown) << name;
             EXPECT_EQ(processingText, "A new Ticket is being created for Truck ID T2") << name;
             EXPECT_FALSE(kiosk()->dxLayoutGroupMsgProcessing->isVisibleTo(frame.get())) << name;

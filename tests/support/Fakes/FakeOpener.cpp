@@ -36,6 +36,6 @@ bool FakeOpener::waitForOpened(int count) const
 
 QStringList FakeOpener::openedAfterWait(int count) const
 {
-    QTest::qWaitFor([&] { return opened().size() >= count; }, count ? 10000 : 500);
+    (void)QTest::qWaitFor([&] { return opened().size() >= count; }, count ? 10000 : 500);
     return opened();
 }

@@ -40,7 +40,7 @@ QStringList CutTexts(const Ui::GridTableView *view)
 QString HoverText(QAbstractItemView *view, const QPoint &at)
 {
     QToolTip::hideText();
-    QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000);
+    (void)QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000);
     QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
     QApplication::sendEvent(view->viewport(), &help);
     return QToolTip::isVisible() ? QToolTip::text() : QString();

@@ -17,7 +17,7 @@ inline QLineEdit *OpenCellForTyping(QAbstractItemView *table, const QModelIndex 
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, centre);
     QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, centre);
     QLineEdit *line = nullptr;
-    QTest::qWaitFor([&] { return (line = table->viewport()->findChild<QLineEdit *>()) && line->isVisible(); }, 5000);
+    (void)QTest::qWaitFor([&] { return (line = table->viewport()->findChild<QLineEdit *>()) && line->isVisible(); }, 5000);
     return line && line->isVisible() ? line : nullptr;
 }
 

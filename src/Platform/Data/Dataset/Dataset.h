@@ -323,6 +323,8 @@ protected:
     virtual bool reloadRow(Row &row);
 
     std::unique_ptr<Row> newRow() const;
+    // The rows another read of the same statement holds, as rows of this dataset's fields.
+    std::vector<std::unique_ptr<Row>> rowsOf(Dataset &fetched);
     quint64 nextRowId() { return ++m_lastRowId; }
     int dataFieldCount() const { return int(m_dataDefs.size()); }
     const std::vector<FieldDef> &dataDefs() const { return m_dataDefs; }
@@ -397,6 +399,8 @@ private:
     void attachSource(DataSource *source);
     void detachSource(DataSource *source);
     void masterChanged();
+    // Whether the master this follows is gone or closed (it closes as the follower hears of it).
+    bool masterClosed() const;
     QVariantList currentMasterValues() const;
 
     DatasetState m_state = DatasetState::Inactive;
@@ -473,8 +477,6 @@ private:
     // key before): the index takes its new key, or is made again where a key it held moved.
     void followReadBackKey(Row *row, const QVariant &oldKey);
     std::vector<const Field *> sourceColumnsIn(const Dataset &fetched) const;
-    // The rows another read holds, as rows of this dataset's fields.
-    std::vector<std::unique_ptr<Row>> rowsOf(Dataset &fetched);
     // What refresh() takes its rows from instead of the source, while refreshFrom runs.
     Dataset *m_refreshedFrom = nullptr;
     // What open() takes its columns and rows from instead of the source, while openFrom runs.

@@ -383,7 +383,11 @@ void Dataset::masterChanged()
     checkBrowseMode();
     emit beforeScroll(this);
     m_masterValues = values;
-    if (masterByParams()) {
+    if (masterByParams() && masterClosed()) {
+        // A master that closes has no row to read details for: its rows go without a read, which
+        // would wait on the window's thread for a table another computer may hold.
+        replaceRows({});
+    } else if (masterByParams()) {
         refetchForMaster(values);
         // Its rows may be read while the window's events run, and one of them may close it.
         if (!isActive())
@@ -393,6 +397,12 @@ void Dataset::masterChanged()
     notifyReset();
     notifyData(nullptr);
     emit afterScroll(this);
+}
+
+bool Dataset::masterClosed() const
+{
+    const Dataset *master = m_masterSource ? m_masterSource->dataSet() : nullptr;
+    return !master || !master->isActive();
 }
 
 // ---- cursor ----

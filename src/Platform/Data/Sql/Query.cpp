@@ -302,22 +302,14 @@ void Query::refetchForMaster(const QVariantList &masterValues)
     // A read of the same statement elsewhere, as rows of this query's fields, each given the
     // query's read rule as a row it read itself would be.
     const auto takeRead = [&](Dataset &read) {
-        std::vector<const Field *> sources;
+        rows = rowsOf(read);
+        if (!m_readRule)
+            return;
         QStringList names;
-        for (int i = 0; i < dataFieldCount(); ++i) {
+        for (int i = 0; i < dataFieldCount(); ++i)
             names << fields()[i]->fieldName();
-            sources.push_back(read.findField(names.back()));
-        }
-        rows.reserve(size_t(read.recordCount()));
-        for (int r = 0; r < read.recordCount(); ++r) {
-            std::unique_ptr<Row> row = newRow();
-            for (size_t i = 0; i < sources.size(); ++i)
-                if (sources[i])
-                    row->values[i] = read.valueAt(r, sources[i]);
-            if (m_readRule)
-                m_readRule(names, row->values);
-            rows.push_back(std::move(row));
-        }
+        for (const std::unique_ptr<Row> &row : rows)
+            m_readRule(names, row->values);
     };
     const DetailReader &reader = InstalledDetailReader();
     if (!reader || !reader(*this, takeRead)) {

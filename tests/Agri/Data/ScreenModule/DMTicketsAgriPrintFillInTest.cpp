@@ -93,8 +93,9 @@ TEST_F(AgriPrintTicketInProgress, TypedLookupsAreMatchedAgainstTheirListsOnlyWhi
     focus(truck);
     type(truck, "NEW-TRUCK");
     EXPECT_FALSE(agri->TruckFound);
-    if (truck->hasFocus())
+    if (truck->hasFocus()) {
         EXPECT_EQ(padField("truck_id")->asString(), "NEW-TRUCK") << "the typed text stays on the ticket";
+    }
     QComboBox *trailer = lookupEditor(agri->cxEditRepositoryTicketLookupComboBoxTrailer1, "trailer_1");
     type(trailer, "TR1");
     EXPECT_TRUE(agri->Trailer1Found);

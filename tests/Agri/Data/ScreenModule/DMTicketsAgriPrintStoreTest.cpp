@@ -115,8 +115,9 @@ TEST_P(AgriPrintStoring, ARefusedTicketRaisesTheEnginesWordsAndLeavesNothing)
         FAIL() << "the refused ticket was reported stored";
     } catch (const VdError &error) {
         EXPECT_FALSE(error.message().isEmpty());
-        if (GetParam() == TicketEngine::SQLite)
+        if (GetParam() == TicketEngine::SQLite) {
             EXPECT_TRUE(error.message().contains("gross must not be negative")) << error.message().toStdString();
+        }
     }
     EXPECT_EQ(agri->LastSerialNumber, stored);
     EXPECT_EQ(count("SELECT COUNT(*) FROM grain_a"), 1);

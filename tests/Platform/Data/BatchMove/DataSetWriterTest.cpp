@@ -173,8 +173,9 @@ TEST(TextNumbers, ReadAsTheGeneralConversionReadsThem)
         bool ok = false;
         const QVariant read = Data::ConvertValue(text, Data::FieldType::Float, &ok);
         EXPECT_EQ(ok, expectedOk) << text.toStdString();
-        if (ok && expectedOk)
+        if (ok && expectedOk) {
             EXPECT_EQ(read.toDouble(), expected) << text.toStdString();
+        }
     }
     const QStringList whole{"42", "-42", "007", "9223372036854775807", "9223372036854775808", "+3", " 8 ", "4.0", "4.5", "-"};
     const QList<std::optional<qlonglong>> wholeExpected{42, -42, 7, 9223372036854775807LL, std::nullopt, 3, 8, 4, std::nullopt, std::nullopt};
@@ -182,8 +183,9 @@ TEST(TextNumbers, ReadAsTheGeneralConversionReadsThem)
         bool ok = false;
         const QVariant read = Data::ConvertValue(whole[i], Data::FieldType::LargeInt, &ok);
         EXPECT_EQ(ok, wholeExpected[i].has_value()) << whole[i].toStdString();
-        if (ok && wholeExpected[i])
+        if (ok && wholeExpected[i]) {
             EXPECT_EQ(read.toLongLong(), *wholeExpected[i]) << whole[i].toStdString();
+        }
     }
 }
 

@@ -78,8 +78,9 @@ TEST_P(TicketDetails, ContainerWindowWritesTheTicketOnlyWhenItsContainersChanged
     });
     tickets->ActionContainerEdit->trigger();
     EXPECT_TRUE(layoutFile.endsWith("QueryTicketContainer_grid.ini")) << layoutFile.toStdString();
-    if (GetParam() == TicketEngine::SQLite)
+    if (GetParam() == TicketEngine::SQLite) {
         EXPECT_EQ(ticketValue("total_tare", serial), 123) << "closing without a change writes nothing";
+    }
 
     QString footer;
     WhenModalShows([&](QDialog *window) {

@@ -178,8 +178,9 @@ TEST_P(WeighedInTare, TheChosenTrucksTareFollowsOnlyWhenTheOperatorChoseIt)
         editor->setEditText(QString::fromLatin1(c.typed));
         const Data::Field *tare = loads->fieldByName("tare");
         EXPECT_EQ(tare->isNull(), c.tareAfter.isNull()) << c.name;
-        if (!c.tareAfter.isNull())
+        if (!c.tareAfter.isNull()) {
             EXPECT_EQ(tare->asInteger(), c.tareAfter.toInt()) << c.name;
+        }
         EXPECT_EQ(loads->fieldByName("truck_id")->asString(), c.focused ? c.typed : "") << c.name;
         loads->cancel();
     }

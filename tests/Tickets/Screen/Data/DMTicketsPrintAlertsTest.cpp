@@ -97,10 +97,12 @@ TEST_P(TicketsPrintAlerts, RefreshesTheListsTheEventConcerns)
     const int shown = alertTexts().size();
     Sys::SendMessage(print->WindowHandle, c.message);
     const auto rows = [](Data::Query *list) { return list->isActive() ? list->recordCount() : -1; };
-    if (c.ticketList != ListState::Edit)
+    if (c.ticketList != ListState::Edit) {
         EXPECT_EQ(rows(print->QueryTicket), c.ticketListRefreshed ? 1 : 0);
-    if (c.inboundList != ListState::Closed)
+    }
+    if (c.inboundList != ListState::Closed) {
         EXPECT_EQ(rows(print->QueryTicketInbound), c.inboundListRefreshed ? 1 : 0);
+    }
     const QStringList later = alertTexts().mid(shown);
     if (c.alert) {
         ASSERT_EQ(later.size(), 1);

@@ -115,8 +115,9 @@ TEST_P(TicketsPrintFillIn, FillsTheTicketInProgress)
         EXPECT_EQ(shown(padField(column)), value ? QString::fromLatin1(value) : QStringLiteral("<null>")) << column;
     for (const auto &[member, value] : c.flags)
         EXPECT_EQ(print.get()->*member, value);
-    if (c.allowedWeight >= 0)
+    if (c.allowedWeight >= 0) {
         EXPECT_EQ(print->AllowedWeight, c.allowedWeight);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TicketsPrintFillIn, testing::ValuesIn(fillInCases),
@@ -181,8 +182,9 @@ TEST_F(TicketsPrintLookupEditors, ATypedTruckIsMatchedAgainstTheTruckListAndANew
     QCoreApplication::processEvents();
     combo->setEditText("NEW-TRUCK");
     EXPECT_FALSE(print->LookupTextMatches(combo));
-    if (combo->hasFocus())
+    if (combo->hasFocus()) {
         EXPECT_EQ(padField("truck_id")->asString(), "NEW-TRUCK");
+    }
     pad()->cancel();
     combo->setEditText("T1");
     EXPECT_FALSE(print->LookupTextMatches(combo)) << "a ticket that is not being edited matches nothing";

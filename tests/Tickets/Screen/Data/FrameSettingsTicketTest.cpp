@@ -214,10 +214,11 @@ TEST_F(FrameSettingsTicketTest, TheIndustryChoosesTheSettingsGroupShown)
         SCOPED_TRACE(c.industry);
         page->WeighOutViewType->setCurrentIndex(c.industry);
         EXPECT_EQ(!page->dxLayoutGroupBulk->isHidden(), c.bulk);
-        if (c.heading)
+        if (c.heading) {
             EXPECT_EQ(page->dxLayoutGroupBulk->findChild<Ui::MarkupLabel *>("dxLayoutGroupBulkCaption")->markup(),
                       QStringLiteral("[B]Settings:[/B] ") + QLatin1String(c.heading))
                 << "the heading names the industry chosen";
+        }
         EXPECT_EQ(!page->dxLayoutGroupRetail->isHidden(), c.retail);
         EXPECT_EQ(!page->dxLayoutGroupUnsupported->isHidden(), c.unsupported);
     }
