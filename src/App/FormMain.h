@@ -263,6 +263,7 @@ private:
     // joining the database's measurement system.
     void RunFirstStartRoad();
     void queueFirstStartRoad();
+    void markFirstStartDone();
     // The tile the switch "tile" names, when it names one (the kiosk's enters full screen first).
     Ui::TileItem *switchTile();
     // Leaves the page shown; false when the page stays (an edit its database would not store).

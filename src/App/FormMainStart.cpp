@@ -17,6 +17,7 @@
 #include "MasterData/Modules/SiteMeasurementSystem.h"
 #include "Platform/Sys/Program/CommandLine.h"
 #include "Platform/Ui/Core/Application.h"
+#include "Platform/Ui/Core/PropertiesStore.h"
 #include "Platform/Ui/Dialogs/WorkBeside.h"
 #include "Platform/Ui/Navigation/NavBar.h"
 #include "Platform/Ui/Navigation/StatusBar.h"
@@ -182,12 +183,23 @@ void TFormMain::RunFirstStartRoad()
     if (DMDatabase && DMDatabase->NewDatabaseMade) {
         SiteMeasurementSystem::MarkJoined(database);
         FFirstStartOwed = false;
+        markFirstStartDone();
         RunGettingStartedWizard();
         if (DMDatabase)
             DMDatabase->NewDatabaseMade = false;
         return;
     }
     SiteMeasurementSystem::JoinDatabase(database);
-    if (std::exchange(FFirstStartOwed, false))
+    if (std::exchange(FFirstStartOwed, false)) {
+        markFirstStartDone();
         RunGettingStartedWizard();
+    }
+}
+
+// The window's state file says this computer has started the program: written as the wizard
+// comes, not only at a clean exit, so that a program killed or a computer that lost power
+// does not greet the site with the wizard again at the next start.
+void TFormMain::markFirstStartDone()
+{
+    cxPropertiesStore1->StoreToQuietly();
 }

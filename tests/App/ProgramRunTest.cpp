@@ -1,3 +1,4 @@
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -124,6 +125,33 @@ protected:
         EXPECT_EQ(process->exitCode(), 0);
     }
 
+    // xdotool's answer on the X server of the display.
+    static QString xdotool(const QString &display, const QStringList &arguments)
+    {
+        QProcess tool;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", display);
+        tool.setProcessEnvironment(environment);
+        tool.start("xdotool", arguments);
+        if (!tool.waitForFinished(10000))
+            return {};
+        return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+    }
+
+    // Whether Getting Started comes within the time, the program's notices answered with
+    // Return as the site does (the wizard waits for them).
+    static bool gettingStartedComes(const QString &display, int ms)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                const QString notice = xdotool(display, {"search", "--onlyvisible", "--name", "^Information"}).section('\n', 0, 0);
+                if (!notice.isEmpty())
+                    xdotool(display, {"windowactivate", "--sync", notice, "key", "--clearmodifiers", "Return"});
+                return !xdotool(display, {"search", "--onlyvisible", "--name", "^Getting Started"}).isEmpty();
+            },
+            ms);
+    }
+
     std::vector<std::unique_ptr<QProcess>> processes;
 };
 
@@ -216,6 +244,32 @@ TEST_F(ProgramRunTest, ASecondInstanceRunsBesideTheFirstAndOnlyTheFirstReleasesT
     EXPECT_TRUE(QFile::exists(settingsFolder + "/FormMain_south_settings.ini"));
     endNormally(first);
     EXPECT_TRUE(Sys::InstanceMarker(marker).created());
+}
+
+// A program killed (kill -9, the power lost) after its first start greeted the site: the next
+// start does not greet it again, as one after a clean exit does not.
+TEST_F(ProgramRunTest, AProgramKilledAfterItsFirstStartDoesNotShowGettingStartedAgain)
+{
+    const PrivateXServer x(PrivateXServer::WindowManager::Openbox);
+    ASSERT_FALSE(x.display().isEmpty()) << x.errorText().toStdString();
+    prepareDatabase();
+    QProcess *first = start({"--settings-folder", settingsFolder}, x.display());
+    ASSERT_TRUE(waitForConnectionEntries("WMOnConnect()", 1));
+    QElapsedTimer greeting;
+    greeting.start();
+    ASSERT_TRUE(gettingStartedComes(x.display(), 60000)) << "the first start greets the site";
+    const qint64 greetingMs = greeting.elapsed();
+    first->kill();
+    ASSERT_TRUE(first->waitForFinished(10000));
+    EXPECT_TRUE(QFile::exists(settingsFolder + "/FormMain_settings.ini")) << "the first start is not stored";
+
+    QProcess *second = start({"--settings-folder", settingsFolder}, x.display());
+    ASSERT_TRUE(waitForConnectionEntries("WMOnConnect()", 2));
+    // The greeting came within greetingMs of the connect at the first start: given ten times as
+    // long (and 15 s at least), the second start shows none.
+    EXPECT_FALSE(gettingStartedComes(x.display(), int(std::max<qint64>(15000, 10 * greetingMs)))) << "Getting Started came again";
+    EXPECT_EQ(second->state(), QProcess::Running);
+    endNormally(second);
 }
 
 // On X11, Qt takes "-name" for the window class; the program must still get it as its own switch.

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
+#include <functional>
 
 #include "AppFixture.h"
 #include "Helper/Services/DMSkinController.h"
@@ -89,6 +90,31 @@ TEST_F(SkinControllerTest, FirstRunFollowsTheDesktopTheme)
     TDMSkinController controller;
     EXPECT_EQ(controller.GetSkinPaletteName(), "Default");
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), Ui::SkinLibrary::instance().find("WXICompact")->palette("Default").color(QPalette::Window));
+}
+
+// Each choice of the look is in the file while the program runs: a program killed before its
+// clean exit comes back in the look chosen.
+TEST_F(SkinControllerTest, EachChoiceIsStoredAsItIsMade)
+{
+    TDMSkinController controller;
+    const auto stored = [&](const char *key) { return Sys::IniFile::load(skinFile()).value("dxSkinController1", key); };
+    const struct {
+        const char *name;
+        std::function<void()> choose;
+        const char *key;
+        QString value;
+    } cases[] = {
+        {"skin", [&] { controller.SetSkinName("Office2019Colorful"); }, "SkinName", "Office2019Colorful"},
+        {"palette", [&] { controller.SetSkinPaletteName("Green"); }, "SkinPaletteName", "Green"},
+        {"touch mode on", [&] { controller.ActionTouchMode->trigger(); }, "TouchMode", "True"},
+        {"system style", [&] { controller.ActionNativeStyle->setChecked(true); controller.ActionNativeStyle->trigger(); }, "NativeStyle", "True"},
+        {"skins again", [&] { controller.ActionNativeStyle->setChecked(false); controller.ActionNativeStyle->trigger(); }, "NativeStyle", "False"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.choose();
+        EXPECT_EQ(stored(c.key), c.value);
+    }
 }
 
 TEST_F(SkinControllerTest, NotificationPostsToWindowsBeforeItRunsTheActions)

@@ -41,6 +41,20 @@ protected:
     }
     std::unique_ptr<TDMPort> makeGeneric() { return make<TDMPort>(); }
     std::unique_ptr<TDMCardReader2> makeCardReader() { return make<TDMCardReader2>(); }
+
+    // The card reader and the pass reader, each with the message its read card posts.
+    struct ReaderKind {
+        const char *name;
+        bool cardReader;
+        quint32 data;
+    };
+    static constexpr ReaderKind readerKinds[] = {{"card reader", true, WM_CARDREADER_DATA}, {"pass reader", false, WM_DEVICE_DATA}};
+    std::unique_ptr<TDMPort> makeReader(const ReaderKind &kind)
+    {
+        return kind.cardReader ? std::unique_ptr<TDMPort>(makeCardReader()) : makeGeneric();
+    }
+    // One card held to the reader, framed as the readers frame it.
+    const QByteArray heldCard{"\x02" "000004D5F1B680\r\n"};
 };
 
 TEST_F(Readers, ParseDataCutsBetweenTheMarkersAsEachReaderDoes)
@@ -150,24 +164,18 @@ TEST_F(Readers, ACardHeldOnceArrivesOnceOverAPseudoTerminal)
 // again, reads the next card, and stops trying once it is let go.
 TEST_F(Readers, AnAdapterBackAfterThePortsOwnReopenFailedIsReadAgain)
 {
-    const QByteArray card("\x02" "000004D5F1B680\r\n");
-    const struct {
-        const char *name;
-        bool cardReader;
-        quint32 data;
-    } kinds[] = {{"card reader", true, WM_CARDREADER_DATA}, {"pass reader", false, WM_DEVICE_DATA}};
-    for (const auto &kind : kinds) {
+    for (const ReaderKind &kind : readerKinds) {
         SCOPED_TRACE(kind.name);
         PseudoTerminal first, second;
         ASSERT_TRUE(first.isOpen() && second.isOpen());
         AdapterName adapter;
         adapter.pointAt(first.slavePath());
         screen.messages.clear();
-        std::unique_ptr<TDMPort> reader = kind.cardReader ? std::unique_ptr<TDMPort>(makeCardReader()) : makeGeneric();
+        std::unique_ptr<TDMPort> reader = makeReader(kind);
         setPort(reader.get(), {{QStringLiteral("port_name"), adapter.path()}});
         reader->PortConnect->trigger();
         ASSERT_TRUE(reader->IsPortOpen());
-        first.write(card);
+        first.write(heldCard);
         ASSERT_TRUE(screen.waitFor(kind.data, 1, 5000));
         const QString read = reader->ParseData(reader->PopData());
         ASSERT_FALSE(read.isEmpty());
@@ -188,7 +196,7 @@ TEST_F(Readers, AnAdapterBackAfterThePortsOwnReopenFailedIsReadAgain)
         adapter.pointAt(second.slavePath());
         ASSERT_TRUE(WaitFor([&] { return opened == 1; }, 20000));
         EXPECT_TRUE(reader->IsPortOpen());
-        second.write(card);
+        second.write(heldCard);
         ASSERT_TRUE(screen.waitFor(kind.data, 2, 5000));
         EXPECT_EQ(reader->ParseData(reader->PopData()), read);
 
@@ -266,6 +274,48 @@ TEST_F(Readers, AUdpReaderOnAHeldPortIsToldOnceAndHearsItsDeviceOnceThePortIsFre
     EXPECT_TRUE(screen.waitFor(WM_CARDREADER_DATA, 1, 20000));
     EXPECT_EQ(answerer.texts().size(), 1) << "the tries after the connect are silent";
     reader->PortDisconnect->trigger();
+}
+
+// A reader waiting for its device on a TCP port another program holds (a second copy of this
+// one on the same reader): told once naming that port, then the port is asked for again without
+// a word until it is free, and the device that connects is read.
+TEST_F(Readers, ATcpServerReaderOnAHeldPortIsToldOnceAndReadsItsDeviceOnceThePortIsFree)
+{
+    for (const ReaderKind &kind : readerKinds) {
+        SCOPED_TRACE(kind.name);
+        auto holder = std::make_unique<QTcpServer>();
+        ASSERT_TRUE(holder->listen(QHostAddress::LocalHost, 0));
+        const quint16 port = holder->serverPort();
+        DialogAnswerer answerer;
+        const int alertsBefore = int(ShownAlertTexts().size());
+        screen.messages.clear();
+        std::unique_ptr<TDMPort> reader = makeReader(kind);
+        setPort(reader.get(), {{QStringLiteral("device_layer"), 1}});
+        setPort(reader.get(), {{QStringLiteral("ip_address"), QStringLiteral("127.0.0.1")}, {QStringLiteral("tcp_port"), QString::number(port)},
+                               {QStringLiteral("mode"), 1}});
+        reader->PortConnect->trigger();
+        EXPECT_FALSE(reader->IsPortOpen());
+        const QString told = QStringLiteral("%1 is trying to listen on TCP port %2.\n\nThat port is already in use by another application.")
+                                 .arg(reader->Settings->GetDeviceName())
+                                 .arg(port);
+        EXPECT_EQ(answerer.texts(), QStringList{told});
+        ASSERT_TRUE(WaitFor([&] { return ShownAlertTexts().size() > alertsBefore; }, 5000));
+        EXPECT_TRUE(ShownAlertTexts().mid(alertsBefore).join(QLatin1Char('|')).contains(told))
+            << ShownAlertTexts().mid(alertsBefore).join(QLatin1Char('|')).toStdString();
+        Pump(1500);
+        EXPECT_FALSE(reader->IsPortOpen());
+
+        holder.reset();
+        ASSERT_TRUE(WaitFor([&] { return reader->IsPortOpen(); }, 20000)) << "the freed port was not asked for again";
+        QTcpSocket device;
+        device.connectToHost(QHostAddress::LocalHost, port);
+        ASSERT_TRUE(WaitFor([&] { return device.state() == QAbstractSocket::ConnectedState; }, 20000));
+        device.write(heldCard);
+        EXPECT_TRUE(screen.waitFor(kind.data, 1, 20000));
+        EXPECT_EQ(answerer.texts().size(), 1) << "the tries after the connect are silent";
+        EXPECT_FALSE(ShownAlertTexts().mid(alertsBefore).join(QLatin1Char('|')).contains(QLatin1String("serial port")));
+        reader->PortDisconnect->trigger();
+    }
 }
 
 TEST_F(Readers, TcpReadersAlertWhenTheirConnectionOpensAndCloses)

@@ -68,11 +68,9 @@ int TDMCardReader2::cutLength(int startMarkerPosition, int endMarkerPosition) co
     return endMarkerPosition - startMarkerPosition + 1;
 }
 
-void TDMCardReader2::reportOpenFailure(Ports::PortError::Kind kind)
+void TDMCardReader2::reportOpenFailure(const Ports::PortError &error)
 {
-    const QString device = Settings->GetDeviceName();
-    const QString port = Settings->GetPortName();
-    const QString text = ReaderCore::PortOpenErrorText(kind, device, port, false);
+    const QString text = openFailureText(error, false);
     // A line that stays lost is tried again and again: it is told once, not at every try.
     const bool repeated = text == FToldOpenFailure;
     FToldOpenFailure = text;
@@ -85,7 +83,7 @@ void TDMCardReader2::reportOpenFailure(Ports::PortError::Kind kind)
     if (DMAlertWindowHelpers)
         DMAlertWindowHelpers->ShowError(objectName(), text, false);
     if (ShowErrorDialogs)
-        Ui::MessageDlg(ReaderCore::PortOpenErrorText(kind, device, port, true), Ui::MsgDlgType::Error, Ui::mbOK);
+        Ui::MessageDlg(openFailureText(error, true), Ui::MsgDlgType::Error, Ui::mbOK);
 }
 
 void TDMCardReader2::showSocketAlert(const QString &text)

@@ -32,7 +32,7 @@ public slots:
     void ActionLoadImageExecute(QWidget *editor);
 
 protected:
-    void reportOpenFailure(Ports::PortError::Kind kind) override;
+    void reportOpenFailure(const Ports::PortError &error) override;
     void showSocketAlert(const QString &text) override;
     int cutLength(int startMarkerPosition, int endMarkerPosition) const override;
     void lineCameBack() override { FToldOpenFailure.clear(); }

@@ -94,9 +94,9 @@ TDMPort::TDMPort(QObject *owner, TDMPortSettings *settings, const MessageNumbers
     TimerSendStringCmdRead->setTimerType(Qt::PreciseTimer);
     TimerDataPacketTimeout = new QTimer(this);
     TimerDataPacketTimeout->setObjectName(QStringLiteral("TimerDataPacketTimeout"));
-    UdpPortRetry = new QTimer(this);
-    UdpPortRetry->setObjectName(QStringLiteral("UdpPortRetry"));
-    UdpPortRetry->setInterval(1000);
+    HeldPortRetry = new QTimer(this);
+    HeldPortRetry->setObjectName(QStringLiteral("HeldPortRetry"));
+    HeldPortRetry->setInterval(1000);
     dxAlertWindowManager1 = new Ui::AlertWindowManager(this);
     dxAlertWindowManager1->setDisplayTime(2000);
     QFont captionFont = QGuiApplication::font();
@@ -108,11 +108,7 @@ TDMPort::TDMPort(QObject *owner, TDMPortSettings *settings, const MessageNumbers
     connect(ApdDataPacket1, &Ports::DataPacket::timeout, this, &TDMPort::ApdDataPacket1Timeout);
     connect(TimerSendStringCmdRead, &QTimer::timeout, this, &TDMPort::TimerSendStringCmdReadTimer);
     connect(TimerDataPacketTimeout, &QTimer::timeout, this, &TDMPort::TimerDataPacketTimeoutTimer);
-    // The held UDP port is asked for without a word; had, the device is heard.
-    connect(UdpPortRetry, &QTimer::timeout, this, [this] {
-        if (ReaderCore::ListenForDatagrams(UDPServer1, DeviceName))
-            UdpPortRetry->stop();
-    });
+    connect(HeldPortRetry, &QTimer::timeout, this, &TDMPort::askForTheHeldPortAgain);
     connect(ApdWinsockPort1, &Ports::Port::socketConnected, this, [this] {
         showSocketAlert(QStringLiteral("%1:%2 is open").arg(ApdWinsockPort1->socketAddress(), ApdWinsockPort1->socketPort()));
     });
@@ -378,7 +374,7 @@ void TDMPort::PortConnectExecute()
             // port held is, and asked for again each second until it is free.
             ReaderCore::ShowAlert(dxAlertWindowManager1, Settings->GetDeviceName(), refusal);
             Ui::MessageDlg(refusal, Ui::MsgDlgType::Error, Ui::mbOK);
-            UdpPortRetry->start();
+            HeldPortRetry->start();
         }
     } else {
         PortConnectApdComPort->trigger();
@@ -414,16 +410,16 @@ void TDMPort::PortConnectApdComPortExecute()
         return;
     // A failure at once is told once the wait cursor is gone; one that ends beside the window
     // is told when it ends.
-    auto failure = std::make_shared<std::optional<Ports::PortError::Kind>>();
+    auto failure = std::make_shared<std::optional<Ports::PortError>>();
     auto waiting = std::make_shared<bool>(true);
     {
         WaitCursor wait;
         try {
             OpenTellingFailure(ApdWinsockPort1, this, [this, failure, waiting](const Ports::PortError &error) {
                 if (*waiting)
-                    *failure = error.kind();
+                    *failure = error;
                 else
-                    reportOpenFailure(error.kind());
+                    reportOpenFailure(error);
             });
         } catch (const VdError &) {
             // Any other failure leaves the port closed without a word.
@@ -437,6 +433,10 @@ void TDMPort::PortConnectApdComPortExecute()
     // once, above).
     if (DeviceLayer == 0)
         SerialLineReopener->setWanted(true);
+    // A TCP port to listen on that another program holds (a second copy of this one, say) is
+    // asked for again each second, without a word, until it is free.
+    if (listensForTheDevice() && !ApdWinsockPort1->isOpen())
+        HeldPortRetry->start();
     // An open under way beside the window has no line yet: it is there when the open ends.
     if (ApdWinsockPort1->isOpening())
         WhenOpenEnds(ApdWinsockPort1, this, [this](bool opened) {
@@ -457,9 +457,44 @@ void TDMPort::lineOpened()
         startWatchdog();
 }
 
-void TDMPort::reportOpenFailure(Ports::PortError::Kind kind)
+bool TDMPort::listensForTheDevice() const
 {
-    const QString message = ReaderCore::PortOpenErrorText(kind, Settings->GetDeviceName(), Settings->GetPortName(), true);
+    return DeviceLayer == 1 && ApdWinsockPort1->socketMode() == Ports::SocketMode::Server;
+}
+
+// A held UDP or TCP port asked for again; had, the device is heard.
+void TDMPort::askForTheHeldPortAgain()
+{
+    if (DeviceLayer == 2) {
+        if (ReaderCore::ListenForDatagrams(UDPServer1, DeviceName))
+            HeldPortRetry->stop();
+        return;
+    }
+    if (!listensForTheDevice() || ApdWinsockPort1->isOpen()) {
+        HeldPortRetry->stop();
+        return;
+    }
+    try {
+        ApdWinsockPort1->open();
+    } catch (const Ports::PortError &) {
+        return;
+    }
+    HeldPortRetry->stop();
+    if (ApdWinsockPort1->isOpen())
+        lineOpened();
+}
+
+QString TDMPort::openFailureText(const Ports::PortError &error, bool withFreePorts) const
+{
+    if (listensForTheDevice())
+        return ReaderCore::ListenFailureText(Settings->GetDeviceName(), QStringLiteral("TCP"), ApdWinsockPort1->socketPortNumber(),
+                                             error.kind() == Ports::PortError::Kind::AlreadyOpen, error.message());
+    return ReaderCore::PortOpenErrorText(error.kind(), Settings->GetDeviceName(), Settings->GetPortName(), withFreePorts);
+}
+
+void TDMPort::reportOpenFailure(const Ports::PortError &error)
+{
+    const QString message = openFailureText(error, true);
     ReaderCore::ShowAlert(dxAlertWindowManager1, DeviceName, message);
     Ui::MessageDlg(message, Ui::MsgDlgType::Error, Ui::mbOK);
 }
@@ -473,7 +508,7 @@ void TDMPort::PortDisconnectExecute()
 {
     TimerSendStringCmdRead->stop();
     TimerDataPacketTimeout->stop();
-    UdpPortRetry->stop();
+    HeldPortRetry->stop();
     try {
         if (UDPServer1->isActive()) {
             disconnect(UDPServer1, &Ports::UdpServer::datagram, this, &TDMPort::UDPServer1UDPRead);

@@ -85,8 +85,8 @@ public:
     Ports::RequestServer *IdTCPServer1;
     QTimer *TimerSendStringCmdRead;
     QTimer *TimerDataPacketTimeout;
-    // Asks again for a UDP port another program held at the connect.
-    QTimer *UdpPortRetry;
+    // Asks again for a UDP or TCP port to listen on that another program held at the connect.
+    QTimer *HeldPortRetry;
     // Shows the module's pop-up alerts in the corner of the screen.
     Ui::AlertWindowManager *dxAlertWindowManager1;
     // The module's actions, which its buttons, menus and keys run.
@@ -157,7 +157,12 @@ protected:
     void initialize();
 
     // A serial or TCP open that failed with the port library's error.
-    virtual void reportOpenFailure(Ports::PortError::Kind kind);
+    virtual void reportOpenFailure(const Ports::PortError &error);
+    // The words of a failed open: the listening port another program holds, or the serial or
+    // TCP port named, with the free serial ports when asked.
+    QString openFailureText(const Ports::PortError &error, bool withFreePorts) const;
+    // The reader waits for its device to connect to its TCP port.
+    bool listensForTheDevice() const;
     // "address:port is open" and "... is closed".
     virtual void showSocketAlert(const QString &text);
     // How many characters from the start marker the cut takes: up to e characters here.
@@ -172,6 +177,7 @@ protected:
 
 private:
     void createActions();
+    void askForTheHeldPortAgain();
     void createDataSources();
     void createLookupItem();
     void deviceChosen(QWidget *editor);

@@ -156,8 +156,11 @@ void TDMSkinController::RemoveSkinChangeAction(QAction *action)
         FSkinChangeActions.removeAll(action);
 }
 
+// The look chosen is stored as it is chosen, not only at a clean exit: a program killed or a
+// computer that lost power comes back in it.
 void TDMSkinController::notify()
 {
+    cxPropertiesStore1->StoreToQuietly();
     for (const QPointer<QObject> &window : std::as_const(FSkinChangeWindows))
         Sys::PostMessage(window, SkinMessages::WM_SKIN_CHANGED, 0, 0);
     const QList<QPointer<QAction>> actions = FSkinChangeActions;
@@ -182,6 +185,7 @@ void TDMSkinController::ActionTouchModeExecute()
     else
         dxSkinController1->setScrollbarMode(dxSkinController1->useSkins() ? Ui::ScrollbarMode::Hybrid
                                                                            : Ui::ScrollbarMode::Default);
+    cxPropertiesStore1->StoreToQuietly();
 }
 
 void TDMSkinController::ActionNativeStyleExecute()

@@ -88,8 +88,7 @@ TEST_F(SecondCopy, IsToldOfTheFirstOnItsDataFolderAndRefusedItsScalePort)
     ASSERT_TRUE(second.start()) << second.error().toStdString();
     ASSERT_TRUE(screen.waitForWindow(QStringLiteral("^Warning$"), 60000)) << screen.shownWindows().toStdString();
     ASSERT_TRUE(screen.answerBox(QStringLiteral("^Warning$"), QStringLiteral("Yes"))) << screen.why().toStdString();
-    // The first copy writes its window's state when it ends: to the second the computer is new.
-    ASSERT_NO_FATAL_FAILURE(WalkTheGettingStartedWizard(second, SiteSystem::Imperial));
+    // The first copy stored its first start as it greeted the site: the second is not greeted.
     ASSERT_TRUE(screen.waitFor(Look::named(QStringLiteral("dxTileControl1ItemTicket"), MainWindowTitle()), 60000)) << screen.why().toStdString();
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxTileControl1ItemTicket"), MainWindowTitle()), 30000)) << screen.why().toStdString();
     ASSERT_TRUE(screen.waitForWindow(QStringLiteral("^Error$"), 60000)) << "the second copy took the port without a word; "
