@@ -100,7 +100,7 @@ public:
     // The rows New starts a row in now: those of the list holding the focus, else the bound ones.
     Data::DataSource *NewRowSource() const;
     // Puts the typing into the first field of the row just started: the first edit control where
-    // they show, else the first cell of the list, else the inspector.
+    // they show, else the first cell of the list, else the vertical grid of fields.
     void FocusNewRow();
 
     // The frame's root layout; every group and item below sits in it.
