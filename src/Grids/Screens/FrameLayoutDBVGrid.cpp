@@ -10,6 +10,7 @@
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
+#include "Platform/Ui/DataControls/NewRowActions.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 #include "Platform/Ui/VerticalGrid/CaptionColumn.h"
@@ -50,6 +51,8 @@ TFrameLayoutDBVGrid::TFrameLayoutDBVGrid(QWidget *owner)
     Ui::ConnectShowingErrors(ActionFileNew, this, &TFrameLayoutDBVGrid::ActionFileNewExecute);
     addAction(ActionFileSave);
     addAction(ActionFileNew);
+    // Ctrl+N starts a row only in rows that take one, as the navigator's Insert does.
+    new Ui::NewRowActions(this, {ActionFileNew}, [this] { return cxDBNavigator1->dataSource(); });
 
     Ui::LayoutGroup *root = dxLayoutControlFrameLayoutGroup_Root;
     dxLayoutGroupTitle = root->addGroup(QStringLiteral("dxLayoutGroupTitle"), QString());

@@ -29,6 +29,7 @@
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
+#include "Platform/Ui/DataControls/NewRowActions.h"
 #include "Platform/Ui/DataControls/PendingEditActions.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Dialogs/FontDialog.h"
@@ -298,6 +299,7 @@ void TFrameEditor::SetDataSource(Data::DataSource *dataSource)
     FRefusedRecordKeeper->Watch(dataSource ? dataSource->dataSet() : nullptr);
     DataSourceChanged(dataSource);
     FPendingEdit->refresh();
+    FNewRowActions->refresh();
 }
 
 void TFrameEditor::DataSourceChanged(Data::DataSource *) {}

@@ -34,6 +34,7 @@ class LayoutGroup;
 class LayoutItem;
 class MarkupLabel;
 class PendingEditActions;
+class NewRowActions;
 class PropertiesStore;
 class VerticalGrid;
 } // namespace Ui
@@ -96,6 +97,11 @@ public:
     // The grid (of any of the editor's grids) whose view has the keyboard focus, directly or
     // through its in-place editor; null when none has.
     TFrameQGrid *ActiveGrid() const;
+    // The rows New starts a row in now: those of the list holding the focus, else the bound ones.
+    Data::DataSource *NewRowSource() const;
+    // Puts the typing into the first field of the row just started: the first edit control where
+    // they show, else the first cell of the list, else the vertical grid of fields.
+    void FocusNewRow();
 
     // The frame's root layout; every group and item below sits in it.
     Ui::LayoutControl *dxLayoutControl1;
@@ -292,6 +298,7 @@ protected:
     QPointer<Data::DataSource> FDataSource;
     // Save, Cancel and Undo are enabled while a row of the editor is edited or a cell typed into.
     Ui::PendingEditActions *FPendingEdit = nullptr;
+    Ui::NewRowActions *FNewRowActions = nullptr;
     // The grid's search or filter hides the current row: the record above it shows none.
     bool FRecordHidden = false;
     QList<QPointer<Ui::GridTableView>> FDetailViews;

@@ -18,6 +18,7 @@
 #include "Platform/Ui/Core/PropertiesStore.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
+#include "Platform/Ui/DataControls/NewRowActions.h"
 #include "Platform/Ui/DataControls/PendingEditActions.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
@@ -423,6 +424,9 @@ void TFrameEditor::connectHandlers()
         sources << DataSourceFrameEditor << FDataSource.data();
         return sources;
     });
+    // New is there only where its rows take a new one; the new row takes the keys typed next.
+    FNewRowActions = new Ui::NewRowActions(this, {ActionFileNew}, [this] { return NewRowSource(); });
+    connect(cxDBNavigatorFrameEditor, &Ui::DBNavigator::rowAdded, this, &TFrameEditor::FocusNewRow);
     connect(DataSourceFrameEditor, &Data::DataSource::dataChange, this,
             [this](Data::DataSource *, Data::Field *field) { DataSourceFrameEditorDataChange(field); });
     connect(cxEditRepositoryFrameEditorButtonSendEmail, &Ui::EditRepositoryItem::buttonClick, this,

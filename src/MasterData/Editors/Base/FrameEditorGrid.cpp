@@ -64,6 +64,25 @@ Ui::DBNavigator *navigatorOf(QWidget *view)
     return nullptr;
 }
 
+// The first control of the group, as laid out, that takes typing: shown, enabled, reached by Tab.
+Ui::LayoutItem *firstFieldItem(const Ui::LayoutGroup *group)
+{
+    for (Ui::LayoutItemBase *item : group->items()) {
+        if (!item->isVisible() || !item->isEnabled())
+            continue;
+        if (item->isGroup()) {
+            if (Ui::LayoutItem *inner = firstFieldItem(static_cast<const Ui::LayoutGroup *>(item)))
+                return inner;
+            continue;
+        }
+        auto *field = static_cast<Ui::LayoutItem *>(item);
+        const QWidget *control = field->control();
+        if (control && control->isEnabled() && (control->focusPolicy() & Qt::TabFocus))
+            return field;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void TFrameEditor::createGridFrame()
@@ -159,6 +178,36 @@ TFrameQGrid *TFrameEditor::ActiveGrid() const
     return nullptr;
 }
 
+Data::DataSource *TFrameEditor::NewRowSource() const
+{
+    TFrameQGrid *grid = ActiveGrid();
+    if (Ui::DBNavigator *navigator = navigatorOf(grid ? viewHolding(grid, QApplication::focusWidget()) : nullptr))
+        return navigator->dataSource();
+    return cxDBNavigatorFrameEditor->dataSource();
+}
+
+void TFrameEditor::FocusNewRow()
+{
+    if (GroupHasVisibleItem(dxLayoutControl1GroupEditControls) && dxLayoutControl1GroupEditControls->isVisible()) {
+        if (Ui::LayoutItem *field = firstFieldItem(dxLayoutControl1GroupEditControls)) {
+            dxLayoutControl1->makeVisible(field);
+            field->control()->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+    Ui::GridTableView *view = FFrameQGrid ? FFrameQGrid->cxGridFrameQGridDBTableView1 : nullptr;
+    if (view && view->isVisible() && view->dataSet() == BoundDataSet()) {
+        // The table follows the dataset onto the new row; the typing goes into its first cell.
+        QTableView *table = view->table();
+        const int row = table->currentIndex().isValid() ? table->currentIndex().row() : 0;
+        table->setFocus(Qt::OtherFocusReason);
+        table->setCurrentIndex(table->model()->index(row, std::max(view->firstVisibleColumn(), 0)));
+        return;
+    }
+    if (cxDBVerticalGridFrameEditor->isVisible())
+        cxDBVerticalGridFrameEditor->setFocus(Qt::OtherFocusReason);
+}
+
 void TFrameEditor::InitGridFromFields()
 {
     if (!FFrameQGrid)
@@ -217,9 +266,12 @@ bool TFrameEditor::gridRecordAction(QAction *action)
     if (!navigator)
         return false;
     using B = Ui::DBNavigator::Button;
-    if (action == ActionFileNew)
+    if (action == ActionFileNew) {
         navigator->clickButton(B::Insert);
-    else if (action == ActionFileSave) {
+        // A row of the editor's own rows takes the typing where the editor puts it.
+        if (navigator->dataSource() && navigator->dataSource()->dataSet() == BoundDataSet() && BoundDataSet()->state() == Data::DatasetState::Insert)
+            FocusNewRow();
+    } else if (action == ActionFileSave) {
         if (auto *table = qobject_cast<Ui::GridTableView *>(view))
             table->post();
         else

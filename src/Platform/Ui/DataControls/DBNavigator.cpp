@@ -17,6 +17,7 @@
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/DataControls/CellTyping.h"
+#include "Platform/Ui/DataControls/NewRowActions.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Ui/Layout/FlowLayout.h"
 
@@ -411,6 +412,9 @@ void DBNavigator::update()
         m_buttons.value(button)->setEnabled(inactive || at.count > 0);
     for (Button button : {Button::Delete, Button::Edit})
         m_buttons.value(button)->setEnabled(inactive || at.row > 0);
+    // Rows that take no new one offer no Insert: it would end only in their refusal.
+    for (Button button : {Button::Insert, Button::Append})
+        m_buttons.value(button)->setEnabled(inactive || TakesNewRows(data));
     // Post and Cancel have something to do only while the row is edited, or typed into in a cell
     // that has not handed its text over yet.
     for (Button button : {Button::Post, Button::Cancel})
