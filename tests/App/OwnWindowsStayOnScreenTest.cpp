@@ -168,23 +168,37 @@ TEST_F(OwnWindowsStayOnScreen, AtTheirPlaceOnlyWhileItIsOnTheScreenAndAboveTheMa
 
 // Drags the window by its title bar through the X server, as the user does, by about the
 // distance given (the window manager's edge resistance may take a few pixels); true once it has
-// moved.
+// moved. On a loaded machine the window manager may still be placing the frame as the press
+// comes, or miss the start of the move: the grip is taken once the frame stands still, and a
+// drag that moved nothing is made again.
 bool DragByTheTitleBar(QWidget *window, QPoint by)
 {
-    const QRect frame = FrameOnScreen(window);
-    const QPoint grip(frame.center().x(), frame.top() + (window->geometry().top() - frame.top()) / 2);
-    const QPoint before = window->geometry().topLeft();
     const auto xdotool = [](const QStringList &arguments) { return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0; };
     const auto at = [](QPoint p) { return QStringList{QString::number(p.x()), QString::number(p.y())}; };
-    if (!xdotool(QStringList{QStringLiteral("mousemove")} + at(grip)) || !xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}))
-        return false;
-    // In steps, as a hand moves: the window manager starts a move past its drag threshold.
-    for (int step = 1; step <= 5; ++step) {
-        xdotool(QStringList{QStringLiteral("mousemove")} + at(grip + by * step / 5));
-        QTest::qWait(50);
+    const QPoint before = window->geometry().topLeft();
+    const auto moved = [&] { return (window->geometry().topLeft() - before).manhattanLength() > by.manhattanLength() / 2; };
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QRect frame = FrameOnScreen(window);
+        for (int look = 0; look < 20; ++look) {
+            QTest::qWait(150);
+            const QRect now = FrameOnScreen(window);
+            if (now == frame)
+                break;
+            frame = now;
+        }
+        const QPoint grip(frame.center().x(), frame.top() + (window->geometry().top() - frame.top()) / 2);
+        if (!xdotool(QStringList{QStringLiteral("mousemove")} + at(grip)) || !xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}))
+            return false;
+        // In steps, as a hand moves: the window manager starts a move past its drag threshold.
+        for (int step = 1; step <= 5; ++step) {
+            xdotool(QStringList{QStringLiteral("mousemove")} + at(grip + by * step / 5));
+            QTest::qWait(50);
+        }
+        xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+        if (QTest::qWaitFor(moved, 5000))
+            return true;
     }
-    xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
-    return QTest::qWaitFor([&] { return (window->geometry().topLeft() - before).manhattanLength() > by.manhattanLength() / 2; }, 5000);
+    return false;
 }
 
 // A panel takes the screen's foot while each window stands in its corner there. The program is
