@@ -243,4 +243,47 @@ TEST(AlertPlacement, AlertsKeepOffTheButtonsAndValuesOfTheWindowTheUserWorksIn)
     }
 }
 
+// A window of the program's own stands in the screen's corner over the page (the Cameras window
+// over the main window): an alert that keeps off the page's buttons must not settle over that
+// window's title bar, where the user takes it to drag it away.
+TEST(AlertPlacement, AlertsKeepOffTheTitleBarOfAWindowInTheCorner)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        const OnXRun run = RunCurrentTestOnDesktop(SmallScreen);
+        EXPECT_TRUE(run.passed) << run.output.toStdString();
+        return;
+    }
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    Page page;
+    page.window.showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page.window));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.window.frameGeometry().size() == area.size(); }, SettleMs));
+    QWidget cameras(&page.window, Qt::Tool);
+    cameras.setWindowTitle(QStringLiteral("Cameras"));
+    cameras.setGeometry(QRect(QPoint(area.right() - 290, area.bottom() - 300), QSize(280, 260)));
+    cameras.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cameras));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cameras.geometry().top() > cameras.frameGeometry().top(); }, SettleMs)) << "never framed";
+    const auto titleBar = [&] {
+        const QRect frame = cameras.frameGeometry();
+        return QRect(frame.left(), frame.top(), frame.width(), cameras.geometry().top() - frame.top());
+    };
+    Ui::AlertWindowManager alerts;
+    alerts.setDisplayTime(60000);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(alerts.show(QStringLiteral("Database"), QStringLiteral("Reading the lists"), -1)));
+    const auto overTheTitle = [&] { return alerts.window(0)->frameGeometry().intersects(titleBar()); };
+    // The alert moves as it settles: it is judged once it has stood still a while.
+    QPoint last(-1, -1);
+    (void)QTest::qWaitFor(
+        [&] {
+            const bool still = alerts.window(0)->pos() == last;
+            last = alerts.window(0)->pos();
+            QTest::qWait(300);
+            return still && !overTheTitle();
+        },
+        SettleMs);
+    EXPECT_FALSE(overTheTitle()) << "the alert stands over the Cameras title bar";
+    EXPECT_TRUE(area.contains(alerts.window(0)->frameGeometry())) << "the alert is off the screen";
+}
+
 } // namespace

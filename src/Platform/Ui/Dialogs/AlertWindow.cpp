@@ -135,7 +135,8 @@ void AlertWindow::placeAt(QPoint place)
 {
     m_place = place;
     m_placeKept = 0;
-    move(place);
+    if (pos() != place)
+        move(place);
 }
 
 void AlertWindow::moveEvent(QMoveEvent *event)
@@ -326,6 +327,23 @@ struct Covered {
     }
 };
 
+// The title bars of the program's windows: where the user takes a window to move it. An alert
+// over one (a tool window's in a corner) takes the drag, so a title bar is covered only where
+// there is no other place, as an alert already shown is.
+QList<QRect> TitleBarsOnScreen()
+{
+    QList<QRect> bars;
+    for (const QWidget *window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible() || qobject_cast<const AlertWindow *>(window) || window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip)
+            continue;
+        const QRect frame = window->frameGeometry();
+        const int title = window->geometry().top() - frame.top();
+        if (title > 0)
+            bars << QRect(frame.left(), frame.top(), frame.width(), title);
+    }
+    return bars;
+}
+
 // The window a dialog that waits stands over: its owner, the window the dialog was opened from.
 QWidget *OwnerOf(const QWidget *dialog)
 {
@@ -385,11 +403,14 @@ QPoint AlertWindowManager::placeFor(int index) const
     const Covered covered(kept, QRect());
     const QWidget *owner = kept && kept->isModal() ? OwnerOf(kept) : nullptr;
     const Covered beneath(owner, kept ? kept->frameGeometry() : QRect());
+    const QList<QRect> titleBars = TitleBarsOnScreen();
     QPoint best = candidates.value(0, QPoint(right, bottom));
     qint64 bestCost = -1;
     for (const QPoint &candidate : std::as_const(candidates)) {
         const QRect place(candidate, size);
         qint64 cost = covered.costOf(place) * 100 + (owner ? beneath.costOf(place) : 0);
+        for (const QRect &bar : titleBars)
+            cost += overlap(place, bar) * 1000000000;
         for (const QRect &other : std::as_const(shown))
             cost += overlap(place, other.adjusted(-gap / 2, -gap / 2, gap / 2, gap / 2)) * 1000000000;
         if (bestCost < 0 || cost < bestCost) {
