@@ -189,7 +189,7 @@ std::vector<ResultColumn> resultColumns(const Grouping &grouping, Data::Dataset 
 // only when they are not the ones it has) and its groups; the captions take the place of labels
 // from the files, so the grids never show a column name.
 void fillTable(Data::MemTable &table, const std::vector<ResultColumn> &columns, const std::vector<QVariantList> &rows,
-               const std::vector<const char *> &captions, const QString &invoiceUnit)
+               const std::vector<const char *> &captions)
 {
     // The grids hear of the table once it is captioned: told at its opening, they would take the
     // column names for their captions.
@@ -210,7 +210,6 @@ void fillTable(Data::MemTable &table, const std::vector<ResultColumn> &columns, 
     table.appendRows(rows);
     for (size_t i = 0; i < columns.size() && i < captions.size(); ++i)
         table.fields()[qsizetype(i)]->setDisplayLabel(QString::fromLatin1(captions[i]));
-    TodaysTotals::NameQuantityUnit(&table, {QuantityColumn, AfterShrinkColumn}, invoiceUnit);
 }
 
 // A group without its value (tickets without a material) reads by what it lacks ("No Material
@@ -408,7 +407,7 @@ bool AgriTodaysTotals::Recount(const QList<qint64> &serialNumbers, Data::Dataset
     return true;
 }
 
-void AgriTodaysTotals::Fill(const Tables &tables, Data::Dataset &tickets, const Lists &lists, const QString &invoiceUnit)
+void AgriTodaysTotals::Fill(const Tables &tables, Data::Dataset &tickets, const Lists &lists)
 {
     for (size_t g = 0; g < groupings().size() && g < tables.size(); ++g) {
         Data::MemTable &table = *tables[g];
@@ -426,7 +425,7 @@ void AgriTodaysTotals::Fill(const Tables &tables, Data::Dataset &tickets, const 
         rows.reserve(m_sums[g].size());
         for (const auto &[key, sum] : m_sums[g])
             rows.push_back(rowOf(key, sum));
-        fillTable(table, columns, rows, grouping.captions, invoiceUnit);
+        fillTable(table, columns, rows, grouping.captions);
         nameGroupsWithoutValue(table, grouping);
     }
 }

@@ -6,7 +6,6 @@
 #include <QList>
 #include <QStringList>
 #include <memory>
-#include <optional>
 
 #include "Tickets/ModuleParts/TicketChangeLog.h"
 
@@ -226,8 +225,6 @@ private:
 
     // Today's totals, kept ticket by ticket.
     std::unique_ptr<AgriTodaysTotals> FTodaysTotals;
-    // The unit today's quantities are in (the weigh-out settings' invoice unit), read once.
-    std::optional<QString> FInvoiceUnit;
     // The print query's weight columns, taken whenever it browses.
     std::unique_ptr<TVdWeightFieldManager> FWeights;
     // The printer list's columns, taken when it opens (a missing one refuses the list).

@@ -12,7 +12,6 @@
 #include "Tickets/Screen/Data/DMTicketsPrint.h"
 #include "Tickets/ModuleParts/SavedTicketRows.h"
 #include "Tickets/ModuleParts/TicketListsReadAlong.h"
-#include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {
 
@@ -69,12 +68,9 @@ bool TDMTicketsAgriPrint::recountStoredTickets(const QList<qint64> &serialNumber
 
 void TDMTicketsAgriPrint::fillTodaysTotals(Data::Dataset &tickets)
 {
-    // The invoice unit is read once: the settings are not read again at every store.
-    if (!FInvoiceUnit)
-        FInvoiceUnit = TWeighOutSettings().DefaultInvoiceUnit;
     FTodaysTotals->Fill({FDMemTableTodaysTotalsByMaterial, FDMemTableTodaysTotalsByCustomer, FDMemTableTodaysTotalsByTruck,
                          FDMemTableTodaysTotalsByOrder, FDMemTableTodaysTotalsByPlacedAt, FDMemTableTodaysTotalsByStation},
-                        tickets, joinedLists(*this), *FInvoiceUnit);
+                        tickets, joinedLists(*this));
 }
 
 void TDMTicketsAgriPrint::QueryTicketAfterOpen(Data::Dataset *dataset)
