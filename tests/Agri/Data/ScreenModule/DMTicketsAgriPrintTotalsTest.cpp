@@ -55,18 +55,16 @@ protected:
     TicketsPrintOrderLists orderLists;
 };
 
-// The quantities name the weigh-out settings' invoice unit (IT; by its id, as no unit table is
-// read here).
 TEST_F(AgriPrintTotals, AnEmptyListGivesSixEmptyTablesWithTheirColumnsAndLabels)
 {
     openTickets();
     const std::pair<Data::MemTable *, QStringList> tables[] = {
-        {agri->FDMemTableTodaysTotalsByMaterial, {"Date", "Material ID", "Description", "Loads", "Quantity (IT)", "Net After Shrink (IT)"}},
-        {agri->FDMemTableTodaysTotalsByCustomer, {"Date", "Customer ID", "Name", "Loads", "Quantity (IT)", "Net After Shrink (IT)"}},
-        {agri->FDMemTableTodaysTotalsByTruck, {"Date", "Truck ID", "Owner", "Loads", "Quantity (IT)", "Net After Shrink (IT)"}},
-        {agri->FDMemTableTodaysTotalsByOrder, {"Date", "Customer ID", "Order ID", "Item ID", "Loads", "Quantity (IT)", "Net After Shrink (IT)"}},
-        {agri->FDMemTableTodaysTotalsByPlacedAt, {"Date", "Customer ID", "Order ID", "Location 1", "Loads", "Quantity (IT)", "Net After Shrink (IT)"}},
-        {agri->FDMemTableTodaysTotalsByStation, {"Date", "Customer ID", "Order ID", "Location 2", "Loads", "Quantity (IT)", "Net After Shrink (IT)"}},
+        {agri->FDMemTableTodaysTotalsByMaterial, {"Date", "Material ID", "Description", "Loads", "Quantity", "Net After Shrink"}},
+        {agri->FDMemTableTodaysTotalsByCustomer, {"Date", "Customer ID", "Name", "Loads", "Quantity", "Net After Shrink"}},
+        {agri->FDMemTableTodaysTotalsByTruck, {"Date", "Truck ID", "Owner", "Loads", "Quantity", "Net After Shrink"}},
+        {agri->FDMemTableTodaysTotalsByOrder, {"Date", "Customer ID", "Order ID", "Item ID", "Loads", "Quantity", "Net After Shrink"}},
+        {agri->FDMemTableTodaysTotalsByPlacedAt, {"Date", "Customer ID", "Order ID", "Location 1", "Loads", "Quantity", "Net After Shrink"}},
+        {agri->FDMemTableTodaysTotalsByStation, {"Date", "Customer ID", "Order ID", "Location 2", "Loads", "Quantity", "Net After Shrink"}},
     };
     for (const auto &[table, labels] : tables) {
         EXPECT_TRUE(table->isActive());
@@ -122,7 +120,7 @@ TEST_F(AgriPrintTotals, TheNetAfterShrinkTakesEachLoadsPrintedShrinkOffItsNet)
     EXPECT_EQ(text(materials[0]), "2026-12-19|SAND|Sand|4|74750|72451.88");
     Data::Field *afterShrink = agri->FDMemTableTodaysTotalsByCustomer->fieldByName("net_after_shrink_today");
     agri->FDMemTableTodaysTotalsByCustomer->first();
-    EXPECT_EQ(afterShrink->displayLabel(), "Net After Shrink (IT)");
+    EXPECT_EQ(afterShrink->displayLabel(), "Net After Shrink");
     EXPECT_DOUBLE_EQ(afterShrink->asFloat(), 72451.88) << "every grouping carries it";
 }
 
