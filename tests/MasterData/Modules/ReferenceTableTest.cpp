@@ -132,9 +132,7 @@ TEST_F(ReferenceTableTest, OnPostgresAChangeEventReadsTheListBesideTheWindowWhil
     connected();
     auto sources = make<TDMSource>();
     QWidget window;
-    window.resize(400, 300);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_NO_FATAL_FAILURE(ShowOfficeWindow(window));
     const Data::Connection &mine = *module->GetConnection();
     QSqlDatabase other = scratchConnection(QStringLiteral("other computer"));
     const qsizetype alertsBefore = alertTexts().size();
@@ -176,9 +174,7 @@ TEST_F(ReferenceTableTest, OnPostgresACarrierEventReadsItsDriversAndPickListsBes
     ASSERT_TRUE(WaitFor([&] { return carriers->QueryCarrier->recordCount() == 1 && !ShownProgressBeside(); }, 5000));
     ASSERT_TRUE(carriers->QueryCarrier->locate(QStringLiteral("carrier_id"), QStringLiteral("NORD")));
     QWidget window;
-    window.resize(400, 300);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_NO_FATAL_FAILURE(ShowOfficeWindow(window));
     const Data::Connection &mine = *module->GetConnection();
     ASSERT_TRUE(other.transaction());
     ASSERT_TRUE(QSqlQuery(other).exec(QStringLiteral("INSERT INTO vndrel30_driver (driver_id, carrier_id, name, city) VALUES ('D7', 'NORD', 'Ada', 'Kiruna')")));
