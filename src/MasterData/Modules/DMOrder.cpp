@@ -289,12 +289,12 @@ TDMOrder::TDMOrder(QObject *owner)
 
 TDMOrder::~TDMOrder()
 {
-    // The lists go before the modules they read from.
+    // The module's handlers are gone with its derived part: the lists closing as the modules
+    // they read from go must not reach them.
     for (int index = 0; index < ListCount(); ++index) {
         List(index).Query->disconnect(this);
         List(index).Source->disconnect(this);
     }
-    CloseListsDetailsFirst();
     delete MaterialModule;
     delete ZoneModule;
     delete CustomerModule;

@@ -99,7 +99,6 @@ TDMReferenceTable::~TDMReferenceTable()
         list->Query->disconnect(this);
         list->Source->disconnect(this);
     }
-    CloseListsDetailsFirst();
     TableDisplayNames.clear();
 }
 
@@ -413,14 +412,6 @@ void TDMReferenceTable::ApplyAndReadBackRow(TList &list)
         list.LastApplyResult = ApplyAndCommitUpdates(list.Query, 0);
     if (list.LastApplyResult == 0 && !list.Query->updatesPending() && !list.Query->isEmpty())
         again.TakeCurrentRow();
-}
-
-void TDMReferenceTable::CloseListsDetailsFirst()
-{
-    // A module adds a list after the list it follows.
-    for (auto list = FLists.rbegin(); list != FLists.rend(); ++list)
-        if ((*list)->Query->isActive() && !(*list)->Query->updatesPending())
-            (*list)->Query->close();
 }
 
 void TDMReferenceTable::ApplyAndReadAgainOnceStored(TList &list)

@@ -137,10 +137,6 @@ protected:
     // refused delete is back as stored), and a read of a table or column that is gone would tell
     // it a second time, in the engine's words.
     void ApplyAndReadAgainOnceStored(TList &list);
-    // As the module ends: its open lists closed, each list before the one it follows (a list
-    // still open would be read again for its closing master, and a table gone meanwhile would
-    // raise out of the module's end). A list with changes not yet applied stays open.
-    void CloseListsDetailsFirst();
 private:
     struct TEventEntry {
         QString Name;
