@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -37,6 +38,10 @@
 #include "Media/Screens/SignaturePad/SignatureWidgetPad.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Report/Designer/DesignerCanvas.h"
+#include "Platform/Report/Designer/DesignerDocument.h"
+#include "Platform/Report/Designer/LayoutDesigner.h"
+#include "Platform/Report/Designer/PropertyPanel.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "ProgramOnANewSite.h"
 #include "SiteCameras.h"
@@ -361,19 +366,49 @@ protected:
             faults << lookAtEachTab(place, form->findChild<TFrameSettings *>());
         }
     }
-    // Looks at the dialog that the action opens and waits for (a modal one), as it first shows,
-    // then closes it. Fails when none opens, and when it does not stand over the main window it
-    // was opened from (a window of no owner can fall behind the maximised main window).
-    QStringList lookAtTheDialogOf(const QString &place, const std::function<void()> &open,
-                                  const std::function<QStringList(QDialog *)> &lookCloser = {})
+    // The report designer's file dialogs, each over the designer: its Save As, and the Load
+    // Picture of the layout's picture, chosen on the page as the user clicks it.
+    QStringList lookAtTheDesignersFileDialogs(Report::LayoutDesigner *designer)
     {
+        QStringList faults;
+        if (auto *saveAs = designer->findChild<QAction *>(QStringLiteral("ActionSaveAs")))
+            faults << lookAtTheDialogOf(QStringLiteral("Report designer, Save As"), [saveAs] { saveAs->trigger(); }, {}, designer);
+        else
+            faults << QStringLiteral("Report designer: no Save As");
+        Report::DesignerCanvas *canvas = designer->currentCanvas();
+        auto *picture = dynamic_cast<Report::LayoutObject *>(designer->document().layout().findComponent(QStringLiteral("DriverSignature")));
+        if (!canvas || !picture)
+            return faults << QStringLiteral("Report designer: no page with the driver's signature picture");
+        const QPoint at = canvas->widgetRect(*picture).center().toPoint();
+        for (QWidget *up = canvas->parentWidget(); up; up = up->parentWidget())
+            if (auto *area = qobject_cast<QScrollArea *>(up)) {
+                area->ensureVisible(at.x(), at.y());
+                break;
+            }
+        QTest::mouseClick(canvas, Qt::LeftButton, {}, at);
+        settle();
+        auto *load = designer->propertyPanel()->findChild<QPushButton *>(QStringLiteral("PropPictureLoad"));
+        if (!load)
+            return faults << QStringLiteral("Report designer: the picture chosen offers no Load Picture");
+        faults << lookAtTheDialogOf(QStringLiteral("Report designer, Load Picture"), [load] { load->click(); }, {}, designer);
+        return faults;
+    }
+    // Looks at the dialog that the action opens and waits for (a modal one), as it first shows,
+    // then closes it. Fails when none opens, and when it does not stand over the window it was
+    // opened from, the main window unless another is named (a window of no owner can fall behind
+    // the maximised main window).
+    QStringList lookAtTheDialogOf(const QString &place, const std::function<void()> &open,
+                                  const std::function<QStringList(QDialog *)> &lookCloser = {}, const QWidget *openedFrom = nullptr)
+    {
+        if (!openedFrom)
+            openedFrom = form;
         QStringList faults;
         bool seen = false;
         QTimer waiting;
         waiting.setInterval(20);
         QObject::connect(&waiting, &QTimer::timeout, [&] {
             auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            if (!dialog || qobject_cast<Ui::MessageDialogForm *>(dialog) || !dialog->isVisible())
+            if (!dialog || dialog == openedFrom || qobject_cast<Ui::MessageDialogForm *>(dialog) || !dialog->isVisible())
                 return;
             waiting.stop();
             // Placed by the window manager, on its own time.
@@ -381,9 +416,10 @@ protected:
             settle();
             faults << lookAtEachTab(place + QStringLiteral(" | ") + dialog->windowTitle(), dialog);
             const QWindow *owner = dialog->windowHandle() ? dialog->windowHandle()->transientParent() : nullptr;
-            if (owner != form->windowHandle())
-                faults << place + QStringLiteral(" | \"%1\" is not owned by the main window (its owner: %2)")
-                                      .arg(dialog->windowTitle(), owner ? owner->title() : QStringLiteral("none"));
+            if (owner != openedFrom->windowHandle())
+                faults << place + QStringLiteral(" | \"%1\" is not owned by %2 (its owner: %3)")
+                                      .arg(dialog->windowTitle(), openedFrom == form ? QStringLiteral("the main window") : openedFrom->windowTitle(),
+                                           owner ? owner->title() : QStringLiteral("none"));
             if (lookCloser)
                 faults << lookCloser(dialog);
             seen = true;

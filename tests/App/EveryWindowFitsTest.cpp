@@ -267,7 +267,7 @@ TEST_P(EveryWindowFits, TheDialogsAndPartsTheScreensOpen)
     faults << lookAtTheDialogOf(QStringLiteral("Report designer"), [this] {
         Report::LayoutDesigner designer(QStringLiteral(VENDREL_SOURCE_DATA_DIR "/Report/default_ticket-2025.fr3"), nullptr, form);
         designer.exec();
-    });
+    }, [this](QDialog *designer) { return lookAtTheDesignersFileDialogs(static_cast<Report::LayoutDesigner *>(designer)); });
     faults << lookAtTheDialogOf(QStringLiteral("File dialog"), [this] {
         // Over a folder with files and their dates, as the program's Save As opens it.
         Ui::FileDialog dialog(Ui::FileDialog::Mode::Save, QStringLiteral("SaveDialog"), form);
@@ -613,7 +613,13 @@ TEST_P(EveryWindowFits, ThePrintingDialogs)
     Report::ReportEngine engine;
     ASSERT_TRUE(engine.loadFromFile(QStringLiteral(VENDREL_SOURCE_DATA_DIR "/Report/default_ticket-2025.fr3")));
     engine.prepareReport();
-    faults << lookAtTheDialogOf(QStringLiteral("Print preview"), [&] { engine.showPreparedReport(form); });
+    faults << lookAtTheDialogOf(QStringLiteral("Print preview"), [&] { engine.showPreparedReport(form); }, [this](QDialog *preview) {
+        // Its Export PDF asks where the file goes.
+        auto *exportPdf = preview->findChild<QAction *>(QStringLiteral("ActionExport"));
+        if (!exportPdf)
+            return QStringList{QStringLiteral("Print preview: no Export PDF")};
+        return lookAtTheDialogOf(QStringLiteral("Print preview, Export PDF"), [exportPdf] { exportPdf->trigger(); }, {}, preview);
+    });
     // The program's print dialog, as the report's Print opens it.
     faults << lookAtTheDialogOf(QStringLiteral("Printer setup"), [&] { engine.print(); });
     Data::MemTable printers;

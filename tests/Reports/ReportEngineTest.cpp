@@ -11,6 +11,7 @@
 #include "Platform/Report/Export/PdfExportFilter.h"
 #include "Platform/Report/Preview/PreviewControl.h"
 #include "ReportFixture.h"
+#include "support/Data/PdfWords.h"
 #include "support/Operator/Dialogs.h"
 #include "support/Operator/FileDialogAnswer.h"
 
@@ -75,6 +76,47 @@ TEST_F(ReportEngineTest, ThePreviewsPdfExportAsksForTheFileWhenTheReportsFilterK
     QPdfDocument written;
     ASSERT_EQ(written.load(path), QPdfDocument::Error::None);
     EXPECT_TRUE(written.getAllText(0).text().contains(QStringLiteral("Birch 40")));
+}
+
+// The preview's "Export PDF..." writes the file the user names, a name typed without its type
+// given ".pdf", whether the preview asks (a report without a filter) or the report's filter does;
+// the file holds the report's pages as a reader copies them out.
+TEST_F(ReportEngineTest, ThePreviewsPdfExportWritesTheFileTheUserNames)
+{
+    loadLayoutText(LayoutXml("<TfrxMasterData Name=\"MD\" Top=\"0\" Height=\"20\" DataSetName=\"Load\">"
+                             + memo("L", "[Load.&#34;customer&#34;] [Load.&#34;net&#34;]") + "</TfrxMasterData>"));
+    ASSERT_TRUE(report.prepareReport());
+    const struct {
+        bool filterAsks;
+        const char *typed;
+        const char *written;
+    } cases[] = {
+        {false, "loads", "loads.pdf"},
+        {false, "loads by customer.pdf", "loads by customer.pdf"},
+        {true, "weekly", "weekly.pdf"},
+        {true, "weekly loads.pdf", "weekly loads.pdf"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        PdfExportFilter filter;
+        filter.ShowDialog = true;
+        report.setPdfExport(c.filterAsks ? &filter : nullptr);
+        PreviewControl preview(&report);
+        DialogAnswerer boxes(Ui::mbOK);
+        {
+            FileDialogAnswer answer(dir.filePath(QString::fromUtf8(c.typed)));
+            preview.findChild<QAction *>(QStringLiteral("ActionExport"))->trigger();
+            ASSERT_EQ(answer.shown.size(), 1);
+            EXPECT_EQ(answer.shown.first().title.toStdString(), "Export PDF");
+        }
+        EXPECT_TRUE(boxes.texts().isEmpty()) << boxes.texts().join(QLatin1Char('\n')).toStdString();
+        const QString written = dir.filePath(QString::fromUtf8(c.written));
+        ASSERT_TRUE(QFileInfo::exists(written));
+        const QString text = PdfTextAsDrawn(written);
+        for (const char *line : {"Acme 100", "Acme 250", "Birch 40"})
+            EXPECT_TRUE(ReadsAsWords(text, QString::fromLatin1(line))) << line << " in:\n" << text.toStdString();
+        report.setPdfExport(nullptr);
+    }
 }
 
 // The preview's "Export PDF..." proposes a file in the user's documents named after the report,

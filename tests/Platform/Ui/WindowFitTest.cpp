@@ -166,6 +166,8 @@ Grid")"}},
              auto *drawn = Add<QToolButton>(w, "NavigatorButton16", {40, 10, 24, 24});
              drawn->setIcon(w->style()->standardIcon(QStyle::SP_DialogSaveButton));
              Add<QToolButton>(w, "ScrollLeft", {70, 10, 24, 24})->setArrowType(Qt::LeftArrow);
+             // A colour's swatch shows its colour.
+             Add<QPushButton>(w, "PropFrameColor", {100, 10, 80, 24})->setStyleSheet("background-color: #000000; color: white");
          },
          {R"(blank: NavigatorButton17 "Export")"}},
         {"a choice cut in its box",

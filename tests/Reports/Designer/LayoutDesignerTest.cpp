@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QDir>
 #include <QApplication>
 #include <QFile>
 #include <QProcess>
@@ -11,6 +12,7 @@
 
 #include "DesignerFixture.h"
 #include "support/Operator/Dialogs.h"
+#include "support/Operator/FileDialogAnswer.h"
 #include "support/Fakes/SmallDisk.h"
 #include "Platform/Report/Designer/DesignerCanvas.h"
 #include "Platform/Report/Designer/DesignerDocument.h"
@@ -158,6 +160,57 @@ TEST_F(LayoutDesignerTest, ASaveIntoAReadOnlyFolderKeepsTheOldFileAndIsTold)
     EXPECT_EQ(readAll(file), original);
     EXPECT_TRUE(onDisk.document().isModified());
     EXPECT_TRUE(onDisk.windowTitle().endsWith(QLatin1String("*")));
+}
+
+// Save As proposes the layout's own file and writes the layout, changes and all, where the user
+// says, a name typed without its type given ".fr3"; the designer goes on with the new file, the
+// first stays as it was, and the new one opens again with the change. Cancelled, nothing is written.
+TEST_F(LayoutDesignerTest, SaveAsWritesTheLayoutWhereTheUserSaysAndItOpensAgainThere)
+{
+    const QString copies = dir.filePath(QStringLiteral("copies"));
+    ASSERT_TRUE(QDir().mkpath(copies));
+    const struct {
+        const char *typed; // empty: cancelled
+        const char *written;
+    } cases[] = {
+        {"", nullptr},
+        {"weighbridge", "weighbridge.fr3"},
+        {"weighbridge office.fr3", "weighbridge office.fr3"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        LayoutDesigner designing(layoutFile);
+        designing.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&designing));
+        DesignerCanvas *page = designing.currentCanvas();
+        auto *title = dynamic_cast<LayoutObject *>(designing.document().layout().findComponent(QStringLiteral("TicketTitle")));
+        ASSERT_NE(title, nullptr);
+        QTest::mouseClick(page, Qt::LeftButton, {}, page->widgetRect(*title).center().toPoint());
+        QTest::keyClick(page, Qt::Key_Down);
+        const QString typed = *c.typed ? QDir(copies).filePath(QString::fromUtf8(c.typed)) : QString();
+        FileDialogAnswer answer(typed);
+        designing.findChild<QAction *>(QStringLiteral("ActionSaveAs"))->trigger();
+        ASSERT_EQ(answer.shown.size(), 1);
+        EXPECT_EQ(answer.shown.first().title.toStdString(), "Save Layout As");
+        EXPECT_EQ(QDir(answer.shown.first().folder).canonicalPath(), QFileInfo(layoutFile).canonicalPath());
+        EXPECT_EQ(answer.shown.first().name.toStdString(), "ticket.fr3");
+        EXPECT_EQ(readAll(layoutFile), original) << "the first file is left as it was";
+        if (!c.written) {
+            EXPECT_TRUE(QDir(copies).isEmpty());
+            EXPECT_EQ(designing.fileName(), layoutFile);
+            EXPECT_TRUE(designing.document().isModified());
+            continue;
+        }
+        const QString written = QDir(copies).filePath(QString::fromUtf8(c.written));
+        EXPECT_EQ(designing.fileName(), written);
+        EXPECT_FALSE(designing.windowTitle().endsWith(QLatin1String("*"))) << designing.windowTitle().toStdString();
+        LayoutDesigner again(written);
+        auto *moved = dynamic_cast<LayoutObject *>(again.document().layout().findComponent(QStringLiteral("TicketTitle")));
+        ASSERT_NE(moved, nullptr);
+        EXPECT_EQ(moved->top, 104);
+        EXPECT_EQ(again.fileName(), written);
+        QFile::remove(written);
+    }
 }
 
 TEST_F(LayoutDesignerTest, ClosingWithChangesAsksAndSavesOnYes)

@@ -331,11 +331,14 @@ private:
     }
 
     // A plain button that shows neither a caption nor a picture says nothing of what it does (a
-    // picture missing from its list): the user sees an empty square.
+    // picture missing from its list): the user sees an empty square. A colour's swatch, a button
+    // its style sheet fills with the colour it stands for beside the colour's caption, shows it.
     void checkSaysSomething(const QWidget *widget)
     {
         const auto *button = qobject_cast<const QAbstractButton *>(widget);
         if (!button || (button->metaObject() != &QToolButton::staticMetaObject && button->metaObject() != &QPushButton::staticMetaObject))
+            return;
+        if (button->styleSheet().contains(QLatin1String("background-color")))
             return;
         const auto *tool = qobject_cast<const QToolButton *>(button);
         if (tool && tool->arrowType() != Qt::NoArrow)

@@ -10,7 +10,6 @@
 #include <QSplitter>
 #include <QToolButton>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QScrollArea>
@@ -29,6 +28,7 @@
 #include "Platform/Report/Designer/DesignerDocument.h"
 #include "Platform/Sys/Files/FileWriter.h"
 #include "Platform/Ui/Core/WindowPlacement.h"
+#include "Platform/Ui/Dialogs/FileDialog.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 
 namespace Report {
@@ -385,10 +385,18 @@ bool LayoutDesigner::save()
 bool LayoutDesigner::saveAs()
 {
     m_properties->commitPending();
-    const QString target = QFileDialog::getSaveFileName(this, tr("Save Layout As"), m_document->fileName(),
-                                                        tr("Report layouts (*.fr3)"));
-    if (target.isEmpty())
+    Ui::FileDialog dialog(Ui::FileDialog::Mode::Save, QStringLiteral("LayoutSaveAsDialog"), this);
+    dialog.setTitle(tr("Save Layout As"));
+    dialog.setFilter(tr("Report layouts (*.fr3)") + QStringLiteral("|*.fr3"));
+    dialog.setDefaultExt(QStringLiteral("fr3"));
+    const QFileInfo current(m_document->fileName());
+    if (!m_document->fileName().isEmpty()) {
+        dialog.setInitialDir(current.absolutePath());
+        dialog.setFileName(current.fileName());
+    }
+    if (!dialog.execute(this))
         return false;
+    const QString target = dialog.fileName();
     try {
         m_document->saveAs(target);
     } catch (const Sys::FileWriteError &error) {

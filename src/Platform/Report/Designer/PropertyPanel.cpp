@@ -5,7 +5,6 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QFileDialog>
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -20,6 +19,7 @@
 
 #include "Platform/Report/Designer/ComponentAttributes.h"
 #include "Platform/Report/Designer/DesignerDocument.h"
+#include "Platform/Ui/Dialogs/FileDialog.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 
 namespace Report {
@@ -80,6 +80,9 @@ PropertyPanel::PropertyPanel(DesignerDocument &document, QWidget *parent) : QWid
     m_title->setFont(bold);
     layout->addWidget(m_title);
     layout->addStretch();
+    m_pictureDialog = new Ui::FileDialog(Ui::FileDialog::Mode::Open, QStringLiteral("PictureOpenDialog"), this);
+    m_pictureDialog->setTitle(tr("Load Picture"));
+    m_pictureDialog->setFilter(tr("Pictures (*.png *.jpg *.jpeg *.bmp *.gif)") + QStringLiteral("|*.png;*.jpg;*.jpeg;*.bmp;*.gif"));
     connect(&document, &DesignerDocument::changed, this, &PropertyPanel::refresh);
 }
 
@@ -373,10 +376,9 @@ void PropertyPanel::addPictureRows(PictureObject &picture)
     auto *clear = new QPushButton(tr("Clear"), m_rows);
     clear->setObjectName(QStringLiteral("PropPictureClear"));
     connect(load, &QPushButton::clicked, this, [this] {
-        const QString file = QFileDialog::getOpenFileName(this, tr("Load Picture"), QString(),
-                                                          tr("Pictures (*.png *.jpg *.jpeg *.bmp *.gif)"));
-        if (file.isEmpty())
+        if (!m_pictureDialog->execute(this))
             return;
+        const QString file = m_pictureDialog->fileName();
         const QImage image(file);
         if (image.isNull()) {
             Ui::MessageDlg(tr("The file %1 holds no picture that can be read.").arg(file), Ui::MsgDlgType::Error, Ui::mbOK);

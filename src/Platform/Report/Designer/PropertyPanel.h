@@ -9,6 +9,10 @@
 class QFormLayout;
 class QLabel;
 
+namespace Ui {
+class FileDialog;
+}
+
 namespace Report {
 
 class DesignerDocument;
@@ -54,6 +58,8 @@ private:
     QLabel *m_title = nullptr;
     QWidget *m_rows = nullptr;
     QFormLayout *m_form = nullptr;
+    // Kept between pictures: the next one is looked for where the last one was.
+    Ui::FileDialog *m_pictureDialog = nullptr;
     std::vector<std::function<void()>> m_refreshers; // each puts the model's value into its editor
     std::vector<std::pair<QString, QStringList>> m_datasets;
 };

@@ -46,6 +46,17 @@ QString ProposedPdfPath(const QString &reportName)
     return QDir(documentsFolder()).filePath(name + QStringLiteral(".pdf"));
 }
 
+QString AskForPdfFile(const QString &proposedPath, QWidget *over)
+{
+    Ui::FileDialog dialog(Ui::FileDialog::Mode::Save, QStringLiteral("PdfExportDialog"), nullptr);
+    dialog.setTitle(PdfExportFilter::tr("Export PDF"));
+    dialog.setFilter(PdfExportFilter::tr("PDF files (*.pdf)") + QStringLiteral("|*.pdf"));
+    dialog.setDefaultExt(QStringLiteral("pdf"));
+    dialog.setInitialDir(QFileInfo(proposedPath).absolutePath());
+    dialog.setFileName(QFileInfo(proposedPath).fileName());
+    return dialog.execute(over) ? dialog.fileName() : QString();
+}
+
 QString PdfExportFilter::proposedPath(const ReportEngine &report) const
 {
     const QString target = targetPath();
@@ -58,18 +69,12 @@ bool PdfExportFilter::exportReport(ReportEngine &report, QString *error)
 {
     QString path = targetPath();
     if (ShowDialog) {
-        path = proposedPath(report);
-        Ui::FileDialog dialog(Ui::FileDialog::Mode::Save, QStringLiteral("PdfExportDialog"), this);
-        dialog.setTitle(tr("Export PDF"));
-        dialog.setFilter(QStringLiteral("PDF files (*.pdf)|*.pdf"));
-        dialog.setInitialDir(QFileInfo(path).absolutePath());
-        dialog.setFileName(QFileInfo(path).fileName());
-        if (!dialog.execute()) {
+        path = AskForPdfFile(proposedPath(report));
+        if (path.isEmpty()) {
             if (error)
                 error->clear();
             return false;
         }
-        path = dialog.fileName();
         FileName = path;
     }
     if (path.isEmpty()) {

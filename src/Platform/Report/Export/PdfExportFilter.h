@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+class QWidget;
+
 #include "Platform/Report/Engine/ReportEngine.h"
 
 namespace Report {
@@ -38,5 +40,8 @@ public:
 // A PDF of the report's name in the user's documents: what a question for a file proposes when
 // nothing else names one (the program's working folder is no place of the user's).
 QString ProposedPdfPath(const QString &reportName);
+// Asks for the PDF file to write, proposing the path given, over the window named (the window the
+// user works in where none is); the file chosen, or empty where the user cancelled.
+QString AskForPdfFile(const QString &proposedPath, QWidget *over = nullptr);
 
 } // namespace Report

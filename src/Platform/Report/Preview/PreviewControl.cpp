@@ -1,7 +1,6 @@
 #include "Platform/Report/Preview/PreviewControl.h"
 
 #include <QAction>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -414,8 +413,7 @@ void PreviewControl::exportPages()
         filter->exportReportTellingFailure(*m_engine);
         return;
     }
-    const QString name = QFileDialog::getSaveFileName(this, tr("Export PDF"), ProposedPdfPath(m_engine->reportName()),
-                                                      tr("PDF files (*.pdf)"));
+    const QString name = AskForPdfFile(ProposedPdfPath(m_engine->reportName()), this);
     if (name.isEmpty())
         return;
     PdfInfo info = filter ? filter->Info : PdfInfo();
