@@ -282,6 +282,7 @@ TEST_F(OwnWindowsStayOnScreen, APlaceAgainstTheScreensEdgesIsKeptAcrossARestart)
         window.reset();
         window.reset(reopen(kind));
         EXPECT_EQ(window->geometry(), dragged) << "opens at " << where(window.get());
+        shoot(QStringLiteral("%1 against the corner after a restart").arg(QString::fromLatin1(kind.name)));
         window.reset();
     }
 }
