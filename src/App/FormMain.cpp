@@ -43,6 +43,7 @@
 #include "Platform/Ui/Dialogs/WorkBeside.h"
 #include "Platform/Ui/Navigation/NavBar.h"
 #include "Platform/Ui/Core/PropertiesStore.h"
+#include "Platform/Ui/Core/StoredOnceSettled.h"
 #include "Platform/Ui/Navigation/StatusBar.h"
 #include "Platform/Ui/Navigation/TileControl.h"
 #include "Settings/Store/AppSettings.h"
@@ -233,6 +234,9 @@ void TFormMain::AfterConstruction()
         QStringLiteral("%1.%2_settings.ini").arg(QStringLiteral("TFormMain"), dxTileControl1->objectName()));
     if (QFile::exists(FTileLayoutFileName))
         dxTileControl1->loadFromIniFile(FTileLayoutFileName);
+    FStoredTileLayout = dxTileControl1->saveLayout();
+    FStateStore = new Ui::StoredOnceSettled(this, [this] { storeSettledState(); });
+    connect(dxTileControl1, &Ui::TileControl::arrangedByUser, FStateStore, &Ui::StoredOnceSettled::Changed);
     dxTileControl1->setAllowItemMoving(IsUserInAdministratorsGroup() || IsProcessElevated());
     RefreshTileAvailability();
     // The shared module brings back the full-screen state the last run ended in, but the
@@ -250,6 +254,8 @@ void TFormMain::BeforeDestruction()
 {
     FBeforeDestructionDone = true;
     TimerUpdateRAMUsage.stop();
+    if (FStateStore)
+        FStateStore->Stop();
     MainFormDatabase().RemoveSkinChangeWindow(this);
     // Full screen is a station's (a kiosk's) or the moment's: the window opens out of it, so the
     // place stored is the one it had before, with its title bar.
@@ -257,6 +263,33 @@ void TFormMain::BeforeDestruction()
     cxPropertiesStore1->StoreToQuietly();
     QString error;
     if (!dxTileControl1->saveToIniFile(FTileLayoutFileName, &error))
+        qWarning("Cannot write %s: %s", qPrintable(FTileLayoutFileName), qPrintable(error));
+}
+
+void TFormMain::storeSettledState()
+{
+    if (FBeforeDestructionDone)
+        return;
+    storeSettledTileLayout();
+    // Before the first start is done its wizard is still owed: the state file would say it
+    // was seen. Full screen is a station's or the moment's, and the exit stores the place
+    // before it; a minimised window has no place to keep.
+    if (!QFile::exists(StateFileName()) || (windowState() & (Qt::WindowFullScreen | Qt::WindowMinimized)))
+        return;
+    // Only what changed, into the file as it stands: another copy of the program on this
+    // computer keeps what it stored.
+    cxPropertiesStore1->StoreChangesQuietly();
+}
+
+void TFormMain::storeSettledTileLayout()
+{
+    const QByteArray layout = dxTileControl1->saveLayout();
+    if (layout == FStoredTileLayout)
+        return;
+    QString error;
+    if (dxTileControl1->saveToIniFile(FTileLayoutFileName, &error))
+        FStoredTileLayout = layout;
+    else
         qWarning("Cannot write %s: %s", qPrintable(FTileLayoutFileName), qPrintable(error));
 }
 

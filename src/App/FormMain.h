@@ -28,6 +28,7 @@ class NavBarGroup;
 class NavBarItem;
 class PropertiesStore;
 class StatusBar;
+class StoredOnceSettled;
 class TileControl;
 class TileGroup;
 class TileItem;
@@ -264,6 +265,10 @@ private:
     void RunFirstStartRoad();
     void queueFirstStartRoad();
     void markFirstStartDone();
+    // The window's place and the tile arrangement written as they settle after a change, once
+    // the first start is done (the state file marks it): a crash does not lose them.
+    void storeSettledState();
+    void storeSettledTileLayout();
     // The tile the switch "tile" names, when it names one (the kiosk's enters full screen first).
     Ui::TileItem *switchTile();
     // Leaves the page shown; false when the page stays (an edit its database would not store).
@@ -291,6 +296,9 @@ private:
 
     TDMSystem *FDMSystem = nullptr;
     QByteArray FDesignedTileLayout;
+    // The arrangement as the tile layout file holds it (read or written by this run).
+    QByteArray FStoredTileLayout;
+    Ui::StoredOnceSettled *FStateStore = nullptr;
     QString FTileLayoutFileName;
     QString FInstanceSuffix;
     bool FCloseQueryAttached = true;

@@ -1,3 +1,5 @@
+#include <QApplication>
+#include <QMouseEvent>
 #include <QToolButton>
 #include <QAction>
 #include <QMainWindow>
@@ -22,6 +24,7 @@
 #include "Platform/Ui/Dialogs/AlertWindow.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Sys/Files/IniFile.h"
+#include "Platform/Ui/Core/StoredOnceSettled.h"
 #include "Platform/Ui/Core/WindowPlacement.h"
 #include "Platform/Ui/Navigation/NavBar.h"
 #include "Platform/Ui/Navigation/StatusBar.h"
@@ -339,6 +342,48 @@ TEST_F(FormMainTest, TheTileArrangementAndTheNavigationBarComeBack)
     EXPECT_EQ(form->dxTileControl1ItemSettings->group(), form->workTileGroup);
     EXPECT_EQ(form->workTileGroup->items().first(), form->dxTileControl1ItemSettings);
     EXPECT_FALSE(form->dxNavBar1->isCollapsed());
+}
+
+// An administrator drags a tile onto another: the arrangement is in its file some moments later,
+// while the program runs, so that a program killed or a power cut keeps it.
+TEST_F(FormMainTest, ATileDraggedToAnotherPlaceIsStoredWhileTheProgramRuns)
+{
+    // This computer ran the program before: no first start road comes.
+    makeForm().reset();
+    auto form = makeForm();
+    form->dxTileControl1->setAllowItemMoving(true);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    // The window's own place stored after it showed (which writes the arrangement too).
+    const auto *settling = form->findChild<Ui::StoredOnceSettled *>(QStringLiteral("StoredOnceSettled"));
+    ASSERT_TRUE(settling);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !settling->IsWaiting(); }, 15000));
+    // A tile a site without its database can use (the others say why they are not).
+    Ui::TileItem *dragged = nullptr;
+    for (Ui::TileItem *tile : form->dxTileControl1->items())
+        if (!dragged && tile->isEnabled() && tile->isTileVisible() && tile->group() != form->workTileGroup)
+            dragged = tile;
+    ASSERT_TRUE(dragged);
+    Ui::TileItem *onto = form->workTileGroup->items().first();
+    const QString tileFile = form->TileLayoutFileName();
+    const QByteArray before = QFile::exists(tileFile) ? Sys::IniFile::load(tileFile).toText() : QByteArray();
+
+    const QPoint from = dragged->mapToGlobal(dragged->rect().center());
+    const QPoint to = onto->mapToGlobal(onto->rect().center());
+    const auto send = [&](QEvent::Type type, QPoint global, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, dragged->mapFromGlobal(global), global, button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(dragged, &event);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    for (int step = 1; step <= 5; ++step)
+        send(QEvent::MouseMove, from + (to - from) * step / 5, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    ASSERT_EQ(dragged->group(), form->workTileGroup) << "the drop did not move the tile";
+
+    const auto stored = [&] { return QFile::exists(tileFile) ? Sys::IniFile::load(tileFile).toText() : QByteArray(); };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stored() == Sys::IniFile::parse(form->dxTileControl1->saveLayout()).toText(); }, 15000))
+        << "the arrangement is stored only at exit";
+    EXPECT_NE(stored(), before);
 }
 
 TEST_F(FormMainTest, TheMemoryHintShowsTheLoadInPercent)

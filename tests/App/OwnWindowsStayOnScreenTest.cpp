@@ -253,6 +253,40 @@ TEST_F(OwnWindowsStayOnScreen, APlaceAPanelTookIsKeptAcrossARestartAndADragWhile
     }
 }
 
+// Each window dragged by the user against the screen's top left corner (the window manager holds
+// the frame at the edges) opens there again: its frame, thinner than a guess made before the
+// window manager frames it, does not make the place look off the screen.
+TEST_F(OwnWindowsStayOnScreen, APlaceAgainstTheScreensEdgesIsKeptAcrossARestart)
+{
+    if (ScreenSize() != SmallScreen) {
+        const ScreenSizeRun run = RunCurrentTestOnScreen(SmallScreen);
+        EXPECT_TRUE(run.passed) << run.output.toStdString();
+        return;
+    }
+    const QRect work = workArea();
+    for (const OwnWindow &kind : ownWindows) {
+        SCOPED_TRACE(kind.name);
+        const QSize size = OpenSizeOf(kind, form).boundedTo(work.size() - QSize(96, 140));
+        keepPlace(kind, form, QRect(QPoint(48, 70), size));
+        std::unique_ptr<QWidget> window(reopen(kind));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->geometry().topLeft() == QPoint(48, 70); }, 5000)) << "opens at " << where(window.get());
+        // Past the corner by a few pixels: the window manager's edge resistance stops the frame
+        // at the edges.
+        const QPoint pastTheCorner = work.topLeft() - FrameOnScreen(window.get()).topLeft() - QPoint(4, 4);
+        ASSERT_TRUE(DragByTheTitleBar(window.get(), pastTheCorner)) << "the drag did not move it, at " << where(window.get());
+        settle();
+        const QRect frame = FrameOnScreen(window.get());
+        ASSERT_TRUE(wholeOn(work, window.get()) && frame.left() - work.left() < 8 && frame.top() - work.top() < 8)
+            << "not dragged against the edges, at " << where(window.get());
+        const QRect dragged = window->geometry();
+        window.reset();
+        window.reset(reopen(kind));
+        EXPECT_EQ(window->geometry(), dragged) << "opens at " << where(window.get());
+        shoot(QStringLiteral("%1 against the corner after a restart").arg(QString::fromLatin1(kind.name)));
+        window.reset();
+    }
+}
+
 // Each window of its own that opens in a corner of the screen, as its screen opens it, never
 // placed before: clear of the main window's status bar, whose right end shows the keyboard's
 // state and the version, and whole on the screen.

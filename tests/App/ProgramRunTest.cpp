@@ -9,6 +9,7 @@
 #include "AppFixture.h"
 #include "Database/DMDatabase.h"
 #include "Database/DMFireDACDrivers.h"
+#include "Platform/Sys/Files/IniFile.h"
 #include "Platform/Sys/Program/InstanceMarker.h"
 #include "Platform/Ui/Core/Component.h"
 #include "Settings/Store/FDConnectionSettings.h"
@@ -269,6 +270,87 @@ TEST_F(ProgramRunTest, AProgramKilledAfterItsFirstStartDoesNotShowGettingStarted
     // long (and 15 s at least), the second start shows none.
     EXPECT_FALSE(gettingStartedComes(x.display(), int(std::max<qint64>(15000, 10 * greetingMs)))) << "Getting Started came again";
     EXPECT_EQ(second->state(), QProcess::Running);
+    endNormally(second);
+}
+
+// Where the main window's client area stands on the X server of the display, and the frame the
+// window manager announces around it (left, top, right, bottom); empty while it shows none.
+struct MainWindowOnScreen {
+    QString id;
+    QRect client;
+    QMargins frame;
+};
+
+MainWindowOnScreen mainWindowOn(const QString &display, const std::function<QString(const QStringList &)> &xdotool)
+{
+    MainWindowOnScreen shown;
+    shown.id = xdotool({"search", "--onlyvisible", "--name", "^Vendrel$"}).section('\n', 0, 0);
+    if (shown.id.isEmpty())
+        return {};
+    const auto run = [&display](const QString &tool, const QStringList &arguments) {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", display);
+        process.setProcessEnvironment(environment);
+        process.start(tool, arguments);
+        process.waitForFinished(10000);
+        return QString::fromUtf8(process.readAllStandardOutput());
+    };
+    // xwininfo's absolute place: xdotool's adds the frame's offset once more.
+    static const QRegularExpression geometry(R"(Absolute upper-left X:\s+(-?\d+)\s+Absolute upper-left Y:\s+(-?\d+)[\s\S]*Width:\s+(\d+)\s+Height:\s+(\d+))");
+    const QRegularExpressionMatch at = geometry.match(run("xwininfo", {"-id", shown.id}));
+    if (!at.hasMatch())
+        return {};
+    shown.client = QRect(at.captured(1).toInt(), at.captured(2).toInt(), at.captured(3).toInt(), at.captured(4).toInt());
+    static const QRegularExpression extents(R"(=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+))");
+    if (const QRegularExpressionMatch frame = extents.match(run("xprop", {"-id", shown.id, "_NET_FRAME_EXTENTS"})); frame.hasMatch())
+        shown.frame = QMargins(frame.captured(1).toInt(), frame.captured(3).toInt(), frame.captured(2).toInt(), frame.captured(4).toInt());
+    return shown;
+}
+
+// A site moves its main window (not maximised) to the screen's top left corner, frame against
+// both edges, and the program is killed some moments later, as a power cut ends it: the next
+// start opens the window there, at the place the frame leaves the client area, not centred.
+TEST_F(ProgramRunTest, AMainWindowMovedToTheScreensEdgeOpensThereAfterTheProgramWasKilled)
+{
+    const PrivateXServer x(PrivateXServer::WindowManager::Openbox);
+    ASSERT_FALSE(x.display().isEmpty()) << x.errorText().toStdString();
+    prepareDatabase();
+    // The computer has run the program before: its main window was left normal.
+    const QString stateFile = settingsFolder + "/FormMain_settings.ini";
+    {
+        Sys::IniFile state;
+        for (const auto &[key, value] : {std::pair{"Left", "60"}, {"Top", "80"}, {"Width", "800"}, {"Height", "500"}, {"WindowState", "Normal"}})
+            state.setValue("FormMain", key, value);
+        ASSERT_TRUE(state.save(stateFile));
+    }
+    const auto on = [&](const QStringList &arguments) { return xdotool(x.display(), arguments); };
+    QProcess *first = start({"--settings-folder", settingsFolder}, x.display());
+    ASSERT_TRUE(waitForConnectionEntries("WMOnConnect()", 1));
+    MainWindowOnScreen shown;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (shown = mainWindowOn(x.display(), on)).client.topLeft() == QPoint(60, 80) && !shown.frame.isNull(); }, 30000))
+        << "the main window did not open at its place, at " << shown.client.x() << "," << shown.client.y();
+    // The client area moved to where the frame stands against both edges.
+    const QPoint againstTheEdges(shown.frame.left(), shown.frame.top());
+    on({"windowmove", shown.id, QString::number(againstTheEdges.x()), QString::number(againstTheEdges.y())});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (shown = mainWindowOn(x.display(), on)).client.topLeft() == againstTheEdges; }, 10000))
+        << "not moved to the corner, at " << shown.client.x() << "," << shown.client.y();
+    const auto stored = [&] {
+        const Sys::IniFile state = Sys::IniFile::load(stateFile);
+        return QPoint(state.value("FormMain", "Left").toInt(), state.value("FormMain", "Top").toInt());
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stored() == againstTheEdges; }, 15000))
+        << "the place is not stored while the program runs: " << stored().x() << "," << stored().y();
+    first->kill();
+    ASSERT_TRUE(first->waitForFinished(10000));
+
+    QProcess *second = start({"--settings-folder", settingsFolder}, x.display());
+    ASSERT_TRUE(waitForConnectionEntries("WMOnConnect()", 2));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (shown = mainWindowOn(x.display(), on)).client.topLeft() == againstTheEdges; }, 30000))
+        << "after the kill the main window opens at " << shown.client.x() << "," << shown.client.y();
+    // Not moved there after it opened elsewhere and then put back: it stays.
+    QTest::qWait(1500);
+    EXPECT_EQ(mainWindowOn(x.display(), on).client.topLeft(), againstTheEdges);
     endNormally(second);
 }
 

@@ -240,6 +240,19 @@ TEST(AlertPlacement, AlertsKeepOffTheButtonsAndValuesOfTheWindowTheUserWorksIn)
         page.covered << next;
         (void)QTest::qWaitFor([&] { return page.coveredBy(alerts).isEmpty(); }, SettleMs);
         EXPECT_EQ(page.coveredBy(alerts).join(QStringLiteral(", ")).toStdString(), "") << "after the page changed";
+        // Then a caption under the alert, empty until now, gets its words (nothing shows, moves
+        // or grows but the words): the alert gives way to them too.
+        last = alerts.window(alerts.count() - 1);
+        const QString words = QStringLiteral("Found: /dev/ttyS0 /dev/ttyUSB0");
+        auto *found = new QLabel(&page.window);
+        // As large as its words will be, so that what the alert must keep off is the label.
+        found->setGeometry(QRect(page.window.mapFromGlobal(last->frameGeometry().topLeft()), QLabel(words).sizeHint()));
+        found->show();
+        QApplication::processEvents();
+        found->setText(words);
+        page.covered << found;
+        (void)QTest::qWaitFor([&] { return page.coveredBy(alerts).isEmpty(); }, SettleMs);
+        EXPECT_EQ(page.coveredBy(alerts).join(QStringLiteral(", ")).toStdString(), "") << "after a caption got its words";
     }
 }
 

@@ -43,9 +43,39 @@ QScreen *OwnWindowPlacement::OwnerScreen() const
     return m_window->screen() ? m_window->screen() : QGuiApplication::primaryScreen();
 }
 
+namespace {
+
+// The frame the window manager last drew around a window of its own standing in the normal
+// state: the same window manager frames the next one alike.
+std::optional<QMargins> &LastOwnWindowFrame()
+{
+    static std::optional<QMargins> frame;
+    return frame;
+}
+
+bool FramedInTheNormalState(const QWidget *window)
+{
+    return AnnouncedMaximisedOrFullScreen(window) == false && !(window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+
+} // namespace
+
 QMargins OwnWindowPlacement::FrameMargins() const
 {
-    return FrameMarginsOf(m_window);
+    if (const std::optional<QMargins> known = KnownFrameMarginsOf(m_window))
+        return *known;
+    return LikelyFrame();
+}
+
+QMargins OwnWindowPlacement::LikelyFrame() const
+{
+    if (m_lastFrame)
+        return *m_lastFrame;
+    // A maximised owner's frame has no borders: it tells nothing of a normal window's.
+    if (const QWidget *owner = OwnerWindow(); owner && !(owner->windowFlags() & Qt::FramelessWindowHint) && FramedInTheNormalState(owner))
+        if (const std::optional<QMargins> ownersFrame = AnnouncedFrameMargins(owner))
+            return *ownersFrame;
+    return LastOwnWindowFrame().value_or(EstimatedFrameMargins());
 }
 
 void OwnWindowPlacement::FitWorkArea(const QRect &work)
@@ -131,7 +161,12 @@ void OwnWindowPlacement::PlaceByDefault()
 
 bool OwnWindowPlacement::WholeOnAScreen(const QRect &bounds) const
 {
-    const QRect outer = bounds.marginsAdded(FrameMargins());
+    return WholeOnAScreen(bounds, FrameMargins());
+}
+
+bool OwnWindowPlacement::WholeOnAScreen(const QRect &bounds, const QMargins &frame) const
+{
+    const QRect outer = bounds.marginsAdded(frame);
     if (!m_apart) {
         const QScreen *monitor = OwnerScreen();
         return !monitor || monitor->availableGeometry().contains(outer);
@@ -220,7 +255,11 @@ void OwnWindowPlacement::Keep(bool rememberOwnPlace)
     }
     if (const QScreen *monitor = OwnerScreen(); monitor && !m_apart)
         FitWorkArea(monitor->availableGeometry());
-    if (!WholeOnAScreen())
+    // Before the window manager has framed the window its frame is a guess: a place put
+    // against the screen's edge with a thinner frame than guessed would be refused. While the
+    // client area itself is whole there, the real frame decides (once it is drawn).
+    const bool judgedByAGuess = !KnownFrameMarginsOf(m_window).has_value();
+    if (!WholeOnAScreen() && !(judgedByAGuess && WholeOnAScreen(m_window->geometry(), QMargins())))
         PlaceByDefault();
 }
 
@@ -285,7 +324,11 @@ void OwnWindowPlacement::CheckTheRealFrame()
     // Placed by an estimate of the frame: a window manager with a taller title bar or wider
     // borders may have put part of it past the work area, or a window in its default place off
     // the middle or the corner by the difference.
-    if (m_window->isVisible() && AnnouncedFrameMargins(m_window)) {
+    const std::optional<QMargins> announced = m_window->isVisible() ? AnnouncedFrameMargins(m_window) : std::nullopt;
+    if (announced) {
+        m_lastFrame = announced;
+        if (FramedInTheNormalState(m_window))
+            LastOwnWindowFrame() = announced;
         if (byDefault)
             PlaceByDefault();
         else

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QSize>
+#include <optional>
 
 class QScreen;
 class QWidget;
@@ -66,7 +67,9 @@ public:
     // The monitor that shows the owner's window (the window's own, or the primary one, without).
     QScreen *OwnerScreen() const;
     // The window manager's frame around the window: as it announces it once it has framed the
-    // window, else as Qt last measured it, else estimated.
+    // window, else as Qt last measured it; before the window manager has framed it, the frame it
+    // last drew around it, else the owner's (in the normal state), else the last one it drew
+    // around a window of its own, else estimated.
     QMargins FrameMargins() const;
     // Puts the window in its default place, made to fit the owner's work area.
     void PlaceByDefault();
@@ -90,6 +93,7 @@ private:
     // Raised above the owner's status bar where the frame at that place would cover it.
     QPoint ClearOfOwnersStatusBar(QPoint frameTopLeft, QSize frame, const QRect &work) const;
     bool WholeOnAScreen(const QRect &bounds) const;
+    bool WholeOnAScreen(const QRect &bounds, const QMargins &frame) const;
     bool WholeOnAScreen() const;
     // Whole on the owner's monitor (any monitor, for one standing apart), but not on its work
     // area: a panel covers part of the place.
@@ -106,6 +110,8 @@ private:
     // against its real frame.
     void WatchFirstExposure();
     void CheckTheRealFrame();
+    // The frame the window manager will most likely draw, while it has not framed the window.
+    QMargins LikelyFrame() const;
 
     QWidget *m_window;
     DefaultPlace m_place;
@@ -125,6 +131,8 @@ private:
     QPointer<QWindow> m_watchedOwner;
     QPointer<QWindow> m_watchedHandle;
     bool m_frameUnchecked = false;
+    // The frame the window manager last drew around the window, once known.
+    std::optional<QMargins> m_lastFrame;
 };
 
 } // namespace Ui

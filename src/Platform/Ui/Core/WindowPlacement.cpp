@@ -322,17 +322,22 @@ QMargins EstimatedFrameMargins()
     return QMargins(border, titleBar, border, border);
 }
 
-QMargins FrameMarginsOf(const QWidget *window)
+std::optional<QMargins> KnownFrameMarginsOf(const QWidget *window)
 {
     if (window->windowFlags() & Qt::FramelessWindowHint)
-        return {};
+        return QMargins();
     if (const std::optional<QMargins> announced = AnnouncedFrameMargins(window))
-        return *announced;
+        return announced;
     const QRect frame = window->frameGeometry();
     const QRect client = window->geometry();
     if (window->isVisible() && frame != client)
         return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(), frame.bottom() - client.bottom());
-    return EstimatedFrameMargins();
+    return std::nullopt;
+}
+
+QMargins FrameMarginsOf(const QWidget *window)
+{
+    return KnownFrameMarginsOf(window).value_or(EstimatedFrameMargins());
 }
 
 QRect BoundsInside(const QRect &bounds, const QMargins &frame, const QRect &work)

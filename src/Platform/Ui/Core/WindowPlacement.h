@@ -5,6 +5,7 @@
 #include <QSize>
 #include <QString>
 #include <Qt>
+#include <optional>
 
 class QWidget;
 
@@ -62,9 +63,11 @@ void CentreOnOwnersScreen(QWidget *window, QWidget *owner = nullptr);
 
 // Room for the window manager's borders and title bar while a window's frame is not yet known.
 QMargins EstimatedFrameMargins();
-// The window manager's frame around the window: none for a borderless one; as the window
-// manager announces it once it has framed the window, else as Qt last measured it, else
-// estimated.
+// The window manager's frame around the window where it is known: none for a borderless one; as
+// the window manager announces it once it has framed the window, else as Qt measured it while the
+// window shows; nothing before the window manager has framed it.
+std::optional<QMargins> KnownFrameMarginsOf(const QWidget *window);
+// As KnownFrameMarginsOf, estimated where it is not known.
 QMargins FrameMarginsOf(const QWidget *window);
 // The client area's bounds moved, and made smaller where they must, so that the window with its
 // frame lies wholly inside the work area: a place kept on a larger screen, or one the window

@@ -27,6 +27,11 @@
 
 namespace Ui {
 
+namespace {
+// The window the alerts keep off (below).
+QWidget *WindowToKeepOff();
+} // namespace
+
 AlertWindow::AlertWindow(AlertWindowManager *manager)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
       m_manager(manager)
@@ -208,13 +213,6 @@ AlertWindowManager::AlertWindowManager(QObject *parent) : QObject(parent)
             if (!m_windows.isEmpty())
                 placeWindows();
         });
-    m_replaceTimer.setInterval(400);
-    connect(&m_replaceTimer, &QTimer::timeout, this, [this] {
-        if (m_windows.isEmpty())
-            m_replaceTimer.stop();
-        else
-            placeWindows();
-    });
 }
 
 AlertWindowManager::~AlertWindowManager()
@@ -239,17 +237,21 @@ AlertWindow *AlertWindowManager::show(const QString &caption, const QString &tex
         m_windows.removeAll(window);
         if (m_windows.isEmpty() && qApp)
             qApp->removeEventFilter(this);
+        else
+            placeWindowsSoon();
     });
     window->addMessage(AlertMessage{caption, text, imageIndex});
+    m_watchedWindow = WindowToKeepOff();
     window->placeAt(placeFor(int(m_windows.size()) - 1));
     window->show();
-    m_replaceTimer.start();
     return window;
 }
 
 void AlertWindowManager::windowClosed(AlertWindow *window)
 {
     m_windows.removeAll(window);
+    // The alerts above it stack down into its place.
+    placeWindowsSoon();
 }
 
 namespace {
@@ -425,44 +427,56 @@ QPoint AlertWindowManager::placeFor(int index) const
 
 void AlertWindowManager::placeWindows()
 {
-    // The window the alerts keep off is watched: when it goes, moves or grows they move too.
-    QWidget *kept = WindowToKeepOff();
-    if (kept != m_watchedDialog) {
-        if (m_watchedDialog)
-            m_watchedDialog->removeEventFilter(this);
-        m_watchedDialog = kept;
-        if (kept)
-            kept->installEventFilter(this);
-    }
+    // The window the alerts keep off: when it goes, moves or grows, or its content changes,
+    // they move too.
+    m_watchedWindow = WindowToKeepOff();
     for (int i = 0; i < m_windows.size(); ++i)
         m_windows.at(i)->placeAt(placeFor(i));
 }
 
+void AlertWindowManager::placeWindowsSoon()
+{
+    // After the event, once for all that came together: a window that is hiding still counts as
+    // the one the alerts keep off while its Hide is delivered, and a page laid out anew moves
+    // many widgets at once.
+    if (m_placeQueued)
+        return;
+    m_placeQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_placeQueued = false;
+        if (!m_windows.isEmpty())
+            placeWindows();
+    });
+}
+
+bool AlertWindowManager::changesWhatAlertsKeepOff(const QWidget *widget, QEvent::Type type) const
+{
+    switch (type) {
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::LayoutRequest:
+        break;
+    default:
+        return false;
+    }
+    const QWidget *window = widget->window();
+    if (qobject_cast<const AlertWindow *>(window) || window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip)
+        return false;
+    // Inside the window kept off: a page's next step (a button that comes up, a caption whose
+    // words grow, a part laid out anew).
+    if (window == m_watchedWindow)
+        return true;
+    // Any other window that shows, goes, moves or grows: a dialog that comes up to wait for its
+    // answer, a title bar the alerts keep off.
+    return widget->isWindow() && type != QEvent::LayoutRequest;
+}
+
 bool AlertWindowManager::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Show && watched->isWidgetType()) {
-        const auto *widget = static_cast<QWidget *>(watched);
-        if (widget->isWindow() && widget->isModal())
-            QTimer::singleShot(0, this, [this] {
-                if (!m_windows.isEmpty())
-                    placeWindows();
-            });
-    }
-    if (watched == m_watchedDialog) {
-        switch (event->type()) {
-        case QEvent::Hide:
-        case QEvent::Move:
-        case QEvent::Resize:
-            // After the event: a dialog that is hiding still counts as the one waiting.
-            QTimer::singleShot(0, this, [this] {
-                if (!m_windows.isEmpty())
-                    placeWindows();
-            });
-            break;
-        default:
-            break;
-        }
-    }
+    if (watched->isWidgetType() && changesWhatAlertsKeepOff(static_cast<QWidget *>(watched), event->type()))
+        placeWindowsSoon();
     return QObject::eventFilter(watched, event);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEvent>
 #include <QFont>
 #include <QList>
 #include <QPointer>
@@ -109,6 +110,10 @@ private:
     void windowClosed(AlertWindow *window);
     QPoint placeFor(int index) const;
     void placeWindows();
+    void placeWindowsSoon();
+    // Whether the event may change where the alerts should stand: a window shown, gone, moved or
+    // resized, or the content of the window they keep off changed.
+    bool changesWhatAlertsKeepOff(const QWidget *widget, QEvent::Type type) const;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     int m_displayTime = 2000;
@@ -117,10 +122,8 @@ private:
     QFont m_captionFont;
     QFont m_textFont;
     QList<AlertWindow *> m_windows;
-    QPointer<QWidget> m_watchedDialog;
-    // While alerts show, the window beneath may change its page (a wizard's next step, a station's
-    // next question): their places are looked at again now and then.
-    QTimer m_replaceTimer;
+    QPointer<QWidget> m_watchedWindow;
+    bool m_placeQueued = false;
 };
 
 } // namespace Ui

@@ -575,12 +575,14 @@ void TileControl::dropItem(TileItem *item, const QPoint &canvasPosition)
     for (TileItem *target : items()) {
         if (target != item && target->isTileVisible() && target->geometry().contains(canvasPosition)) {
             moveItem(item, target->group(), int(target->group()->items().indexOf(target)));
+            emit arrangedByUser();
             return;
         }
     }
     for (const auto &[group, rect] : std::as_const(m_canvas->groupRects)) {
         if (rect.adjusted(0, 0, m_indents.item, 0).contains(canvasPosition)) {
             moveItem(item, group, int(group->items().size()));
+            emit arrangedByUser();
             return;
         }
     }

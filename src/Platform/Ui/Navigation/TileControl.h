@@ -196,6 +196,8 @@ signals:
     void itemDeactivateDetail(Ui::TileItem *item);
     // A disabled tile with an unavailable hint was clicked.
     void unavailableItemClicked(Ui::TileItem *item);
+    // The user dropped a tile in another place of the arrangement.
+    void arrangedByUser();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
