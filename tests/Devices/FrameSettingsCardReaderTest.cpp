@@ -10,8 +10,10 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
+#include <QSqlQuery>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -31,6 +33,7 @@
 #include "support/Operator/GridCell.h"
 #include "SlowDisk.h"
 #include "support/WaitFor.h"
+#include "support/Data/SettingsFileRefusals.h"
 
 namespace {
 
@@ -254,6 +257,81 @@ TEST_F(CardReaderPage, ABadMarkerShowsTheNotationErrorAndKeepsTheFraming)
     EXPECT_EQ(page->LabelFramingError->text(), QStringLiteral("Mismatched ' in string"));
     EXPECT_FALSE(page->LabelFramingError->isHidden());
     EXPECT_EQ(reader()->EndMarker, QStringLiteral("\n"));
+}
+
+// A change the settings file refuses, made with the page's own buttons: told once, the file keeps
+// what it had, the page shows the readers as the file has them (a typed value stays typed, to be
+// saved again), and once the file takes changes again the same button stores it.
+TEST_F(CardReaderPage, AChangeTheFileRefusesIsToldOnceAndTheSameButtonStoresItOnceTheFileTakesIt)
+{
+    DialogAnswerer answerer;
+    const QString file = cardReaderSettingsFile();
+    const auto stored = [&](const QString &sql) {
+        QSqlQuery query(probe(file));
+        return query.exec(sql) && query.next() ? query.value(0).toString() : QStringLiteral("(nothing)");
+    };
+    const auto click = [&](const char *button) {
+        auto *b = page->findChild<QToolButton *>(QLatin1String(button));
+        EXPECT_NE(b, nullptr) << button;
+        if (b) {
+            EXPECT_TRUE(b->isVisible() && b->isEnabled()) << button;
+            QTest::mouseClick(b, Qt::LeftButton);
+        }
+        QCoreApplication::processEvents();
+    };
+    const auto typePortName = [&](const QString &typed) {
+        QApplication::setActiveWindow(page.get());
+        QLineEdit *line = page->dxLayoutItemPortName->lineEdit();
+        line->setFocus();
+        line->selectAll();
+        QTest::keyClicks(line, typed);
+        QTest::keyClick(line, Qt::Key_Tab);
+    };
+    const QString names = QStringLiteral("SELECT group_concat(name, ',') FROM (SELECT name FROM general ORDER BY name)");
+    const QString portName = QStringLiteral("SELECT port_name FROM port WHERE name = 'CardReader1'");
+    const struct {
+        const char *name;
+        const char *table, *change;
+        std::function<void()> act, again;
+        QString query, storedBefore, storedAfter;
+        std::function<void()> shownMeanwhile;
+    } cases[] = {
+        {"a typed port name, then Save", "port", "UPDATE", [&] { typePortName(QStringLiteral("/dev/ttyGate")); },
+         [&] { click("cxDBNavigator1Post"); }, portName, QString(), QStringLiteral("/dev/ttyGate"),
+         [&] { EXPECT_EQ(page->dxLayoutItemPortName->currentText(), QStringLiteral("/dev/ttyGate")) << "what was typed stays, to be saved"; }},
+        {"New", "general", "INSERT", [&] { click("cxDBNavigator1Insert"); }, [&] { click("cxDBNavigator1Insert"); }, names,
+         QStringLiteral("CardReader1"), QStringLiteral("CardReader1,CardReader2"),
+         [&] {
+             EXPECT_EQ(reader()->GetSettings()->QueryGeneral->recordCount(), 1) << "no reader the file does not have";
+             EXPECT_EQ(reader()->GetSettings()->GetDeviceName(), QStringLiteral("CardReader1"));
+         }},
+        {"Delete", "general", "DELETE", [&] { click("cxDBNavigator1Delete"); }, [&] { click("cxDBNavigator1Delete"); }, names,
+         QStringLiteral("CardReader1,CardReader2"), QStringLiteral("CardReader1"),
+         [&] {
+             EXPECT_EQ(reader()->GetSettings()->QueryGeneral->recordCount(), 2) << "the reader is back in the list";
+             EXPECT_EQ(reader()->GetSettings()->GetDeviceName(), QStringLiteral("CardReader2")) << "and is the one chosen";
+             EXPECT_EQ(scalar(file, QStringLiteral("SELECT count(*) FROM port WHERE name = 'CardReader2'")), 1) << "with its rows";
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString was = stored(c.query);
+        if (!c.storedBefore.isEmpty())
+            ASSERT_EQ(was, c.storedBefore) << "the file before";
+        exec(file, FileRefusesSql(c.table, c.change));
+        const qsizetype before = answerer.texts().size();
+        c.act();
+        const QStringList told = answerer.texts().mid(before);
+        ASSERT_EQ(told.size(), 1) << told.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(told.first().startsWith(QStringLiteral("The card reader settings could not be saved"))) << told.first().toStdString();
+        EXPECT_EQ(stored(c.query).toStdString(), was.toStdString()) << "the file keeps what it had";
+        c.shownMeanwhile();
+
+        exec(file, FileTakesAgainSql(c.table, c.change));
+        c.again();
+        EXPECT_EQ(answerer.texts().mid(before + 1).join(QStringLiteral(" | ")).toStdString(), "") << "nothing more is told";
+        EXPECT_EQ(stored(c.query).toStdString(), c.storedAfter.toStdString()) << "stored once the file takes it";
+    }
 }
 
 // The Save and Cancel beside a page's conditions, as the user sees them.
