@@ -63,6 +63,19 @@ protected:
     // 12500 typed into the line's gross cell, Enter, and Save.
     void typeTheGrossAndSave() { typeTheLinesGrossAndSave(QStringLiteral("12500")); }
     int storedGross() { return count(QStringLiteral("SELECT gross FROM tickets_a_item WHERE parent_serial_number = 41")); }
+    // Once the server is back: nothing was stored, the line keeps what was typed, and Save
+    // stores it once and tells nothing.
+    void nothingStoredAndSaveStoresTheTypedLineOnce()
+    {
+        EXPECT_EQ(storedGross(), 9000) << "nothing was stored";
+        EXPECT_EQ(items()->fieldByName("gross")->asInteger(), 12500) << "the typed line was dropped";
+        const qsizetype after = answerer->texts().size();
+        screen->ActionSaveTicket->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return storedGross() == 12500; }, 10000)) << "the typed line was not stored once the server was back";
+        EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a_item WHERE parent_serial_number = 41"), 1) << "the line was stored twice";
+        EXPECT_FALSE(items()->updatesPending());
+        EXPECT_EQ(answerer->texts().mid(after), QStringList()) << answerer->texts().mid(after).join(" | ").toStdString();
+    }
 
     std::unique_ptr<Data::Connection> killer;
     std::unique_ptr<HeldByOtherComputer> other;
@@ -85,15 +98,7 @@ TEST_P(SaleLostConnection, IsToldOnceKeepsTheTypedLineAndSaveStoresItOnceTheServ
     EXPECT_EQ(told.size(), 1) << told.join(" | ").toStdString();
     EXPECT_EQ(ShownAlertTexts().mid(alertsBefore), QStringList()) << ShownAlertTexts().mid(alertsBefore).join(" | ").toStdString();
     other->letGo();
-    EXPECT_EQ(storedGross(), 9000) << "nothing was stored";
-    EXPECT_EQ(items()->fieldByName("gross")->asInteger(), 12500) << "the typed line was dropped";
-
-    const qsizetype after = answerer->texts().size();
-    screen->ActionSaveTicket->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return storedGross() == 12500; }, 10000)) << "the typed line was not stored once the server was back";
-    EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a_item WHERE parent_serial_number = 41"), 1) << "the line was stored twice";
-    EXPECT_FALSE(items()->updatesPending());
-    EXPECT_EQ(answerer->texts().mid(after), QStringList()) << answerer->texts().mid(after).join(" | ").toStdString();
+    ASSERT_NO_FATAL_FAILURE(nothingStoredAndSaveStoresTheTypedLineOnce());
 }
 
 // The server ends the session while the save commits (after every row went in): the apply is given
@@ -146,15 +151,7 @@ TEST_P(SaleLostAtCommit, ASavedLineIsToldOnceKeptAsTypedAndSaveStoresItOnceTheSe
     EXPECT_EQ(told.first(), QStringLiteral("The record could not be saved. Nothing was saved; try again.")) << "in the site's words";
     EXPECT_EQ(ShownAlertTexts().mid(alertsBefore), QStringList()) << ShownAlertTexts().mid(alertsBefore).join(" | ").toStdString();
     letTheCommitGo();
-    EXPECT_EQ(storedGross(), 9000) << "nothing was stored";
-    EXPECT_EQ(items()->fieldByName("gross")->asInteger(), 12500) << "the typed line was dropped";
-
-    const qsizetype after = answerer->texts().size();
-    screen->ActionSaveTicket->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return storedGross() == 12500; }, 10000)) << "the typed line was not stored once the server was back";
-    EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a_item WHERE parent_serial_number = 41"), 1) << "the line was stored twice";
-    EXPECT_FALSE(items()->updatesPending());
-    EXPECT_EQ(answerer->texts().mid(after), QStringList()) << answerer->texts().mid(after).join(" | ").toStdString();
+    ASSERT_NO_FATAL_FAILURE(nothingStoredAndSaveStoresTheTypedLineOnce());
 }
 
 // A line deleted with the lines' Delete: told once, the line stays stored and is shown again as
