@@ -19,6 +19,7 @@
 
 #include "Devices/Readers/DMCardReader2.h"
 #include "Devices/Readers/DMCardReader2Settings.h"
+#include "Devices/Readers/DMPortSettings.h"
 #include "Devices/Screens/FrameSettingsCardReader2.h"
 #include "Devices/Screens/FrameSettingsDevice.h"
 #include "Devices/Screens/PortDataLog.h"
@@ -259,17 +260,20 @@ TEST_F(CardReaderPage, ABadMarkerShowsTheNotationErrorAndKeepsTheFraming)
     EXPECT_EQ(reader()->EndMarker, QStringLiteral("\n"));
 }
 
-// A change the settings file refuses, made with the page's own buttons: told once, the file keeps
-// what it had, the page shows the readers as the file has them (a typed value stays typed, to be
-// saved again), and once the file takes changes again the same button stores it.
-TEST_F(CardReaderPage, AChangeTheFileRefusesIsToldOnceAndTheSameButtonStoresItOnceTheFileTakesIt)
+// A change the settings file refuses, made with a port device page's own buttons: told once, the
+// file keeps what it had, the page shows the devices as the file has them (a typed value stays
+// typed, to be saved again), and once the file takes changes again the same button stores it.
+// The devices are named stem1, stem2; `told` is how the box begins.
+void RefusedChangesRoad(TFrameSettingsDevice *page, const QString &stem, const QString &told, const std::function<QSqlDatabase()> &file)
 {
     DialogAnswerer answerer;
-    const QString file = cardReaderSettingsFile();
+    TDMPortSettings *settings = page->GetModule()->GetSettings();
+    const QString first = stem + QLatin1Char('1'), second = stem + QLatin1Char('2');
     const auto stored = [&](const QString &sql) {
-        QSqlQuery query(probe(file));
+        QSqlQuery query(file());
         return query.exec(sql) && query.next() ? query.value(0).toString() : QStringLiteral("(nothing)");
     };
+    const auto exec = [&](const QString &sql) { EXPECT_TRUE(QSqlQuery(file()).exec(sql)) << sql.toStdString(); };
     const auto click = [&](const char *button) {
         auto *b = page->findChild<QToolButton *>(QLatin1String(button));
         EXPECT_NE(b, nullptr) << button;
@@ -280,7 +284,7 @@ TEST_F(CardReaderPage, AChangeTheFileRefusesIsToldOnceAndTheSameButtonStoresItOn
         QCoreApplication::processEvents();
     };
     const auto typePortName = [&](const QString &typed) {
-        QApplication::setActiveWindow(page.get());
+        QApplication::setActiveWindow(page);
         QLineEdit *line = page->dxLayoutItemPortName->lineEdit();
         line->setFocus();
         line->selectAll();
@@ -288,7 +292,7 @@ TEST_F(CardReaderPage, AChangeTheFileRefusesIsToldOnceAndTheSameButtonStoresItOn
         QTest::keyClick(line, Qt::Key_Tab);
     };
     const QString names = QStringLiteral("SELECT group_concat(name, ',') FROM (SELECT name FROM general ORDER BY name)");
-    const QString portName = QStringLiteral("SELECT port_name FROM port WHERE name = 'CardReader1'");
+    const QString portName = QStringLiteral("SELECT port_name FROM port WHERE name = '%1'").arg(first);
     const struct {
         const char *name;
         const char *table, *change;
@@ -299,39 +303,45 @@ TEST_F(CardReaderPage, AChangeTheFileRefusesIsToldOnceAndTheSameButtonStoresItOn
         {"a typed port name, then Save", "port", "UPDATE", [&] { typePortName(QStringLiteral("/dev/ttyGate")); },
          [&] { click("cxDBNavigator1Post"); }, portName, QString(), QStringLiteral("/dev/ttyGate"),
          [&] { EXPECT_EQ(page->dxLayoutItemPortName->currentText(), QStringLiteral("/dev/ttyGate")) << "what was typed stays, to be saved"; }},
-        {"New", "general", "INSERT", [&] { click("cxDBNavigator1Insert"); }, [&] { click("cxDBNavigator1Insert"); }, names,
-         QStringLiteral("CardReader1"), QStringLiteral("CardReader1,CardReader2"),
+        {"New", "general", "INSERT", [&] { click("cxDBNavigator1Insert"); }, [&] { click("cxDBNavigator1Insert"); }, names, first,
+         first + QLatin1Char(',') + second,
          [&] {
-             EXPECT_EQ(reader()->GetSettings()->QueryGeneral->recordCount(), 1) << "no reader the file does not have";
-             EXPECT_EQ(reader()->GetSettings()->GetDeviceName(), QStringLiteral("CardReader1"));
+             EXPECT_EQ(settings->QueryGeneral->recordCount(), 1) << "no device the file does not have";
+             EXPECT_EQ(settings->GetDeviceName(), first);
          }},
         {"Delete", "general", "DELETE", [&] { click("cxDBNavigator1Delete"); }, [&] { click("cxDBNavigator1Delete"); }, names,
-         QStringLiteral("CardReader1,CardReader2"), QStringLiteral("CardReader1"),
+         first + QLatin1Char(',') + second, first,
          [&] {
-             EXPECT_EQ(reader()->GetSettings()->QueryGeneral->recordCount(), 2) << "the reader is back in the list";
-             EXPECT_EQ(reader()->GetSettings()->GetDeviceName(), QStringLiteral("CardReader2")) << "and is the one chosen";
-             EXPECT_EQ(scalar(file, QStringLiteral("SELECT count(*) FROM port WHERE name = 'CardReader2'")), 1) << "with its rows";
+             EXPECT_EQ(settings->QueryGeneral->recordCount(), 2) << "the device is back in the list";
+             EXPECT_EQ(settings->GetDeviceName(), second) << "and is the one chosen";
+             EXPECT_EQ(stored(QStringLiteral("SELECT count(*) FROM port WHERE name = '%1'").arg(second)), QStringLiteral("1")) << "with its rows";
          }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const QString was = stored(c.query);
         if (!c.storedBefore.isEmpty())
-            ASSERT_EQ(was, c.storedBefore) << "the file before";
-        exec(file, FileRefusesSql(c.table, c.change));
+            ASSERT_EQ(was.toStdString(), c.storedBefore.toStdString()) << "the file before";
+        exec(FileRefusesSql(c.table, c.change));
         const qsizetype before = answerer.texts().size();
         c.act();
-        const QStringList told = answerer.texts().mid(before);
-        ASSERT_EQ(told.size(), 1) << told.join(QStringLiteral(" | ")).toStdString();
-        EXPECT_TRUE(told.first().startsWith(QStringLiteral("The card reader settings could not be saved"))) << told.first().toStdString();
+        const QStringList shown = answerer.texts().mid(before);
+        ASSERT_EQ(shown.size(), 1) << shown.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(shown.first().startsWith(told)) << shown.first().toStdString();
         EXPECT_EQ(stored(c.query).toStdString(), was.toStdString()) << "the file keeps what it had";
         c.shownMeanwhile();
 
-        exec(file, FileTakesAgainSql(c.table, c.change));
+        exec(FileTakesAgainSql(c.table, c.change));
         c.again();
         EXPECT_EQ(answerer.texts().mid(before + 1).join(QStringLiteral(" | ")).toStdString(), "") << "nothing more is told";
         EXPECT_EQ(stored(c.query).toStdString(), c.storedAfter.toStdString()) << "stored once the file takes it";
     }
+}
+
+TEST_F(CardReaderPage, AChangeTheFileRefusesIsToldOnceAndTheSameButtonStoresItOnceTheFileTakesIt)
+{
+    RefusedChangesRoad(page.get(), QStringLiteral("CardReader"), QStringLiteral("The card reader settings could not be saved"),
+                       [this] { return probe(cardReaderSettingsFile()); });
 }
 
 // The Save and Cancel beside a page's conditions, as the user sees them.
@@ -400,6 +410,15 @@ namespace {
 
 // The generic device page: its own messages, its navigator text and its condition columns.
 class DevicePage : public PortDeviceFixture {};
+
+TEST_F(DevicePage, AChangeTheFileRefusesIsToldOnceAndTheSameButtonStoresItOnceTheFileTakesIt)
+{
+    TFrameSettingsDevice page;
+    page.resize(1366, 740);
+    page.show();
+    RefusedChangesRoad(&page, QStringLiteral("Device"), QStringLiteral("The device settings could not be saved"),
+                       [this] { return probe(portSettingsFile()); });
+}
 
 TEST_F(DevicePage, ShowsItsOwnMessagesAndTheStatusConditions)
 {
