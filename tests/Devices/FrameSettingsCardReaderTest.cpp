@@ -34,7 +34,7 @@
 #include "support/Operator/GridCell.h"
 #include "SlowDisk.h"
 #include "support/WaitFor.h"
-#include "support/Data/SettingsFileRefusals.h"
+#include "RefusedSettingsChange.h"
 
 namespace {
 
@@ -293,48 +293,27 @@ void RefusedChangesRoad(TFrameSettingsDevice *page, const QString &stem, const Q
     };
     const QString names = QStringLiteral("SELECT group_concat(name, ',') FROM (SELECT name FROM general ORDER BY name)");
     const QString portName = QStringLiteral("SELECT port_name FROM port WHERE name = '%1'").arg(first);
-    const struct {
-        const char *name;
-        const char *table, *change;
-        std::function<void()> act, again;
-        QString query, storedBefore, storedAfter;
-        std::function<void()> shownMeanwhile;
-    } cases[] = {
+    const RefusedSettingsChange cases[] = {
         {"a typed port name, then Save", "port", "UPDATE", [&] { typePortName(QStringLiteral("/dev/ttyGate")); },
-         [&] { click("cxDBNavigator1Post"); }, portName, QString(), QStringLiteral("/dev/ttyGate"),
+         [&] { click("cxDBNavigator1Post"); }, portName, QStringLiteral("/dev/ttyGate"),
          [&] { EXPECT_EQ(page->dxLayoutItemPortName->currentText(), QStringLiteral("/dev/ttyGate")) << "what was typed stays, to be saved"; }},
-        {"New", "general", "INSERT", [&] { click("cxDBNavigator1Insert"); }, [&] { click("cxDBNavigator1Insert"); }, names, first,
+        {"New", "general", "INSERT", [&] { click("cxDBNavigator1Insert"); }, [&] { click("cxDBNavigator1Insert"); }, names,
          first + QLatin1Char(',') + second,
          [&] {
              EXPECT_EQ(settings->QueryGeneral->recordCount(), 1) << "no device the file does not have";
              EXPECT_EQ(settings->GetDeviceName(), first);
          }},
-        {"Delete", "general", "DELETE", [&] { click("cxDBNavigator1Delete"); }, [&] { click("cxDBNavigator1Delete"); }, names,
-         first + QLatin1Char(',') + second, first,
+        {"Delete", "general", "DELETE", [&] { click("cxDBNavigator1Delete"); }, [&] { click("cxDBNavigator1Delete"); }, names, first,
          [&] {
              EXPECT_EQ(settings->QueryGeneral->recordCount(), 2) << "the device is back in the list";
              EXPECT_EQ(settings->GetDeviceName(), second) << "and is the one chosen";
              EXPECT_EQ(stored(QStringLiteral("SELECT count(*) FROM port WHERE name = '%1'").arg(second)), QStringLiteral("1")) << "with its rows";
          }},
     };
+    ASSERT_EQ(stored(names).toStdString(), first.toStdString()) << "one device to begin with";
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const QString was = stored(c.query);
-        if (!c.storedBefore.isEmpty())
-            ASSERT_EQ(was.toStdString(), c.storedBefore.toStdString()) << "the file before";
-        exec(FileRefusesSql(c.table, c.change));
-        const qsizetype before = answerer.texts().size();
-        c.act();
-        const QStringList shown = answerer.texts().mid(before);
-        ASSERT_EQ(shown.size(), 1) << shown.join(QStringLiteral(" | ")).toStdString();
-        EXPECT_TRUE(shown.first().startsWith(told)) << shown.first().toStdString();
-        EXPECT_EQ(stored(c.query).toStdString(), was.toStdString()) << "the file keeps what it had";
-        c.shownMeanwhile();
-
-        exec(FileTakesAgainSql(c.table, c.change));
-        c.again();
-        EXPECT_EQ(answerer.texts().mid(before + 1).join(QStringLiteral(" | ")).toStdString(), "") << "nothing more is told";
-        EXPECT_EQ(stored(c.query).toStdString(), c.storedAfter.toStdString()) << "stored once the file takes it";
+        ASSERT_NO_FATAL_FAILURE(DriveRefusedSettingsChange(c, answerer, told, stored, exec));
     }
 }
 

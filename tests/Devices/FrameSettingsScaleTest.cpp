@@ -26,7 +26,7 @@
 #include "support/Operator/Dialogs.h"
 #include "support/Operator/FileDialogAnswer.h"
 #include "support/WaitFor.h"
-#include "support/Data/SettingsFileRefusals.h"
+#include "RefusedSettingsChange.h"
 
 namespace {
 
@@ -123,13 +123,7 @@ TEST_F(SettingsPage, AChangeTheFileRefusesIsToldOnceAndTheSameStepStoresItOnceTh
     };
     const QString names = QStringLiteral("SELECT group_concat(name, ',') FROM (SELECT name FROM scale_general ORDER BY name)");
     const QString portName = QStringLiteral("SELECT port_name FROM scale_port WHERE name = 'Scale1'");
-    const struct {
-        const char *name;
-        const char *table, *change;
-        std::function<void()> act, again;
-        QString query, storedAfter;
-        std::function<void()> shownMeanwhile;
-    } cases[] = {
+    const RefusedSettingsChange cases[] = {
         {"a typed port name, then leaving the page", "scale_port", "UPDATE", typePortName, [&] { page.reset(); }, portName,
          QStringLiteral("/dev/ttyPit"),
          [&] {
@@ -150,20 +144,8 @@ TEST_F(SettingsPage, AChangeTheFileRefusesIsToldOnceAndTheSameStepStoresItOnceTh
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         openPage();
-        const QString was = stored(c.query);
-        exec(FileRefusesSql(c.table, c.change));
-        const qsizetype before = answerer.texts().size();
-        c.act();
-        const QStringList told = answerer.texts().mid(before);
-        ASSERT_EQ(told.size(), 1) << told.join(QStringLiteral(" | ")).toStdString();
-        EXPECT_TRUE(told.first().startsWith(QStringLiteral("The scale settings could not be saved"))) << told.first().toStdString();
-        EXPECT_EQ(stored(c.query).toStdString(), was.toStdString()) << "the file keeps what it had";
-        c.shownMeanwhile();
-
-        exec(FileTakesAgainSql(c.table, c.change));
-        c.again();
-        EXPECT_EQ(answerer.texts().mid(before + 1).join(QStringLiteral(" | ")).toStdString(), "") << "nothing more is told";
-        EXPECT_EQ(stored(c.query).toStdString(), c.storedAfter.toStdString()) << "stored once the file takes it";
+        ASSERT_NO_FATAL_FAILURE(DriveRefusedSettingsChange(c, answerer, QStringLiteral("The scale settings could not be saved"), stored,
+                                                           [&](const QString &sql) { exec(sql); }));
     }
     page.reset();
     openPage();
