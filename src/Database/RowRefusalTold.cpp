@@ -61,11 +61,15 @@ void TellRowRefused(const Data::Dataset *dataset, const Data::DbError &error, Da
 
 void TellApplyGivenUp(const Data::Dataset *dataset, const QString &message, const QString &code, bool deleting)
 {
+    const QString nothingStored = deleting ? QStringLiteral("The record could not be deleted. Nothing was deleted; try again.")
+                                           : QStringLiteral("The record could not be saved. Nothing was saved; try again.");
+    QString told = nothingStored;
     if (!message.isEmpty()) {
-        TellRowRefused(dataset, Data::DbError(message, code));
-        return;
+        const Data::DbError error(message, code);
+        const QString known = deleting ? Data::DeleteRefusalText(error) : Data::RefusalText(dataset, error);
+        if (known != message)
+            told = known;
+        LogRowRefused(dataset, told, error);
     }
-    Ui::MessageDlg(deleting ? QStringLiteral("The record could not be deleted. Nothing was deleted; try again.")
-                            : QStringLiteral("The record could not be saved. Nothing was saved; try again."),
-                   Ui::MsgDlgType::Error, Ui::mbOK);
+    Ui::MessageDlg(told, Ui::MsgDlgType::Error, Ui::mbOK);
 }

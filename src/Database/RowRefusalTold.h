@@ -22,6 +22,7 @@ void LogRowRefused(const Data::Dataset *dataset, const QString &told, const Data
 
 // Tells the user who saved or deleted a row of `dataset` that the database gave the apply up
 // outside a row (the connection lost, the server restarted): no reconcile handler hears it, so it
-// is told here, once, as TellRowRefused tells a row; where the database gave no words for it,
-// that nothing was stored and to try again.
+// is told here, once: in the site's words where a refusal has them (a table or a right missing),
+// else that nothing was stored and to try again, the engine's words (the session ended by the
+// server) going to the log.
 void TellApplyGivenUp(const Data::Dataset *dataset, const QString &message, const QString &code, bool deleting);

@@ -145,8 +145,9 @@ bool WriteInTransaction(Data::Connection *connection, const QList<Data::Query *>
     return true;
 }
 
-bool WriteNewDeviceRows(Data::Connection *connection, const QList<Data::Query *> &rowsFor, const QList<Data::Query *> &all,
-                        const QString &name, int &writeHeld, const QString &subject, const std::function<void(Data::Query *)> &fill)
+bool WriteNewDeviceRows(Data::Connection *connection, Data::Query *general, const QList<Data::Query *> &rowsFor,
+                        const QList<Data::Query *> &all, const QString &name, int &writeHeld, const QString &subject,
+                        const std::function<void(Data::Query *)> &fill)
 {
     {
         ++writeHeld;
@@ -170,6 +171,22 @@ bool WriteNewDeviceRows(Data::Connection *connection, const QList<Data::Query *>
         return true;
     for (Data::Query *detail : rowsFor)
         detail->cancelUpdates();
+    general->cancelUpdates();
+    ReportRefusedWrite(subject, message);
+    return false;
+}
+
+bool WriteLeftPending(Data::Connection *connection, const QList<Data::Query *> &queries, const QString &subject)
+{
+    QList<Data::Query *> pending;
+    for (Data::Query *query : queries)
+        if (query->isActive() && !query->isEditing() && query->updatesPending())
+            pending << query;
+    if (pending.isEmpty())
+        return true;
+    QString message;
+    if (WriteInTransaction(connection, pending, message))
+        return true;
     ReportRefusedWrite(subject, message);
     return false;
 }
@@ -177,6 +194,7 @@ bool WriteNewDeviceRows(Data::Connection *connection, const QList<Data::Query *>
 bool DeleteDeviceRows(Data::Connection *connection, Data::Query *general, const QList<Data::Query *> &details, int &writeHeld,
                       const QString &subject)
 {
+    const QVariant name = general->fieldByName(QStringLiteral("name"))->value();
     {
         ++writeHeld;
         auto release = qScopeGuard([&writeHeld] { --writeHeld; });
@@ -196,6 +214,9 @@ bool DeleteDeviceRows(Data::Connection *connection, Data::Query *general, const 
         return true;
     for (Data::Query *query : all)
         query->cancelUpdates();
+    // The device the file kept is the chosen one again: left on its neighbour, the next Delete
+    // would delete a device the user never chose.
+    general->locate(QStringLiteral("name"), name);
     ReportRefusedWrite(subject, message);
     return false;
 }

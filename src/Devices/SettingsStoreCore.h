@@ -30,8 +30,9 @@ bool WriteInTransaction(Data::Connection *connection, const QList<Data::Query *>
 
 // A new device's rows: one row named `name` appended to each of `rowsFor` (with its own defaults,
 // then `fill`), posted while `writeHeld` holds the store's write-back, and written together with
-// the pending changes of `all` in one transaction. A refusal is told and drops the new rows.
-bool WriteNewDeviceRows(Data::Connection *connection, const QList<Data::Query *> &rowsFor, const QList<Data::Query *> &all,
+// the pending changes of `all` in one transaction. A refusal is told and drops the new rows and
+// the device's row of `general`: the list shows no device the file does not have.
+bool WriteNewDeviceRows(Data::Connection *connection, Data::Query *general, const QList<Data::Query *> &rowsFor, const QList<Data::Query *> &all,
                         const QString &name, int &writeHeld, const QString &subject,
                         const std::function<void(Data::Query *)> &fill = {});
 
@@ -39,6 +40,11 @@ bool WriteNewDeviceRows(Data::Connection *connection, const QList<Data::Query *>
 // in one transaction; a refusal is told and undoes the deletes.
 bool DeleteDeviceRows(Data::Connection *connection, Data::Query *general, const QList<Data::Query *> &details, int &writeHeld,
                       const QString &subject);
+
+// Writes, in one transaction, what stays pending in those of `queries` that no row is being edited
+// in: changes the file refused before, still shown as typed, which a Save stores once the file
+// takes them. A refusal is told once and the changes stay pending. True when nothing is left.
+bool WriteLeftPending(Data::Connection *connection, const QList<Data::Query *> &queries, const QString &subject);
 
 // Tells the user that the file refused a write; subject names the settings in the site's words
 // ("scale settings"), never the dataset's inner name.

@@ -5,7 +5,9 @@
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTableView>
+#include <QSqlQuery>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "App/ProgramStartup.h"
@@ -28,6 +30,7 @@
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Settings/Window/FrameSettings.h"
 #include "support/WaitFor.h"
+#include "support/Data/SettingsFileRefusals.h"
 
 namespace {
 
@@ -158,6 +161,59 @@ TEST_F(CameraSettingsPageTest, ANameAnotherCameraHasIsRefusedInTheListsWords)
     window->ActionFileSave->trigger();
     EXPECT_EQ(answerer->texts().mid(told), QStringList{QStringLiteral("The record was not saved: another record already has Name \"Camera1\".")});
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ip_camera_general WHERE name = 'Camera2'")).toInt(), 1);
+}
+
+// A change the camera file refuses, made with the window's buttons: told once in the file's own
+// words, the file keeps what it had, the list shows the cameras as the file has them, and once the
+// file takes changes again the same steps store it.
+TEST_F(CameraSettingsPageTest, AChangeTheFileRefusesIsToldOnceAndTheListShowsTheCamerasAsStored)
+{
+    addCameras({QStringLiteral("Camera1"), QStringLiteral("Camera2")});
+    openPage(false);
+    const auto stored = [&](const char *sql) { return scalar(QLatin1String(sql)).toString(); };
+    const auto exec = [&](const QString &sql) {
+        QSqlQuery query(probe());
+        EXPECT_TRUE(query.exec(sql)) << sql.toStdString();
+    };
+    const auto describe = [&] {
+        rows()->first();
+        typeIntoCell(0, "description", QStringLiteral("Inbound lane"));
+        window->ActionFileSave->trigger();
+    };
+    const char *descriptions = "SELECT description FROM ip_camera_general WHERE name = 'Camera1'";
+    const char *names = "SELECT group_concat(name, ',') FROM (SELECT name FROM ip_camera_general ORDER BY name)";
+    const struct {
+        const char *name;
+        const char *table, *change;
+        std::function<void()> act;
+        const char *query, *storedAfter;
+        int shownRows;
+    } cases[] = {
+        {"a typed description, then Save", "ip_camera_general", "UPDATE", describe, descriptions, "Inbound lane", 2},
+        {"New", "ip_camera_general", "INSERT", [&] { window->ActionFileNew->trigger(); }, names, "Camera1,Camera2,Camera3", 2},
+        {"Delete", "ip_camera_general", "DELETE", [&] { rows()->last(); window->ActionFileDelete->trigger(); }, names, "Camera1,Camera2", 3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString was = stored(c.query);
+        exec(FileRefusesSql(c.table, c.change));
+        const qsizetype before = answerer->texts().size();
+        c.act();
+        const QStringList told = answerer->texts().mid(before);
+        ASSERT_EQ(told.size(), 1) << told.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_TRUE(told.first().contains(QStringLiteral("the file keeps ip_camera_general as it is"))) << told.first().toStdString();
+        EXPECT_EQ(stored(c.query).toStdString(), was.toStdString()) << "the file keeps what it had";
+        EXPECT_FALSE(rows()->updatesPending()) << "nothing left that a later save would store unasked";
+        EXPECT_EQ(rows()->recordCount(), c.shownRows) << "the cameras as the file has them";
+        EXPECT_EQ(view()->table()->model()->rowCount(), c.shownRows);
+        if (QLatin1String(c.change) == QLatin1String("UPDATE"))
+            EXPECT_EQ(rows()->fieldByName(QStringLiteral("description"))->asString(), was) << "the row as stored";
+
+        exec(FileTakesAgainSql(c.table, c.change));
+        c.act();
+        EXPECT_EQ(answerer->texts().mid(before + 1).join(QStringLiteral(" | ")).toStdString(), "") << "nothing more is told";
+        EXPECT_EQ(stored(c.query).toStdString(), c.storedAfter) << "stored once the file takes it";
+    }
 }
 
 TEST_F(CameraSettingsPageTest, LeavingThePageWhileARowIsEditedStoresTheRow)

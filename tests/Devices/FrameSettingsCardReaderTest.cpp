@@ -10,13 +10,16 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
+#include <QSqlQuery>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
 #include "Devices/Readers/DMCardReader2.h"
 #include "Devices/Readers/DMCardReader2Settings.h"
+#include "Devices/Readers/DMPortSettings.h"
 #include "Devices/Screens/FrameSettingsCardReader2.h"
 #include "Devices/Screens/FrameSettingsDevice.h"
 #include "Devices/Screens/PortDataLog.h"
@@ -31,6 +34,7 @@
 #include "support/Operator/GridCell.h"
 #include "SlowDisk.h"
 #include "support/WaitFor.h"
+#include "RefusedSettingsChange.h"
 
 namespace {
 
@@ -256,6 +260,69 @@ TEST_F(CardReaderPage, ABadMarkerShowsTheNotationErrorAndKeepsTheFraming)
     EXPECT_EQ(reader()->EndMarker, QStringLiteral("\n"));
 }
 
+// A change the settings file refuses, made with a port device page's own buttons: told once, the
+// file keeps what it had, the page shows the devices as the file has them (a typed value stays
+// typed, to be saved again), and once the file takes changes again the same button stores it.
+// The devices are named stem1, stem2; `told` is how the box begins.
+void RefusedChangesRoad(TFrameSettingsDevice *page, const QString &stem, const QString &told, const std::function<QSqlDatabase()> &file)
+{
+    DialogAnswerer answerer;
+    TDMPortSettings *settings = page->GetModule()->GetSettings();
+    const QString first = stem + QLatin1Char('1'), second = stem + QLatin1Char('2');
+    const auto stored = [&](const QString &sql) {
+        QSqlQuery query(file());
+        return query.exec(sql) && query.next() ? query.value(0).toString() : QStringLiteral("(nothing)");
+    };
+    const auto exec = [&](const QString &sql) { EXPECT_TRUE(QSqlQuery(file()).exec(sql)) << sql.toStdString(); };
+    const auto click = [&](const char *button) {
+        auto *b = page->findChild<QToolButton *>(QLatin1String(button));
+        EXPECT_NE(b, nullptr) << button;
+        if (b) {
+            EXPECT_TRUE(b->isVisible() && b->isEnabled()) << button;
+            QTest::mouseClick(b, Qt::LeftButton);
+        }
+        QCoreApplication::processEvents();
+    };
+    const auto typePortName = [&](const QString &typed) {
+        QApplication::setActiveWindow(page);
+        QLineEdit *line = page->dxLayoutItemPortName->lineEdit();
+        line->setFocus();
+        line->selectAll();
+        QTest::keyClicks(line, typed);
+        QTest::keyClick(line, Qt::Key_Tab);
+    };
+    const QString names = QStringLiteral("SELECT group_concat(name, ',') FROM (SELECT name FROM general ORDER BY name)");
+    const QString portName = QStringLiteral("SELECT port_name FROM port WHERE name = '%1'").arg(first);
+    const RefusedSettingsChange cases[] = {
+        {"a typed port name, then Save", "port", "UPDATE", [&] { typePortName(QStringLiteral("/dev/ttyGate")); },
+         [&] { click("cxDBNavigator1Post"); }, portName, QStringLiteral("/dev/ttyGate"),
+         [&] { EXPECT_EQ(page->dxLayoutItemPortName->currentText(), QStringLiteral("/dev/ttyGate")) << "what was typed stays, to be saved"; }},
+        {"New", "general", "INSERT", [&] { click("cxDBNavigator1Insert"); }, [&] { click("cxDBNavigator1Insert"); }, names,
+         first + QLatin1Char(',') + second,
+         [&] {
+             EXPECT_EQ(settings->QueryGeneral->recordCount(), 1) << "no device the file does not have";
+             EXPECT_EQ(settings->GetDeviceName(), first);
+         }},
+        {"Delete", "general", "DELETE", [&] { click("cxDBNavigator1Delete"); }, [&] { click("cxDBNavigator1Delete"); }, names, first,
+         [&] {
+             EXPECT_EQ(settings->QueryGeneral->recordCount(), 2) << "the device is back in the list";
+             EXPECT_EQ(settings->GetDeviceName(), second) << "and is the one chosen";
+             EXPECT_EQ(stored(QStringLiteral("SELECT count(*) FROM port WHERE name = '%1'").arg(second)), QStringLiteral("1")) << "with its rows";
+         }},
+    };
+    ASSERT_EQ(stored(names).toStdString(), first.toStdString()) << "one device to begin with";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(DriveRefusedSettingsChange(c, answerer, told, stored, exec));
+    }
+}
+
+TEST_F(CardReaderPage, AChangeTheFileRefusesIsToldOnceAndTheSameButtonStoresItOnceTheFileTakesIt)
+{
+    RefusedChangesRoad(page.get(), QStringLiteral("CardReader"), QStringLiteral("The card reader settings could not be saved"),
+                       [this] { return probe(cardReaderSettingsFile()); });
+}
+
 // The Save and Cancel beside a page's conditions, as the user sees them.
 std::string editButtons(const QWidget *conditions)
 {
@@ -322,6 +389,15 @@ namespace {
 
 // The generic device page: its own messages, its navigator text and its condition columns.
 class DevicePage : public PortDeviceFixture {};
+
+TEST_F(DevicePage, AChangeTheFileRefusesIsToldOnceAndTheSameButtonStoresItOnceTheFileTakesIt)
+{
+    TFrameSettingsDevice page;
+    page.resize(1366, 740);
+    page.show();
+    RefusedChangesRoad(&page, QStringLiteral("Device"), QStringLiteral("The device settings could not be saved"),
+                       [this] { return probe(portSettingsFile()); });
+}
 
 TEST_F(DevicePage, ShowsItsOwnMessagesAndTheStatusConditions)
 {

@@ -11,8 +11,10 @@
 #include <QTableView>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QSqlQuery>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "Devices/Screens/FrameSettingsScale.h"
@@ -24,6 +26,7 @@
 #include "support/Operator/Dialogs.h"
 #include "support/Operator/FileDialogAnswer.h"
 #include "support/WaitFor.h"
+#include "RefusedSettingsChange.h"
 
 namespace {
 
@@ -80,6 +83,73 @@ TEST_F(SettingsPage, ATypedPortNameIsKeptOnEnterOnLeavingTheFieldAndOnLeavingThe
         EXPECT_EQ(page->GetScaleModule()->GetSettings()->GetPortName(), QLatin1String(c.typed));
         page.reset();
     }
+}
+
+// A change the scale settings file refuses, made on the page as the user makes it: told once, the
+// file keeps what it had, the page shows the scales as the file has them (a typed value stays
+// typed), and once the file takes changes again the same step stores it: for a typed value,
+// leaving the page.
+TEST_F(SettingsPage, AChangeTheFileRefusesIsToldOnceAndTheSameStepStoresItOnceTheFileTakesIt)
+{
+    DialogAnswerer answerer;
+    const auto stored = [&](const QString &sql) {
+        QSqlQuery query(probe());
+        return query.exec(sql) && query.next() ? query.value(0).toString() : QStringLiteral("(nothing)");
+    };
+    const auto openPage = [&] {
+        if (page)
+            return;
+        page = std::make_unique<TFrameSettingsScale>();
+        page->resize(1366, 740);
+        page->show();
+        QApplication::setActiveWindow(page.get());
+    };
+    const auto click = [&](const char *caption) {
+        QToolButton *found = nullptr;
+        for (QToolButton *button : page->findChildren<QToolButton *>())
+            if (button->text() == QLatin1String(caption) && button->isVisible())
+                found = button;
+        ASSERT_NE(found, nullptr) << caption;
+        ASSERT_TRUE(found->isEnabled()) << caption;
+        QTest::mouseClick(found, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    };
+    const auto typePortName = [&] {
+        QLineEdit *line = page->devicePortName->lineEdit();
+        line->setFocus();
+        line->selectAll();
+        QTest::keyClicks(line, QStringLiteral("/dev/ttyPit"));
+        QTest::keyClick(line, Qt::Key_Return);
+    };
+    const QString names = QStringLiteral("SELECT group_concat(name, ',') FROM (SELECT name FROM scale_general ORDER BY name)");
+    const QString portName = QStringLiteral("SELECT port_name FROM scale_port WHERE name = 'Scale1'");
+    const RefusedSettingsChange cases[] = {
+        {"a typed port name, then leaving the page", "scale_port", "UPDATE", typePortName, [&] { page.reset(); }, portName,
+         QStringLiteral("/dev/ttyPit"),
+         [&] {
+             EXPECT_EQ(page->devicePortName->currentText(), QStringLiteral("/dev/ttyPit")) << "what was typed stays, to be saved";
+         }},
+        {"New", "scale_general", "INSERT", [&] { click("New"); }, [&] { click("New"); }, names, QStringLiteral("Scale1,Scale2"),
+         [&] {
+             EXPECT_EQ(page->GetScaleModule()->GetSettings()->QueryScaleGeneral->recordCount(), 1) << "no scale the file does not have";
+             EXPECT_EQ(page->cardName->text(), QStringLiteral("Scale1"));
+         }},
+        {"Delete", "scale_general", "DELETE", [&] { click("Delete"); }, [&] { click("Delete"); }, names, QStringLiteral("Scale1"),
+         [&] {
+             EXPECT_EQ(page->GetScaleModule()->GetSettings()->QueryScaleGeneral->recordCount(), 2) << "the scale is back in the list";
+             EXPECT_EQ(page->cardName->text(), QStringLiteral("Scale2")) << "and is the one chosen";
+             EXPECT_EQ(scalar("SELECT count(*) FROM scale_port WHERE name = 'Scale2'"), 1) << "with its rows";
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        openPage();
+        ASSERT_NO_FATAL_FAILURE(DriveRefusedSettingsChange(c, answerer, QStringLiteral("The scale settings could not be saved"), stored,
+                                                           [&](const QString &sql) { exec(sql); }));
+    }
+    page.reset();
+    openPage();
+    EXPECT_EQ(page->devicePortName->currentText(), QStringLiteral("/dev/ttyPit")) << "the page made anew shows what was stored";
 }
 
 TEST_F(SettingsPage, AnEmptySettingsFileGetsScale1)

@@ -58,8 +58,9 @@ TDMPortSettings::TDMPortSettings(QObject *owner, const StoreKind &kind) : QObjec
 
 TDMPortSettings::~TDMPortSettings()
 {
+    // What the file refused was told when it was refused; the page writes it again as it goes.
     try {
-        PostChanges();
+        PostChanges(false);
     } catch (const VdError &) {
         // The store goes regardless; what the file refused has been shown.
     }
@@ -415,7 +416,7 @@ void TDMPortSettings::QueryAfterDelete(Data::Dataset *dataset)
 // either whole in the file or not there at all. It has no condition row.
 void TDMPortSettings::writeNewDevice(const QString &name)
 {
-    if (!SettingsStoreCore::WriteNewDeviceRows(FDConnection1, {QueryPort, QueryDataPacket, QueryServer, QueryUDPClient}, Queries(), name,
+    if (!SettingsStoreCore::WriteNewDeviceRows(FDConnection1, QueryGeneral, {QueryPort, QueryDataPacket, QueryServer, QueryUDPClient}, Queries(), name,
                                                m_writeHeld, m_kind.subject))
         return;
     QueryGeneral->refresh();
@@ -448,8 +449,11 @@ void TDMPortSettings::DeleteDevice()
     CollectReadCommand();
 }
 
-void TDMPortSettings::PostChanges()
+void TDMPortSettings::PostChanges(bool writeLeftPending)
 {
+    // What the file refused before is written first; refused again, the edits stay as typed.
+    if (writeLeftPending && !SettingsStoreCore::WriteLeftPending(FDConnection1, Queries(), m_kind.subject))
+        return;
     for (Data::Query *query : Queries()) {
         if (!query->isActive() || !query->isEditing())
             continue;

@@ -32,8 +32,9 @@ public:
     bool Open();
     // Each data source of the target named as one of this store's gets the same dataset.
     void BindDataSources(QObject *target);
-    // Posts the edit in progress of each query; a write the file refuses is shown and stays pending.
-    void PostChanges();
+    // Writes what the file refused before (with `writeLeftPending`), then posts the edit in
+    // progress of each query; a write the file refuses is shown and stays pending.
+    void PostChanges(bool writeLeftPending = true);
     // Appends a device (automatic name), posts it with its rows and moves to the last device.
     void AddDevice();
     // Deletes every row of the current device in every table, in one transaction.

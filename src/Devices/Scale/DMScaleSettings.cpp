@@ -87,8 +87,10 @@ TDMScaleSettings::TDMScaleSettings(QObject *owner) : QObject(owner), m_fileName(
 
 TDMScaleSettings::~TDMScaleSettings()
 {
+    // What the file refused was told when it was refused; whoever shows the settings writes it
+    // again as the page goes (a module going at a screen's close tells nothing more).
     try {
-        SaveChanges();
+        SaveChanges(false);
     } catch (const VdError &) {
         // The module goes regardless; what the file refused has been shown.
     }
@@ -391,7 +393,7 @@ void TDMScaleSettings::QueryAfterDelete(Data::Dataset *dataset)
 // either whole in the file or not there at all.
 void TDMScaleSettings::writeNewScale(const QString &name)
 {
-    const bool written = SettingsStoreCore::WriteNewDeviceRows(FDConnection1, DetailQueries(), Queries(), name, m_writeHeld,
+    const bool written = SettingsStoreCore::WriteNewDeviceRows(FDConnection1, QueryScaleGeneral, DetailQueries(), Queries(), name, m_writeHeld,
                                                                QStringLiteral("scale settings"), [this](Data::Query *detail) {
         if (detail != QueryScaleCondition)
             return;
@@ -569,8 +571,11 @@ void TDMScaleSettings::DeleteScale()
     QueryScaleGeneralAfterScroll(QueryScaleGeneral);
 }
 
-void TDMScaleSettings::SaveChanges()
+void TDMScaleSettings::SaveChanges(bool writeLeftPending)
 {
+    // What the file refused before is written first; refused again, the edits stay as typed.
+    if (writeLeftPending && !SettingsStoreCore::WriteLeftPending(FDConnection1, Queries(), QStringLiteral("scale settings")))
+        return;
     for (Data::Query *query : Queries()) {
         if (query->isActive() && query->isEditing())
             query->post();

@@ -36,9 +36,9 @@ public:
     void AddScale();
     // Deletes every row of the current scale in every table, in one transaction.
     void DeleteScale();
-    // Posts the row being edited or inserted in each query; a write the file refuses is shown
-    // and stays pending.
-    void SaveChanges();
+    // Writes what the file refused before (with `writeLeftPending`), then posts the row being
+    // edited or inserted in each query; a write the file refuses is shown and stays pending.
+    void SaveChanges(bool writeLeftPending = true);
     // Sets every scale of this computer to the measurement system (0 metric, 1 imperial) and
     // saves it: the site's choice at its first start, which a scale made before it took from
     // the computer's locale.

@@ -384,7 +384,13 @@ void TDMTicketsRetail::storeLinesBeside(bool deleting)
         takeLinesReadAgain(linesAgain.get());
         return;
     case ChangesBeside::Outcome::Refused:
-        // Told once; the change stays as typed (a refused delete is back as stored).
+        // Told once; the change stays as typed. A refused delete is back as stored: a refused row
+        // by its reconcile, a delete given up outside a row (the session ended) here, where a
+        // later save would otherwise delete the line behind the operator's back.
+        if (deleting && QueryTicketItem->updatesPending()) {
+            QueryTicketItem->cancelUpdates();
+            reopenTypedLine(typed);
+        }
         return;
     case ChangesBeside::Outcome::Cancelled:
         reopenTypedLine(typed);

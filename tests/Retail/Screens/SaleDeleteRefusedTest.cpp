@@ -1,7 +1,11 @@
 // A sale the operator deletes that the database will not delete: told once, what was not deleted;
 // the sale stays stored with its lines, shown in the list as stored, nothing left pending that a
 // later save would delete; once the database is mended the same Delete deletes it.
+#include <QApplication>
+#include <QDialog>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "RetailScreenFixture.h"
@@ -81,6 +85,102 @@ TEST_P(SaleDeleteRefused, IsToldOnceAndTheSaleStaysStoredAndShownWithItsLines)
     screen->cxDBNavigatorTicketInbound->clickButton(Ui::DBNavigator::Button::Delete);
     EXPECT_TRUE(QTest::qWaitFor([&] { return storedSale() == 0; }, 15000)) << "deleted once the database is mended";
     EXPECT_EQ(answerer->texts().mid(before), QStringList());
+}
+
+// A line of the sale, and a picture of a line, that the database will not delete, deleted with
+// their navigators' Delete: told once as not deleted, the row stays stored and is shown again as
+// stored, nothing is left pending that a later save would delete, and once the database is mended
+// the same Delete deletes it.
+TEST_P(SaleDeleteRefused, ALineOrALinesPictureTheDatabaseKeepsIsToldOnceAndShownAsStored)
+{
+    module->GetConnectionSettings()->ConfirmDelete = false;
+    storeSale(51, -1, {4.00, 6.00});
+    makeScreen();
+    screen->resize(1366, 768);
+    screen->show();
+    ASSERT_NO_FATAL_FAILURE(goToSale(51));
+    ASSERT_EQ(items()->recordCount(), 2);
+    items()->first();
+    const QVariant line = items()->fieldByName("serial_number")->value();
+    items()->last();
+    const QVariant otherLine = items()->fieldByName("serial_number")->value();
+    for (const char *picture : {"first", "second"})
+        db()->execSQL("INSERT INTO tickets_a_item_attachment (serial_number, mime_type, attachment_data) VALUES (:s, 'image/png', :d)",
+                      {line, QByteArray(picture)});
+    const auto pictures = [&] { return count(QStringLiteral("SELECT COUNT(*) FROM tickets_a_item_attachment WHERE serial_number = %1").arg(line.toLongLong())); };
+    // The line's pictures window, its Delete clicked once it shows, closed after the answer.
+    Data::Query *attachments = screen->DataModule()->QueryTicketItemAttachment;
+    const auto deletePicture = [&] {
+        bool clicked = false;
+        QTimer inWindow;
+        inWindow.setInterval(50);
+        QObject::connect(&inWindow, &QTimer::timeout, [&] {
+            auto *window = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!window || window->windowTitle() != QLatin1String("Images"))
+                return;
+            if (!clicked) {
+                auto *navigator = window->findChild<Ui::DBNavigator *>();
+                if (!navigator)
+                    return;
+                clicked = true;
+                navigator->clickButton(Ui::DBNavigator::Button::Delete);
+                return;
+            }
+            window->reject();
+        });
+        inWindow.start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return screen->cxButtonViewImage->isEnabled(); }, 15000)) << "the pictures' button stays off";
+        screen->cxButtonViewImage->click();
+        EXPECT_TRUE(clicked) << "the pictures' window showed no navigator";
+    };
+    const struct {
+        const char *name;
+        const char *table;
+        const QVariant *row; // the line deleted or shown
+        std::function<void()> deleteOne;
+        std::function<int()> stored, shown;
+        std::function<bool()> pending;
+    } deletes[] = {
+        {"a line's picture", "tickets_a_item_attachment", &line, deletePicture, pictures, [&] { return attachments->recordCount(); },
+         [&] { return attachments->updatesPending(); }},
+        {"a line", "tickets_a_item", &otherLine, [&] { screen->cxDBNavigatorTicketItem->clickButton(Ui::DBNavigator::Button::Delete); },
+         [&] { return stored("tickets_a_item"); }, [&] { return items()->recordCount(); }, [&] { return items()->updatesPending(); }},
+    };
+    for (const auto &one : deletes) {
+        SCOPED_TRACE(one.name);
+        ASSERT_NO_FATAL_FAILURE(goToSale(51));
+        ASSERT_TRUE(items()->locate(QStringLiteral("serial_number"), *one.row));
+        const int storedBefore = one.stored();
+        ASSERT_EQ(storedBefore, 2);
+        runAll(RefuseDeletesSql(GetParam(), one.table, "keep_rows", "these rows are kept"));
+        const qsizetype before = answerer->texts().size();
+        const qsizetype alertsBefore = ShownAlertTexts().size();
+        one.deleteOne();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answerer->texts().size() > before; }, 15000)) << "nothing was told";
+        QTest::qWait(300);
+        // The pictures' navigator asks first, as every navigator of a data source that says so.
+        QStringList told = answerer->texts().mid(before);
+        told.removeOne(QStringLiteral("Delete record?"));
+        ASSERT_EQ(told.size(), 1) << told.join(" | ").toStdString();
+        EXPECT_TRUE(told.first().contains(QLatin1String("these rows are kept"))) << told.first().toStdString();
+        for (const QString &note : ShownAlertTexts().mid(alertsBefore))
+            EXPECT_FALSE(note.contains(QLatin1String("these rows are kept"))) << note.toStdString();
+        EXPECT_EQ(one.stored(), storedBefore) << "the row stays stored";
+        EXPECT_EQ(one.shown(), storedBefore) << "and is shown again as stored";
+        EXPECT_FALSE(one.pending()) << "nothing is left to delete behind the operator's back";
+        EXPECT_EQ(items()->fieldByName("serial_number")->value(), *one.row) << "the line stays the chosen one";
+        EXPECT_EQ(storedSale(), 1);
+
+        runAll(LetDeletesSql(GetParam(), one.table, "keep_rows"));
+        const qsizetype mended = answerer->texts().size();
+        ASSERT_NO_FATAL_FAILURE(goToSale(51));
+        ASSERT_TRUE(items()->locate(QStringLiteral("serial_number"), *one.row));
+        one.deleteOne();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return one.stored() == storedBefore - 1; }, 15000)) << "deleted once the database is mended";
+        QStringList toldAfter = answerer->texts().mid(mended);
+        toldAfter.removeOne(QStringLiteral("Delete record?"));
+        EXPECT_EQ(toldAfter, QStringList());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SaleDeleteRefused, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
