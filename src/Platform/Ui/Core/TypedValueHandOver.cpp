@@ -12,6 +12,10 @@ namespace Ui {
 
 namespace {
 
+// An editor without a line of its own (a list to choose from, a check box) handed over: what it
+// holds is its row's until it is written into again.
+constexpr const char *HandedOver = "vendrelHandedOver";
+
 // A line that was not typed into since it opened, or since it was last handed over, holds the
 // row's own value: handing it over again would only mark an unchanged row as edited.
 bool typedInto(const QWidget *editor)
@@ -33,6 +37,7 @@ QWidget *openEditorOf(const QAbstractItemView *view)
 
 void markHandedOver(QWidget *editor)
 {
+    editor->setProperty(HandedOver, true);
     QList<QLineEdit *> lines = editor->findChildren<QLineEdit *>();
     if (auto *line = qobject_cast<QLineEdit *>(editor))
         lines.prepend(line);
@@ -67,7 +72,19 @@ bool TypedInto(const QWidget *editor)
     if (const auto *line = qobject_cast<const QLineEdit *>(editor))
         return line->isModified();
     const QList<QLineEdit *> lines = editor->findChildren<QLineEdit *>();
-    return lines.isEmpty() || std::any_of(lines.cbegin(), lines.cend(), [](const QLineEdit *line) { return line->isModified(); });
+    if (lines.isEmpty())
+        return !editor->property(HandedOver).toBool();
+    return std::any_of(lines.cbegin(), lines.cend(), [](const QLineEdit *line) { return line->isModified(); });
+}
+
+void MarkTypedInto(QWidget *editor)
+{
+    editor->setProperty(HandedOver, false);
+    QList<QLineEdit *> lines = editor->findChildren<QLineEdit *>();
+    if (auto *line = qobject_cast<QLineEdit *>(editor))
+        lines.prepend(line);
+    for (QLineEdit *line : lines)
+        line->setModified(true);
 }
 
 void HandTypedValuesToTheirRows(QWidget *screen)
