@@ -25,6 +25,7 @@
 #include "Platform/Ui/Navigation/TileControl.h"
 #include "ProgramOnANewSite.h"
 #include "support/Operator/GridCell.h"
+#include "support/Operator/ScreenPicture.h"
 
 namespace {
 
@@ -288,6 +289,7 @@ TEST_F(SideBarEditState, AValuePickedWithTheMouseInACellIsThereToSaveAtOnce)
         EXPECT_EQ(rows->state(), Data::DatasetState::Browse) << "the cell has not handed its pick over";
         EXPECT_EQ(editItems(), all("live")) << "a value picked";
         EXPECT_EQ(navigatorState(page), "Post live, Cancel live") << "a value picked";
+        KeepWindowPictures(form, QStringLiteral("price-rule-picked-") + QLatin1String(p.field));
         clickNavItem(form->dxNavBar1ItemFileSave);
         settle();
         EXPECT_NE(stored(p.field), before) << "the pick stored " << answers->texts().join(QStringLiteral(" | ")).toStdString();

@@ -25,6 +25,7 @@
 #include "support/Operator/Dialogs.h"
 #include "support/Operator/GridCell.h"
 #include "support/WaitFor.h"
+#include "support/Operator/ScreenPicture.h"
 
 namespace {
 
@@ -101,6 +102,7 @@ TEST_F(SettingsPageEditState, SaveAndRefreshAreLiveOnlyWhileASettingIsTyped)
         page.cardDescription->setFocus();
         QTest::keyClicks(page.cardDescription, QStringLiteral(" north"));
         EXPECT_EQ(shown(&page, {"Refresh"}), "Refresh live") << "a description typed";
+        KeepWindowPictures(&page, QStringLiteral("scale-page-refresh-live"));
         EXPECT_TRUE(page.ScaleSave->isEnabled());
         QTest::mouseClick(page.findChild<QToolButton *>(QStringLiteral("cxDBNavigator1Refresh")), Qt::LeftButton);
         EXPECT_EQ(scales->state(), Data::DatasetState::Browse);
@@ -129,6 +131,7 @@ TEST_F(SettingsPageEditState, SaveAndRefreshAreLiveOnlyWhileASettingIsTyped)
         auto *description = page.findChild<QLineEdit *>(QStringLiteral("cxGridDeviceDBCardView1Description"));
         ASSERT_NE(description, nullptr);
         EXPECT_EQ(shown(&page, {"Save", "Refresh"}), "Save greyed, Refresh greyed") << "nothing edited";
+        KeepWindowPictures(&page, QStringLiteral("device-page-nothing-edited"));
         description->setFocus();
         description->selectAll();
         QTest::keyClicks(description, QStringLiteral("Gate reader"));
@@ -168,6 +171,7 @@ TEST_F(SettingsPageEditState, ATypePickedWithTheMouseInAConditionsCellIsThereToS
     EXPECT_EQ(conditions->state(), Data::DatasetState::Browse) << "the cell has not handed its pick over";
     EXPECT_EQ(shown(conditionsTab, {"Save", "Cancel"}), "Save live, Cancel live") << "a type picked";
     EXPECT_EQ(shown(&page, {"Refresh"}), "Refresh live") << "a type picked";
+    KeepWindowPictures(&page, QStringLiteral("device-conditions-type-picked"));
     QToolButton *save = nullptr;
     for (QToolButton *button : conditionsTab->findChildren<QToolButton *>())
         if (button->text() == QLatin1String("Save"))

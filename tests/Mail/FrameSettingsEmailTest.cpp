@@ -17,6 +17,7 @@
 #include "Platform/Sys/Files/IniFile.h"
 #include "Platform/Ui/Core/Component.h"
 #include "SmtpSink.h"
+#include "support/Operator/ScreenPicture.h"
 
 namespace {
 
@@ -157,6 +158,8 @@ TEST_F(FrameSettingsEmailTest, UndoIsLiveOnlyWhileThePageDiffersFromTheSettings)
         e.make();
         ASSERT_NE(e.shown(), before) << "the edit changed nothing";
         EXPECT_TRUE(undo->isEnabled()) << "a changed value to undo";
+        if (&e == &edits[0])
+            KeepWindowPictures(page.get(), QStringLiteral("email-undo-live"));
         QTest::mouseClick(undo, Qt::LeftButton);
         EXPECT_EQ(e.shown(), before) << "Undo shows the stored value again";
         EXPECT_FALSE(undo->isEnabled()) << "nothing left to undo";

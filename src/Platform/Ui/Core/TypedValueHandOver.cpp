@@ -35,14 +35,15 @@ QWidget *openEditorOf(const QAbstractItemView *view)
     return editor && editor->isVisible() ? editor : nullptr;
 }
 
-void markHandedOver(QWidget *editor)
+// Whether the editor holds what its row does not (written into) or its row's own (handed over).
+void markWritten(QWidget *editor, bool written)
 {
-    editor->setProperty(HandedOver, true);
+    editor->setProperty(HandedOver, !written);
     QList<QLineEdit *> lines = editor->findChildren<QLineEdit *>();
     if (auto *line = qobject_cast<QLineEdit *>(editor))
         lines.prepend(line);
     for (QLineEdit *line : lines)
-        line->setModified(false);
+        line->setModified(written);
 }
 
 } // namespace
@@ -63,7 +64,7 @@ void CommitOpenCellsWithin(const QWidget *screen)
         emit delegate->commitData(editor);
         // The row holds the text now: the cell shows the row again, so that a move to another
         // record shows that record's value and never writes this text over it as the cell closes.
-        markHandedOver(editor);
+        markWritten(editor, false);
     }
 }
 
@@ -79,12 +80,7 @@ bool TypedInto(const QWidget *editor)
 
 void MarkTypedInto(QWidget *editor)
 {
-    editor->setProperty(HandedOver, false);
-    QList<QLineEdit *> lines = editor->findChildren<QLineEdit *>();
-    if (auto *line = qobject_cast<QLineEdit *>(editor))
-        lines.prepend(line);
-    for (QLineEdit *line : lines)
-        line->setModified(true);
+    markWritten(editor, true);
 }
 
 void HandTypedValuesToTheirRows(QWidget *screen)
