@@ -80,6 +80,15 @@ bool pickWithTheMouse(QTableView *list, const QModelIndex &cell)
     return picked;
 }
 
+// The page shown as a window of its own and active, as the settings window holds it.
+bool showActive(QWidget &page)
+{
+    page.resize(1366, 740);
+    page.show();
+    QApplication::setActiveWindow(&page);
+    return QTest::qWaitForWindowActive(&page);
+}
+
 class SettingsPageEditState : public PortDeviceFixture {};
 
 // A setting typed key by key on each page: live from the first key; Refresh drops it, and the
@@ -91,10 +100,7 @@ TEST_F(SettingsPageEditState, SaveAndRefreshAreLiveOnlyWhileASettingIsTyped)
     {
         SCOPED_TRACE("the scale page");
         TFrameSettingsScale page;
-        page.resize(1366, 740);
-        page.show();
-        QApplication::setActiveWindow(&page);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+        ASSERT_TRUE(showActive(page));
         Data::Dataset *scales = page.Settings()->QueryScaleGeneral;
         const QString stored = page.cardDescription->text();
         EXPECT_EQ(shown(&page, {"Refresh"}), "Refresh greyed") << "nothing edited";
@@ -124,10 +130,7 @@ TEST_F(SettingsPageEditState, SaveAndRefreshAreLiveOnlyWhileASettingIsTyped)
     {
         SCOPED_TRACE("the device page");
         TFrameSettingsDevice page;
-        page.resize(1366, 740);
-        page.show();
-        QApplication::setActiveWindow(&page);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+        ASSERT_TRUE(showActive(page));
         auto *description = page.findChild<QLineEdit *>(QStringLiteral("cxGridDeviceDBCardView1Description"));
         ASSERT_NE(description, nullptr);
         EXPECT_EQ(shown(&page, {"Save", "Refresh"}), "Save greyed, Refresh greyed") << "nothing edited";
@@ -155,10 +158,7 @@ TEST_F(SettingsPageEditState, ATypePickedWithTheMouseInAConditionsCellIsThereToS
 {
     DialogAnswerer answerer;
     TFrameSettingsDevice page;
-    page.resize(1366, 740);
-    page.show();
-    QApplication::setActiveWindow(&page);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    ASSERT_TRUE(showActive(page));
     addCondition(page.GetModule(), QStringLiteral("Stable"), QStringLiteral("ST"));
     Data::Dataset *conditions = page.GetModule()->GetSettings()->QueryCondition;
     const QString before = conditions->fieldByName(QStringLiteral("severity"))->asString();
