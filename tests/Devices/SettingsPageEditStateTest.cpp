@@ -50,6 +50,15 @@ void openTabOf(QWidget *widget)
     QApplication::processEvents();
 }
 
+// The drop-down list open in one of the list's cells; null when none is open.
+QComboBox *openList(const QTableView *list)
+{
+    for (QComboBox *choices : list->viewport()->findChildren<QComboBox *>())
+        if (choices->isVisible())
+            return choices;
+    return nullptr;
+}
+
 // The cell clicked open and another item of its drop-down list clicked with the mouse alone.
 bool pickWithTheMouse(QTableView *list, const QModelIndex &cell)
 {
@@ -58,7 +67,7 @@ bool pickWithTheMouse(QTableView *list, const QModelIndex &cell)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
     QComboBox *choices = nullptr;
-    if (!WaitFor([&] { return (choices = list->viewport()->findChild<QComboBox *>()) && choices->isVisible(); }, 5000)) {
+    if (!WaitFor([&] { return (choices = openList(list)); }, 5000)) {
         ADD_FAILURE() << "no list opened in the cell";
         return false;
     }
@@ -153,7 +162,8 @@ TEST_F(SettingsPageEditState, SaveAndRefreshAreLiveOnlyWhileASettingIsTyped)
 }
 
 // A condition's type picked with the mouse alone, the cell still open: the conditions' Save and
-// Cancel and the page's Save and Refresh are live at once; the conditions' Save stores the pick.
+// Cancel and the page's Save and Refresh are live at once; Cancel drops the pick, the
+// conditions' Save stores it.
 TEST_F(SettingsPageEditState, ATypePickedWithTheMouseInAConditionsCellIsThereToSave)
 {
     DialogAnswerer answerer;
@@ -172,12 +182,22 @@ TEST_F(SettingsPageEditState, ATypePickedWithTheMouseInAConditionsCellIsThereToS
     EXPECT_EQ(shown(conditionsTab, {"Save", "Cancel"}), "Save live, Cancel live") << "a type picked";
     EXPECT_EQ(shown(&page, {"Refresh"}), "Refresh live") << "a type picked";
     KeepWindowPictures(&page, QStringLiteral("device-conditions-type-picked"));
-    QToolButton *save = nullptr;
-    for (QToolButton *button : conditionsTab->findChildren<QToolButton *>())
-        if (button->text() == QLatin1String("Save"))
-            save = button;
-    ASSERT_NE(save, nullptr);
-    QTest::mouseClick(save, Qt::LeftButton);
+    auto button = [&](const char *caption) {
+        for (QToolButton *found : conditionsTab->findChildren<QToolButton *>())
+            if (found->text() == QLatin1String(caption))
+                return found;
+        return static_cast<QToolButton *>(nullptr);
+    };
+    ASSERT_NE(button("Cancel"), nullptr);
+    // Cancel drops the pick: the cell closes on the stored type.
+    QTest::mouseClick(button("Cancel"), Qt::LeftButton);
+    EXPECT_TRUE(WaitFor([&] { return !openList(list); }, 5000)) << "the cell closed";
+    EXPECT_EQ(list->model()->index(0, 4).data(Qt::EditRole).toString(), before);
+    EXPECT_EQ(shown(conditionsTab, {"Save", "Cancel"}), "Save greyed, Cancel greyed") << "the pick dropped";
+    // Picked again and saved.
+    ASSERT_TRUE(pickWithTheMouse(list, list->model()->index(0, 4)));
+    EXPECT_EQ(shown(conditionsTab, {"Save", "Cancel"}), "Save live, Cancel live") << "a type picked again";
+    QTest::mouseClick(button("Save"), Qt::LeftButton);
     EXPECT_TRUE(WaitFor([&] { return conditions->state() == Data::DatasetState::Browse; }, 5000));
     EXPECT_NE(scalar(portSettingsFile(), QStringLiteral("SELECT severity FROM condition WHERE description = 'Stable'")), before.toInt())
         << answerer.texts().join(QLatin1Char('\n')).toStdString();

@@ -95,7 +95,11 @@ QHBoxLayout *DatasetEditButtons(QWidget *owner, Data::Dataset *rows, const QStri
         Ui::CommitOpenCellsWithin(owner);
         rows->checkBrowseMode();
     });
-    QAction *cancel = button(QStringLiteral("Cancel"), [rows] { rows->cancel(); });
+    // Cancel drops what an open cell holds as well as the row's edit.
+    QAction *cancel = button(QStringLiteral("Cancel"), [owner, rows] {
+        Ui::DropOpenCellsWithin(owner);
+        rows->cancel();
+    });
     // Save and Cancel have something to do only while a row is edited or typed into.
     auto *source = new Data::DataSource(rows, owner);
     new Ui::PendingEditActions(owner, {save, cancel}, [source] { return QList<Data::DataSource *>{source}; });

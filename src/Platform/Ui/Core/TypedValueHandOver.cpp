@@ -68,6 +68,21 @@ void CommitOpenCellsWithin(const QWidget *screen)
     }
 }
 
+void DropOpenCellsWithin(const QWidget *screen)
+{
+    if (!screen)
+        return;
+    for (QAbstractItemView *view : screen->findChildren<QAbstractItemView *>()) {
+        QWidget *editor = openEditorOf(view);
+        if (!editor)
+            continue;
+        // The delegate's own road for Escape: the editor closes and the row's value shows.
+        QAbstractItemDelegate *delegate = view->itemDelegateForIndex(view->currentIndex());
+        if (delegate)
+            emit delegate->closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+    }
+}
+
 bool TypedInto(const QWidget *editor)
 {
     if (const auto *line = qobject_cast<const QLineEdit *>(editor))
