@@ -102,8 +102,9 @@ TEST_F(NewRowOnTheSideBar, NewIsLiveExactlyWhereTheRowsTakeANewRow)
         settle();
         EXPECT_EQ(rows->state(), entry.takesRows ? Data::DatasetState::Insert : Data::DatasetState::Browse);
         EXPECT_FALSE(refusalTold()) << answers->texts().join(QStringLiteral(" | ")).toStdString();
+        // A greyed New says what adds the rows instead.
         if (!entry.takesRows)
-            EXPECT_FALSE(editor->ActionFileNew->toolTip().isEmpty()) << "a greyed New says why";
+            EXPECT_EQ(editor->ActionFileNew->toolTip(), QStringLiteral("Invoices are made from tickets by Post Tickets: none is added here"));
         if (rows->isEditing())
             rows->cancel();
         ASSERT_NO_FATAL_FAILURE(goHome());

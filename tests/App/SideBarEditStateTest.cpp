@@ -2,7 +2,14 @@
 // to press only while the open screen holds something to save or drop: greyed on a screen with nothing edited, live from New or the first
 // key typed into a cell, and greyed again after the row is stored, dropped or left for another;
 // a store the database refuses leaves them live with the row as typed.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QTableView>
+#include <functional>
 #include <QToolButton>
 
 #include "Database/DMDatabase.h"
@@ -18,6 +25,7 @@
 #include "Platform/Ui/Navigation/TileControl.h"
 #include "ProgramOnANewSite.h"
 #include "support/Operator/GridCell.h"
+#include "support/Operator/ScreenPicture.h"
 
 namespace {
 
@@ -188,6 +196,108 @@ TEST_F(SideBarEditState, TheItemsFollowTypingSavingARefusalUndoAndAMoveToAnother
     EXPECT_EQ(rows->state(), Data::DatasetState::Browse) << "the move to the next row stores the edit";
     EXPECT_EQ(editItems(), all("greyed")) << "moved to another row";
     EXPECT_EQ(navigatorState(page), "Post greyed, Cancel greyed") << "moved to another row";
+}
+
+// A value picked with the mouse alone in a rule's cell, the cell still open, the row not yet
+// told: Save, Cancel and Undo are live at once, and the bar's Save stores the pick. A pick
+// list's item, a day of the date's calendar.
+TEST_F(SideBarEditState, AValuePickedWithTheMouseInACellIsThereToSaveAtOnce)
+{
+    QWidget *page = open(form->dxTileControl1ItemEditorPriceRule);
+    Data::Dataset *rows = rowsOf(page);
+    ASSERT_NE(rows, nullptr);
+    rows->append();
+    rows->fieldByName(QStringLiteral("rule_name"))->setAsString(QStringLiteral("GRAVEL"));
+    rows->post();
+    settle();
+    Ui::GridTableView *list = listOf(page, rows);
+    ASSERT_NE(list, nullptr);
+    QTableView *table = list->table();
+    auto stored = [&](const char *field) {
+        return DMDatabase->GetConnection()
+            ->execSQLScalar(QStringLiteral("SELECT %1 FROM vndrel30_price_rule WHERE rule_name = 'GRAVEL'").arg(QLatin1String(field)))
+            .toString();
+    };
+    // The cell of the field clicked, then clicked twice to open it, as at the desk.
+    auto openCell = [&](const char *field) -> QWidget * {
+        Ui::GridColumn *column = list->findColumnByFieldName(QLatin1String(field));
+        if (!column)
+            return nullptr;
+        const QModelIndex cell = table->model()->index(0, int(list->columns().indexOf(column)));
+        table->scrollTo(cell);
+        const QPoint centre = table->visualRect(cell).center();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, centre);
+        QWidget *editor = nullptr;
+        (void)QTest::qWaitFor([&] { return (editor = table->indexWidget(table->currentIndex())) && editor->isVisible(); }, 5000);
+        return editor;
+    };
+    // A drop-down takes a click only once it has stood open longer than a double click lasts.
+    auto clickInPopup = [](QAbstractItemView *items, const QModelIndex &item) {
+        QTest::qWait(QApplication::doubleClickInterval() + 50);
+        QTest::mouseMove(items->viewport(), items->visualRect(item).center());
+        QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, items->visualRect(item).center());
+    };
+    const struct {
+        const char *field;
+        std::function<bool(QWidget *editor)> pick;
+    } picks[] = {
+        {"adjustment_type",
+         [&](QWidget *editor) {
+             auto *choices = qobject_cast<QComboBox *>(editor);
+             if (!choices)
+                 return false;
+             // The arrow at the box's right end drops the list down.
+             QTest::mouseClick(choices, Qt::LeftButton, {}, QPoint(choices->width() - 6, choices->height() / 2));
+             if (!QTest::qWaitFor([&] { return choices->view()->isVisible(); }, 5000)) {
+                 ADD_FAILURE() << "the list did not drop down";
+                 return false;
+             }
+             const int other = choices->currentIndex() == 0 ? 1 : 0;
+             clickInPopup(choices->view(), choices->view()->model()->index(other, 0));
+             const bool picked = QTest::qWaitFor([&] { return !choices->view()->isVisible() && choices->currentIndex() == other; }, 5000);
+             EXPECT_TRUE(picked) << "current " << choices->currentIndex() << " of " << choices->count() << " open " << choices->view()->isVisible();
+             return picked;
+         }},
+        {"start_date",
+         [&](QWidget *editor) {
+             auto *date = qobject_cast<QDateTimeEdit *>(editor);
+             if (!date)
+                 return false;
+             const QDate before = date->date();
+             // The arrow at the box's right end drops the calendar down.
+             QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->width() - 6, date->height() / 2));
+             QCalendarWidget *calendar = date->calendarWidget();
+             if (!QTest::qWaitFor([&] { return calendar->isVisible(); }, 5000))
+                 return false;
+             auto *days = calendar->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+             if (!days)
+                 return false;
+             // A day of the month's third week that is not the one shown.
+             const int row = 3, column = days->model()->index(row, 2).data().toInt() == before.day() ? 3 : 2;
+             clickInPopup(days, days->model()->index(row, column));
+             return QTest::qWaitFor([&] { return !calendar->isVisible() && date->date() != before; }, 5000);
+         }},
+    };
+    for (const auto &p : picks) {
+        SCOPED_TRACE(p.field);
+        const QString before = stored(p.field);
+        EXPECT_EQ(editItems(), all("greyed")) << "nothing edited";
+        QWidget *editor = openCell(p.field);
+        ASSERT_NE(editor, nullptr) << "the cell opens";
+        ASSERT_TRUE(p.pick(editor)) << "a value picked with the mouse";
+        EXPECT_EQ(rows->state(), Data::DatasetState::Browse) << "the cell has not handed its pick over";
+        EXPECT_EQ(editItems(), all("live")) << "a value picked";
+        EXPECT_EQ(navigatorState(page), "Post live, Cancel live") << "a value picked";
+        KeepWindowPictures(form, QStringLiteral("price-rule-picked-") + QLatin1String(p.field));
+        clickNavItem(form->dxNavBar1ItemFileSave);
+        settle();
+        EXPECT_NE(stored(p.field), before) << "the pick stored " << answers->texts().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(rows->state(), Data::DatasetState::Browse);
+        EXPECT_EQ(editItems(), all("greyed")) << "stored: nothing left to save";
+        table->setFocus();
+        settle();
+    }
 }
 
 // The order editor offers Save alone: live only while an order is edited.

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -7,6 +8,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 #include "ComposeAnswer.h"
@@ -15,6 +17,7 @@
 #include "Platform/Sys/Files/IniFile.h"
 #include "Platform/Ui/Core/Component.h"
 #include "SmtpSink.h"
+#include "support/Operator/ScreenPicture.h"
 
 namespace {
 
@@ -101,6 +104,85 @@ TEST_F(FrameSettingsEmailTest, UndoShowsWhatWasSavedNotWhatWasTyped)
     page->cxButtonEditEmailHostName->setText("typo.example");
     page->cxButtonEmailUndo->click();
     EXPECT_EQ(page->cxButtonEditEmailHostName->text(), "mail.north.example");
+}
+
+// Undo has something to do only while the page shows a value the settings do not hold: greyed as
+// the page opens, live from the first key or click that changes a value, greyed again once the
+// value is put back by hand, by Undo, by a preset or by a save.
+TEST_F(FrameSettingsEmailTest, UndoIsLiveOnlyWhileThePageDiffersFromTheSettings)
+{
+    editSettings([](TDMEmailSettings &s) {
+        s.IdSMTPSettings.Host = "mail.north.example";
+        s.IdSMTPSettings.Port = 25;
+        s.IdMessageSettings.FromAddress = "scale@north.example";
+    });
+    auto page = makePage();
+    page->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+    QApplication::setActiveWindow(page.get());
+    QPushButton *undo = page->cxButtonEmailUndo;
+    EXPECT_FALSE(undo->isEnabled()) << "nothing changed as the page opens";
+
+    auto typeInto = [](QWidget *box, const QString &keys) {
+        box->setFocus();
+        QTest::keyClicks(box, keys);
+    };
+    // A box is ticked by a click on its square.
+    auto tick = [](QCheckBox *box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2)); };
+    auto pickWithKeys = [](QComboBox *list) {
+        list->setFocus();
+        QTest::keyClick(list, list->currentIndex() + 1 < list->count() ? Qt::Key_Down : Qt::Key_Up);
+    };
+    const struct {
+        const char *edit;
+        std::function<void()> make;
+        std::function<QString()> shown;
+    } edits[] = {
+        {"host typed", [&] { typeInto(page->cxButtonEditEmailHostName, "x"); }, [&] { return page->cxButtonEditEmailHostName->text(); }},
+        {"port typed", [&] { typeInto(page->cxTextEditEmailPort, "0"); }, [&] { return page->cxTextEditEmailPort->text(); }},
+        {"user typed", [&] { typeInto(page->cxButtonEditEmailUserName, "u"); }, [&] { return page->cxButtonEditEmailUserName->text(); }},
+        {"password typed", [&] { typeInto(page->cxButtonEditEmailPassword, "p"); }, [&] { return page->cxButtonEditEmailPassword->text(); }},
+        {"from typed", [&] { typeInto(page->cxTextEditEmailFrom, "m"); }, [&] { return page->cxTextEditEmailFrom->text(); }},
+        {"ticket salutation typed", [&] { typeInto(page->cxMemoSalutationTicket, "Hi"); },
+         [&] { return page->cxMemoSalutationTicket->toPlainText(); }},
+        {"authorization picked", [&] { pickWithKeys(page->cxComboBoxEmailAuthType); }, [&] { return page->cxComboBoxEmailAuthType->currentText(); }},
+        {"security picked", [&] { pickWithKeys(page->cxComboBoxEmailUseTLS); }, [&] { return page->cxComboBoxEmailUseTLS->currentText(); }},
+        {"Enabled clicked", [&] { tick(page->dxLayoutCheckBoxEmailEnabled); },
+         [&] { return QString::number(page->dxLayoutCheckBoxEmailEnabled->isChecked()); }},
+        {"email client clicked", [&] { tick(page->dxLayoutCheckBoxUseEmailClient); },
+         [&] { return QString::number(page->dxLayoutCheckBoxUseEmailClient->isChecked()); }},
+    };
+    for (const auto &e : edits) {
+        SCOPED_TRACE(e.edit);
+        const QString before = e.shown();
+        e.make();
+        ASSERT_NE(e.shown(), before) << "the edit changed nothing";
+        EXPECT_TRUE(undo->isEnabled()) << "a changed value to undo";
+        if (&e == &edits[0])
+            KeepWindowPictures(page.get(), QStringLiteral("email-undo-live"));
+        QTest::mouseClick(undo, Qt::LeftButton);
+        EXPECT_EQ(e.shown(), before) << "Undo shows the stored value again";
+        EXPECT_FALSE(undo->isEnabled()) << "nothing left to undo";
+    }
+
+    // A key typed and taken back leaves nothing to undo.
+    typeInto(page->cxButtonEditEmailHostName, "x");
+    EXPECT_TRUE(undo->isEnabled());
+    QTest::keyClick(page->cxButtonEditEmailHostName, Qt::Key_Backspace);
+    EXPECT_FALSE(undo->isEnabled()) << "the host is as stored again";
+
+    // A preset shows the settings it sets: nothing to undo.
+    typeInto(page->cxTextEditEmailFrom, "m");
+    QTest::keyClick(page.get(), Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(page->cxButtonEditEmailHostName->text(), "smtp.sendgrid.example");
+    EXPECT_FALSE(undo->isEnabled()) << "after the preset";
+
+    // What is saved is what Undo shows.
+    typeInto(page->cxButtonEditEmailUserName, "2");
+    EXPECT_TRUE(undo->isEnabled());
+    page->ActionEmailSaveServerSettings->trigger();
+    EXPECT_FALSE(undo->isEnabled()) << "saved";
+    EXPECT_EQ(TDMEmailSettings().IdSMTPSettings.Username, "apikey2");
 }
 
 TEST_F(FrameSettingsEmailTest, SwitchingSmtpOffDisablesTheTestMailAndIsSaved)

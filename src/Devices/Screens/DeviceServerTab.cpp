@@ -14,6 +14,7 @@
 
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Ui/Core/TypedValueHandOver.h"
 #include "Platform/Ui/DataControls/PendingEditActions.h"
 #include "Platform/Ui/DataControls/FieldLink.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
@@ -89,8 +90,16 @@ QHBoxLayout *DatasetEditButtons(QWidget *owner, Data::Dataset *rows, const QStri
         if (!rows->isEmpty())
             rows->deleteRecord();
     });
-    QAction *save = button(QStringLiteral("Save"), [rows] { rows->checkBrowseMode(); });
-    QAction *cancel = button(QStringLiteral("Cancel"), [rows] { rows->cancel(); });
+    // What a condition's cell still holds (typed, or picked from its list) is stored with it.
+    QAction *save = button(QStringLiteral("Save"), [owner, rows] {
+        Ui::CommitOpenCellsWithin(owner);
+        rows->checkBrowseMode();
+    });
+    // Cancel drops what an open cell holds as well as the row's edit.
+    QAction *cancel = button(QStringLiteral("Cancel"), [owner, rows] {
+        Ui::DropOpenCellsWithin(owner);
+        rows->cancel();
+    });
     // Save and Cancel have something to do only while a row is edited or typed into.
     auto *source = new Data::DataSource(rows, owner);
     new Ui::PendingEditActions(owner, {save, cancel}, [source] { return QList<Data::DataSource *>{source}; });

@@ -31,8 +31,10 @@
 #include "Helper/Services/DMSystem.h"
 #include "Platform/Data/Dataset/DatasetModel.h"
 #include "Platform/Ui/Core/Application.h"
+#include "Platform/Ui/Core/TypedValueHandOver.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Ui/DataControls/FieldLink.h"
+#include "Platform/Ui/DataControls/PendingEditActions.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Platform/Ui/Controls/WidthForValue.h"
 #include "Platform/Ui/Controls/WrappedHeight.h"
@@ -112,9 +114,20 @@ TFrameSettingsDevice::TFrameSettingsDevice(QWidget *owner, TDMPort *module) : QW
     ActionNew = action("ActionNew", "New", nullptr);
     connect(ActionNew, &QAction::triggered, Module->DeviceNew, &QAction::trigger);
     ActionSave = action("ActionSave", "Save", nullptr);
+    // What the focused box holds goes to its setting first: the button leaves the focus there.
+    connect(ActionSave, &QAction::triggered, this, [this] { Ui::HandTypedValuesToTheirRows(this); });
     connect(ActionSave, &QAction::triggered, Module->DeviceSave, &QAction::trigger);
     ActionDelete = action("ActionDelete", "Delete", nullptr);
     connect(ActionDelete, &QAction::triggered, Module->DeviceDelete, &QAction::trigger);
+    ActionUndo = action("ActionUndo", "Refresh", nullptr);
+    ActionUndo->setToolTip(QStringLiteral("Drop the changes not saved yet"));
+    connect(ActionUndo, &QAction::triggered, Module->DeviceUndo, &QAction::trigger);
+    // Save and Refresh have something to do only while a device's setting is edited or a
+    // condition typed into.
+    new Ui::PendingEditActions(this, {ActionSave, ActionUndo}, [this] {
+        return QList<Data::DataSource *>{DataSourceGeneral, DataSourcePort,   DataSourceDataPacket,
+                                         DataSourceCondition, DataSourceServer, DataSourceUDPClient};
+    });
 }
 
 void TFrameSettingsDevice::finishConstruction()
@@ -294,8 +307,12 @@ QWidget *TFrameSettingsDevice::buildDeviceList()
     button("cxDBNavigator1Next", QStringLiteral("Next"), [list] { list->next(); });
     button("cxDBNavigator1Insert", QStringLiteral("New"), [this] { Module->DeviceNew->trigger(); updatePropertyTabs(); updateNavigator(); });
     button("cxDBNavigator1Delete", QStringLiteral("Delete"), [this] { Module->DeviceDelete->trigger(); updatePropertyTabs(); updateNavigator(); });
-    button("cxDBNavigator1Post", QStringLiteral("Save"), [this] { Module->DeviceSave->trigger(); });
-    button("cxDBNavigator1Refresh", QStringLiteral("Refresh"), [this] { Module->DeviceUndo->trigger(); });
+    for (const auto &[name, action] : {std::pair{"cxDBNavigator1Post", ActionSave}, std::pair{"cxDBNavigator1Refresh", ActionUndo}}) {
+        auto *b = new QToolButton;
+        b->setObjectName(QLatin1String(name));
+        b->setDefaultAction(action);
+        navigator->addWidget(b);
+    }
     navigator->addStretch();
     layout->addLayout(navigator);
     cxDBNavigator1Info = new QLabel;

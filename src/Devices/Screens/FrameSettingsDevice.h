@@ -80,6 +80,8 @@ public:
     QAction *ActionNew;
     QAction *ActionSave;
     QAction *ActionDelete;
+    // The device list's Refresh: drops the changes not saved yet.
+    QAction *ActionUndo;
 
     // Whether an editor's row is shown (its form row is not hidden).
     static bool IsFieldShown(const QWidget *editor);

@@ -36,7 +36,9 @@
 #include "Helper/Ui/GaugeHelpers.h"
 #include "Platform/Data/Dataset/DatasetModel.h"
 #include "Platform/Sys/Files/FileWriter.h"
+#include "Platform/Ui/Core/TypedValueHandOver.h"
 #include "Platform/Ui/DataControls/FieldLink.h"
+#include "Platform/Ui/DataControls/PendingEditActions.h"
 #include "Platform/Ui/Dialogs/FileDialog.h"
 #include "Platform/Ui/Controls/Gauge.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
@@ -99,13 +101,20 @@ TFrameSettingsScale::TFrameSettingsScale(QWidget *owner) : QWidget(owner)
     ScaleNew = action("ScaleNew", "New", "", nullptr);
     connect(ScaleNew, &QAction::triggered, DMScale->ScaleNew, &QAction::trigger);
     ScaleSave = action("ScaleSave", "Save", "", nullptr);
+    // What the focused box holds goes to its setting first.
+    connect(ScaleSave, &QAction::triggered, this, [this] { Ui::HandTypedValuesToTheirRows(this); });
     connect(ScaleSave, &QAction::triggered, DMScale->ScaleSave, &QAction::trigger);
     ScaleDelete = action("ScaleDelete", "Delete", "", nullptr);
     connect(ScaleDelete, &QAction::triggered, DMScale->ScaleDelete, &QAction::trigger);
+    ScaleUndo = action("ScaleUndo", "Refresh", "Drop the changes not saved yet", nullptr);
+    connect(ScaleUndo, &QAction::triggered, DMScale->ScaleUndo, &QAction::trigger);
     ActionSaveAs = action("ActionSaveAs", "Save As...", "Save Scale data", &TFrameSettingsScale::ActionSaveAsExecute);
     ActionPrint = action("ActionPrint", "Print", "Print Scale data", &TFrameSettingsScale::ActionPrintExecute);
 
     buildLayout();
+    // Save and Refresh have something to do only while a scale's setting is edited or a
+    // condition typed into: every other change is stored as it is made.
+    new Ui::PendingEditActions(this, {ScaleSave, ScaleUndo}, [this] { return m_sources; });
 
     connect(DataSourceScaleGeneral, &Data::DataSource::stateChange, this, [this] { updatePropertyTabs(); });
     connect(DataSourceScalePort, &Data::DataSource::dataChange, this,

@@ -133,6 +133,8 @@ public:
     QAction *ScaleNew;
     QAction *ScaleSave;
     QAction *ScaleDelete;
+    // The scale list's Refresh: drops the changes not saved yet.
+    QAction *ScaleUndo;
     QAction *ActionSaveAs;
     QAction *ActionPrint;
 

@@ -205,7 +205,10 @@ QWidget *TFrameSettingsScale::buildScaleList()
     navigator->addStretch();
     button(QStringLiteral("New"), [this] { ScaleNew->trigger(); updatePropertyTabs(); updateNavigator(); });
     button(QStringLiteral("Delete"), [this] { ScaleDelete->trigger(); updatePropertyTabs(); updateNavigator(); });
-    button(QStringLiteral("Refresh"), [this] { DMScale->ScaleUndo->trigger(); });
+    auto *refresh = new QToolButton;
+    refresh->setObjectName(QStringLiteral("cxDBNavigator1Refresh"));
+    refresh->setDefaultAction(ScaleUndo);
+    navigator->addWidget(refresh);
     navigator->addStretch();
     layout->addLayout(navigator);
     return box;

@@ -104,6 +104,7 @@ TFrameSettingsEmail::TFrameSettingsEmail(QWidget *owner) : QWidget(owner), FDMEm
     page->addWidget(title);
     page->addWidget(separator);
     page->addLayout(columns, 1);
+    followEditsForUndo();
 }
 
 TFrameSettingsEmail::~TFrameSettingsEmail()
@@ -220,6 +221,7 @@ QWidget *TFrameSettingsEmail::createServerColumn()
     cxButtonEmailUndo->setObjectName(QStringLiteral("cxButtonEmailUndo"));
     cxButtonEmailUndo->setToolTip(ActionEmailUndo->toolTip());
     connect(cxButtonEmailUndo, &QPushButton::clicked, ActionEmailUndo, &QAction::trigger);
+    connect(ActionEmailUndo, &QAction::enabledChanged, cxButtonEmailUndo, &QWidget::setEnabled);
     cxButtonEmailSend = new QPushButton(ActionEmailSend->text());
     cxButtonEmailSend->setObjectName(QStringLiteral("cxButtonEmailSend"));
     cxButtonEmailSend->setToolTip(ActionEmailSend->toolTip());
@@ -281,6 +283,62 @@ void TFrameSettingsEmail::ActionEmailUndoExecute()
     cxMemoSalutationInvoice->setPlainText(s.IdMessageInvoiceBody.join(QLatin1Char('\n')));
     dxLayoutCheckBoxEmailEnabled->setChecked(s.IdSMTPSettings.Tag != 0);
     ActionEmailSend->setEnabled(dxLayoutCheckBoxEmailEnabled->isChecked());
+    updateUndo();
+}
+
+QStringList TFrameSettingsEmail::shownValues() const
+{
+    auto ticked = [](const QCheckBox *box) { return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); };
+    return {ticked(dxLayoutCheckBoxUseEmailClient),
+            cxButtonEditEmailHostName->text(),
+            QString::number(cxComboBoxEmailAuthType->currentIndex()),
+            cxButtonEditEmailPassword->text(),
+            cxButtonEditEmailUserName->text(),
+            QString::number(cxComboBoxEmailUseTLS->currentIndex()),
+            cxTextEditEmailPort->text(),
+            cxTextEditEmailFrom->text(),
+            cxTextEditEmailReplyTo->text(),
+            cxMemoSalutationTicket->toPlainText(),
+            cxMemoSalutationInvoice->toPlainText(),
+            ticked(dxLayoutCheckBoxEmailEnabled)};
+}
+
+QStringList TFrameSettingsEmail::moduleValues() const
+{
+    const TDMEmailSettings &s = *FDMEmailSettings;
+    // A choice the lists do not hold shows as none chosen.
+    auto item = [](int index, const QComboBox *list) { return QString::number(index >= 0 && index < list->count() ? index : -1); };
+    return {s.InternetSendMail1->isEnabled() ? QStringLiteral("1") : QStringLiteral("0"),
+            s.IdSMTPSettings.Host,
+            item(s.IdSMTPSettings.AuthType, cxComboBoxEmailAuthType),
+            s.IdSMTPSettings.Password,
+            s.IdSMTPSettings.Username,
+            item(s.IdSMTPSettings.UseTLS, cxComboBoxEmailUseTLS),
+            QString::number(s.IdSMTPSettings.Port),
+            s.IdMessageSettings.FromAddress,
+            s.IdMessageSettings.ReplyTo.join(QStringLiteral(", ")),
+            s.IdMessageTicketBody.join(QLatin1Char('\n')),
+            s.IdMessageInvoiceBody.join(QLatin1Char('\n')),
+            s.IdSMTPSettings.Tag != 0 ? QStringLiteral("1") : QStringLiteral("0")};
+}
+
+void TFrameSettingsEmail::followEditsForUndo()
+{
+    for (QLineEdit *edit : {cxButtonEditEmailHostName, cxTextEditEmailPort, cxButtonEditEmailUserName, cxButtonEditEmailPassword,
+                            cxTextEditEmailFrom, cxTextEditEmailReplyTo})
+        connect(edit, &QLineEdit::textChanged, this, &TFrameSettingsEmail::updateUndo);
+    for (QComboBox *list : {cxComboBoxEmailAuthType, cxComboBoxEmailUseTLS})
+        connect(list, &QComboBox::currentIndexChanged, this, &TFrameSettingsEmail::updateUndo);
+    for (QCheckBox *box : {dxLayoutCheckBoxUseEmailClient, dxLayoutCheckBoxEmailEnabled})
+        connect(box, &QCheckBox::toggled, this, &TFrameSettingsEmail::updateUndo);
+    for (QPlainTextEdit *memo : {cxMemoSalutationTicket, cxMemoSalutationInvoice})
+        connect(memo, &QPlainTextEdit::textChanged, this, &TFrameSettingsEmail::updateUndo);
+    updateUndo();
+}
+
+void TFrameSettingsEmail::updateUndo()
+{
+    ActionEmailUndo->setEnabled(shownValues() != moduleValues());
 }
 
 void TFrameSettingsEmail::ActionEmailSaveServerSettingsExecute()
@@ -301,6 +359,7 @@ void TFrameSettingsEmail::ActionEmailSaveServerSettingsExecute()
     s.IdMessageInvoiceBody = cxMemoSalutationInvoice->toPlainText().split(QLatin1Char('\n'));
     s.InternetSendMail1->setEnabled(dxLayoutCheckBoxUseEmailClient->isChecked());
     s.Save();
+    updateUndo();
 }
 
 void TFrameSettingsEmail::ActionEmailSendExecute()

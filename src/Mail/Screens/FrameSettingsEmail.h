@@ -71,6 +71,12 @@ private:
     QWidget *createHelpColumn();
     QLineEdit *pasteEdit(const QString &name);
     QAction *addAction(const QString &name, const QString &caption, const QString &shortcut);
+    // The page's values, and those the fill would show from the settings module, in one order.
+    QStringList shownValues() const;
+    QStringList moduleValues() const;
+    // Undo is live exactly while the page shows something the fill would change.
+    void followEditsForUndo();
+    void updateUndo();
 
     std::unique_ptr<TDMEmailSettings> FDMEmailSettings;
 };

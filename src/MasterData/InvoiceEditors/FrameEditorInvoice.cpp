@@ -17,6 +17,7 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Ui/DataControls/NewRowActions.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Core/Component.h"
@@ -247,6 +248,7 @@ void TFrameEditorInvoice::AfterConstruction()
     filter->DateFieldName = QStringLiteral("invoice_date");
     ActionImport->setEnabled(false);
     ActionReportDesigner->setEnabled(DesignerRightsCheck()());
+    FNewRowActions->setNoNewRowReason(tr("Invoices are made from tickets by Post Tickets: none is added here"));
     RefreshOwedImportFiles();
 }
 

@@ -8,6 +8,7 @@
 #include <QTabBar>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 #include "EditorFixture.h"
 #include "Grids/Screens/FrameQGrid.h"
@@ -458,6 +459,69 @@ TEST_P(EditorChildListErrors, ARowHeldPastTheLockWaitIsToldOnceKeepsTheTextAndLe
         EXPECT_EQ(toldSince(told), (QStringList{inUse, QStringLiteral("Save changes?")})) << toldSince(told).join(" | ").toStdString();
         EXPECT_TRUE(readsAs(storedOf(list), QLatin1String(list.typed))) << "leaving stored " << storedOf(list).toString().toStdString();
         EXPECT_EQ(scalar(module->GetConnection(), QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(list.table))).toInt(), 1);
+        module->GetConnection()->execSQL(QStringLiteral("DELETE FROM %1").arg(QLatin1String(list.table)));
+    }
+}
+
+// A record's own list (a carrier's drivers, a material's drying table) takes its new rows where
+// the clerk is: Ctrl+N with the focus in the list, or the list's +, starts a row there and not a
+// record, and Ctrl+S stores it; New is live as the list takes rows.
+TEST_P(EditorChildListErrors, NewAndTheListsPlusStartTheRowInTheListTheClerkIsIn)
+{
+    REQUIRE_READY();
+    const struct {
+        const char *tab;
+        const char *field;
+        const char *first;
+        const char *second;
+    } newRows[] = {{"Drivers", "driver_id", "D7", "D8"}, {"Drying", "moisture", "20", "22"}};
+    for (const auto &added : newRows) {
+        const ChildList *found = nullptr;
+        for (const ChildList &list : ChildLists)
+            if (QLatin1String(list.tab) == QLatin1String(added.tab))
+                found = &list;
+        ASSERT_NE(found, nullptr);
+        const ChildList &list = *found;
+        SCOPED_TRACE(std::string(list.tile) + " " + list.tab);
+        ASSERT_NO_FATAL_FAILURE(openChild(list));
+        auto *editor = qobject_cast<TFrameEditor *>(tile.page);
+        startListening();
+        auto *view = static_cast<Ui::GridTableView *>(child);
+        Data::Dataset *records = editor->GetFrameQGrid()->cxGridFrameQGridDBTableView1->dataSet();
+        const int recordCount = records->recordCount();
+        auto stored = [&](const char *value) {
+            return scalar(module->GetConnection(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = '%3'")
+                                                       .arg(QLatin1String(list.table), QLatin1String(added.field), QLatin1String(value)))
+                .toInt();
+        };
+        // The clerk clicks into the list: New works on its rows.
+        QTableView *table = view->table();
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(0, std::max(view->firstVisibleColumn(), 0))).center());
+        QApplication::processEvents();
+        ASSERT_TRUE(view->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == table);
+        EXPECT_TRUE(editor->ActionFileNew->isEnabled()) << "the list takes new rows";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(rows->state(), Data::DatasetState::Insert) << "Ctrl+N starts a row in the list";
+        EXPECT_EQ(records->state(), Data::DatasetState::Browse) << "and no record";
+        ASSERT_NE(TypeIntoCurrentCell(view, added.field, QLatin1String(added.first)), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(stored(added.first), 1) << "Ctrl+S stores the list's row " << toldSince(told).join(" | ").toStdString();
+
+        // The list's own +, clicked.
+        QToolButton *plus = view->navigator()->findChild<QToolButton *>(QStringLiteral("ButtonInsert"));
+        ASSERT_NE(plus, nullptr);
+        ASSERT_TRUE(plus->isVisible() && plus->isEnabled()) << "the list's + is there to press";
+        QTest::mouseClick(plus, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(rows->state(), Data::DatasetState::Insert) << "the + starts a row in the list";
+        ASSERT_NE(TypeIntoCurrentCell(view, added.field, QLatin1String(added.second)), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(stored(added.second), 1) << "Ctrl+S stores the row the + started " << toldSince(told).join(" | ").toStdString();
+        EXPECT_EQ(records->recordCount(), recordCount) << "no record was added";
+        EXPECT_TRUE(leaveAnswering(Ui::mbNo));
         module->GetConnection()->execSQL(QStringLiteral("DELETE FROM %1").arg(QLatin1String(list.table)));
     }
 }

@@ -97,6 +97,9 @@ public:
     // The grid (of any of the editor's grids) whose view has the keyboard focus, directly or
     // through its in-place editor; null when none has.
     TFrameQGrid *ActiveGrid() const;
+    // The list view that holds the focus: a view of one of the grids, or a list of the record's
+    // details made without a grid (a material's drying table); null when none has it.
+    QWidget *FocusedListView() const;
     // The rows New starts a row in now: those of the list holding the focus, else the bound ones.
     Data::DataSource *NewRowSource() const;
     // Puts the typing into the first field of the row just started: the first edit control where

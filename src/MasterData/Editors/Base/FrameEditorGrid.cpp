@@ -178,10 +178,16 @@ TFrameQGrid *TFrameEditor::ActiveGrid() const
     return nullptr;
 }
 
+QWidget *TFrameEditor::FocusedListView() const
+{
+    const TFrameQGrid *grid = ActiveGrid();
+    return grid ? viewHolding(grid, QApplication::focusWidget()) : detailViewHolding(FDetailViews, QApplication::focusWidget());
+}
+
 Data::DataSource *TFrameEditor::NewRowSource() const
 {
-    TFrameQGrid *grid = ActiveGrid();
-    if (Ui::DBNavigator *navigator = navigatorOf(grid ? viewHolding(grid, QApplication::focusWidget()) : nullptr))
+    // New starts its row in the list that holds the focus, as the record actions work there.
+    if (Ui::DBNavigator *navigator = navigatorOf(FocusedListView()))
         return navigator->dataSource();
     return cxDBNavigatorFrameEditor->dataSource();
 }
@@ -260,8 +266,7 @@ bool TFrameEditor::gridRecordAction(QAction *action)
 {
     // The record's actions go to the list the user is in: a delete in the drying table deletes
     // the drying row, never the material.
-    TFrameQGrid *grid = ActiveGrid();
-    QWidget *view = grid ? viewHolding(grid, QApplication::focusWidget()) : detailViewHolding(FDetailViews, QApplication::focusWidget());
+    QWidget *view = FocusedListView();
     Ui::DBNavigator *navigator = navigatorOf(view);
     if (!navigator)
         return false;

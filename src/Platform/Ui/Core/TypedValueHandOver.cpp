@@ -12,6 +12,10 @@ namespace Ui {
 
 namespace {
 
+// An editor without a line of its own (a list to choose from, a check box) handed over: what it
+// holds is its row's until it is written into again.
+constexpr const char *HandedOver = "vendrelHandedOver";
+
 // A line that was not typed into since it opened, or since it was last handed over, holds the
 // row's own value: handing it over again would only mark an unchanged row as edited.
 bool typedInto(const QWidget *editor)
@@ -31,13 +35,15 @@ QWidget *openEditorOf(const QAbstractItemView *view)
     return editor && editor->isVisible() ? editor : nullptr;
 }
 
-void markHandedOver(QWidget *editor)
+// Whether the editor holds what its row does not (written into) or its row's own (handed over).
+void markWritten(QWidget *editor, bool written)
 {
+    editor->setProperty(HandedOver, !written);
     QList<QLineEdit *> lines = editor->findChildren<QLineEdit *>();
     if (auto *line = qobject_cast<QLineEdit *>(editor))
         lines.prepend(line);
     for (QLineEdit *line : lines)
-        line->setModified(false);
+        line->setModified(written);
 }
 
 } // namespace
@@ -58,7 +64,22 @@ void CommitOpenCellsWithin(const QWidget *screen)
         emit delegate->commitData(editor);
         // The row holds the text now: the cell shows the row again, so that a move to another
         // record shows that record's value and never writes this text over it as the cell closes.
-        markHandedOver(editor);
+        markWritten(editor, false);
+    }
+}
+
+void DropOpenCellsWithin(const QWidget *screen)
+{
+    if (!screen)
+        return;
+    for (QAbstractItemView *view : screen->findChildren<QAbstractItemView *>()) {
+        QWidget *editor = openEditorOf(view);
+        if (!editor)
+            continue;
+        // The delegate's own road for Escape: the editor closes and the row's value shows.
+        QAbstractItemDelegate *delegate = view->itemDelegateForIndex(view->currentIndex());
+        if (delegate)
+            emit delegate->closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
     }
 }
 
@@ -67,7 +88,14 @@ bool TypedInto(const QWidget *editor)
     if (const auto *line = qobject_cast<const QLineEdit *>(editor))
         return line->isModified();
     const QList<QLineEdit *> lines = editor->findChildren<QLineEdit *>();
-    return lines.isEmpty() || std::any_of(lines.cbegin(), lines.cend(), [](const QLineEdit *line) { return line->isModified(); });
+    if (lines.isEmpty())
+        return !editor->property(HandedOver).toBool();
+    return std::any_of(lines.cbegin(), lines.cend(), [](const QLineEdit *line) { return line->isModified(); });
+}
+
+void MarkTypedInto(QWidget *editor)
+{
+    markWritten(editor, true);
 }
 
 void HandTypedValuesToTheirRows(QWidget *screen)

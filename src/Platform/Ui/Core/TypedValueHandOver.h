@@ -19,6 +19,14 @@ void CommitOpenCellsWithin(const QWidget *screen);
 // typed once a key reached it.
 bool TypedInto(const QWidget *editor);
 
+// Drops what every open cell below the screen holds and closes it, as Escape in the cell does:
+// what a Cancel of the rows takes along, the row's own value shown again.
+void DropOpenCellsWithin(const QWidget *screen);
+
+// Marks the cell's editor as written into since it was last handed over: a value picked in it
+// (an item of a list, a day of a calendar) is set there by the chooser, not typed.
+void MarkTypedInto(QWidget *editor);
+
 // Hands over everything typed below the screen as leaving it hands it: the open cells, then the
 // box that holds the focus. Run before the screen asks about its unsaved work, on every way of
 // leaving, so that the answer saves or drops the work with its row.

@@ -1,9 +1,13 @@
 #include "Platform/Ui/DataControls/CellTyping.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractProxyModel>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDateTimeEdit>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -51,6 +55,16 @@ const Data::Dataset *rowsOfCell(const QWidget *cell, const QAbstractItemView *vi
     return rows ? rows->dataSet() : nullptr;
 }
 
+// The widgets of the cell's editor, the editor first.
+template <typename Kind>
+QList<Kind *> partsOf(QWidget *cell)
+{
+    QList<Kind *> parts = cell->findChildren<Kind *>();
+    if (auto *own = qobject_cast<Kind *>(cell))
+        parts.prepend(own);
+    return parts;
+}
+
 } // namespace
 
 CellTyping::CellTyping(QObject *parent) : QObject(parent)
@@ -77,25 +91,77 @@ bool CellTyping::typedOver(const Data::Dataset *rows)
 bool CellTyping::eventFilter(QObject *watched, QEvent *event)
 {
     const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod;
-    if (!key || !watched->isWidgetType())
+    const bool press = event->type() == QEvent::MouseButtonPress;
+    if ((!key && !press) || !watched->isWidgetType())
         return QObject::eventFilter(watched, event);
     const QAbstractItemView *view = nullptr;
     QWidget *cell = cellHolding(static_cast<QWidget *>(watched), &view);
     const Data::Dataset *rows = cell ? rowsOfCell(cell, view) : nullptr;
     if (!rows)
         return QObject::eventFilter(watched, event);
-    if (event->type() == QEvent::InputMethod || writes(static_cast<QKeyEvent *>(event))) {
-        m_typed.removeIf([](const Typed &typed) { return !typed.cell || !typed.rows; });
-        if (std::none_of(m_typed.cbegin(), m_typed.cend(), [cell](const Typed &typed) { return typed.cell == cell; }))
-            m_typed.append({cell, rows});
-        emit keyWritten(rows);
+    if (press) {
+        hearPicks(cell, rows);
+        return QObject::eventFilter(watched, event);
     }
+    if (event->type() == QEvent::InputMethod || writes(static_cast<QKeyEvent *>(event)))
+        written(cell, rows);
+    tellTakenLater(rows);
+    return QObject::eventFilter(watched, event);
+}
+
+void CellTyping::written(QWidget *cell, const Data::Dataset *rows)
+{
+    // A line tells itself when a key changes it; a list without one holds a new choice from
+    // this key on, even after an earlier choice was handed over.
+    if (cell->findChildren<QLineEdit *>().isEmpty() && !qobject_cast<QLineEdit *>(cell))
+        MarkTypedInto(cell);
+    m_typed.removeIf([](const Typed &typed) { return !typed.cell || !typed.rows; });
+    if (std::none_of(m_typed.cbegin(), m_typed.cend(), [cell](const Typed &typed) { return typed.cell == cell; }))
+        m_typed.append({cell, rows});
+    emit keyWritten(rows);
+}
+
+void CellTyping::tellTakenLater(const Data::Dataset *rows)
+{
     const QPointer<const Data::Dataset> taken(rows);
     QTimer::singleShot(0, this, [this, taken] {
         if (taken)
             emit keyTaken(taken);
     });
-    return QObject::eventFilter(watched, event);
+}
+
+void CellTyping::hearPicks(QWidget *cell, const Data::Dataset *rows)
+{
+    m_heard.removeAll(nullptr);
+    if (m_heard.contains(cell))
+        return;
+    m_heard.append(cell);
+    const QPointer<const Data::Dataset> under(rows);
+    const QPointer<QWidget> picked(cell);
+    auto pick = [this, under, picked] {
+        if (!under || !picked)
+            return;
+        written(picked, under);
+        // The chooser sets the cell's line after telling of the choice.
+        QTimer::singleShot(0, this, [this, under, picked] {
+            // A value picked shows in the cell's line (an editable list's, a date's) as set by
+            // the chooser, not typed: marked as written, Save and leaving hand it over.
+            if (picked)
+                MarkTypedInto(picked);
+            if (under)
+                emit keyTaken(under);
+        });
+    };
+    // Only what the user does: an item chosen, a box clicked, a day or an arrow of a date
+    // pressed after this press. The cell's own showing of its row's value comes before it.
+    for (QComboBox *list : partsOf<QComboBox>(cell))
+        connect(list, &QComboBox::activated, this, pick);
+    // A box ticked, not a button that only acts (a drop-down memo's, a folder chooser's).
+    for (QAbstractButton *box : partsOf<QAbstractButton>(cell))
+        if (box->isCheckable())
+            connect(box, &QAbstractButton::clicked, this, pick);
+    for (QDateTimeEdit *date : partsOf<QDateTimeEdit>(cell))
+        connect(date, &QDateTimeEdit::dateTimeChanged, this, pick);
 }
 
 } // namespace Ui

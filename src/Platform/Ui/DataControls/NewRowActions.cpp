@@ -1,12 +1,11 @@
 #include "Platform/Ui/DataControls/NewRowActions.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QTimer>
 #include <QWidget>
 
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Ui/DataControls/SourceFollower.h"
 
 namespace Ui {
 
@@ -16,24 +15,26 @@ bool TakesNewRows(const Data::Dataset *rows)
 }
 
 NewRowActions::NewRowActions(QWidget *screen, QList<QAction *> actions, Target target)
-    : QObject(screen), m_screen(screen), m_target(std::move(target))
+    : QObject(screen), m_noNewRowReason(tr("This list is only read here: no row can be added to it"))
 {
     for (QAction *action : actions) {
         m_actions.append(action);
         m_hints.append(action ? action->toolTip() : QString());
     }
-    // The rows New works on follow the focus among the screen's lists.
-    connect(qApp, &QApplication::focusChanged, this, [this] { refreshLater(); });
+    // The rows New works on follow the focus among the screen's lists; opening, closing and rows
+    // given later all come through their state.
+    m_follower = new SourceFollower(
+        this, screen, [target = std::move(target)] { return target ? QList<Data::DataSource *>{target()} : QList<Data::DataSource *>{}; },
+        [this] { refresh(); }, SourceFollower::StateChange::Later);
     refresh();
 }
 
 void NewRowActions::refresh()
 {
-    m_refreshQueued = false;
-    if (!m_screen || !m_target)
+    if (!m_follower->screen())
         return;
-    Data::DataSource *source = m_target();
-    follow(source);
+    const QList<Data::DataSource *> sources = m_follower->sources();
+    const Data::DataSource *source = sources.value(0);
     const Data::Dataset *rows = source ? source->dataSet() : nullptr;
     // Rows not open yet take their first row once open: New is greyed only where the rows say no.
     const bool live = !rows || !rows->isActive() || TakesNewRows(rows);
@@ -42,27 +43,14 @@ void NewRowActions::refresh()
         if (!action)
             continue;
         action->setEnabled(live);
-        action->setToolTip(live ? m_hints[i] : tr("These rows are not typed in here: no new row can be added"));
+        action->setToolTip(live ? m_hints[i] : m_noNewRowReason);
     }
 }
 
-void NewRowActions::follow(Data::DataSource *source)
+void NewRowActions::setNoNewRowReason(const QString &reason)
 {
-    if (!source || m_followed.contains(source))
-        return;
-    m_followed.removeAll(nullptr);
-    m_followed.append(source);
-    // Opening, closing and rows given later all come through the state.
-    connect(source, &Data::DataSource::stateChange, this, [this] { refreshLater(); });
-    connect(source, &QObject::destroyed, this, [this] { refreshLater(); });
-}
-
-void NewRowActions::refreshLater()
-{
-    if (m_refreshQueued)
-        return;
-    m_refreshQueued = true;
-    QTimer::singleShot(0, this, [this] { refresh(); });
+    m_noNewRowReason = reason;
+    refresh();
 }
 
 } // namespace Ui

@@ -16,6 +16,8 @@ class Dataset;
 
 namespace Ui {
 
+class SourceFollower;
+
 // Whether the rows take a new one: open, writable and open to inserts. A New over rows that take
 // none would only end in the rows' refusal.
 bool TakesNewRows(const Data::Dataset *rows);
@@ -31,16 +33,14 @@ public:
 
     // Sets the actions' state from the rows New would work on now.
     void refresh();
+    // What a greyed New says, in the words of the screen: what adds its rows instead.
+    void setNoNewRowReason(const QString &reason);
 
 private:
-    void refreshLater();
-    void follow(Data::DataSource *source);
-    QPointer<QWidget> m_screen;
     QList<QPointer<QAction>> m_actions;
     QList<QString> m_hints;
-    Target m_target;
-    QList<QPointer<Data::DataSource>> m_followed;
-    bool m_refreshQueued = false;
+    QString m_noNewRowReason;
+    SourceFollower *m_follower;
 };
 
 } // namespace Ui

@@ -1,26 +1,23 @@
 #include "Platform/Ui/DataControls/PendingEditActions.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QEvent>
-#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ui/DataControls/CellTyping.h"
+#include "Platform/Ui/DataControls/SourceFollower.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
 
 namespace Ui {
 
 PendingEditActions::PendingEditActions(QWidget *screen, QList<QAction *> actions, Sources sources)
-    : QObject(screen), m_screen(screen), m_sources(std::move(sources))
+    : QObject(screen), m_follower(new SourceFollower(this, screen, std::move(sources), [this] { refresh(); }, SourceFollower::StateChange::AtOnce))
 {
     for (QAction *action : actions)
         m_actions.append(action);
-    screen->installEventFilter(this);
     // A key written into a cell of the screen's rows is something to save from that key on,
     // before the cell has taken it: a Save pressed at once finds it enabled. Every key is
     // weighed again once taken (Escape drops what the cell held).
@@ -34,9 +31,6 @@ PendingEditActions::PendingEditActions(QWidget *screen, QList<QAction *> actions
                 refresh();
         });
     }
-    // A screen binds its lists' data as they are built: the sources are asked again as the focus
-    // moves among them.
-    connect(qApp, &QApplication::focusChanged, this, [this] { refreshLater(); });
     refresh();
 }
 
@@ -57,9 +51,7 @@ QList<Data::DataSource *> PendingEditActions::viewSourcesWithin(const QWidget *s
 QList<Data::Dataset *> PendingEditActions::watchedRows() const
 {
     QList<Data::Dataset *> rows;
-    if (!m_screen || !m_sources)
-        return rows;
-    for (const Data::DataSource *source : m_sources())
+    for (const Data::DataSource *source : m_follower->sources())
         if (Data::Dataset *dataset = source ? source->dataSet() : nullptr)
             rows.append(dataset);
     return rows;
@@ -87,40 +79,9 @@ void PendingEditActions::setEnabled(bool on)
 
 void PendingEditActions::refresh()
 {
-    m_refreshQueued = false;
-    if (!m_screen)
+    if (!m_follower->screen())
         return;
-    if (m_sources)
-        for (Data::DataSource *source : m_sources())
-            follow(source);
     setEnabled(pending());
-}
-
-void PendingEditActions::follow(Data::DataSource *source)
-{
-    if (!source || m_followed.contains(source))
-        return;
-    m_followed.removeAll(nullptr);
-    m_followed.append(source);
-    // The state of the rows, and of rows the source is given later, comes through one signal.
-    connect(source, &Data::DataSource::stateChange, this, [this] { refresh(); });
-    connect(source, &QObject::destroyed, this, [this] { refreshLater(); });
-}
-
-void PendingEditActions::refreshLater()
-{
-    if (m_refreshQueued)
-        return;
-    m_refreshQueued = true;
-    QTimer::singleShot(0, this, [this] { refresh(); });
-}
-
-bool PendingEditActions::eventFilter(QObject *watched, QEvent *event)
-{
-    // The screen shown again may have had its data bound meanwhile.
-    if (watched == m_screen && event->type() == QEvent::Show)
-        refreshLater();
-    return QObject::eventFilter(watched, event);
 }
 
 } // namespace Ui

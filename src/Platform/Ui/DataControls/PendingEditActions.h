@@ -15,6 +15,8 @@ class Dataset;
 
 namespace Ui {
 
+class SourceFollower;
+
 // Keeps a screen's Save, Cancel and Undo enabled exactly while they have something to work on:
 // a row of the screen's data being edited or inserted, or a cell over those rows typed into and
 // not yet handed to its row. The state follows every change of the rows' state (an edit begun, a
@@ -35,21 +37,13 @@ public:
     // The data sources of the lists and inspectors below the screen.
     static QList<Data::DataSource *> viewSourcesWithin(const QWidget *screen);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     // The rows of the sources now, and whether the rows are among them.
     QList<Data::Dataset *> watchedRows() const;
     bool watches(const Data::Dataset *rows) const;
     void setEnabled(bool on);
-    void refreshLater();
-    void follow(Data::DataSource *source);
-    QPointer<QWidget> m_screen;
     QList<QPointer<QAction>> m_actions;
-    Sources m_sources;
-    QList<QPointer<Data::DataSource>> m_followed;
-    bool m_refreshQueued = false;
+    SourceFollower *m_follower;
 };
 
 } // namespace Ui
