@@ -10,6 +10,7 @@
 #include "Devices/Scale/ScaleFields.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ports/DataPacket.h"
+#include "Platform/Ports/RequestServer.h"
 #include "Platform/Ports/UdpServer.h"
 #include "Platform/Sys/Desktop/ComputerInfo.h"
 #include "Platform/Ui/Dialogs/AlertWindow.h"
@@ -141,6 +142,18 @@ bool ListenForDatagrams(Ports::UdpServer *server, const QString &deviceName, QSt
     } catch (const Ports::UdpError &error) {
         if (refusal)
             *refusal = ListenFailureText(deviceName, QStringLiteral("UDP"), server->bindingPort(), error.addressInUse(), error.message());
+        return false;
+    }
+    return true;
+}
+
+bool ServeStatusPage(Ports::RequestServer *server, const QString &deviceName, QString *refusal)
+{
+    try {
+        server->listenOrKeepAsking();
+    } catch (const Ports::ServerError &error) {
+        *refusal = ListenFailureText(QStringLiteral("The status page of %1").arg(deviceName), QStringLiteral("TCP"), server->defaultPort(),
+                                     error.addressInUse(), error.message());
         return false;
     }
     return true;

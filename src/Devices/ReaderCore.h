@@ -16,6 +16,7 @@ class DataSource;
 
 namespace Ports {
 class DataPacket;
+class RequestServer;
 class UdpClient;
 class UdpServer;
 } // namespace Ports
@@ -54,6 +55,12 @@ QString ListenFailureText(const QString &deviceName, const QString &transport, q
 // why (`deviceName` is trying to listen on UDP port ...), "already in use" when another program
 // (another copy of this one, say) holds it.
 bool ListenForDatagrams(Ports::UdpServer *server, const QString &deviceName, QString *refusal = nullptr);
+
+// Starts the device's status page server on its port; false when the port cannot be had, with
+// the text that tells the site why (the status page of `deviceName` is trying to listen on TCP
+// port ...). The port is then asked for again each second, without a word, until it is free or
+// the server is stopped.
+bool ServeStatusPage(Ports::RequestServer *server, const QString &deviceName, QString *refusal);
 
 // Adds the text to the alert window showing, or shows a new one; nothing without a screen.
 void ShowAlert(Ui::AlertWindowManager *manager, const QString &caption, const QString &text, int imageIndex = -1);

@@ -534,4 +534,71 @@ TEST_F(Readers, TheStatusPageShowsThePacketEscaped)
     EXPECT_FALSE(after.contains("<b>1234"));
 }
 
+
+// A reader whose status page port another program holds (a second copy of this one on the same
+// computer, say) is told once at the connect, naming that port, and reads its device all the
+// same; the port is asked for again without a word and the page is served once it is free. After
+// a disconnect the port is asked for no more. A terminal's card reader, which shows no dialogs,
+// tells it by its alert alone.
+TEST_F(Readers, AStatusPagePortHeldByAnotherProgramIsToldOnceAndServedOnceItIsFree)
+{
+    struct Case {
+        ReaderKind kind;
+        bool dialogs;
+    };
+    const Case cases[] = {{readerKinds[0], true}, {readerKinds[1], true}, {readerKinds[0], false}};
+    for (const Case &c : cases) {
+        const ReaderKind &kind = c.kind;
+        SCOPED_TRACE(std::string(kind.name) + (c.dialogs ? "" : ", without dialogs"));
+        auto holder = std::make_unique<QTcpServer>();
+        ASSERT_TRUE(holder->listen(QHostAddress::Any, 0));
+        const quint16 pagePort = holder->serverPort();
+        DialogAnswerer answerer;
+        const int alertsBefore = int(ShownAlertTexts().size());
+        screen.messages.clear();
+        std::unique_ptr<TDMPort> reader = makeReader(kind);
+        if (auto *cardReader = qobject_cast<TDMCardReader2 *>(reader.get()))
+            cardReader->ShowErrorDialogs = c.dialogs;
+        const quint16 devicePort = freePort();
+        setPort(reader.get(), {{QStringLiteral("device_layer"), 2}});
+        setPort(reader.get(), {{QStringLiteral("ip_address"), QStringLiteral("127.0.0.1")}, {QStringLiteral("tcp_port"), QString::number(devicePort)}});
+        WriteRow(reader->GetSettings()->QueryServer, {{QStringLiteral("port"), pagePort}});
+        reader->PortConnect->trigger();
+        const QString told = QStringLiteral("The status page of %1 is trying to listen on TCP port %2.\n\n"
+                                            "That port is already in use by another application.")
+                                 .arg(reader->Settings->GetDeviceName())
+                                 .arg(pagePort);
+        const QStringList dialogs = c.dialogs ? QStringList{told} : QStringList();
+        EXPECT_EQ(answerer.texts(), dialogs);
+        ASSERT_TRUE(WaitFor([&] { return ShownAlertTexts().size() > alertsBefore; }, 5000));
+        EXPECT_TRUE(ShownAlertTexts().mid(alertsBefore).join(QLatin1Char('|')).contains(told))
+            << ShownAlertTexts().mid(alertsBefore).join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(reader->IsPortOpen()) << "the device is read without its status page";
+        QUdpSocket device;
+        device.writeDatagram(heldCard, QHostAddress::LocalHost, devicePort);
+        EXPECT_TRUE(screen.waitFor(kind.data, 1, 20000));
+        Pump(1500);
+        EXPECT_FALSE(reader->IdTCPServer1->isActive());
+
+        holder.reset();
+        ASSERT_TRUE(WaitFor([&] { return reader->IdTCPServer1->isActive(); }, 20000)) << "the freed port was not asked for again";
+        EXPECT_EQ(reader->IdTCPServer1->listeningPort(), pagePort);
+        const QByteArray page = fetchPage(pagePort);
+        EXPECT_TRUE(page.contains("<title>" + reader->Settings->GetDeviceName().toLatin1() + "</title>")) << page.toStdString();
+        EXPECT_EQ(answerer.texts(), dialogs) << "the tries after the connect are silent";
+        EXPECT_EQ(ShownAlertTexts().mid(alertsBefore).join(QLatin1Char('|')).count(QLatin1String("status page")), 1);
+
+        // Held again and let go: a disconnected reader takes no port.
+        reader->PortDisconnect->trigger();
+        holder = std::make_unique<QTcpServer>();
+        ASSERT_TRUE(holder->listen(QHostAddress::Any, pagePort));
+        reader->PortConnect->trigger();
+        EXPECT_EQ(answerer.texts().size(), c.dialogs ? 2 : 0) << "each connect tells it";
+        reader->PortDisconnect->trigger();
+        holder.reset();
+        Pump(2 * Ports::RequestServer::PortRetryMs + 500);
+        EXPECT_FALSE(reader->IdTCPServer1->isActive()) << "the port was asked for after the disconnect";
+    }
+}
+
 } // namespace

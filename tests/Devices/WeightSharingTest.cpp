@@ -130,6 +130,49 @@ TEST_F(SharedScale, StatusPageLinesWithEscapedValues)
     EXPECT_FALSE(scale->IdTCPServer1->isActive()) << "the next reload finds no server";
 }
 
+// A status page port another program holds (a second copy of this one on the same computer, say)
+// is told once at the connect, naming that port, and the scale is read all the same; the port is
+// asked for again without a word and the page is served once it is free. After a disconnect the
+// port is asked for no more.
+TEST_F(SharedScale, AStatusPagePortHeldByAnotherProgramIsToldOnceAndServedOnceItIsFree)
+{
+    auto holder = std::make_unique<QTcpServer>();
+    ASSERT_TRUE(holder->listen(QHostAddress::Any, 0));
+    const quint16 port = holder->serverPort();
+    writeRow(scale->Settings->QueryScaleServer, {{QStringLiteral("port"), port}});
+    DialogAnswerer answerer;
+    const int alertsBefore = int(ShownAlertTexts().size());
+    connectScale();
+    const QString told =
+        QStringLiteral("The status page of Pit is trying to listen on TCP port %1.\n\nThat port is already in use by another application.").arg(port);
+    EXPECT_EQ(answerer.texts(), QStringList{told});
+    ASSERT_TRUE(WaitFor([&] { return ShownAlertTexts().size() > alertsBefore; }, 5000));
+    EXPECT_TRUE(ShownAlertTexts().mid(alertsBefore).join(QLatin1Char('|')).contains(told))
+        << ShownAlertTexts().mid(alertsBefore).join(QLatin1Char('|')).toStdString();
+    weigh("\x02 1200 lbG\r");
+    EXPECT_EQ(scale->GetWeight(), 1200) << "the scale is read without its status page";
+    Pump(1500);
+    EXPECT_FALSE(scale->IdTCPServer1->isActive());
+
+    holder.reset();
+    ASSERT_TRUE(WaitFor([&] { return scale->IdTCPServer1->isActive(); }, 20000)) << "the freed port was not asked for again";
+    const QByteArray page = runWithEvents(QStringLiteral("curl"), {QStringLiteral("--http1.0"), QStringLiteral("-s"),
+                                                                 QStringLiteral("http://127.0.0.1:%1/").arg(port)});
+    EXPECT_TRUE(page.contains("<p style=\"font-size:x-large;font-weight:bold;\">1200</p>")) << page.toStdString();
+    EXPECT_EQ(answerer.texts().size(), 1) << "the tries after the connect are silent";
+
+    // Held again and let go: a disconnected scale takes no port.
+    scale->PortDisconnect->trigger();
+    holder = std::make_unique<QTcpServer>();
+    ASSERT_TRUE(holder->listen(QHostAddress::Any, port));
+    connectScale();
+    EXPECT_EQ(answerer.texts().size(), 2) << "each connect tells it";
+    scale->PortDisconnect->trigger();
+    holder.reset();
+    Pump(2 * Ports::RequestServer::PortRetryMs + 500);
+    EXPECT_FALSE(scale->IdTCPServer1->isActive()) << "the port was asked for after the disconnect";
+}
+
 TEST(StatusPageServer, IdleOversizedAndSurplusConnectionsAreDropped)
 {
     Ports::RequestServer server;

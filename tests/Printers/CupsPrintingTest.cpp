@@ -48,6 +48,7 @@
 #include "Settings/Pages/SettingsPageTitle.h"
 #include "support/Fakes/PlacesThatTakeNoFile.h"
 #include "support/Fakes/SmallDisk.h"
+#include "support/Fakes/HangUpServer.h"
 #include "support/Fakes/SilentServer.h"
 #include "support/Operator/Dialogs.h"
 #include "support/Operator/WindowAnswers.h"
@@ -578,6 +579,39 @@ TEST_F(CupsPrintingTest, ATicketPrintWaitsOnNoSchedulerInTheWindowsThreadAndSays
     EXPECT_FALSE(ReadsAs(paper, QStringLiteral("Printed on pages"))) << "the reading tells words apart";
     const QString copy = ticket.filedText(folder.filePath(QStringLiteral("printed.pdf")));
     EXPECT_TRUE(copy.contains(QStringLiteral("Printed on paper"))) << "a PDF of the printed pages:\n" << copy.toStdString();
+}
+
+// A print server that takes the job's connection and closes it before it answers (it went away,
+// or read its configuration again): the site is told that it may have had the print, in words
+// that say what happened, and a PDF filed then does not say "Printed".
+TEST_F(CupsPrintingTest, APrintServerThatClosesTheJobsConnectionIsToldItMayHaveHadThePrint)
+{
+    HangUpServer hangUp;
+    ASSERT_TRUE(hangUp.isListening());
+    const QByteArray scheduler = qgetenv("CUPS_SERVER");
+    const QByteArray hangingUp = "127.0.0.1:" + QByteArray::number(hangUp.port());
+    // The queues come from the real scheduler; the job goes to the one that hangs up.
+    Report::ReportEngine::setPrinterFactory([&](const QString &name) {
+        const Print::PrintServer::Queues queues = Print::PrintServer::AskQueues();
+        qputenv("CUPS_SERVER", hangingUp);
+        cupsSetServer(hangingUp.constData());
+        return Print::PrintServer::JobPrinter(queues, name, QPrinter::HighResolution);
+    });
+    const auto restore = qScopeGuard([&] {
+        Report::ReportEngine::setPrinterFactory(nullptr);
+        qputenv("CUPS_SERVER", scheduler);
+        cupsSetServer(scheduler.constData());
+    });
+    QTemporaryDir folder;
+    TicketReport ticket;
+    EXPECT_EQ(ticket.printOn(QStringLiteral("Yard_Printer")),
+              QStringLiteral("Printing on \"Yard_Printer\" was given up: the print server %1 closed the connection before it answered. "
+                             "It may have had it already: look at the printer before printing again.")
+                  .arg(QString::fromLatin1(hangingUp)));
+    EXPECT_GE(hangUp.connections(), 1);
+    const QString filed = ticket.filedText(folder.filePath(QStringLiteral("not-printed.pdf")));
+    EXPECT_TRUE(filed.contains(QStringLiteral("Ticket 1001"))) << filed.toStdString();
+    EXPECT_FALSE(filed.contains(QStringLiteral("Printed"))) << filed.toStdString();
 }
 
 // A scheduler that does not answer in time: the preview opens all the same; its Print is told

@@ -8,6 +8,7 @@
 #include <QThread>
 #include <cups/cups.h>
 #include <unistd.h>
+#include "support/Fakes/StoppableChild.h"
 #include "support/Fakes/UnreachableServer.h"
 
 namespace {
@@ -86,6 +87,8 @@ CupsScheduler::CupsScheduler()
             m_error = QStringLiteral("cannot write the configuration");
             return;
         }
+        // The test pauses it: no job control meant for the test may let it go on.
+        StoppableChild::KeepOutOfTheTestsJobControl(m_scheduler);
         m_scheduler.start(QStringLiteral("/usr/sbin/cupsd"),
                           {QStringLiteral("-f"), QStringLiteral("-c"), root + "/cupsd.conf", QStringLiteral("-s"), root + "/cups-files.conf"});
         if (!m_scheduler.waitForStarted(5000)) {
@@ -114,8 +117,9 @@ CupsScheduler::CupsScheduler()
 
 void CupsScheduler::pause()
 {
-    if (m_scheduler.state() != QProcess::NotRunning)
-        ::kill(pid_t(m_scheduler.processId()), SIGSTOP);
+    if (m_scheduler.state() == QProcess::NotRunning)
+        return;
+    StoppableChild::Stop(m_scheduler.processId());
 }
 
 void CupsScheduler::resume()
@@ -131,7 +135,7 @@ void CupsScheduler::pauseFor(int ms)
     if (m_scheduler.state() == QProcess::NotRunning)
         return;
     const pid_t pid = pid_t(m_scheduler.processId());
-    ::kill(pid, SIGSTOP);
+    StoppableChild::Stop(pid);
     m_resumeNow = false;
     m_resumer = std::thread([this, pid, ms] {
         std::unique_lock lock(m_resumerMutex);

@@ -86,6 +86,16 @@ void TDMCardReader2::reportOpenFailure(const Ports::PortError &error)
         Ui::MessageDlg(openFailureText(error, true), Ui::MsgDlgType::Error, Ui::mbOK);
 }
 
+// Through the shared alert service, as its open failures are; a terminal, which shows no
+// dialogs, is not stopped by one.
+void TDMCardReader2::tellListenRefusal(const QString &text)
+{
+    if (DMAlertWindowHelpers)
+        DMAlertWindowHelpers->ShowError(objectName(), text, false);
+    if (ShowErrorDialogs)
+        Ui::MessageDlg(text, Ui::MsgDlgType::Error, Ui::mbOK);
+}
+
 void TDMCardReader2::showSocketAlert(const QString &text)
 {
     if (DMAlertWindowHelpers)

@@ -33,6 +33,7 @@ public slots:
 
 protected:
     void reportOpenFailure(const Ports::PortError &error) override;
+    void tellListenRefusal(const QString &text) override;
     void showSocketAlert(const QString &text) override;
     int cutLength(int startMarkerPosition, int endMarkerPosition) const override;
     void lineCameBack() override { FToldOpenFailure.clear(); }

@@ -372,8 +372,7 @@ void TDMPort::PortConnectExecute()
         if (!ReaderCore::ListenForDatagrams(UDPServer1, Settings->GetDeviceName(), &refusal)) {
             // Another program holds the port (a second copy of this one, say): told as a serial
             // port held is, and asked for again each second until it is free.
-            ReaderCore::ShowAlert(dxAlertWindowManager1, Settings->GetDeviceName(), refusal);
-            Ui::MessageDlg(refusal, Ui::MsgDlgType::Error, Ui::mbOK);
+            tellListenRefusal(refusal);
             HeldPortRetry->start();
         }
     } else {
@@ -381,11 +380,11 @@ void TDMPort::PortConnectExecute()
     }
     DeviceName = Settings->GetDeviceName();
     IdTCPServer1->setDefaultPort(quint16(Settings->GetServerPort()));
-    try {
-        IdTCPServer1->setActive(true);
-    } catch (const VdError &) {
-        // Without its port the status page is not served until the next connect.
-    }
+    // A status page port another program holds is told once; the server asks for it again
+    // without a word and serves the page once it is free.
+    QString refusal;
+    if (!ReaderCore::ServeStatusPage(IdTCPServer1, DeviceName, &refusal))
+        tellListenRefusal(refusal);
     const Data::Dataset *client = Settings->QueryUDPClient;
     if (client->isActive() && !client->isEmpty() && integerOf(client, "enabled") != 0) {
         try {
@@ -499,6 +498,12 @@ void TDMPort::reportOpenFailure(const Ports::PortError &error)
     Ui::MessageDlg(message, Ui::MsgDlgType::Error, Ui::mbOK);
 }
 
+void TDMPort::tellListenRefusal(const QString &text)
+{
+    ReaderCore::ShowAlert(dxAlertWindowManager1, Settings->GetDeviceName(), text);
+    Ui::MessageDlg(text, Ui::MsgDlgType::Error, Ui::mbOK);
+}
+
 void TDMPort::showSocketAlert(const QString &text)
 {
     ReaderCore::ShowAlert(dxAlertWindowManager1, DeviceName, text);
@@ -521,10 +526,9 @@ void TDMPort::PortDisconnectExecute()
         // Closing goes on with the servers.
     }
     try {
-        if (IdTCPServer1->isActive()) {
-            IdTCPServer1->setActive(false);
-            IdTCPServer1->setDefaultPort(0);
-        }
+        // Also ends the asking for a port that was held.
+        IdTCPServer1->setActive(false);
+        IdTCPServer1->setDefaultPort(0);
         UDPClient1->setActive(false);
     } catch (const VdError &) {
         // What does not close now is closed by the next connect.

@@ -81,7 +81,7 @@ public:
     Ports::UdpServer *UDPServer1;
     // Sends requests to the device over UDP.
     Ports::UdpClient *UDPClient1;
-    // Answers the device when it connects over TCP.
+    // Serves the reader's status page to a browser.
     Ports::RequestServer *IdTCPServer1;
     QTimer *TimerSendStringCmdRead;
     QTimer *TimerDataPacketTimeout;
@@ -163,6 +163,8 @@ protected:
     QString openFailureText(const Ports::PortError &error, bool withFreePorts) const;
     // The reader waits for its device to connect to its TCP port.
     bool listensForTheDevice() const;
+    // A UDP port or the status page port to listen on that cannot be had, in the words given.
+    virtual void tellListenRefusal(const QString &text);
     // "address:port is open" and "... is closed".
     virtual void showSocketAlert(const QString &text);
     // How many characters from the start marker the cut takes: up to e characters here.

@@ -410,10 +410,12 @@ void TDMScale::PortConnectExecute()
     }
     ScaleName = Settings->GetScaleName();
     IdTCPServer1->setDefaultPort(quint16(Settings->GetServerPort()));
-    try {
-        IdTCPServer1->setActive(true);
-    } catch (const VdError &) {
-        // Without its port the status page is not served until the next connect.
+    // A status page port another program holds (a second copy of this one, say) is told once;
+    // the server asks for it again without a word and serves the page once it is free.
+    QString refusal;
+    if (!ReaderCore::ServeStatusPage(IdTCPServer1, ScaleName, &refusal)) {
+        showNotice(refusal);
+        Ui::MessageDlg(refusal, Ui::MsgDlgType::Error, Ui::mbOK);
     }
     if (Settings->QueryScaleUDPClient->isActive() && !Settings->QueryScaleUDPClient->isEmpty()
         && integerOf(Settings->QueryScaleUDPClient, "enabled") != 0) {
@@ -478,10 +480,9 @@ void TDMScale::PortDisconnectExecute()
         PortDisconnectApdComPortExecute();
     }
     RemoteDisplayPortDisconnectExecute();
-    if (IdTCPServer1->isActive()) {
-        IdTCPServer1->setActive(false);
-        IdTCPServer1->setDefaultPort(0);
-    }
+    // Also ends the asking for a status page port that was held.
+    IdTCPServer1->setActive(false);
+    IdTCPServer1->setDefaultPort(0);
     UDPClient1->setActive(false);
     StringWaiting = false;
     ReceivedString.clear();

@@ -25,6 +25,8 @@ quint16 RequestServer::listeningPort() const
 
 void RequestServer::setActive(bool on)
 {
+    if (!on && m_portRetry)
+        m_portRetry->stop();
     if (on == isActive())
         return;
     if (!on) {
@@ -35,11 +37,44 @@ void RequestServer::setActive(bool on)
         m_server = nullptr;
         return;
     }
+    listen();
+}
+
+void RequestServer::listenOrKeepAsking()
+{
+    if (isActive())
+        return;
+    try {
+        listen();
+    } catch (const ServerError &) {
+        if (!m_portRetry) {
+            m_portRetry = new QTimer(this);
+            m_portRetry->setInterval(PortRetryMs);
+            connect(m_portRetry, &QTimer::timeout, this, &RequestServer::askForThePortAgain);
+        }
+        m_portRetry->start();
+        throw;
+    }
+}
+
+void RequestServer::askForThePortAgain()
+{
+    try {
+        listen();
+    } catch (const ServerError &) {
+        return;
+    }
+    m_portRetry->stop();
+}
+
+void RequestServer::listen()
+{
     auto *server = new QTcpServer(this);
     if (!server->listen(QHostAddress::Any, m_port)) {
         const QString message = server->errorString();
+        const bool inUse = server->serverError() == QAbstractSocket::AddressInUseError;
         delete server;
-        throw ServerError(message);
+        throw ServerError(message, inUse);
     }
     m_server = server;
     connect(server, &QTcpServer::newConnection, this, &RequestServer::accept);

@@ -192,15 +192,23 @@ int PrintServer::SendJob(const QString &queue, const QString &file, const QStrin
     if (response && ippGetStatusCode(response) <= IPP_STATUS_OK_CONFLICTING)
         if (ipp_attribute_t *id = ippFindAttribute(response, "job-id", IPP_TAG_INTEGER))
             job = ippGetInteger(id, 0);
+    // No answer at all, with no wait given up: the connection broke off (the scheduler closed
+    // it, or went away) after the request, or some of it, had gone.
+    const bool brokenOff = !response && cupsLastError() == IPP_STATUS_ERROR_INTERNAL;
     ippDelete(response);
     const QString error = QString::fromUtf8(cupsLastErrorString());
     const bool gaveUp = patience.deadline.hasExpired();
     httpClose(http);
     if (job > 0 || cancelled)
         return job;
-    *failure = gaveUp ? QStringLiteral("the print server %1 did not answer in time").arg(Name())
-                      : QStringLiteral("the print server %1 refused the print (%2)").arg(Name(), error);
-    *unanswered = gaveUp;
+    if (gaveUp)
+        *failure = QStringLiteral("the print server %1 did not answer in time").arg(Name());
+    else if (brokenOff)
+        *failure = QStringLiteral("the print server %1 closed the connection before it answered").arg(Name());
+    else
+        *failure = QStringLiteral("the print server %1 refused the print (%2)").arg(Name(), error);
+    // Either way it may have had the whole job, and print it yet.
+    *unanswered = gaveUp || brokenOff;
     return 0;
 }
 

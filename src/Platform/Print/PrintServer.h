@@ -64,8 +64,9 @@ public:
     // Hands the file (a PDF) to the queue as one job with the options (name and value); the
     // job's number (the job was taken, even if the asker cancelled meanwhile), or 0 with the
     // failure in the site's words (put after a colon, as above), or 0 without one when the asker
-    // cancelled. `unanswered` says whether the failure was a wait given up: the scheduler may
-    // have had the whole job by then, and print it yet.
+    // cancelled. `unanswered` says whether the failure was a wait given up or a connection
+    // broken off before the answer: the scheduler may have had the whole job by then, and print
+    // it yet.
     using Options = QList<QPair<QByteArray, QByteArray>>;
     static int SendJob(const QString &queue, const QString &file, const QString &title, const Options &options,
                        const std::atomic_bool &cancelled, QString *failure, bool *unanswered);

@@ -5,6 +5,8 @@
 #include <QStandardPaths>
 #include <csignal>
 
+#include "support/Fakes/StoppableChild.h"
+
 namespace {
 
 // How long openbox may take to take the screen. It is a moment on an idle machine; on a loaded
@@ -114,6 +116,8 @@ void PrivateXServer::startWindowManager()
     environment.insert(QStringLiteral("DISPLAY"), m_display);
     m_windowManager.setProcessEnvironment(environment);
     m_windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // A test holds it: no job control meant for the test may let it go on.
+    StoppableChild::KeepOutOfTheTestsJobControl(m_windowManager);
     m_windowManager.start(program, {QStringLiteral("--sm-disable")});
     if (!m_windowManager.waitForStarted(10000)) {
         m_error = QStringLiteral("openbox did not start: ") + m_windowManager.errorString();
@@ -184,6 +188,10 @@ PrivateXServer::~PrivateXServer()
 
 void PrivateXServer::holdWindowManager(bool held)
 {
-    if (m_windowManager.state() == QProcess::Running)
-        ::kill(pid_t(m_windowManager.processId()), held ? SIGSTOP : SIGCONT);
+    if (m_windowManager.state() != QProcess::Running)
+        return;
+    if (held)
+        StoppableChild::Stop(m_windowManager.processId());
+    else
+        StoppableChild::LetGoOn(m_windowManager.processId());
 }

@@ -6,9 +6,7 @@
 #include <QStringList>
 
 #ifdef __linux__
-#include <csignal>
-#include <sys/prctl.h>
-#include <sys/types.h>
+#include "support/Fakes/StoppableChild.h"
 #endif
 
 // The camera simulator (tools/camera-sim) as a child process on loopback. The test folder that
@@ -20,7 +18,8 @@ public:
         m_process.setProgram(QStringLiteral(VENDREL_CAMERA_SIM));
         m_process.setArguments(arguments);
 #ifdef __linux__
-        m_process.setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+        // A test freezes it: no job control meant for the test may thaw it.
+        StoppableChild::KeepOutOfTheTestsJobControl(m_process);
 #endif
         m_process.start();
         const QString line = firstLine();
@@ -62,8 +61,8 @@ public:
 
 #ifdef __linux__
     // The camera hangs: its connections stay open and it sends nothing, until thawed.
-    void freeze() { ::kill(pid_t(m_process.processId()), SIGSTOP); }
-    void thaw() { ::kill(pid_t(m_process.processId()), SIGCONT); }
+    void freeze() { StoppableChild::Stop(m_process.processId()); }
+    void thaw() { StoppableChild::LetGoOn(m_process.processId()); }
 #endif
 
     CameraSimulator(CameraSimulator &&) = delete;
