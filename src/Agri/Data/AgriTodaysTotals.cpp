@@ -40,21 +40,21 @@ Data::Decimal netAfterShrink(const Data::Decimal &net, const QVariant &shrinkage
     return net - shrink;
 }
 
-// "After Shrink" is the net after shrink: beside Quantity the site reads it so, and with both
-// naming their unit ("Quantity (ton)", "After Shrink (ton)") the columns still fit the panel
-// on the smallest screen.
+// "Qty" is the quantity and "After Shrink" the net after shrink, as the site reads them side by
+// side: with both naming their unit ("Qty (ton)", "After Shrink (ton)") the columns still fit
+// the panel beside the side bar on a 1366 x 768 screen.
 const std::vector<Grouping> &groupings()
 {
     static const std::vector<Grouping> all = {
-        {{"ticket_date_date", "material_code"}, Materials, "material_code", "description", {"Date", "Material ID", "Description", "Loads", "Quantity", "After Shrink"}},
-        {{"ticket_date_date", "customer_id"}, Customers, "customer_id", "name", {"Date", "Customer ID", "Name", "Loads", "Quantity", "After Shrink"}},
-        {{"ticket_date_date", "truck_id"}, Trucks, "truck_id", "owner", {"Date", "Truck ID", "Owner", "Loads", "Quantity", "After Shrink"}},
+        {{"ticket_date_date", "material_code"}, Materials, "material_code", "description", {"Date", "Material ID", "Description", "Loads", "Qty", "After Shrink"}},
+        {{"ticket_date_date", "customer_id"}, Customers, "customer_id", "name", {"Date", "Customer ID", "Name", "Loads", "Qty", "After Shrink"}},
+        {{"ticket_date_date", "truck_id"}, Trucks, "truck_id", "owner", {"Date", "Truck ID", "Owner", "Loads", "Qty", "After Shrink"}},
         {{"ticket_date_date", "customer_id", "contract_id", "item"}, None, nullptr, nullptr,
-         {"Date", "Customer ID", "Order ID", "Item ID", "Loads", "Quantity", "After Shrink"}},
+         {"Date", "Customer ID", "Order ID", "Item ID", "Loads", "Qty", "After Shrink"}},
         {{"ticket_date_date", "customer_id", "contract_id", "placed_at"}, None, nullptr, nullptr,
-         {"Date", "Customer ID", "Order ID", "Location 1", "Loads", "Quantity", "After Shrink"}},
+         {"Date", "Customer ID", "Order ID", "Location 1", "Loads", "Qty", "After Shrink"}},
         {{"ticket_date_date", "customer_id", "contract_id", "station"}, None, nullptr, nullptr,
-         {"Date", "Customer ID", "Order ID", "Location 2", "Loads", "Quantity", "After Shrink"}},
+         {"Date", "Customer ID", "Order ID", "Location 2", "Loads", "Qty", "After Shrink"}},
     };
     return all;
 }

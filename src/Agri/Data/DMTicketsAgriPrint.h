@@ -66,7 +66,7 @@ public:
     // Today's totals, computed again from the ticket list.
     void UpdateTodaysTotals(Data::Dataset *tickets);
     // The unit today's quantities are in (the tickets' net_3: the screen's weigh-out invoice
-    // unit), named in the captions of Quantity and After Shrink from now on.
+    // unit), named in the captions of Qty and After Shrink from now on.
     void SetTodaysQuantityUnit(const QString &unit);
     // The ticket table the screen chose (the `table_name` of the ticket list); raises when it is
     // not a plain table name.

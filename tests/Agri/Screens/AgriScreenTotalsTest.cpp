@@ -193,7 +193,7 @@ TEST_P(AgriScreenTotals, EachTotalNamesItsColumnsInWordsAlsoAfterAnotherDay)
     changeSettings([](TWeighOutSettings &s) { s.DefaultInvoiceUnit = QStringLiteral("IT"); });
     storeTicket(QDate::currentDate(), "WHEAT");
     makeScreen();
-    const QStringList byMaterial{"Date", "Material ID", "Description", "Loads", "Quantity (ton)", "After Shrink (ton)"};
+    const QStringList byMaterial{"Date", "Material ID", "Description", "Loads", "Qty (ton)", "After Shrink (ton)"};
     for (const QDate &day : {QDate::currentDate(), QDate::currentDate().addDays(-1)}) {
         SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
         screen->cxDateEditDailyTotalsFilterDate->setDate(day);
@@ -208,7 +208,7 @@ TEST_P(AgriScreenTotals, EachTotalNamesItsColumnsInWordsAlsoAfterAnotherDay)
                     shown << column->shownCaption();
             static const QRegularExpression raw(QStringLiteral("^c[0-9]$|_"));
             EXPECT_TRUE(shown.filter(raw).isEmpty()) << grouping << ": " << shown.join(", ").toStdString();
-            EXPECT_TRUE(shown.contains(QStringLiteral("Quantity (ton)")) && shown.contains(QStringLiteral("After Shrink (ton)")))
+            EXPECT_TRUE(shown.contains(QStringLiteral("Qty (ton)")) && shown.contains(QStringLiteral("After Shrink (ton)")))
                 << grouping << ": " << shown.join(", ").toStdString();
             if (QLatin1String(grouping) == QLatin1String("Material")) {
                 EXPECT_EQ(shown, byMaterial);
@@ -319,7 +319,7 @@ TEST_P(AgriScreenTotals, TheTotalsPrintStandsItsHeaderAndFooterTheirDistanceFrom
     EXPECT_GE(row.left(), 12.7 * mm - 0.5);
     // Both quantities' heads name their unit on paper as on the screen.
     const auto units = std::count_if(words.begin(), words.end(), [](const PdfWord &word) { return word.text == QLatin1String("(ton)"); });
-    EXPECT_EQ(units, 2) << "the heads of Quantity and After Shrink";
+    EXPECT_EQ(units, 2) << "the heads of Qty and After Shrink";
 }
 
 TEST_P(AgriScreenTotals, PrintPreviewsTheChosenTicketsOrTheTotalsGrid)

@@ -63,12 +63,12 @@ TEST_F(AgriPrintTotals, AnEmptyListGivesSixEmptyTablesWithTheirColumnsAndLabels)
 {
     openTickets();
     const std::pair<Data::MemTable *, QStringList> tables[] = {
-        {agri->FDMemTableTodaysTotalsByMaterial, {"Date", "Material ID", "Description", "Loads", "Quantity (IT)", "After Shrink (IT)"}},
-        {agri->FDMemTableTodaysTotalsByCustomer, {"Date", "Customer ID", "Name", "Loads", "Quantity (IT)", "After Shrink (IT)"}},
-        {agri->FDMemTableTodaysTotalsByTruck, {"Date", "Truck ID", "Owner", "Loads", "Quantity (IT)", "After Shrink (IT)"}},
-        {agri->FDMemTableTodaysTotalsByOrder, {"Date", "Customer ID", "Order ID", "Item ID", "Loads", "Quantity (IT)", "After Shrink (IT)"}},
-        {agri->FDMemTableTodaysTotalsByPlacedAt, {"Date", "Customer ID", "Order ID", "Location 1", "Loads", "Quantity (IT)", "After Shrink (IT)"}},
-        {agri->FDMemTableTodaysTotalsByStation, {"Date", "Customer ID", "Order ID", "Location 2", "Loads", "Quantity (IT)", "After Shrink (IT)"}},
+        {agri->FDMemTableTodaysTotalsByMaterial, {"Date", "Material ID", "Description", "Loads", "Qty (IT)", "After Shrink (IT)"}},
+        {agri->FDMemTableTodaysTotalsByCustomer, {"Date", "Customer ID", "Name", "Loads", "Qty (IT)", "After Shrink (IT)"}},
+        {agri->FDMemTableTodaysTotalsByTruck, {"Date", "Truck ID", "Owner", "Loads", "Qty (IT)", "After Shrink (IT)"}},
+        {agri->FDMemTableTodaysTotalsByOrder, {"Date", "Customer ID", "Order ID", "Item ID", "Loads", "Qty (IT)", "After Shrink (IT)"}},
+        {agri->FDMemTableTodaysTotalsByPlacedAt, {"Date", "Customer ID", "Order ID", "Location 1", "Loads", "Qty (IT)", "After Shrink (IT)"}},
+        {agri->FDMemTableTodaysTotalsByStation, {"Date", "Customer ID", "Order ID", "Location 2", "Loads", "Qty (IT)", "After Shrink (IT)"}},
     };
     for (const auto &[table, labels] : tables) {
         EXPECT_TRUE(table->isActive());
