@@ -45,6 +45,7 @@ protected:
         {
             TWeighOutSettings settings;
             settings.DefaultTicketTable = QStringLiteral("tickets_a");
+            settings.Save();
         }
         RegisterPostTicketsScreen();
         host = std::make_unique<QWidget>();

@@ -102,6 +102,7 @@ protected:
             TWeighOutSettings settings;
             settings.WeighOutViewType = station.viewType;
             settings.UnattendedNewWindow = InOwnWindow(placement);
+            settings.Save();
         }
         if (placement == Placement::TileFullScreen && !form->isFullScreen()) {
             form->ActionViewFullScreen->trigger();

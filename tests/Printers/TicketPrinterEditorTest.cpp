@@ -509,6 +509,7 @@ protected:
     {
         TWeighOutSettings settings;
         settings.WeighOutViewType = industry;
+        settings.Save();
     }
 
     DesignerCloser recorder;

@@ -194,6 +194,7 @@ TEST_F(TicketPrinterTest, ARetailSitesNewTablePrintsThroughTheRetailReceipt)
     {
         TWeighOutSettings settings;
         settings.WeighOutViewType = 5;
+        settings.Save();
     }
     TDMTicketNumber::DefaultTicketPrinterMaker() = CreateDefaultTicketPrinter;
     ticketTables->QueryTicketNumber->append();

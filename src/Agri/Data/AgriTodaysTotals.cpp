@@ -40,18 +40,21 @@ Data::Decimal netAfterShrink(const Data::Decimal &net, const QVariant &shrinkage
     return net - shrink;
 }
 
+// "Qty" is the quantity and "After Shrink" the net after shrink, as the site reads them side by
+// side: with both naming their unit ("Qty (ton)", "After Shrink (ton)") the columns still fit
+// the panel beside the side bar on a 1366 x 768 screen.
 const std::vector<Grouping> &groupings()
 {
     static const std::vector<Grouping> all = {
-        {{"ticket_date_date", "material_code"}, Materials, "material_code", "description", {"Date", "Material ID", "Description", "Loads", "Quantity", "Net After Shrink"}},
-        {{"ticket_date_date", "customer_id"}, Customers, "customer_id", "name", {"Date", "Customer ID", "Name", "Loads", "Quantity", "Net After Shrink"}},
-        {{"ticket_date_date", "truck_id"}, Trucks, "truck_id", "owner", {"Date", "Truck ID", "Owner", "Loads", "Quantity", "Net After Shrink"}},
+        {{"ticket_date_date", "material_code"}, Materials, "material_code", "description", {"Date", "Material ID", "Description", "Loads", "Qty", "After Shrink"}},
+        {{"ticket_date_date", "customer_id"}, Customers, "customer_id", "name", {"Date", "Customer ID", "Name", "Loads", "Qty", "After Shrink"}},
+        {{"ticket_date_date", "truck_id"}, Trucks, "truck_id", "owner", {"Date", "Truck ID", "Owner", "Loads", "Qty", "After Shrink"}},
         {{"ticket_date_date", "customer_id", "contract_id", "item"}, None, nullptr, nullptr,
-         {"Date", "Customer ID", "Order ID", "Item ID", "Loads", "Quantity", "Net After Shrink"}},
+         {"Date", "Customer ID", "Order ID", "Item ID", "Loads", "Qty", "After Shrink"}},
         {{"ticket_date_date", "customer_id", "contract_id", "placed_at"}, None, nullptr, nullptr,
-         {"Date", "Customer ID", "Order ID", "Location 1", "Loads", "Quantity", "Net After Shrink"}},
+         {"Date", "Customer ID", "Order ID", "Location 1", "Loads", "Qty", "After Shrink"}},
         {{"ticket_date_date", "customer_id", "contract_id", "station"}, None, nullptr, nullptr,
-         {"Date", "Customer ID", "Order ID", "Location 2", "Loads", "Quantity", "Net After Shrink"}},
+         {"Date", "Customer ID", "Order ID", "Location 2", "Loads", "Qty", "After Shrink"}},
     };
     return all;
 }
@@ -189,7 +192,7 @@ std::vector<ResultColumn> resultColumns(const Grouping &grouping, Data::Dataset 
 // only when they are not the ones it has) and its groups; the captions take the place of labels
 // from the files, so the grids never show a column name.
 void fillTable(Data::MemTable &table, const std::vector<ResultColumn> &columns, const std::vector<QVariantList> &rows,
-               const std::vector<const char *> &captions)
+               const std::vector<const char *> &captions, const QString &invoiceUnit)
 {
     // The grids hear of the table once it is captioned: told at its opening, they would take the
     // column names for their captions.
@@ -210,6 +213,7 @@ void fillTable(Data::MemTable &table, const std::vector<ResultColumn> &columns, 
     table.appendRows(rows);
     for (size_t i = 0; i < columns.size() && i < captions.size(); ++i)
         table.fields()[qsizetype(i)]->setDisplayLabel(QString::fromLatin1(captions[i]));
+    TodaysTotals::NameQuantityUnit(&table, {QuantityColumn, AfterShrinkColumn}, invoiceUnit);
 }
 
 // A group without its value (tickets without a material) reads by what it lacks ("No Material
@@ -407,7 +411,13 @@ bool AgriTodaysTotals::Recount(const QList<qint64> &serialNumbers, Data::Dataset
     return true;
 }
 
-void AgriTodaysTotals::Fill(const Tables &tables, Data::Dataset &tickets, const Lists &lists)
+void AgriTodaysTotals::NameQuantityUnit(const Tables &tables, const QString &invoiceUnit)
+{
+    for (Data::MemTable *table : tables)
+        TodaysTotals::NameQuantityUnit(table, {QuantityColumn, AfterShrinkColumn}, invoiceUnit);
+}
+
+void AgriTodaysTotals::Fill(const Tables &tables, Data::Dataset &tickets, const Lists &lists, const QString &invoiceUnit)
 {
     for (size_t g = 0; g < groupings().size() && g < tables.size(); ++g) {
         Data::MemTable &table = *tables[g];
@@ -425,7 +435,7 @@ void AgriTodaysTotals::Fill(const Tables &tables, Data::Dataset &tickets, const 
         rows.reserve(m_sums[g].size());
         for (const auto &[key, sum] : m_sums[g])
             rows.push_back(rowOf(key, sum));
-        fillTable(table, columns, rows, grouping.captions);
+        fillTable(table, columns, rows, grouping.captions, invoiceUnit);
         nameGroupsWithoutValue(table, grouping);
     }
 }

@@ -45,8 +45,11 @@ public:
     // leaves the totals); false when nothing was counted before (the caller counts the list).
     bool Recount(const QList<qint64> &serialNumbers, Data::Dataset &rows, const Lists &lists);
     // The groupings whose groups changed since the last fill are written to their tables; the
-    // column types follow the list's columns and the joined lists' shown columns.
-    void Fill(const Tables &tables, Data::Dataset &tickets, const Lists &lists);
+    // column types follow the list's columns and the joined lists' shown columns. The quantities'
+    // captions name the invoice unit given, the unit of the tickets' net_3.
+    void Fill(const Tables &tables, Data::Dataset &tickets, const Lists &lists, const QString &invoiceUnit = {});
+    // The quantities' captions of tables filled before the unit was known name it.
+    static void NameQuantityUnit(const Tables &tables, const QString &invoiceUnit);
 
     struct Sum {
         qint64 loads = 0;

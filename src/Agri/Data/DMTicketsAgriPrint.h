@@ -6,6 +6,7 @@
 #include <QList>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 #include "Tickets/ModuleParts/TicketChangeLog.h"
 
@@ -64,6 +65,9 @@ public:
     void ApplyPageSettings();
     // Today's totals, computed again from the ticket list.
     void UpdateTodaysTotals(Data::Dataset *tickets);
+    // The unit today's quantities are in (the tickets' net_3: the screen's weigh-out invoice
+    // unit), named in the captions of Qty and After Shrink from now on.
+    void SetTodaysQuantityUnit(const QString &unit);
     // The ticket table the screen chose (the `table_name` of the ticket list); raises when it is
     // not a plain table name.
     QString CurrentTicketTable() const;
@@ -225,6 +229,10 @@ private:
 
     // Today's totals, kept ticket by ticket.
     std::unique_ptr<AgriTodaysTotals> FTodaysTotals;
+    // The unit today's quantities are in, as the screen gave it.
+    QString FTodaysQuantityUnit;
+    // The six tables of today's totals, by material, customer, truck, order, Location 1 and 2.
+    std::vector<Data::MemTable *> todaysTotalsTables() const;
     // The print query's weight columns, taken whenever it browses.
     std::unique_ptr<TVdWeightFieldManager> FWeights;
     // The printer list's columns, taken when it opens (a missing one refuses the list).

@@ -68,9 +68,19 @@ bool TDMTicketsAgriPrint::recountStoredTickets(const QList<qint64> &serialNumber
 
 void TDMTicketsAgriPrint::fillTodaysTotals(Data::Dataset &tickets)
 {
-    FTodaysTotals->Fill({FDMemTableTodaysTotalsByMaterial, FDMemTableTodaysTotalsByCustomer, FDMemTableTodaysTotalsByTruck,
-                         FDMemTableTodaysTotalsByOrder, FDMemTableTodaysTotalsByPlacedAt, FDMemTableTodaysTotalsByStation},
-                        tickets, joinedLists(*this));
+    FTodaysTotals->Fill(todaysTotalsTables(), tickets, joinedLists(*this), FTodaysQuantityUnit);
+}
+
+void TDMTicketsAgriPrint::SetTodaysQuantityUnit(const QString &unit)
+{
+    FTodaysQuantityUnit = unit;
+    AgriTodaysTotals::NameQuantityUnit(todaysTotalsTables(), unit);
+}
+
+std::vector<Data::MemTable *> TDMTicketsAgriPrint::todaysTotalsTables() const
+{
+    return {FDMemTableTodaysTotalsByMaterial, FDMemTableTodaysTotalsByCustomer, FDMemTableTodaysTotalsByTruck,
+            FDMemTableTodaysTotalsByOrder,    FDMemTableTodaysTotalsByPlacedAt,   FDMemTableTodaysTotalsByStation};
 }
 
 void TDMTicketsAgriPrint::QueryTicketAfterOpen(Data::Dataset *dataset)

@@ -227,6 +227,8 @@ void TFrameTicketAgri::createDataModule()
 {
     FDMTicketsAgriPrint.reset(new TDMTicketsAgriPrint(nullptr));
     TDMTicketsAgriPrint *dm = FDMTicketsAgriPrint.get();
+    // Today's quantities are the tickets' net in this screen's invoice unit.
+    dm->SetTodaysQuantityUnit(FWeighOutSettings->DefaultInvoiceUnit);
     // The report module holds the Print action back while it prints or previews.
     dm->DMReportCustomTicketAgri->SetPrintAction(ActionPrintTicket);
     // The weighed-by list of the new row is that of the default table (as the register finds

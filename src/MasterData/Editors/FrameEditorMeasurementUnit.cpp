@@ -233,6 +233,7 @@ void TFrameEditorMeasurementUnit::measurementSystemClick(int system, bool byUser
     TWeighOutSettings weighOut;
     weighOut.DefaultInvoiceUnit = system == 1 ? QStringLiteral("IT") : QStringLiteral("MT");
     weighOut.DefaultTicketUnit = system == 1 ? QStringLiteral("lb") : QStringLiteral("kg");
+    weighOut.Save();
 }
 
 void TFrameEditorMeasurementUnit::UpdateTicketTableConversionFactors()

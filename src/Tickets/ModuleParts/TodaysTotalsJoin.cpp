@@ -3,6 +3,7 @@
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Decimal.h"
 #include "Platform/Data/Dataset/Field.h"
+#include "Database/Lookups/DMLookupTables.h"
 
 namespace TodaysTotals {
 
@@ -25,6 +26,16 @@ QHash<QString, QVariant> ShownByKey(Data::Dataset *list, const char *key, const 
 double ShownQuantity(const Data::Decimal &sum)
 {
     return sum.rounded(2, Data::RoundingMode::HalfEven).toDouble();
+}
+
+void NameQuantityUnit(Data::Dataset *table, const QStringList &fieldNames, const QString &invoiceUnit)
+{
+    if (!table || invoiceUnit.isEmpty())
+        return;
+    const QString unit = UnitLabelOf(invoiceUnit);
+    for (const QString &name : fieldNames)
+        if (Data::Field *field = table->findField(name); field && !field->displayLabel().endsWith(QLatin1Char(')')))
+            field->setDisplayLabel(QStringLiteral("%1 (%2)").arg(field->displayLabel(), unit));
 }
 
 } // namespace TodaysTotals

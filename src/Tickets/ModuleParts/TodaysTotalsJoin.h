@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace Data {
@@ -21,5 +22,12 @@ QHash<QString, QVariant> ShownByKey(Data::Dataset *list, const char *key, const 
 // 31.865 t shows 31.86). The binary sum the columns once held put 15.795 a hair below the half
 // and 31.865 a hair above it, so the grid's format rounded each the other way.
 double ShownQuantity(const Data::Decimal &sum);
+
+// The totals' quantities are the tickets' net in the invoice unit (net_3, tons where the scale
+// weighs pounds): the caption of each such column of the table names that unit as the site's
+// unit table labels it ("Quantity (MT)"), not the unit the scale weighs in, so the grid, its
+// print and the mail read alike. A caption that names a unit in brackets already is kept, as is
+// every caption where no invoice unit is set.
+void NameQuantityUnit(Data::Dataset *table, const QStringList &fieldNames, const QString &invoiceUnit);
 
 } // namespace TodaysTotals

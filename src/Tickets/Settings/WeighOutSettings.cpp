@@ -56,7 +56,8 @@ const W::Key weighOutKeys[] = {
     {"CarouselAlphaLevel", &W::CarouselAlphaLevel},
     {"CarouselEndScale", &W::CarouselEndScale},
     {"CarouselStartScale", &W::CarouselStartScale},
-    // Written, never read: the field keeps its default whatever the store holds.
+    // Never read: the field keeps its default whatever the store holds. A missing key is stored
+    // with the others; a stored one is written only when the owner changes the field.
     {"CarouselInterpolationMode", &W::CarouselInterpolationMode, false},
     {"CarouselRecordCount", &W::CarouselRecordCount},
     {"SearchByCustomerID", &W::SearchByCustomerID},
@@ -106,14 +107,7 @@ TWeighOutSettings::TWeighOutSettings() : Store(std::make_unique<TDMAppSettings>(
     }
 }
 
-TWeighOutSettings::~TWeighOutSettings()
-{
-    try {
-        Save();
-    } catch (const std::exception &) {
-        // A destructor cannot report; the keys keep what the store held.
-    }
-}
+TWeighOutSettings::~TWeighOutSettings() = default;
 
 QString TWeighOutSettings::KeptDefaultTicketUnit()
 {
@@ -205,12 +199,12 @@ void TWeighOutSettings::Load()
 {
     Store->Refresh();
     for (const Key &key : weighOutKeys) {
-        if (!key.loaded)
-            continue;
-        if (Store->Locate(Group, QString::fromLatin1(key.name)))
+        if (!Store->Locate(Group, QString::fromLatin1(key.name)))
+            writeKey(key);
+        else if (key.loaded)
             readKey(key);
         else
-            writeKey(key);
+            m_baseline.insert(QString::fromLatin1(key.name), storedText(key));
     }
 }
 

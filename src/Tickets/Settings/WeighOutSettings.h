@@ -10,11 +10,13 @@ class TDMAppSettings;
 // operations and trailers the screens offer, how weights and tares are taken, the defaults of
 // new rows and tickets, printing, the industry that picks the weighing screen, retail and
 // terminal options. Construct one where an option is needed: construction reads every stored
-// key over the defaults (and stores the default of a missing key); destruction writes back.
+// key over the defaults (and stores the default of a missing key).
 //
-// An instance writes back only the keys whose value it changed since it last read or wrote
-// them, so an instance that lives long (the main window's) does not overwrite what another
-// instance stored in the meantime. Nothing is validated or clamped.
+// Only Save writes, and only the keys whose value changed since the instance last read or wrote
+// them: an instance made to read an option never writes, so neither a value moved out of a
+// temporary one ("TWeighOutSettings().DefaultInvoiceUnit" hands its text over) nor a long-lived
+// instance (the main window's) overwrites what another instance or computer stored meanwhile.
+// Nothing is validated or clamped.
 class TWeighOutSettings {
 public:
     TWeighOutSettings();
@@ -25,7 +27,8 @@ public:
     // Reads the stored values over the fields (values other instances saved become visible);
     // a key the store lacks gets the field's current value.
     void Load();
-    // Writes the keys whose fields changed since this instance last read or wrote them.
+    // Writes the keys whose fields changed since this instance last read or wrote them. Whoever
+    // changes an option calls it: going away writes nothing.
     void Save();
 
     // The text flags: set when the text is "True" in any letter case; stored as "True"/"False".

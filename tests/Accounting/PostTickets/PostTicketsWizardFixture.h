@@ -85,6 +85,7 @@ protected:
         TWeighOutSettings settings;
         settings.DefaultTicketTable = QStringLiteral("tickets_a");
         settings.WeighOutViewType = viewType;
+        settings.Save();
     }
 
     TFrameLayoutPostTickets *open()

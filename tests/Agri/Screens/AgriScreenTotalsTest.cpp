@@ -1,6 +1,7 @@
 // The daily totals panel of the agricultural screen and the small reactions round the ticket:
 // the grouping shown and printed, the day of the ticket list, the print of chosen tickets or of
 // the totals grid, the split-weigh window's reading, the panels' close buttons and the zone.
+#include <algorithm>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -185,11 +186,14 @@ TEST_P(AgriScreenTotals, TheTicketListNamesItsColumnsInWordsAlsoAfterAnotherDay)
     }
 }
 
+// The quantities are in the invoice unit, which their captions name by its label as the other
+// weights do ("Gross (lb)"): tons here, where the scale weighs pounds.
 TEST_P(AgriScreenTotals, EachTotalNamesItsColumnsInWordsAlsoAfterAnotherDay)
 {
+    changeSettings([](TWeighOutSettings &s) { s.DefaultInvoiceUnit = QStringLiteral("IT"); });
     storeTicket(QDate::currentDate(), "WHEAT");
     makeScreen();
-    const QStringList byMaterial{"Date", "Material ID", "Description", "Loads", "Quantity", "Net After Shrink"};
+    const QStringList byMaterial{"Date", "Material ID", "Description", "Loads", "Qty (ton)", "After Shrink (ton)"};
     for (const QDate &day : {QDate::currentDate(), QDate::currentDate().addDays(-1)}) {
         SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
         screen->cxDateEditDailyTotalsFilterDate->setDate(day);
@@ -204,6 +208,8 @@ TEST_P(AgriScreenTotals, EachTotalNamesItsColumnsInWordsAlsoAfterAnotherDay)
                     shown << column->shownCaption();
             static const QRegularExpression raw(QStringLiteral("^c[0-9]$|_"));
             EXPECT_TRUE(shown.filter(raw).isEmpty()) << grouping << ": " << shown.join(", ").toStdString();
+            EXPECT_TRUE(shown.contains(QStringLiteral("Qty (ton)")) && shown.contains(QStringLiteral("After Shrink (ton)")))
+                << grouping << ": " << shown.join(", ").toStdString();
             if (QLatin1String(grouping) == QLatin1String("Material")) {
                 EXPECT_EQ(shown, byMaterial);
             }
@@ -275,6 +281,7 @@ TEST_P(AgriScreenTotals, TheDaysQuantityIsExactToTheHundredthWithAHalfToTheEvenN
 
 TEST_P(AgriScreenTotals, TheTotalsPrintStandsItsHeaderAndFooterTheirDistanceFromThePaperEdges)
 {
+    changeSettings([](TWeighOutSettings &s) { s.DefaultInvoiceUnit = QStringLiteral("IT"); });
     storeTicket(QDate::currentDate(), "WHEAT");
     makeScreen();
     screen->cxComboBoxDailyTotalsGroupByName->setCurrentText("Material");
@@ -310,6 +317,9 @@ TEST_P(AgriScreenTotals, TheTotalsPrintStandsItsHeaderAndFooterTheirDistanceFrom
     EXPECT_GE(row.top(), 12.7 * mm);
     EXPECT_LE(row.bottom(), page.height() - 12.7 * mm);
     EXPECT_GE(row.left(), 12.7 * mm - 0.5);
+    // Both quantities' heads name their unit on paper as on the screen.
+    const auto units = std::count_if(words.begin(), words.end(), [](const PdfWord &word) { return word.text == QLatin1String("(ton)"); });
+    EXPECT_EQ(units, 2) << "the heads of Qty and After Shrink";
 }
 
 TEST_P(AgriScreenTotals, PrintPreviewsTheChosenTicketsOrTheTotalsGrid)

@@ -28,5 +28,6 @@ protected:
         TWeighOutSettings settings;
         settings.IODeviceIPAddress = deviceAddress;
         settings.IODeviceSearchAddresses = searchAddresses;
+        settings.Save();
     }
 };

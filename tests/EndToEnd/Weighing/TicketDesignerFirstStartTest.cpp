@@ -42,6 +42,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(PrepareRoadHome(home, &shots));
         TWeighOutSettings settings;
         settings.WeighOutViewType = GetParam().viewType;
+        settings.Save();
     }
 
     QString shot(const QString &name)

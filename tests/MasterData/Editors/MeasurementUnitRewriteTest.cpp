@@ -118,6 +118,7 @@ TEST_P(MeasurementUnitRewrite, ARefusedMeasurementSystemStoresNothing)
         TWeighOutSettings weighOut;
         weighOut.DefaultTicketUnit = QStringLiteral("kg");
         weighOut.DefaultInvoiceUnit = QStringLiteral("MT");
+        weighOut.Save();
     }
     OpenTile tile = openTile(QStringLiteral("TFrameEditorMeasurementUnit"));
     auto *editor = qobject_cast<TFrameEditorMeasurementUnit *>(tile.page);

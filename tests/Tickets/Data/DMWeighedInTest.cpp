@@ -79,6 +79,7 @@ TEST_P(DMWeighedInTest, NewLoadGetsItsDeductedWeightIdentifierAndTime)
         TWeighOutSettings settings;
         settings.WeighInDeductTare = 1;
         settings.WeighInDeductTrailer1Tare = 1;
+        settings.Save();
     }
     weighedIn = std::make_unique<TDMWeighedIn>();
     Data::Query *query = weighedIn->QueryWeighedIn;

@@ -1,3 +1,5 @@
+#include <optional>
+
 #include <QFile>
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -16,7 +18,7 @@ TEST_F(WeighOutSettingsTest, FirstRecordFillsTheGroupWithEveryKeyDefaultAndType)
 {
     {
         TWeighOutSettings settings;
-        EXPECT_EQ(rowsOf(group), 63) << "every key but the one that is never read";
+        EXPECT_EQ(rowsOf(group), 64) << "every key, the one that is never read too";
     }
     EXPECT_EQ(TWeighOutSettings::KeyCount(), 64);
     EXPECT_EQ(rowsOf(group), 64);
@@ -53,6 +55,7 @@ TEST_F(WeighOutSettingsTest, ImperialSystemGivesPoundsUntilUnitsAreStored)
         EXPECT_EQ(settings.DefaultTicketUnit, "lb");
         EXPECT_EQ(settings.DefaultInvoiceUnit, "IT");
         settings.DefaultTicketUnit = "t";
+        settings.Save();
     }
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     TWeighOutSettings settings;
@@ -79,11 +82,12 @@ TEST_F(WeighOutSettingsTest, StoredTextsReadAsTheirTypes)
         EXPECT_EQ(settings.CarouselInterpolationMode, 0) << "that key is never read";
         settings.SetAllowTrailer2(true);
         settings.SetAllowSplitWeigh(true);
+        settings.Save();
     }
     EXPECT_EQ(stored("AllowTrailer2"), "True");
     EXPECT_EQ(stored("AllowSplitWeigh"), "True");
     EXPECT_EQ(stored("AllowInOut"), "TRUE") << "an unchanged key is not rewritten";
-    EXPECT_EQ(stored("CarouselInterpolationMode"), "0");
+    EXPECT_EQ(stored("CarouselInterpolationMode"), "3") << "the key never read is not written over";
 }
 
 TEST_F(WeighOutSettingsTest, LongLivedRecordKeepsWhatAnotherInstanceSaved)
@@ -93,6 +97,7 @@ TEST_F(WeighOutSettingsTest, LongLivedRecordKeepsWhatAnotherInstanceSaved)
         TWeighOutSettings page;
         page.WeighOutViewType = 5;
         page.SetAllowTrailer1(true);
+        page.Save();
     }
     EXPECT_EQ(stored("WeighOutViewType"), "5");
     mainWindow.ZeroRange = 40;
@@ -105,6 +110,55 @@ TEST_F(WeighOutSettingsTest, LongLivedRecordKeepsWhatAnotherInstanceSaved)
     EXPECT_EQ(mainWindow.WeighOutViewType, 5);
     EXPECT_TRUE(mainWindow.GetAllowTrailer1());
     EXPECT_EQ(mainWindow.ZeroRange, 40);
+}
+
+// Two computers on one settings file: the office changes the invoice unit while the scale house
+// reads options. However the scale house's code reads (a named instance, a temporary whose text
+// it takes over, an instance that lives on), none of it writes, so the office's change stands.
+TEST_F(WeighOutSettingsTest, ReadingOnOneComputerNeverUndoesAnothersChange)
+{
+    { TWeighOutSettings first; }
+    ASSERT_EQ(stored("DefaultInvoiceUnit"), "MT");
+    countWrites();
+    QString takenOver;
+    {
+        TWeighOutSettings scaleHouse;
+        const QString table = scaleHouse.DefaultTicketTable;
+        {
+            TWeighOutSettings office;
+            office.DefaultInvoiceUnit = QStringLiteral("IT");
+            office.SetAllowTrailer1(true);
+            office.Save();
+        }
+        ASSERT_EQ(stored("DefaultInvoiceUnit"), "IT");
+        // The text moves out of the temporary, which is left empty as it goes.
+        takenOver = TWeighOutSettings().DefaultInvoiceUnit;
+        std::optional<QString> kept;
+        kept = TWeighOutSettings().DefaultTicketUnit;
+        EXPECT_EQ(table, "shipment_ticket");
+        EXPECT_EQ(kept, QStringLiteral("kg"));
+    }
+    EXPECT_EQ(takenOver, "IT");
+    EXPECT_EQ(stored("DefaultInvoiceUnit"), "IT") << "the office's unit";
+    EXPECT_EQ(stored("DefaultTicketUnit"), "kg");
+    EXPECT_EQ(stored("AllowTrailer1"), "True");
+    EXPECT_EQ(writes(), 2) << "the office's two keys, nothing else";
+}
+
+// A changed option reaches the store when its owner saves, not when the instance goes away.
+TEST_F(WeighOutSettingsTest, AChangeIsStoredBySaveAlone)
+{
+    { TWeighOutSettings first; }
+    {
+        TWeighOutSettings settings;
+        settings.ZeroRange = 40;
+    }
+    EXPECT_EQ(stored("ZeroRange"), "100") << "dropped unsaved";
+    TWeighOutSettings settings;
+    settings.ZeroRange = 40;
+    settings.Save();
+    EXPECT_EQ(stored("ZeroRange"), "40");
+    EXPECT_EQ(TWeighOutSettings().ZeroRange, 40);
 }
 
 TEST_F(WeighOutSettingsTest, SavingWithoutChangesWritesNothing)

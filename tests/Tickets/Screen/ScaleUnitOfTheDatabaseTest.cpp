@@ -74,6 +74,7 @@ protected:
             UseTheMetricUnitTable(*db());
         TWeighOutSettings settings;
         settings.DefaultTicketUnit = database == Database::Pounds ? QStringLiteral("lb") : QStringLiteral("kg");
+        settings.Save();
     }
 
     // A scale of its own for the case, reading the indicator that plays the frame.

@@ -48,6 +48,7 @@ TEST_F(ToolWindowShortcutsTest, TheScreensShortcutsAnswerWithTheFocusInItsToolWi
     makeScreen(TicketEngine::SQLite, {}, [&] {
         TWeighOutSettings settings;
         settings.IODeviceIPAddress = QStringLiteral("127.0.0.1:") + listen.mid(7);
+        settings.Save();
     });
     screen->resize(1024, 600);
     screen->show();

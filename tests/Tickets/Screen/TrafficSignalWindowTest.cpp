@@ -30,6 +30,7 @@ protected:
     {
         TWeighOutSettings settings;
         settings.IODeviceIPAddress = address;
+        settings.Save();
     }
     void TearDown() override
     {

@@ -41,6 +41,7 @@ protected:
             UseTheImperialUnitTable(*db());
             TWeighOutSettings settings;
             settings.DefaultTicketUnit = QStringLiteral("kg");
+            settings.Save();
         });
         db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, allowed, allow_overloads) VALUES ('T1', 'TRUCK', 12040, 0, 1)");
         screen->DataModule()->DMTruck->QueryTruck->refresh();

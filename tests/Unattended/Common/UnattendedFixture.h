@@ -111,6 +111,7 @@ protected:
             settings.DefaultCompanyID = "9";
             settings.DefaultTicketUnit = "LB";
             settings.DefaultTicketTable = "shipment_ticket";
+            settings.Save();
         }
         seedYard();
         makeTerminal();

@@ -72,6 +72,7 @@ protected:
         settings.DefaultCompanyID = "9";
         settings.DefaultTicketUnit = "LB";
         settings.DefaultTicketTable = table;
+        settings.Save();
     }
 
     void seedDepot()

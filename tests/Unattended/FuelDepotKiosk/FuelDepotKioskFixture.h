@@ -108,6 +108,7 @@ protected:
     {
         TWeighOutSettings weighOut;
         change(weighOut);
+        weighOut.Save();
     }
 
     // The kiosk made and shown as the tile does, its scale opened.

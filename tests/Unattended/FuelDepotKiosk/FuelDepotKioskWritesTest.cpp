@@ -16,6 +16,7 @@ protected:
         {
             TWeighOutSettings settings;
             settings.DefaultCompanyID = "1";
+            settings.Save();
         }
         makeKiosk();
     }

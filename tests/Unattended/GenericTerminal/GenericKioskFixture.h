@@ -79,6 +79,7 @@ protected:
     {
         TWeighOutSettings weighOut;
         change(weighOut);
+        weighOut.Save();
     }
 
     // The terminal as the tile makes it: it opens its scale itself, and reads the indicator's

@@ -76,6 +76,7 @@ protected:
     {
         TWeighOutSettings weighOut;
         change(weighOut);
+        weighOut.Save();
     }
 
     // The terminal made and shown as the tile does, its scale opened.

@@ -141,4 +141,5 @@ void TFrameSettingsSignaturePad::dxLayoutCheckBoxSignatureCaptureEnabledClick()
 {
     TWeighOutSettings settings;
     settings.SetSignatureCaptureEnabled(dxLayoutCheckBoxSignatureCaptureEnabled->isChecked());
+    settings.Save();
 }

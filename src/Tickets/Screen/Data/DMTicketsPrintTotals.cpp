@@ -550,10 +550,7 @@ void TDMTicketsPrint::fillTodaysTotals(Data::Dataset *tickets)
             if (Data::Field *field = key ? grouping.table->findField(name) : nullptr)
                 Data::SetNullText(field, Data::NoValueText(field->displayLabel()));
         }
-        // The quantities are the tickets' net in the invoice unit (net_3, tons where the scale
-        // weighs pounds): the caption names that unit, not the unit the scale weighs in.
-        if (Data::Field *quantity = grouping.table->findField(QStringLiteral("quantity_today")); quantity && !DefaultInvoiceUnit.isEmpty())
-            quantity->setDisplayLabel(QStringLiteral("Quantity (%1)").arg(UnitLabelOf(DefaultInvoiceUnit)));
+        TodaysTotals::NameQuantityUnit(grouping.table, {QStringLiteral("quantity_today")}, DefaultInvoiceUnit);
     }
 }
 

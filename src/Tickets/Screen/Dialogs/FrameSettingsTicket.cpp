@@ -639,10 +639,9 @@ void TFrameSettingsTicket::save()
     for (int bit = 0; bit < boxes.size(); ++bit)
         tables |= boxes.at(bit)->isChecked() ? 1 << bit : 0;
     settings.GoogleSheetTablesToSync = tables;
-    if (retailChanged) {
-        settings.Save();
+    settings.Save();
+    if (retailChanged)
         giveTicketTablesTheLayoutsOf(industry);
-    }
 }
 
 // The layouts follow the industry at once; the operator reads what changed once the settings

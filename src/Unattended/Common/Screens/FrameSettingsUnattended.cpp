@@ -206,9 +206,9 @@ void TFrameSettingsUnattended::BeforeDestruction()
     settings.CarouselEndScale = cxSpinEditCarouselEndScale->value();
     settings.CarouselStartScale = cxSpinEditCarouselStartScale->value();
     settings.CarouselRecordCount = cxSpinEditCarouselRecordCount->value();
+    settings.Save();
     SeaMAXCloseDevice();
     SeaMAXEndSearch();
-    // The record writes the keys as it goes.
 }
 
 void TFrameSettingsUnattended::cxTrackBarMinimumWeightPropertiesChange()

@@ -18,6 +18,8 @@ protected:
         connectWithTables({"grain_a"});
         TTicketOrderLists::DefaultFactory() = [this](TDMTruck *) { return orderLists.lists(); };
         makeAgri();
+        // As the grain screen gives it: its weigh-out settings' invoice unit.
+        agri->SetTodaysQuantityUnit(QStringLiteral("IT"));
     }
 
     // The triggers weigh the ticket: a net of kilograms in tonnes.
@@ -55,16 +57,18 @@ protected:
     TicketsPrintOrderLists orderLists;
 };
 
+// The quantities name the invoice unit the screen gave (IT; by its id, as no unit table is read
+// here).
 TEST_F(AgriPrintTotals, AnEmptyListGivesSixEmptyTablesWithTheirColumnsAndLabels)
 {
     openTickets();
     const std::pair<Data::MemTable *, QStringList> tables[] = {
-        {agri->FDMemTableTodaysTotalsByMaterial, {"Date", "Material ID", "Description", "Loads", "Quantity", "Net After Shrink"}},
-        {agri->FDMemTableTodaysTotalsByCustomer, {"Date", "Customer ID", "Name", "Loads", "Quantity", "Net After Shrink"}},
-        {agri->FDMemTableTodaysTotalsByTruck, {"Date", "Truck ID", "Owner", "Loads", "Quantity", "Net After Shrink"}},
-        {agri->FDMemTableTodaysTotalsByOrder, {"Date", "Customer ID", "Order ID", "Item ID", "Loads", "Quantity", "Net After Shrink"}},
-        {agri->FDMemTableTodaysTotalsByPlacedAt, {"Date", "Customer ID", "Order ID", "Location 1", "Loads", "Quantity", "Net After Shrink"}},
-        {agri->FDMemTableTodaysTotalsByStation, {"Date", "Customer ID", "Order ID", "Location 2", "Loads", "Quantity", "Net After Shrink"}},
+        {agri->FDMemTableTodaysTotalsByMaterial, {"Date", "Material ID", "Description", "Loads", "Qty (IT)", "After Shrink (IT)"}},
+        {agri->FDMemTableTodaysTotalsByCustomer, {"Date", "Customer ID", "Name", "Loads", "Qty (IT)", "After Shrink (IT)"}},
+        {agri->FDMemTableTodaysTotalsByTruck, {"Date", "Truck ID", "Owner", "Loads", "Qty (IT)", "After Shrink (IT)"}},
+        {agri->FDMemTableTodaysTotalsByOrder, {"Date", "Customer ID", "Order ID", "Item ID", "Loads", "Qty (IT)", "After Shrink (IT)"}},
+        {agri->FDMemTableTodaysTotalsByPlacedAt, {"Date", "Customer ID", "Order ID", "Location 1", "Loads", "Qty (IT)", "After Shrink (IT)"}},
+        {agri->FDMemTableTodaysTotalsByStation, {"Date", "Customer ID", "Order ID", "Location 2", "Loads", "Qty (IT)", "After Shrink (IT)"}},
     };
     for (const auto &[table, labels] : tables) {
         EXPECT_TRUE(table->isActive());
@@ -120,7 +124,7 @@ TEST_F(AgriPrintTotals, TheNetAfterShrinkTakesEachLoadsPrintedShrinkOffItsNet)
     EXPECT_EQ(text(materials[0]), "2026-12-19|SAND|Sand|4|74750|72451.88");
     Data::Field *afterShrink = agri->FDMemTableTodaysTotalsByCustomer->fieldByName("net_after_shrink_today");
     agri->FDMemTableTodaysTotalsByCustomer->first();
-    EXPECT_EQ(afterShrink->displayLabel(), "Net After Shrink");
+    EXPECT_EQ(afterShrink->displayLabel(), "After Shrink (IT)");
     EXPECT_DOUBLE_EQ(afterShrink->asFloat(), 72451.88) << "every grouping carries it";
 }
 

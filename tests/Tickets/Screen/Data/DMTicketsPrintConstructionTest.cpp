@@ -80,6 +80,7 @@ TEST_P(TicketsPrintConstruction, TheSearchOptionsShapeTheLookups)
         options.SearchByItemID = 1;
         options.SearchByMaterialCode = 0;
         options.SearchByOrderID = 0;
+        options.Save();
     }
     makePrintModule();
     using Style = Ui::EditRepositoryItem::ListStyle;

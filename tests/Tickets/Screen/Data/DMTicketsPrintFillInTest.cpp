@@ -88,6 +88,7 @@ protected:
             options.DefaultCompanyID = "1";
             options.DefaultInvoiceUnit = "ton";
             options.DefaultTicketUnit = "kg";
+            options.Save();
         }
         TTicketOrderLists::DefaultFactory() = [this](TDMTruck *) { return orderLists.lists(); };
         makePrintModule();

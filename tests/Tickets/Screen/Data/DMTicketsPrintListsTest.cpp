@@ -105,6 +105,7 @@ TEST_P(TicketsPrintLists, TheListsNameTheDatabasesUnitWhateverTheTicketUnitAndIt
     {
         TWeighOutSettings settings;
         settings.DefaultTicketUnit = QStringLiteral("lb");
+        settings.Save();
     }
     EXPECT_EQ(grossLabels(), "Gross (lb)|Gross (lb)") << "the settings page's write";
 
@@ -250,6 +251,7 @@ TEST_P(TicketsPrintLists, AWeighedInRowGetsItsDefaultsIdentifierAndWeightsAndIsR
         options.DefaultCompanyID = "CO9";
         options.DefaultInvoiceUnit = "ton";
         options.DefaultTicketUnit = "kg";
+        options.Save();
     }
     print.reset();
     makePrintModule();
