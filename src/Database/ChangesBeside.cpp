@@ -63,10 +63,23 @@ Result ApplyThrough(Data::Query &query, const QString &title, const QString &tex
     {
         const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
         const TApplyBeside beside(query, title, text, alongside);
-        result.applied = apply();
+        // What the module reads in the window's thread around its apply (a question it asks
+        // first, the rows it reads back) may meet the same hold as the store: the change then
+        // went nowhere, as a store held past the lock wait, and is told and kept as that one is.
+        QString heldMessage;
+        QString heldCode;
+        try {
+            result.applied = apply();
+        } catch (const Data::DbError &error) {
+            if (!query.connection() || !TLockWait::IsLockTimeout(error, query.connection()->rdbmsKind()))
+                throw;
+            result.applied = ApplyFailed;
+            heldMessage = error.message();
+            heldCode = error.nativeCode();
+        }
         cancelled = beside.Cancelled();
-        result.message = beside.FailedMessage().isEmpty() ? beside.RaisedMessage() : beside.FailedMessage();
-        result.code = beside.FailedCode();
+        result.message = !heldMessage.isEmpty() ? heldMessage : beside.FailedMessage().isEmpty() ? beside.RaisedMessage() : beside.FailedMessage();
+        result.code = !heldMessage.isEmpty() ? heldCode : beside.FailedCode();
     }
     return ended({&query}, result, cancelled, {});
 }
