@@ -186,6 +186,36 @@ TEST_P(HeldPastTheWait, NewRecordRefusedKeepsEveryFieldTypedAndTheNextSaveStores
     }
 }
 
+// Save pressed with the focus still in the last box typed into, key by key: what it holds is
+// stored with the rest, also where that box has a list to pick from.
+TEST_P(HeldPastTheWait, SaveTakesTheTextOfTheBoxStillTypedIn)
+{
+    REQUIRE_READY();
+    for (const NewRecord &record : NewRecords) {
+        SCOPED_TRACE(record.tile);
+        tile = openTile(QLatin1String(record.tile));
+        auto *editor = qobject_cast<TFrameEditor *>(tile.page);
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(showActive(tile.page));
+        editor->ActionFileNew->trigger();
+        QLineEdit *code = lineOf(tile.page, record.codeBox);
+        QLineEdit *text = lineOf(tile.page, record.textBox);
+        ASSERT_TRUE(code && text);
+        type(code, QStringLiteral("GRAVEL"));
+        text->setFocus();
+        QTest::keyClicks(text, QStringLiteral("Gravel hauler"));
+        editor->ActionFileSave->trigger();
+        const auto stored = [&] {
+            return scalar(module->GetConnection(), QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 'GRAVEL'")
+                                                       .arg(QLatin1String(record.textColumn), QLatin1String(record.table), QLatin1String(record.codeColumn)))
+                .toString();
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return stored() == QStringLiteral("Gravel hauler") && !ShownProgressBeside(); }, 15000))
+            << "stored: \"" << stored().toStdString() << "\"";
+        leaveTile(tile);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, HeldPastTheWait, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL, TestEngine::MariaDB),
                          EngineName);
 
