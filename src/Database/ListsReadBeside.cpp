@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "Database/DetailBusyTold.h"
+#include "Database/DetailReadAgain.h"
 #include "Database/Helpers/LockWait.h"
 #include "Database/ReadsAhead.h"
 #include "Database/RowsReadAlong.h"
@@ -96,8 +96,11 @@ void InstallDetailReadsBesideTheWindow()
     Data::SetDetailReader([](Data::Query &detail, const std::function<void(Data::Dataset &)> &take) {
         if (!detail.connection() || !ReadsGoBeside(*detail.connection()))
             return false;
-        TRowsReadAlong read(detail);
         const bool station = detail.property(NoProgressWindowMark).toBool();
+        // Left empty: read again once the action is over.
+        if (!station && TDetailReadAgain::Owed(detail))
+            return true;
+        TRowsReadAlong read(detail);
         const int showAfterMs = station ? TApplyBeside::NoProgressWindow : 500;
         try {
             if (ReadBesideTheWindow(*detail.connection(), QStringLiteral("Reading"), QStringLiteral("Reading the details of the chosen row..."),
@@ -107,11 +110,11 @@ void InstallDetailReadsBesideTheWindow()
         } catch (const Data::DbError &error) {
             // The master moved as the user asked (a row deleted, a row picked): its details waiting
             // in vain for another computer's lock must not undo that move nor stop what follows it
-            // (the delete's store). The details stay empty and the wait is told once it is over; a
-            // station, where nobody reads a message, tells it its own way.
+            // (the delete's store). The details stay empty until they are read again once the
+            // action is over; a station, where nobody reads a message, tells it its own way.
             if (station || !TLockWait::IsLockTimeout(error, detail.connection()->rdbmsKind()))
                 throw;
-            TDetailBusyTold::Tell();
+            TDetailReadAgain::Owe(detail);
         }
         return true;
     });

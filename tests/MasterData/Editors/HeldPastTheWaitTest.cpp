@@ -18,6 +18,8 @@
 #include "support/Operator/ProgressBeside.h"
 #include "support/SqliteFileLock.h"
 #include "support/TableTaken.h"
+#include "Database/SideSessionWork.h"
+#include "Platform/Data/Dataset/DataError.h"
 
 namespace {
 
@@ -100,6 +102,8 @@ TEST_P(HeldPastTheWait, DeleteHeldPastTheWaitIsToldOnceTheListWholeAndTheNextTry
         EXPECT_FALSE(rows->updatesPending()) << "a delete left pending goes in behind the clerk's back";
         EXPECT_TRUE(rows->isActive());
         EXPECT_EQ(rows->recordCount(), 3) << "the list does not show its rows";
+        // A second Delete straight away asks about the same truck, not the one the list moved to.
+        EXPECT_EQ(rows->fieldByName(QStringLiteral("truck_id"))->asString(), QStringLiteral("GRAVEL"));
         EXPECT_TRUE(rows->locate(QStringLiteral("truck_id"), QStringLiteral("GRAVEL"))) << "the truck not deleted left the list";
     }
     EXPECT_EQ(storedTrucks(QStringLiteral("GRAVEL")), 1) << "deleted while held";
@@ -141,8 +145,12 @@ QLineEdit *lineOf(QWidget *page, const char *name)
 TEST_P(HeldPastTheWait, NewRecordRefusedKeepsEveryFieldTypedAndTheNextSaveStoresThem)
 {
     REQUIRE_READY();
+    // Save pressed after leaving the last box typed into, and with the focus still in it.
+    for (const bool focusLeft : {true, false})
     for (const NewRecord &record : NewRecords) {
         SCOPED_TRACE(record.tile);
+        SCOPED_TRACE(focusLeft ? "the box left before Save" : "the focus still in the box");
+        module->GetConnection()->execSQL(QStringLiteral("DELETE FROM %1").arg(QLatin1String(record.table)));
         module->GetConnection()->execSQL(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES ('SAND', 'Sand')")
                                              .arg(QLatin1String(record.table), QLatin1String(record.codeColumn), QLatin1String(record.textColumn)));
         ASSERT_NO_FATAL_FAILURE(showListOn(tile, QLatin1String(record.tile), record.codeColumn, QStringLiteral("SAND"), view));
@@ -160,7 +168,16 @@ TEST_P(HeldPastTheWait, NewRecordRefusedKeepsEveryFieldTypedAndTheNextSaveStores
         QLineEdit *text = lineOf(tile.page, record.textBox);
         ASSERT_TRUE(code && text);
         type(code, QStringLiteral("GRAVEL"));
-        type(text, QStringLiteral("Gravel hauler"));
+        if (focusLeft) {
+            type(text, QStringLiteral("Gravel hauler"));
+        } else {
+            // Typed as a user types: into the box that has the focus of the active window.
+            ASSERT_TRUE(showActive(tile.page));
+            text->setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == text || QApplication::focusWidget() == text->parentWidget(); }, 5000))
+                << "the box did not take the focus";
+            QTest::keyClicks(text, QStringLiteral("Gravel hauler"));
+        }
         told = answerer->texts().size();
         {
             const HeldTable held(GetParam(), *module->GetConnection(), file, QLatin1String(record.table));
@@ -215,6 +232,50 @@ TEST_P(HeldPastTheWait, SaveTakesTheTextOfTheBoxStillTypedIn)
         leaveTile(tile);
     }
 }
+
+// A new material saved while another computer holds only the table of its containers, read as the
+// saved material opens again: the material is stored, and nothing told says it was not saved or to
+// try again. (On SQLite a hold is the whole file: the store itself waits, as above.)
+using StoredWhileADetailIsHeld = HeldPastTheWait;
+
+TEST_P(StoredWhileADetailIsHeld, TheMaterialIsStoredAndNotToldAsNotSaved)
+{
+    REQUIRE_READY();
+    tile = openTile(QStringLiteral("TFrameEditorMaterial"));
+    auto *editor = qobject_cast<TFrameEditor *>(tile.page);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(showActive(tile.page));
+    editor->ActionFileNew->trigger();
+    QLineEdit *code = lineOf(tile.page, "cxDBTextEditMaterialCode");
+    QLineEdit *text = lineOf(tile.page, "cxDBLookupComboBoxDescription");
+    ASSERT_TRUE(code && text);
+    type(code, QStringLiteral("GRAVEL"));
+    type(text, QStringLiteral("Gravel hauler"));
+    const auto stored = [&] {
+        return scalar(module->GetConnection(), QStringLiteral("SELECT description FROM vndrel30_material WHERE material_code = 'GRAVEL'")).toString();
+    };
+    told = answerer->texts().size();
+    {
+        const HeldTable held(GetParam(), *module->GetConnection(), file, QStringLiteral("vndrel30_material_container"));
+        ASSERT_TRUE(held.held());
+        editor->ActionFileSave->trigger();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return stored() == QStringLiteral("Gravel hauler") && !ShownProgressBeside(); }, 40000))
+            << "stored: \"" << stored().toStdString() << "\"";
+        // What follows the store (the containers read for the saved material) may still be waiting.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !ShownProgressBeside() && !SideWorkUnderWay(); }, 40000));
+        Data::Dataset *material = editor->GetFrameQGrid()->cxGridFrameQGridDBTableView1->dataSet();
+        ASSERT_NE(material, nullptr);
+        EXPECT_FALSE(material->updatesPending()) << "a stored change is still pending";
+        EXPECT_FALSE(material->isEditing()) << "the stored material is open again as not saved";
+        for (const char *notSaved : {TDMReferenceTable::RowInUseMessage, Data::DbError::LockedMessage})
+            EXPECT_FALSE(toldSince().contains(QString::fromLatin1(notSaved))) << toldSince().join(" | ").toStdString();
+        // Told once that the record is saved and only the list is behind.
+        EXPECT_EQ(toldSince(), QStringList{QString::fromLatin1(TDMReferenceTable::StoredListBehindMessage)}) << toldSince().join(" | ").toStdString();
+    }
+    leaveTile(tile);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, StoredWhileADetailIsHeld, testing::Values(TestEngine::PostgreSQL, TestEngine::MariaDB), EngineName);
 
 INSTANTIATE_TEST_SUITE_P(Engines, HeldPastTheWait, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL, TestEngine::MariaDB),
                          EngineName);
