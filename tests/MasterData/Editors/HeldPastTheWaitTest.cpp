@@ -18,6 +18,7 @@
 #include "support/Operator/ProgressBeside.h"
 #include "support/SqliteFileLock.h"
 #include "support/TableTaken.h"
+#include "Database/DetailReadAgain.h"
 #include "Database/SideSessionWork.h"
 #include "Platform/Data/Dataset/DataError.h"
 
@@ -114,6 +115,37 @@ TEST_P(HeldPastTheWait, DeleteHeldPastTheWaitIsToldOnceTheListWholeAndTheNextTry
     EXPECT_TRUE(QTest::qWaitFor([&] { return storedTrucks(QStringLiteral("GRAVEL")) == 0 && !ShownProgressBeside(); }, 15000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return rows->recordCount() == 2; }, 5000)) << rows->recordCount();
     EXPECT_TRUE(rows->locate(QStringLiteral("truck_id"), QStringLiteral("SAND")));
+    EXPECT_EQ(toldSince(), QStringList{});
+}
+
+// The next truck chosen while another computer holds the table past the wait: the truck's detail
+// (whether it has a driver's signature) waits in vain, and again as it is read once more after the
+// move. The list stands on the chosen truck and the user is told once, in words that say only the
+// details are missing; with the table free the next move reads them, nothing told.
+TEST_P(HeldPastTheWait, ARowChosenWhileHeldStandsAndIsToldOnceItsDetailsAreMissing)
+{
+    REQUIRE_READY();
+    module->GetConnection()->execSQL(
+        QStringLiteral("INSERT INTO vndrel30_truck (truck_id, description) VALUES ('SAND', 'Sand truck'), ('GRAVEL', 'Gravel truck'), "
+                       "('STONE', 'Stone truck')"));
+    ASSERT_NO_FATAL_FAILURE(showListOn(tile, QStringLiteral("TFrameEditorTruck"), "truck_id", QStringLiteral("GRAVEL"), view));
+    auto *editor = qobject_cast<TFrameEditor *>(tile.page);
+    Data::Dataset *rows = view->dataSet();
+    const auto standsOn = [&] { return rows->fieldByName(QStringLiteral("truck_id"))->asString(); };
+    told = answerer->texts().size();
+    {
+        const HeldTable held(GetParam(), *module->GetConnection(), file, QStringLiteral("vndrel30_truck"));
+        ASSERT_TRUE(held.held());
+        click(editor, Ui::DBNavigator::Button::Next);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !toldSince().isEmpty() && !ShownProgressBeside() && !SideWorkUnderWay(); }, 40000))
+            << "nothing was told";
+        EXPECT_EQ(toldSince(), QStringList{QString::fromLatin1(TDetailReadAgain::DetailsNotReadMessage)}) << toldSince().join(" | ").toStdString();
+        EXPECT_EQ(standsOn(), QStringLiteral("SAND"));
+        EXPECT_EQ(rows->recordCount(), 3);
+    }
+    told = answerer->texts().size();
+    click(editor, Ui::DBNavigator::Button::Next);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return standsOn() == QStringLiteral("STONE") && !ShownProgressBeside() && !SideWorkUnderWay(); }, 15000));
     EXPECT_EQ(toldSince(), QStringList{});
 }
 
