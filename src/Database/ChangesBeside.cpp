@@ -63,10 +63,29 @@ Result ApplyThrough(Data::Query &query, const QString &title, const QString &tex
     {
         const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
         const TApplyBeside beside(query, title, text, alongside);
-        result.applied = apply();
+        // What the module reads around its apply may meet the same hold as the store. Read before
+        // the store (a question it asks first), the change went nowhere, as a store held past the
+        // lock wait, and is told and kept as that one is. Read after it (the rows read again), the
+        // change is stored: only the list is behind, and it is told as that.
+        QString heldMessage;
+        QString heldCode;
+        const bool pendingBefore = query.updatesPending();
+        try {
+            result.applied = apply();
+        } catch (const Data::DbError &error) {
+            if (!query.connection() || !TLockWait::IsLockTimeout(error, query.connection()->rdbmsKind()))
+                throw;
+            if (pendingBefore && !query.updatesPending()) {
+                result.readAfterHeld = true;
+                return result;
+            }
+            result.applied = ApplyFailed;
+            heldMessage = error.message();
+            heldCode = error.nativeCode();
+        }
         cancelled = beside.Cancelled();
-        result.message = beside.FailedMessage().isEmpty() ? beside.RaisedMessage() : beside.FailedMessage();
-        result.code = beside.FailedCode();
+        result.message = !heldMessage.isEmpty() ? heldMessage : beside.FailedMessage().isEmpty() ? beside.RaisedMessage() : beside.FailedMessage();
+        result.code = !heldMessage.isEmpty() ? heldCode : beside.FailedCode();
     }
     return ended({&query}, result, cancelled, {});
 }

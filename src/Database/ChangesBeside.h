@@ -32,6 +32,9 @@ struct Result {
     // What the apply returned: 0 once stored, the refused rows, or ApplyFailed when it was given
     // up outside a row (the message says why).
     int applied = 0;
+    // Stored, but what the module read after the store (the list read again, the row read back)
+    // waited in vain for another computer's lock: the list does not show the change yet.
+    bool readAfterHeld = false;
 };
 
 // `beforeRefusal` runs before the changes are dropped for a failure that is not a Cancel (it may

@@ -23,6 +23,9 @@ bool TDMRowsBeside::StoreChangeTellingOnce(Data::Query &query, bool deleting, co
         deleting ? QStringLiteral("Deleting the record...") : QStringLiteral("Saving the record..."), apply, alongside);
     switch (result.outcome) {
     case ChangesBeside::Outcome::Stored:
+        if (result.readAfterHeld)
+            Ui::MessageDlg(QString::fromLatin1(deleting ? DeletedListBehindMessage : StoredListBehindMessage), Ui::MsgDlgType::Information,
+                           Ui::mbOK);
         return true;
     case ChangesBeside::Outcome::Cancelled:
         notStored(query, deleting);
@@ -37,8 +40,11 @@ bool TDMRowsBeside::StoreChangeTellingOnce(Data::Query &query, bool deleting, co
     // A refused row is told by the reconcile handler, in the form's words. The database gave the
     // apply up outside a row (the connection lost): no reconcile handler hears it, so it is told
     // here, and the change is not left pending behind the user's back.
-    if (result.applied != ApplyFailed)
+    if (result.applied != ApplyFailed) {
+        if (deleting)
+            backOnTheRowNotDeleted(query);
         return false;
+    }
     if (query.isActive())
         query.cancelUpdates();
     notStored(query, deleting);
@@ -64,6 +70,16 @@ bool TDMRowsBeside::ToldByTheStore(const Data::Query &query, const Data::DbError
 void TDMRowsBeside::notStored(Data::Query &query, bool deleting)
 {
     // A delete that was not stored leaves the row back as it is stored.
-    if (!deleting)
+    if (deleting)
+        backOnTheRowNotDeleted(query);
+    else
         emit PostNotStored(&query);
+}
+
+void TDMRowsBeside::backOnTheRowNotDeleted(Data::Query &query)
+{
+    // The delete moved the list on to the next row; a second Delete there would ask about a row
+    // the user never chose.
+    if (query.isActive() && query.state() == Data::DatasetState::Browse && query.bookmarkValid(FDeletedRow))
+        query.gotoBookmark(FDeletedRow);
 }

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "Database/ChangesBeside.h"
+#include "Platform/Data/Dataset/Dataset.h"
 
 struct TSideWork;
 
@@ -30,6 +31,14 @@ public:
     static constexpr const char *DeleteInUseMessage =
         "The record could not be deleted: another computer is using it (a record being changed, or a report that is still running). "
         "Nothing was deleted. Try again once it is done.";
+    // What the user reads when the change went in but what the screen reads after it (the list
+    // again, the record's own lists) waited in vain for another computer's lock.
+    static constexpr const char *StoredListBehindMessage =
+        "The record was saved. What the screen shows with it could not be read again just now: another computer is using it. "
+        "It shows in full once the record is chosen again.";
+    static constexpr const char *DeletedListBehindMessage =
+        "The record was deleted. The list could not be read again just now: another computer is using it. "
+        "It shows the change once it is read again.";
 
 signals:
     // A post of the dataset was not stored and nothing of it is left pending: an editor opens the
@@ -53,10 +62,15 @@ protected:
     // Whether the reconcile handler leaves the refusal to the store: a row held past the lock
     // wait while its change went in beside the window is told by the store, once.
     bool ToldByTheStore(const Data::Query &query, const Data::DbError &error) const;
+    // The row the user is about to delete (the dataset's beforeDelete): a delete that is not
+    // stored leaves the list standing on it again, not on the row the delete moved to.
+    void DeleteComing(const Data::Dataset &dataset) { FDeletedRow = dataset.bookmark(); }
 
 private:
     void notStored(Data::Query &query, bool deleting);
+    void backOnTheRowNotDeleted(Data::Query &query);
 
     // A change is on its way beside the window: its lock wait is told by the store, once.
     bool FStoringBeside = false;
+    Data::Bookmark FDeletedRow;
 };

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "Database/DetailReadAgain.h"
+#include "Database/Helpers/LockWait.h"
 #include "Database/ReadsAhead.h"
 #include "Database/RowsReadAlong.h"
 #include "Database/SideSessionWork.h"
@@ -94,12 +96,26 @@ void InstallDetailReadsBesideTheWindow()
     Data::SetDetailReader([](Data::Query &detail, const std::function<void(Data::Dataset &)> &take) {
         if (!detail.connection() || !ReadsGoBeside(*detail.connection()))
             return false;
+        const bool station = detail.property(NoProgressWindowMark).toBool();
+        // Left empty: read again once the action is over.
+        if (!station && TDetailReadAgain::Owed(detail))
+            return true;
         TRowsReadAlong read(detail);
-        const int showAfterMs = detail.property(NoProgressWindowMark).toBool() ? TApplyBeside::NoProgressWindow : 500;
-        if (ReadBesideTheWindow(*detail.connection(), QStringLiteral("Reading"), QStringLiteral("Reading the details of the chosen row..."),
-                                read.Reading(), showAfterMs)
-            && read.Rows())
-            take(*read.Rows());
+        const int showAfterMs = station ? TApplyBeside::NoProgressWindow : 500;
+        try {
+            if (ReadBesideTheWindow(*detail.connection(), QStringLiteral("Reading"), QStringLiteral("Reading the details of the chosen row..."),
+                                    read.Reading(), showAfterMs)
+                && read.Rows())
+                take(*read.Rows());
+        } catch (const Data::DbError &error) {
+            // The master moved as the user asked (a row deleted, a row picked): its details waiting
+            // in vain for another computer's lock must not undo that move nor stop what follows it
+            // (the delete's store). The details stay empty until they are read again once the
+            // action is over; a station, where nobody reads a message, tells it its own way.
+            if (station || !TLockWait::IsLockTimeout(error, detail.connection()->rdbmsKind()))
+                throw;
+            TDetailReadAgain::Owe(detail);
+        }
         return true;
     });
 }

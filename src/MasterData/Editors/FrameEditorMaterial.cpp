@@ -156,6 +156,9 @@ void TFrameEditorMaterial::ActionFileSaveExecute()
         if (Data::Dataset *rows = view->dataSet();
             rows && (rows->state() == Data::DatasetState::Edit || rows->state() == Data::DatasetState::Insert))
             view->navigator()->clickButton(Ui::DBNavigator::Button::Post);
-    if (DMLookupTables)
+    // The sources change only with a material stored; one not stored (another computer holds the
+    // table) is open again as typed, and reading the sources now would meet the same hold.
+    const Data::Dataset *material = BoundDataSet();
+    if (DMLookupTables && material && material->state() == Data::DatasetState::Browse && !material->updatesPending())
         DMLookupTables->LoadSources();
 }

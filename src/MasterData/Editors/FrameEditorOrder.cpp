@@ -831,7 +831,8 @@ void TFrameEditorOrder::ActionFileSaveExecute()
     Data::Dataset *dataset = DataSource1->dataSet();
     if (dataset && (dataset->state() == Data::DatasetState::Edit || dataset->state() == Data::DatasetState::Insert))
         dataset->post();
-    if (DMLookupTables)
+    // Only an order stored changes the sources; one not stored is open again as typed.
+    if (DMLookupTables && dataset && dataset->state() == Data::DatasetState::Browse && !dataset->updatesPending())
         DMLookupTables->LoadSources();
 }
 

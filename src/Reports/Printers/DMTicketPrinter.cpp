@@ -131,6 +131,7 @@ void TDMTicketPrinter::createComponents()
     connect(QueryTicketPrinter, &Data::Dataset::afterInsert, this, &TDMTicketPrinter::QueryTicketPrinterAfterInsert);
     connect(QueryTicketPrinter, &Data::Dataset::beforePost, this, &TDMTicketPrinter::QueryTicketPrinterBeforePost);
     connect(QueryTicketPrinter, &Data::Dataset::afterPost, this, &TDMTicketPrinter::QueryTicketPrinterAfterPost);
+    connect(QueryTicketPrinter, &Data::Dataset::beforeDelete, this, [this](Data::Dataset *dataset) { DeleteComing(*dataset); });
     connect(QueryTicketPrinter, &Data::Dataset::afterDelete, this, &TDMTicketPrinter::QueryTicketPrinterAfterDelete);
     connect(QueryTicketPrinter, &Data::Dataset::afterRefresh, this, &TDMTicketPrinter::QueryTicketPrinterAfterRefresh);
     connect(QueryTicketPrinter, &Data::Dataset::reconcileError, this, &TDMTicketPrinter::QueryTicketNumberReconcileError);

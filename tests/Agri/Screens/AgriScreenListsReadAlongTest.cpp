@@ -148,7 +148,7 @@ TEST_P(AgriScreenListsReadAlong, WeighInWeighOutAndOnePassWhileTheirTableIsTaken
 // Tare stores the scale's weight on the truck while another computer takes the truck table over
 // and over: the truck's row, the truck list read again after it and the weighed-in list's vehicles
 // all go beside the window, nothing is told and both lists show the new tare. Taken past the lock
-// wait, the store is told once and nothing is stored; with the table free the next Tare stores.
+// wait, what is told matches what was stored; with the table free the next Tare stores.
 TEST_P(AgriScreenListsReadAlong, TareStoresTheTrucksTareWhileItsTableIsTakenOverAndOver)
 {
     db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, manual_tare) VALUES ('T5', 'TRUCK', 11000, 0)");
@@ -177,31 +177,55 @@ TEST_P(AgriScreenListsReadAlong, TareStoresTheTrucksTareWhileItsTableIsTakenOver
     EXPECT_EQ(textsSince(before), QStringList{});
     EXPECT_EQ(storedTare(), 14500);
 
-    ASSERT_NO_FATAL_FAILURE(scaleShows(15200));
-    before = answerer->texts().size();
-    {
-        // Held longer than the program's lock wait.
-        TableTakenByAnotherComputer taking(*db(), QStringLiteral("vndrel30_truck"), 12000);
+    // Held past the program's lock wait, what is told matches what was stored. Held past two waits
+    // (the truck's details, read as the truck is found for the tare, then the store), nothing is
+    // stored and the store's refusal is told once. Held past one wait only, the store may go in
+    // once the hold ends: then no word says it was not stored or to try again.
+    const QStringList notStoredWords{QString::fromLatin1(TDMReferenceTable::RowInUseMessage), QString::fromLatin1(Data::DbError::LockedMessage)};
+    struct Hold {
+        const char *what;
+        int holdMs;
+        int scale;
+        bool mayStore;
+    };
+    const Hold holds[] = {{"held past two waits", 30000, 15200, false}, {"held past one wait", 12000, 15600, true}};
+    for (const Hold &hold : holds) {
+        SCOPED_TRACE(hold.what);
+        const int tareBefore = storedTare();
+        ASSERT_NO_FATAL_FAILURE(scaleShows(hold.scale));
+        before = answerer->texts().size();
+        TableTakenByAnotherComputer taking(*db(), QStringLiteral("vndrel30_truck"), hold.holdMs);
         ASSERT_TRUE(QTest::qWaitFor([&] { return taking.took(); }, 5000));
         WindowAnswers answers;
         ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
         WindowAnswers::longestStallMs();
         tare();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !textsSince(before).isEmpty() && !ShownProgressBeside(); }, 15000)) << "nothing was told";
+        const auto ended = [&] { return (!textsSince(before).isEmpty() || listedTare(trucks) == hold.scale) && !ShownProgressBeside(); };
+        ASSERT_TRUE(QTest::qWaitFor(ended, 40000)) << "nothing was told and nothing stored";
         EXPECT_LT(WindowAnswers::longestStallMs(), 1000) << "the window did not answer while the table was taken";
-        // The truck's row read as the tare goes to the ticket meets the hold first, or the store
-        // does: either way once, in plain words.
-        const QStringList told = textsSince(before);
-        const QStringList plainWords{QString::fromLatin1(TDMReferenceTable::RowInUseMessage), QString::fromLatin1(Data::DbError::LockedMessage)};
-        EXPECT_TRUE(told.size() == 1 && plainWords.contains(told.value(0))) << told.join(" | ").toStdString();
         EXPECT_FALSE(trucks->updatesPending()) << "a change left pending goes in behind the operator's back";
+        // The details owed a read are read again once the tare is over; let that end too.
+        taking.letGo();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !ShownProgressBeside(); }, 15000));
+        const QStringList told = textsSince(before);
+        const bool storedNow = storedTare() == hold.scale;
+        if (storedNow) {
+            EXPECT_TRUE(hold.mayStore) << "stored while taken";
+            for (const QString &words : notStoredWords)
+                EXPECT_FALSE(told.contains(words)) << "the stored tare was told as not stored: " << told.join(" | ").toStdString();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return listedTare(trucks) == hold.scale && listedTare(weighedInTrucks) == hold.scale; }, 15000))
+                << "the lists show " << listedTare(trucks) << " and " << listedTare(weighedInTrucks);
+        } else {
+            EXPECT_EQ(storedTare(), tareBefore);
+            EXPECT_TRUE(told.size() == 1 && notStoredWords.contains(told.value(0))) << told.join(" | ").toStdString();
+        }
     }
-    EXPECT_EQ(storedTare(), 14500) << "stored while taken";
     before = answerer->texts().size();
+    ASSERT_NO_FATAL_FAILURE(scaleShows(16000));
     tare();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return listedTare(trucks) == 15200 && listedTare(weighedInTrucks) == 15200 && !ShownProgressBeside(); }, 15000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return listedTare(trucks) == 16000 && listedTare(weighedInTrucks) == 16000 && !ShownProgressBeside(); }, 15000))
         << "the lists show " << listedTare(trucks) << " and " << listedTare(weighedInTrucks);
-    EXPECT_EQ(storedTare(), 15200);
+    EXPECT_EQ(storedTare(), 16000);
     EXPECT_EQ(textsSince(before), QStringList{});
 }
 

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFocusEvent>
 #include <QHBoxLayout>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
@@ -317,6 +318,9 @@ void TFrameEditor::CommitFocusedEditor()
     QWidget *focused = QApplication::focusWidget();
     if (!focused || !isAncestorOf(focused))
         return;
+    // A box with a list to pick from holds the focus itself, its text in the line inside it.
+    if (auto *combo = qobject_cast<QComboBox *>(focused); combo && combo->lineEdit())
+        focused = combo->lineEdit();
     if (auto *edit = qobject_cast<QLineEdit *>(focused))
         emit edit->editingFinished();
 }

@@ -119,6 +119,7 @@ TDMReferenceTable::TList &TDMReferenceTable::AddList(const QString &queryName, c
     TableDisplayNames << displayName;
     connect(entry.Query, &Data::Dataset::afterOpen, this, [this, &entry] { ListAfterOpen(entry); });
     connect(entry.Query, &Data::Dataset::afterPost, this, [this, &entry] { applyTellingOnce(entry, [this, &entry] { ListAfterPost(entry); }, false); });
+    connect(entry.Query, &Data::Dataset::beforeDelete, this, [this](Data::Dataset *dataset) { DeleteComing(*dataset); });
     connect(entry.Query, &Data::Dataset::afterDelete, this, [this, &entry] { applyTellingOnce(entry, [this, &entry] { ListAfterDelete(entry); }, true); });
     connect(entry.Query, &Data::Dataset::afterRefresh, this, [this, &entry] { ListAfterRefresh(entry); });
     connect(entry.Query, &Data::Dataset::reconcileError, this,

@@ -1,0 +1,315 @@
+// A record editor's change while another computer holds its table past the site's lock wait (on
+// SQLite the whole file, held by a second program). A truck deleted: the truck's detail lists, read
+// for the row the list moves to, wait in vain as the delete's own store does; the delete is told
+// once, by its own words, the list keeps showing its rows, and once the table is free the same
+// Delete goes in. A new record saved: told once, every field typed is there again to be saved,
+// and the next Save stores them all.
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <memory>
+
+#include "EditorFixture.h"
+#include "MasterData/Editors/Base/FrameEditor.h"
+#include "MasterData/Modules/Support/DMReferenceTable.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Settings/Store/FDConnectionSettings.h"
+#include "support/Operator/ProgressBeside.h"
+#include "support/SqliteFileLock.h"
+#include "support/TableTaken.h"
+#include "Database/DetailReadAgain.h"
+#include "Database/SideSessionWork.h"
+#include "Platform/Data/Dataset/DataError.h"
+
+namespace {
+
+// Another computer's hold on the editor's table while it lives: on SQLite the whole file.
+class HeldTable {
+public:
+    HeldTable(TestEngine engine, Data::Connection &mine, const QString &file, const QString &table)
+    {
+        if (engine == TestEngine::SQLite) {
+            m_file = std::make_unique<SqliteFileLock>(file);
+            m_held = m_file->held();
+            return;
+        }
+        // Held longer than any two waits of one action (the details' read, then the store).
+        m_table = std::make_unique<TableTakenByAnotherComputer>(mine, table, 45000);
+        m_held = QTest::qWaitFor([&] { return m_table->took(); }, 5000);
+    }
+    bool held() const { return m_held; }
+
+private:
+    std::unique_ptr<SqliteFileLock> m_file;
+    std::unique_ptr<TableTakenByAnotherComputer> m_table;
+    bool m_held = false;
+};
+
+class HeldPastTheWait : public EditorFixture {
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        if (!ready)
+            return;
+        editDataSource([&](TFDConnectionSettings &settings) {
+            settings.ODBCAdvanced += SiteLockWait(GetParam());
+            file = settings.DatabaseFile;
+        });
+        restart();
+    }
+    void TearDown() override
+    {
+        if (tile.page)
+            leaveTile(tile);
+        EditorFixture::TearDown();
+    }
+    QStringList toldSince() const
+    {
+        QStringList words = answerer->texts().mid(told);
+        words.removeAll(QStringLiteral("Delete record?"));
+        return words;
+    }
+    int storedTrucks(const QString &id)
+    {
+        return scalar(module->GetConnection(), QStringLiteral("SELECT COUNT(*) FROM vndrel30_truck WHERE truck_id = '%1'").arg(id)).toInt();
+    }
+    void deleteTruck() { qobject_cast<TFrameEditor *>(tile.page)->ActionFileDelete->trigger(); }
+
+    QString file;
+    OpenTile tile;
+    Ui::GridTableView *view = nullptr;
+    qsizetype told = 0;
+};
+
+TEST_P(HeldPastTheWait, DeleteHeldPastTheWaitIsToldOnceTheListWholeAndTheNextTryStores)
+{
+    REQUIRE_READY();
+    module->GetConnection()->execSQL(
+        QStringLiteral("INSERT INTO vndrel30_truck (truck_id, description) VALUES ('SAND', 'Sand truck'), ('GRAVEL', 'Gravel truck'), "
+                       "('STONE', 'Stone truck')"));
+    ASSERT_NO_FATAL_FAILURE(showListOn(tile, QStringLiteral("TFrameEditorTruck"), "truck_id", QStringLiteral("GRAVEL"), view));
+    Data::Dataset *rows = view->dataSet();
+    told = answerer->texts().size();
+    {
+        const HeldTable held(GetParam(), *module->GetConnection(), file, QStringLiteral("vndrel30_truck"));
+        ASSERT_TRUE(held.held());
+        deleteTruck();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !toldSince().isEmpty() && !ShownProgressBeside(); }, 40000)) << "nothing was told";
+        // A tell of the detail's wait would come once the delete is over: give it the time.
+        QTest::qWait(500);
+        EXPECT_EQ(toldSince(), QStringList{QString::fromLatin1(TDMReferenceTable::DeleteInUseMessage)}) << toldSince().join(" | ").toStdString();
+        EXPECT_FALSE(rows->updatesPending()) << "a delete left pending goes in behind the clerk's back";
+        EXPECT_TRUE(rows->isActive());
+        EXPECT_EQ(rows->recordCount(), 3) << "the list does not show its rows";
+        // A second Delete straight away asks about the same truck, not the one the list moved to.
+        EXPECT_EQ(rows->fieldByName(QStringLiteral("truck_id"))->asString(), QStringLiteral("GRAVEL"));
+        EXPECT_TRUE(rows->locate(QStringLiteral("truck_id"), QStringLiteral("GRAVEL"))) << "the truck not deleted left the list";
+    }
+    EXPECT_EQ(storedTrucks(QStringLiteral("GRAVEL")), 1) << "deleted while held";
+    // The table free: Delete again on the same truck goes in, nothing told.
+    told = answerer->texts().size();
+    ASSERT_TRUE(rows->locate(QStringLiteral("truck_id"), QStringLiteral("GRAVEL")));
+    deleteTruck();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return storedTrucks(QStringLiteral("GRAVEL")) == 0 && !ShownProgressBeside(); }, 15000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rows->recordCount() == 2; }, 5000)) << rows->recordCount();
+    EXPECT_TRUE(rows->locate(QStringLiteral("truck_id"), QStringLiteral("SAND")));
+    EXPECT_EQ(toldSince(), QStringList{});
+}
+
+// The next truck chosen while another computer holds the table past the wait: the truck's detail
+// (whether it has a driver's signature) waits in vain, and again as it is read once more after the
+// move. The list stands on the chosen truck and the user is told once, in words that say only the
+// details are missing; with the table free the next move reads them, nothing told.
+TEST_P(HeldPastTheWait, ARowChosenWhileHeldStandsAndIsToldOnceItsDetailsAreMissing)
+{
+    REQUIRE_READY();
+    module->GetConnection()->execSQL(
+        QStringLiteral("INSERT INTO vndrel30_truck (truck_id, description) VALUES ('SAND', 'Sand truck'), ('GRAVEL', 'Gravel truck'), "
+                       "('STONE', 'Stone truck')"));
+    ASSERT_NO_FATAL_FAILURE(showListOn(tile, QStringLiteral("TFrameEditorTruck"), "truck_id", QStringLiteral("GRAVEL"), view));
+    auto *editor = qobject_cast<TFrameEditor *>(tile.page);
+    Data::Dataset *rows = view->dataSet();
+    const auto standsOn = [&] { return rows->fieldByName(QStringLiteral("truck_id"))->asString(); };
+    told = answerer->texts().size();
+    {
+        const HeldTable held(GetParam(), *module->GetConnection(), file, QStringLiteral("vndrel30_truck"));
+        ASSERT_TRUE(held.held());
+        click(editor, Ui::DBNavigator::Button::Next);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !toldSince().isEmpty() && !ShownProgressBeside() && !SideWorkUnderWay(); }, 40000))
+            << "nothing was told";
+        EXPECT_EQ(toldSince(), QStringList{QString::fromLatin1(TDetailReadAgain::DetailsNotReadMessage)}) << toldSince().join(" | ").toStdString();
+        EXPECT_EQ(standsOn(), QStringLiteral("SAND"));
+        EXPECT_EQ(rows->recordCount(), 3);
+    }
+    told = answerer->texts().size();
+    click(editor, Ui::DBNavigator::Button::Next);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return standsOn() == QStringLiteral("STONE") && !ShownProgressBeside() && !SideWorkUnderWay(); }, 15000));
+    EXPECT_EQ(toldSince(), QStringList{});
+}
+
+// A new record typed into the editor's fields, key by key: its code and its description (a box
+// with a pick list of the descriptions stored) or name.
+struct NewRecord {
+    const char *tile;
+    const char *table;
+    const char *codeColumn;
+    const char *codeBox;
+    const char *textColumn;
+    const char *textBox;
+};
+
+const NewRecord NewRecords[] = {
+    {"TFrameEditorTruck", "vndrel30_truck", "truck_id", "cxDBTextEditTruckID", "description", "cxDBLookupComboBoxDescription"},
+    {"TFrameEditorMaterial", "vndrel30_material", "material_code", "cxDBTextEditMaterialCode", "description", "cxDBLookupComboBoxDescription"},
+    {"TFrameEditorCustomer", "vndrel30_customer", "customer_id", "cxDBTextEditCustomerID", "name", "cxDBTextEditName"},
+};
+
+QLineEdit *lineOf(QWidget *page, const char *name)
+{
+    QWidget *box = page->findChild<QWidget *>(QLatin1String(name));
+    if (auto *combo = qobject_cast<QComboBox *>(box))
+        return combo->lineEdit();
+    return qobject_cast<QLineEdit *>(box);
+}
+
+TEST_P(HeldPastTheWait, NewRecordRefusedKeepsEveryFieldTypedAndTheNextSaveStoresThem)
+{
+    REQUIRE_READY();
+    // Save pressed after leaving the last box typed into, and with the focus still in it.
+    for (const bool focusLeft : {true, false})
+    for (const NewRecord &record : NewRecords) {
+        SCOPED_TRACE(record.tile);
+        SCOPED_TRACE(focusLeft ? "the box left before Save" : "the focus still in the box");
+        module->GetConnection()->execSQL(QStringLiteral("DELETE FROM %1").arg(QLatin1String(record.table)));
+        module->GetConnection()->execSQL(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES ('SAND', 'Sand')")
+                                             .arg(QLatin1String(record.table), QLatin1String(record.codeColumn), QLatin1String(record.textColumn)));
+        ASSERT_NO_FATAL_FAILURE(showListOn(tile, QLatin1String(record.tile), record.codeColumn, QStringLiteral("SAND"), view));
+        auto *editor = qobject_cast<TFrameEditor *>(tile.page);
+        Data::Dataset *rows = view->dataSet();
+        const auto shown = [&](const char *column) { return rows->fieldByName(QLatin1String(column))->asString(); };
+        const auto stored = [&] {
+            return scalar(module->GetConnection(), QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 'GRAVEL'")
+                                                       .arg(QLatin1String(record.textColumn), QLatin1String(record.table), QLatin1String(record.codeColumn)))
+                .toString();
+        };
+        editor->ActionFileNew->trigger();
+        ASSERT_TRUE(rows->isEditing());
+        QLineEdit *code = lineOf(tile.page, record.codeBox);
+        QLineEdit *text = lineOf(tile.page, record.textBox);
+        ASSERT_TRUE(code && text);
+        type(code, QStringLiteral("GRAVEL"));
+        if (focusLeft) {
+            type(text, QStringLiteral("Gravel hauler"));
+        } else {
+            // Typed as a user types: into the box that has the focus of the active window.
+            ASSERT_TRUE(showActive(tile.page));
+            text->setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == text || QApplication::focusWidget() == text->parentWidget(); }, 5000))
+                << "the box did not take the focus";
+            QTest::keyClicks(text, QStringLiteral("Gravel hauler"));
+        }
+        told = answerer->texts().size();
+        {
+            const HeldTable held(GetParam(), *module->GetConnection(), file, QLatin1String(record.table));
+            ASSERT_TRUE(held.held());
+            editor->ActionFileSave->trigger();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !toldSince().isEmpty() && !ShownProgressBeside(); }, 40000)) << "nothing was told";
+            QTest::qWait(500);
+            EXPECT_EQ(toldSince(), QStringList{QString::fromLatin1(TDMReferenceTable::RowInUseMessage)}) << toldSince().join(" | ").toStdString();
+            EXPECT_FALSE(rows->updatesPending()) << "a change left pending goes in behind the clerk's back";
+            EXPECT_TRUE(rows->isEditing()) << "the typed record is not open to be saved again";
+            EXPECT_EQ(shown(record.codeColumn), QStringLiteral("GRAVEL"));
+            EXPECT_EQ(shown(record.textColumn), QStringLiteral("Gravel hauler"));
+            EXPECT_EQ(code->text(), QStringLiteral("GRAVEL"));
+            EXPECT_EQ(text->text(), QStringLiteral("Gravel hauler"));
+        }
+        EXPECT_EQ(stored(), QString()) << "stored while held";
+        told = answerer->texts().size();
+        editor->ActionFileSave->trigger();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return stored() == QStringLiteral("Gravel hauler") && !ShownProgressBeside(); }, 15000))
+            << "stored: \"" << stored().toStdString() << "\"";
+        EXPECT_EQ(toldSince(), QStringList{});
+        leaveTile(tile);
+    }
+}
+
+// Save pressed with the focus still in the last box typed into, key by key: what it holds is
+// stored with the rest, also where that box has a list to pick from.
+TEST_P(HeldPastTheWait, SaveTakesTheTextOfTheBoxStillTypedIn)
+{
+    REQUIRE_READY();
+    for (const NewRecord &record : NewRecords) {
+        SCOPED_TRACE(record.tile);
+        tile = openTile(QLatin1String(record.tile));
+        auto *editor = qobject_cast<TFrameEditor *>(tile.page);
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(showActive(tile.page));
+        editor->ActionFileNew->trigger();
+        QLineEdit *code = lineOf(tile.page, record.codeBox);
+        QLineEdit *text = lineOf(tile.page, record.textBox);
+        ASSERT_TRUE(code && text);
+        type(code, QStringLiteral("GRAVEL"));
+        text->setFocus();
+        QTest::keyClicks(text, QStringLiteral("Gravel hauler"));
+        editor->ActionFileSave->trigger();
+        const auto stored = [&] {
+            return scalar(module->GetConnection(), QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 'GRAVEL'")
+                                                       .arg(QLatin1String(record.textColumn), QLatin1String(record.table), QLatin1String(record.codeColumn)))
+                .toString();
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return stored() == QStringLiteral("Gravel hauler") && !ShownProgressBeside(); }, 15000))
+            << "stored: \"" << stored().toStdString() << "\"";
+        leaveTile(tile);
+    }
+}
+
+// A new material saved while another computer holds only the table of its containers, read as the
+// saved material opens again: the material is stored, and nothing told says it was not saved or to
+// try again. (On SQLite a hold is the whole file: the store itself waits, as above.)
+using StoredWhileADetailIsHeld = HeldPastTheWait;
+
+TEST_P(StoredWhileADetailIsHeld, TheMaterialIsStoredAndNotToldAsNotSaved)
+{
+    REQUIRE_READY();
+    tile = openTile(QStringLiteral("TFrameEditorMaterial"));
+    auto *editor = qobject_cast<TFrameEditor *>(tile.page);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(showActive(tile.page));
+    editor->ActionFileNew->trigger();
+    QLineEdit *code = lineOf(tile.page, "cxDBTextEditMaterialCode");
+    QLineEdit *text = lineOf(tile.page, "cxDBLookupComboBoxDescription");
+    ASSERT_TRUE(code && text);
+    type(code, QStringLiteral("GRAVEL"));
+    type(text, QStringLiteral("Gravel hauler"));
+    const auto stored = [&] {
+        return scalar(module->GetConnection(), QStringLiteral("SELECT description FROM vndrel30_material WHERE material_code = 'GRAVEL'")).toString();
+    };
+    told = answerer->texts().size();
+    {
+        const HeldTable held(GetParam(), *module->GetConnection(), file, QStringLiteral("vndrel30_material_container"));
+        ASSERT_TRUE(held.held());
+        editor->ActionFileSave->trigger();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return stored() == QStringLiteral("Gravel hauler") && !ShownProgressBeside(); }, 40000))
+            << "stored: \"" << stored().toStdString() << "\"";
+        // What follows the store (the containers read for the saved material) may still be waiting.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !ShownProgressBeside() && !SideWorkUnderWay(); }, 40000));
+        Data::Dataset *material = editor->GetFrameQGrid()->cxGridFrameQGridDBTableView1->dataSet();
+        ASSERT_NE(material, nullptr);
+        EXPECT_FALSE(material->updatesPending()) << "a stored change is still pending";
+        EXPECT_FALSE(material->isEditing()) << "the stored material is open again as not saved";
+        for (const char *notSaved : {TDMReferenceTable::RowInUseMessage, Data::DbError::LockedMessage})
+            EXPECT_FALSE(toldSince().contains(QString::fromLatin1(notSaved))) << toldSince().join(" | ").toStdString();
+        // Told once that the record is saved and only the list is behind.
+        EXPECT_EQ(toldSince(), QStringList{QString::fromLatin1(TDMReferenceTable::StoredListBehindMessage)}) << toldSince().join(" | ").toStdString();
+    }
+    leaveTile(tile);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, StoredWhileADetailIsHeld, testing::Values(TestEngine::PostgreSQL, TestEngine::MariaDB), EngineName);
+
+INSTANTIATE_TEST_SUITE_P(Engines, HeldPastTheWait, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL, TestEngine::MariaDB),
+                         EngineName);
+
+} // namespace
