@@ -1,5 +1,5 @@
 #include "Agri/Data/DMTicketsAgri.h"
-#include "Database/ListsReadBeside.h"
+#include "Database/FirstListReads.h"
 #include "Database/RowRefusalTold.h"
 #include "Agri/Data/MoistureGrade.h"
 
@@ -361,7 +361,7 @@ void TDMTicketsAgri::QueryTicketAfterOpen(Data::Dataset *dataset)
     }
     copyRegisterPrintSettings();
     // Beside the window: it reads the ticket table, which another computer may hold.
-    OpenBesideTheWindow(*QueryWeighedBy, QStringLiteral("Reading who weighed the tickets..."));
+    TFirstListReads().Open(*QueryWeighedBy, QStringLiteral("Reading who weighed the tickets..."));
     // Whatever writes a grade (grid, inspector, import) meets the same refusals.
     MoistureGrade::GuardFields(dataset, [this] { return ticketDryingTable(); });
 }

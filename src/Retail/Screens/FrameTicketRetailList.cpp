@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "Database/FirstListReads.h"
 #include "Database/DMDatabase.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Devices/Scale/DMScale.h"
@@ -90,9 +91,11 @@ void TFrameTicketRetail::reloadList(const std::function<void()> &setClause)
         setClause();
         if (inbound->macroByName(QStringLiteral("table_name")).isEmpty())
             inbound->macroByName(QStringLiteral("table_name")).setAsIdentifier(FDMTicketsRetail->TableName);
-        inbound->open();
+        // A table another computer holds is told once; the list is read again when asked for.
+        TFirstListReads reads;
+        reads.Open(*inbound, QStringLiteral("Reading the sales..."));
         if (!FDMTicketsRetail->QueryTicketItem->isActive())
-            FDMTicketsRetail->QueryTicketItem->open();
+            reads.Open(*FDMTicketsRetail->QueryTicketItem, QStringLiteral("Reading the sales' items..."));
     } catch (...) {
         restore();
         throw;
