@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Data/Dataset/Field.h"
+#include "Database/FirstListReads.h"
 #include "Database/Helpers/LockWait.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Settings/Store/FDConnectionSettings.h"
@@ -422,5 +423,57 @@ TEST_P(WeighingOnATableTaken, IsToldAfterTheLockWaitAndFreedTheSameButtonStoresO
 INSTANTIATE_TEST_SUITE_P(Engines, WeighingOnATableTaken,
                          testing::Combine(testing::Values(TicketEngine::PostgreSQL, TicketEngine::MariaDB), testing::Values(Weighing::In, Weighing::OnePass)),
                          heldCaseName);
+
+// The weighing screen opened (as its tile opens it, one opening) while another computer holds the
+// ticket table that its weighed-in list, the day's tickets and the ticket it makes ready all read:
+// the window answers, the operator is told once and the screen opens without the lists; once the
+// table is free a truck weighs in, and the weighed-in list then holds its ticket.
+class ScreenOpenedOnTheTicketsTaken : public TicketScreenFixture, public testing::WithParamInterface<TicketEngine> {};
+
+TEST_P(ScreenOpenedOnTheTicketsTaken, IsToldOnceTheWindowAnswersAndOnceFreeATruckWeighsInAndIsListed)
+{
+    if (!(GetParam() == TicketEngine::PostgreSQL ? TestEnvironment::postgres() : TestEnvironment::mariadb()))
+        VENDREL_SERVER_NOT_AVAILABLE("");
+    QWidget office;
+    ASSERT_NO_FATAL_FAILURE(ShowOfficeWindow(office));
+    WindowAnswers answers;
+    ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
+    std::unique_ptr<Data::Connection> other;
+    const qsizetype before = answerer->texts().size();
+    qint64 stalledMs = -1;
+    {
+        const TFirstListReads::ScreenOpening opening;
+        makeScreen(GetParam(), {}, [&] {
+            other = OpenSecondSession(*db());
+            TableTakenByAnotherComputer::takeOver(*other, QStringLiteral("shipment_ticket"));
+            WindowAnswers::longestStallMs();
+        });
+        stalledMs = WindowAnswers::longestStallMs();
+    }
+    ASSERT_NE(other, nullptr);
+    TableTakenByAnotherComputer::giveBack(*other);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_LT(stalledMs, 1000) << "the window did not answer while the screen waited for the ticket table";
+    EXPECT_EQ(answerer->texts().mid(before).count(QString::fromLatin1(Data::DbError::LockedMessage)), 1) << answerer->texts().mid(before).join(" | ").toStdString();
+    const qsizetype told = answerer->texts().size();
+    Data::Query *inbound = screen->DataModule()->QueryTicketInbound;
+    EXPECT_FALSE(inbound->isActive()) << "a weighed-in list was shown that could not be read";
+
+    db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, allowed, allow_overloads) VALUES ('T1', 'TRUCK', 0, 90000, 1)");
+    screen->DataModule()->DMTruck->QueryTruck->refresh();
+    screen->resize(1366, 768);
+    screen->show();
+    weigh(14000);
+    chooseTruck(QStringLiteral("T1"), 0);
+    screen->cxButtonWeighIn->click();
+    ASSERT_EQ(db()->execSQLScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")).toInt(), 1)
+        << answerer->texts().mid(before).join(" | ").toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inbound->isActive(); }, 10000)) << "the weighed-in list was not read after the weigh-in";
+    EXPECT_TRUE(inbound->locate(QStringLiteral("truck_id"), QStringLiteral("T1"))) << inbound->recordCount() << " weighed-in tickets listed";
+    EXPECT_EQ(answerer->texts().size(), told) << answerer->texts().mid(told).join(" | ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ScreenOpenedOnTheTicketsTaken, testing::Values(TicketEngine::PostgreSQL, TicketEngine::MariaDB),
+                         ticketEngineName);
 
 } // namespace
