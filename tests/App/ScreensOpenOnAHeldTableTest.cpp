@@ -22,6 +22,7 @@
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "support/Operator/Alerts.h"
+#include "support/Operator/ScreenPicture.h"
 #include "support/TableTaken.h"
 
 namespace {
@@ -110,6 +111,8 @@ TEST_P(ScreenOpenedOnAHeldTable, OpensToldOnceWhileTheWindowAnswersAndComingBack
     TableTakenByAnotherComputer::takeOver(*other, table);
     const qsizetype before = answers->texts().size();
     const qsizetype alertsBefore = ShownAlertTexts().size();
+    const QString picture = QStringLiteral("%1-%2").arg(QLatin1String(screen().name), QString::fromStdString(ProgramOnAnEngine::EngineName({std::get<0>(GetParam()), 0})));
+    answers->setBeforeAnswer([picture] { KeepPictureOfTheWait(QStringLiteral("opened-on-a-held-table-told-%1.png").arg(picture)); });
     qint64 stalledMs = -1;
     {
         WindowAnswers watch;
@@ -129,6 +132,8 @@ TEST_P(ScreenOpenedOnAHeldTable, OpensToldOnceWhileTheWindowAnswersAndComingBack
     Data::Query *list = screen().list(page());
     ASSERT_NE(list, nullptr);
     EXPECT_FALSE(list->isActive()) << "a list was shown that could not be read";
+    answers->setBeforeAnswer({});
+    KeepWindowPictures(form, QStringLiteral("opened-on-a-held-table-%1").arg(picture));
 
     ASSERT_NO_FATAL_FAILURE(goHome());
     form->dxTileControl1ItemTicket->click();
@@ -137,6 +142,7 @@ TEST_P(ScreenOpenedOnAHeldTable, OpensToldOnceWhileTheWindowAnswersAndComingBack
     list = screen().list(page());
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->isActive()) << "coming back did not read the list";
+    KeepWindowPictures(form, QStringLiteral("came-back-once-free-%1").arg(picture));
     EXPECT_EQ(answers->texts().size(), before + 1) << answers->texts().mid(before + 1).join('|').toStdString();
 }
 
