@@ -210,6 +210,14 @@ void TFrameTicketRetail::ActionNewTicketExecute()
 {
     if (!CheckMinimumScaleWeight())
         return;
+    // Sales the screen opened without (another computer held their table then) are read first;
+    // still held, the operator is told and no sale begins.
+    Data::Query *inbound = FDMTicketsRetail->QueryTicketInbound;
+    if (TFirstListReads::LeftClosed(*inbound) && !TFirstListReads().Open(*inbound, QStringLiteral("Reading the sales...")))
+        return;
+    if (TFirstListReads::LeftClosed(*FDMTicketsRetail->QueryTicketItem)
+        && !TFirstListReads().Open(*FDMTicketsRetail->QueryTicketItem, QStringLiteral("Reading the sales' items...")))
+        return;
     if (headers()->isEditing())
         saveTicket();
     // The module appends and posts the header with its defaults, then its first line; its
