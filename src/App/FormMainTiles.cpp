@@ -13,6 +13,7 @@
 #include "App/FormMainParts.h"
 #include "App/MainFormDatabase.h"
 #include "Database/DMDatabase.h"
+#include "Database/FirstListReads.h"
 #include "Database/Log/DMLog.h"
 #include "Helper/Services/DMSystem.h"
 #include "Helper/System/SystemHelpers.h"
@@ -246,8 +247,10 @@ bool TFormMain::openTileScreen(Ui::TileItem *tile, const QString &screenClass)
     TTileScreenContext context;
     context.mainWindow = this;
     context.weighOutViewType = FWeighOutViewType;
-    // What the database refuses while the page opens is told once, below, in the box.
+    // What the database refuses while the page opens is told once, below, in the box; a table
+    // another computer holds is told once by the lists that read it, and the page opens.
     const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
+    const TFirstListReads::ScreenOpening opening;
     try {
         if (screen->createDataModule) {
             FEditorDataModule = screen->createDataModule(context);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Database/DetailReadAgain.h"
+#include "Database/FirstListReads.h"
 #include "Database/Helpers/LockWait.h"
 #include "Database/ReadsAhead.h"
 #include "Database/RowsReadAlong.h"
@@ -21,9 +22,14 @@ bool RefreshListsBesideTheWindow(const QList<Data::Dataset *> &lists, const QStr
     Data::Connection *program = nullptr;
     std::vector<std::pair<QPointer<Data::Query>, std::unique_ptr<TRowsReadAlong>>> reads;
     for (Data::Dataset *list : lists) {
+        auto *query = qobject_cast<Data::Query *>(list);
+        // A list a screen opened without, its table held then, is read whole now.
+        if (query && TFirstListReads::LeftClosed(*query)) {
+            TFirstListReads::OpenLeftClosed(*query, text);
+            continue;
+        }
         if (!list || !list->isActive())
             continue;
-        auto *query = qobject_cast<Data::Query *>(list);
         const bool beside = query && query->connection() && (!program || query->connection() == program) && ReadsGoBeside(*query->connection());
         if (!beside) {
             list->refresh();

@@ -4,6 +4,7 @@
 #include <QThread>
 #include <utility>
 
+#include "Database/FirstListReads.h"
 #include "Database/KeptRead.h"
 #include "Database/ReadsAhead.h"
 #include "Database/SideSession.h"
@@ -189,6 +190,9 @@ bool ReadBesideTheWindow(Data::Connection &program, const QString &title, const 
 
 bool RefreshBesideTheWindow(Data::Query &query, const QString &text, int showAfterMs)
 {
+    // A list a screen opened without, its table held then, is read whole now that it is asked for.
+    if (TFirstListReads::LeftClosed(query))
+        return TFirstListReads::OpenLeftClosed(query, text);
     if (!query.isActive() || !query.connection())
         return false;
     if (Data::MemTable *ahead = TReadsAhead::RowsFor(query); ahead && query.state() == Data::DatasetState::Browse && !query.updatesPending()) {

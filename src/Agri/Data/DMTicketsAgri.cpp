@@ -1,5 +1,4 @@
 #include "Agri/Data/DMTicketsAgri.h"
-#include "Database/ListsReadBeside.h"
 #include "Database/RowRefusalTold.h"
 #include "Agri/Data/MoistureGrade.h"
 
@@ -7,6 +6,7 @@
 #include <QDateTime>
 
 #include "Database/DMDatabase.h"
+#include "Database/FirstListReads.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
 #include "MasterData/Modules/DMMaterial.h"
@@ -27,6 +27,8 @@
 #include "Tickets/Tables/TicketModuleSchema.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 #include "Database/Lookups/ShownWeightUnit.h"
+#include "Database/ListsReadBeside.h"
+#include "Database/RowsReadAlong.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Platform/Ui/Core/ActionRoutine.h"
 
@@ -361,7 +363,7 @@ void TDMTicketsAgri::QueryTicketAfterOpen(Data::Dataset *dataset)
     }
     copyRegisterPrintSettings();
     // Beside the window: it reads the ticket table, which another computer may hold.
-    OpenBesideTheWindow(*QueryWeighedBy, QStringLiteral("Reading who weighed the tickets..."));
+    TFirstListReads().Open(*QueryWeighedBy, QStringLiteral("Reading who weighed the tickets..."));
     // Whatever writes a grade (grid, inspector, import) meets the same refusals.
     MoistureGrade::GuardFields(dataset, [this] { return ticketDryingTable(); });
 }
@@ -396,13 +398,24 @@ void TDMTicketsAgri::QueryTicketAfterClose(Data::Dataset *)
 
 void TDMTicketsAgri::QueryTicketAfterRefresh(Data::Dataset *)
 {
+    // In one trip beside the window: another computer may hold one of their tables just then.
+    QList<Data::Dataset *> lists;
     if (TDMOrder *orders = order())
         for (Data::DataSource *list : {orders->DataSourceCustomer, orders->DataSourceOrder, orders->DataSourceMaterial})
-            if (list->dataSet() && list->dataSet()->isActive())
-                list->dataSet()->refresh();
+            lists << list->dataSet();
     for (Data::DataSource *list : {DMTruck->DataSourceTruck, DMTruck->DataSourceTrailer1, DMTruck->DataSourceTrailer2})
-        if (list->dataSet() && list->dataSet()->isActive())
-            list->dataSet()->refresh();
+        lists << list->dataSet();
+    RefreshListsBesideTheWindow(lists, QStringLiteral("Reading the lists again..."));
+}
+
+// The tickets as stored, read beside the window: another computer may take their table just
+// after the store.
+void TDMTicketsAgri::readTicketsAgain(Data::Dataset *dataset)
+{
+    if (auto *tickets = qobject_cast<Data::Query *>(dataset))
+        RefreshBesideTheWindow(*tickets, QStringLiteral("Reading the tickets again..."));
+    else
+        dataset->refresh();
 }
 
 void TDMTicketsAgri::DataSourceTicketStateChange(Data::DataSource *)
@@ -444,7 +457,7 @@ void TDMTicketsAgri::QueryTicketAfterPost(Data::Dataset *dataset)
 {
     const int serial = TicketRowSave::Store(dataset, tableName());
     if (!dataset->updatesPending())
-        dataset->refresh();
+        readTicketsAgain(dataset);
     if (f("serial_number")->asInteger() != serial)
         dataset->locate(QStringLiteral("serial_number"), serial);
 }
@@ -458,7 +471,7 @@ void TDMTicketsAgri::QueryTicketAfterDelete(Data::Dataset *dataset)
 {
     TicketRowSave::Remove(dataset, std::exchange(FDeleting, {}));
     if (!dataset->updatesPending())
-        dataset->refresh();
+        readTicketsAgain(dataset);
 }
 
 void TDMTicketsAgri::QueryImageDriverSignatureAfterPost(Data::Dataset *dataset)

@@ -116,6 +116,7 @@ public slots:
     void QueryTicketBeforeDelete(Data::Dataset *dataset);
     void QueryTicketAfterDelete(Data::Dataset *dataset);
     void QueryTicketAfterRefresh(Data::Dataset *dataset);
+    void readTicketsAgain(Data::Dataset *dataset);
     void FDReconcileError(Data::Dataset *dataset, const Data::DbError &error, Data::UpdateKind kind, Data::ReconcileAction &action);
     void DataSourceTicketStateChange(Data::DataSource *source);
     void DataSourceTicketDataChange(Data::DataSource *source, Data::Field *field);

@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <QtMath>
 
-#include "Database/ListsReadBeside.h"
+#include "Database/FirstListReads.h"
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "MasterData/Modules/DMTruck.h"
@@ -87,7 +87,7 @@ void TDMTicketsAgriPrint::QueryTicketScratchPadAfterOpen(Data::Dataset *dataset)
     if (!weighedByTable || !table || table->value().isEmpty())
         return;
     weighedByTable->setAsIdentifier(CurrentTicketTable());
-    OpenBesideTheWindow(*QueryWeighedBy, QStringLiteral("Reading who weighed the tickets..."));
+    TFirstListReads().Open(*QueryWeighedBy, QStringLiteral("Reading who weighed the tickets..."));
 }
 
 void TDMTicketsAgriPrint::QueryTicketScratchPadAfterClose(Data::Dataset *)

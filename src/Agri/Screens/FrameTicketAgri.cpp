@@ -40,6 +40,7 @@
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/LockWait.h"
 #include "Database/ListsReadBeside.h"
+#include "Database/RowsReadAlong.h"
 #include "Database/SideSessionWork.h"
 #include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Sql/Connection.h"
@@ -534,7 +535,11 @@ void TFrameTicketAgri::clickInspectorButton(int button)
         record->cancel();
         break;
     case Ui::DBNavigator::Button::Refresh:
-        record->refresh();
+        // Beside the window: another computer may hold the record's table just then.
+        if (auto *query = qobject_cast<Data::Query *>(record); query && record->state() == Data::DatasetState::Browse)
+            RefreshBesideTheWindow(*query, QStringLiteral("Reading the record again..."));
+        else
+            record->refresh();
         break;
     case Ui::DBNavigator::Button::Delete:
         record->deleteRecord();

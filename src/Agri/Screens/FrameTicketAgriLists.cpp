@@ -12,7 +12,7 @@
 #include <QPlainTextEdit>
 
 #include "Database/DMDatabase.h"
-#include "Database/Helpers/LockWait.h"
+#include "Database/FirstListReads.h"
 #include "Database/Lookups/CompanyLookup.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Grids/InitQGridTickets.h"
@@ -155,24 +155,13 @@ void TFrameTicketAgri::buildWeighedInList()
         makeWeighedInColumns();
 }
 
-// The loads' first read goes on the window's thread as the screen is built (the list takes
-// changes, so it is not read beside the window). A table another computer holds keeps it the lock
-// wait at most: the operator is then told, the screen opens without the loads, and coming into
+// The loads' first read: a table another computer holds keeps the window answering for the lock
+// wait at most; the operator is then told, the screen opens without the loads, and coming into
 // the list reads them.
 bool TFrameTicketAgri::openWeighedInList()
 {
-    Data::Query *list = FDMWeighedIn->QueryWeighedIn;
-    // Told here alone: what else fails goes on to the one who opens the screen, who tells it.
-    const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
-    try {
-        list->open();
-        return true;
-    } catch (const Data::DbError &error) {
-        if (!list->connection() || !TLockWait::IsLockTimeout(error, list->connection()->rdbmsKind()))
-            throw;
-        Ui::MessageDlg(error.message(), Ui::MsgDlgType::Warning, Ui::mbOK);
-        return false;
-    }
+    TFirstListReads reads;
+    return reads.Open(*FDMWeighedIn->QueryWeighedIn, QStringLiteral("Reading the weighed-in loads..."));
 }
 
 // The columns come from the list's fields: made once it was first read.

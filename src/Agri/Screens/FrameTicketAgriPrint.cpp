@@ -14,6 +14,7 @@
 #include "Database/ListsReadBeside.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Database/ReadsAhead.h"
+#include "Database/RowsReadAlong.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Mail/Data/DMEmailSettings.h"
 #include "Mail/Data/DMSendMail.h"
@@ -143,7 +144,10 @@ void TFrameTicketAgri::rereadPrinterRows()
 {
     // The rows as they are now: a printer set up since the screen opened, here or on another
     // computer, prints too (and one taken away no longer does).
-    if (TicketPrinterList && TicketPrinterList->isActive()) {
+    // Read beside the window: another computer may hold the printers' table just then.
+    if (auto *printers = qobject_cast<Data::Query *>(TicketPrinterList); printers && printers->isActive())
+        RefreshBesideTheWindow(*printers, QStringLiteral("Reading the ticket printers again..."));
+    else if (TicketPrinterList && TicketPrinterList->isActive()) {
         TicketPrinterList->close();
         TicketPrinterList->open();
     }

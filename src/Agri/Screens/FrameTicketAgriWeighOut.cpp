@@ -12,6 +12,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Lookups/DMLookupTables.h"
+#include "Database/RowsReadAlong.h"
 #include "Devices/Scale/DMScale.h"
 #include "Devices/Porthelpers.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
@@ -306,5 +307,5 @@ void TFrameTicketAgri::LeaveWeighedInList(Data::Query *load)
     if (FDMWeighedIn && load == FDMWeighedIn->QueryWeighedIn)
         FDMWeighedIn->ReadListAgain();
     else
-        load->refresh();
+        RefreshBesideTheWindow(*load, QStringLiteral("Reading the weighed-in loads again..."));
 }

@@ -4,9 +4,9 @@
 #include <QDir>
 #include <QWidget>
 
+#include "Database/FirstListReads.h"
 #include "Database/RowRefusalTold.h"
 #include "Database/DMDatabase.h"
-#include "Database/ListsReadBeside.h"
 #include "Database/DMEventAlerter.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
@@ -132,7 +132,7 @@ TDMTicketsRetail::TDMTicketsRetail(QObject *owner) : QObject(owner)
     if (DMDatabase && DMDatabase->IsConnected() && DMDatabase->TableExists(TableName)) {
         QueryWeighedBy->setConnection(DMDatabase->GetConnection());
         // Beside the window: it reads the sales' table, which another computer may hold.
-        OpenBesideTheWindow(*QueryWeighedBy, QStringLiteral("Reading who weighed the sales..."));
+        TFirstListReads().Open(*QueryWeighedBy, QStringLiteral("Reading who weighed the sales..."));
     }
     DMTruck.reset(Ui::Create<TDMTruck>(nullptr, 0));
     // Made as every data module is, so that their lists open and follow the database's events.

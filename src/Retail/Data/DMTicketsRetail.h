@@ -396,6 +396,8 @@ private:
     // computer's change): the window answers while another computer holds the table. Cancelled
     // or refused (told once), the rows stay as they are and are read at the next event or save.
     bool refreshBeside(Data::Query &rows);
+    // The sale's lines read again beside the window after a repricing; false when Cancel was pressed.
+    bool readLinesAgain();
     std::unique_ptr<TRowsReadAlong> linesReadAlong();
     void takeLinesReadAgain(TRowsReadAlong *lines);
     // The cached changes of the sale's header, of its lines, or of both in one transaction, sent

@@ -3,6 +3,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Fdhelpers.h"
+#include "Database/RowsReadAlong.h"
 #include "Database/SideSessionWork.h"
 #include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Sql/Connection.h"
@@ -235,6 +236,7 @@ void TDMTicketsRetail::MoveTicketsToTable(const QList<TTicketRef> &tickets, cons
         });
     };
     TDMTickets::MoveBeside(*QueryTicketInbound->connection(), tickets, destination, work);
-    QueryTicketInbound->refresh();
+    // Beside the window: another computer may take the sales' table just after the move.
+    RefreshBesideTheWindow(*QueryTicketInbound, QStringLiteral("Reading the sales again..."));
 }
 

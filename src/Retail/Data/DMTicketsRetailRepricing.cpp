@@ -10,6 +10,7 @@
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Fdhelpers.h"
 #include "Database/Helpers/LockWait.h"
+#include "Database/RowsReadAlong.h"
 #include "Database/SideSessionWork.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "MasterData/Modules/DMOrder.h"
@@ -223,7 +224,10 @@ void TDMTicketsRetail::UpdateSaleItemPricing()
     // Cancelled: every line stays as it was, and nothing is told.
     if (!ExecuteItemBatch(repriceSetLines(), batchRows))
         return;
-    QueryTicketItem->refresh();
+    // Read beside the window: another computer may take the lines' table just then. Cancelled,
+    // the lines as they were read before are not compared as if repriced.
+    if (!readLinesAgain())
+        return;
 
     QStringList changes;
     QueryTicketItem->first();
@@ -235,7 +239,7 @@ void TDMTicketsRetail::UpdateSaleItemPricing()
         QueryTicketItem->next();
     }
     if (!QueryTicketItem->isEmpty()) {
-        QueryTicketItem->refresh();
+        readLinesAgain();
         QueryTicketItem->first();
     }
     if (DMAlertWindowHelpers)
@@ -279,6 +283,11 @@ void TDMTicketsRetail::ActionTickeItemCalcAllExecute()
         QueryTicketItem->next();
     }
     if (ExecuteItemBatch(repriceSetLines(), batchRows))
-        QueryTicketItem->refresh();
+        readLinesAgain();
     QueryTicketItem->first();
+}
+
+bool TDMTicketsRetail::readLinesAgain()
+{
+    return RefreshBesideTheWindow(*QueryTicketItem, QStringLiteral("Reading the sale's lines again..."));
 }

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 
+#include "Database/FirstListReads.h"
 #include "Devices/Scale/DMScale.h"
 #include "Devices/Screens/FormTrafficSignal.h"
 #include "Grids/Screens/FrameQGrid.h"
@@ -62,9 +63,11 @@ TFrameTicketRetail::TFrameTicketRetail(QWidget *owner) : TFrameLayout(owner, QSt
         inbound->paramByName(QStringLiteral("parent_serial_number")).setValue(-1);
         if (inbound->macroByName(QStringLiteral("table_name")).isEmpty())
             inbound->macroByName(QStringLiteral("table_name")).setAsIdentifier(FDMTicketsRetail->TableName);
-        inbound->open();
+        // A table another computer holds is told once; the screen opens without the sales.
+        TFirstListReads reads;
+        reads.Open(*inbound, QStringLiteral("Reading the sales..."));
         if (!FDMTicketsRetail->QueryTicketItem->isActive())
-            FDMTicketsRetail->QueryTicketItem->open();
+            reads.Open(*FDMTicketsRetail->QueryTicketItem, QStringLiteral("Reading the sales' items..."));
         bindHeaderControls();
         bindItemControls();
         {

@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "Database/FirstListReads.h"
 #include "Database/DMDatabase.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Devices/Scale/DMScale.h"
@@ -90,9 +91,11 @@ void TFrameTicketRetail::reloadList(const std::function<void()> &setClause)
         setClause();
         if (inbound->macroByName(QStringLiteral("table_name")).isEmpty())
             inbound->macroByName(QStringLiteral("table_name")).setAsIdentifier(FDMTicketsRetail->TableName);
-        inbound->open();
+        // A table another computer holds is told once; the list is read again when asked for.
+        TFirstListReads reads;
+        reads.Open(*inbound, QStringLiteral("Reading the sales..."));
         if (!FDMTicketsRetail->QueryTicketItem->isActive())
-            FDMTicketsRetail->QueryTicketItem->open();
+            reads.Open(*FDMTicketsRetail->QueryTicketItem, QStringLiteral("Reading the sales' items..."));
     } catch (...) {
         restore();
         throw;
@@ -206,6 +209,14 @@ bool TFrameTicketRetail::CheckMinimumScaleWeight()
 void TFrameTicketRetail::ActionNewTicketExecute()
 {
     if (!CheckMinimumScaleWeight())
+        return;
+    // Sales the screen opened without (another computer held their table then) are read first;
+    // still held, the operator is told and no sale begins.
+    Data::Query *inbound = FDMTicketsRetail->QueryTicketInbound;
+    if (TFirstListReads::LeftClosed(*inbound) && !TFirstListReads().Open(*inbound, QStringLiteral("Reading the sales...")))
+        return;
+    if (TFirstListReads::LeftClosed(*FDMTicketsRetail->QueryTicketItem)
+        && !TFirstListReads().Open(*FDMTicketsRetail->QueryTicketItem, QStringLiteral("Reading the sales' items...")))
         return;
     if (headers()->isEditing())
         saveTicket();

@@ -3,7 +3,7 @@
 #include <QAction>
 #include <QDir>
 
-#include "Database/ListsReadBeside.h"
+#include "Database/FirstListReads.h"
 #include "Database/DMDatabase.h"
 #include "Database/DMEventAlerter.h"
 #include "Database/Lookups/DMLookupTables.h"
@@ -471,7 +471,7 @@ void TDMTickets::QueryTicketAfterOpen(Data::Dataset *dataset)
     const QString table = tableName();
     FDMemTableTicketNumber->locate(QStringLiteral("table_name"), table, Data::LocateOption::CaseInsensitive);
     // Beside the window: it reads the ticket table, which another computer may hold.
-    OpenBesideTheWindow(*QueryWeighedBy, QStringLiteral("Reading who weighed the tickets..."));
+    TFirstListReads().Open(*QueryWeighedBy, QStringLiteral("Reading who weighed the tickets..."));
     if (DMTicketNumber->QueryTicketNumber->isActive())
         DMTicketNumber->LocateTable(table);
 }

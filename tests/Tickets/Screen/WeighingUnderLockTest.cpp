@@ -2,13 +2,18 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QToolButton>
+#include <QUuid>
 #include <gtest/gtest.h>
 
 #include "Platform/Data/Dataset/Field.h"
+#include "Database/FirstListReads.h"
+#include "Grids/Screens/FrameQGrid.h"
 #include "Database/Helpers/LockWait.h"
 #include "Platform/Data/Sql/Connection.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Settings/Store/FDConnectionSettings.h"
 #include "TicketScreenFixture.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 #include "Tickets/Data/AtTheSiteLockWait.h"
 #include "Tickets/Data/Writing/TicketSaveFailure.h"
 #include "support/Operator/CancelledBeside.h"
@@ -422,5 +427,90 @@ TEST_P(WeighingOnATableTaken, IsToldAfterTheLockWaitAndFreedTheSameButtonStoresO
 INSTANTIATE_TEST_SUITE_P(Engines, WeighingOnATableTaken,
                          testing::Combine(testing::Values(TicketEngine::PostgreSQL, TicketEngine::MariaDB), testing::Values(Weighing::In, Weighing::OnePass)),
                          heldCaseName);
+
+// The weighing screen opened (as its tile opens it, one opening) while another computer holds the
+// ticket table that its weighed-in list, the day's tickets and the ticket it makes ready all read:
+// the window answers, the operator is told once and the screen opens without the lists; once the
+// table is free a truck weighs in, and the weighed-in list then holds its ticket.
+class ScreenOpenedOnTheTicketsTaken : public TicketScreenFixture, public testing::WithParamInterface<TicketEngine> {
+protected:
+    // The screen made while the ticket table is held, then let go: told once, the window
+    // answering, the weighed-in list closed.
+    void openOnTheTicketsTaken()
+    {
+        if (!(GetParam() == TicketEngine::PostgreSQL ? TestEnvironment::postgres() : TestEnvironment::mariadb()))
+            VENDREL_SERVER_NOT_AVAILABLE("");
+        ASSERT_NO_FATAL_FAILURE(ShowOfficeWindow(office));
+        WindowAnswers answers;
+        ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
+        std::unique_ptr<Data::Connection> other;
+        before = answerer->texts().size();
+        qint64 stalledMs = -1;
+        {
+            const TFirstListReads::ScreenOpening opening;
+            makeScreen(GetParam(), {}, [&] {
+                other = OpenSecondSession(*db());
+                TableTakenByAnotherComputer::takeOver(*other, QStringLiteral("shipment_ticket"));
+                WindowAnswers::longestStallMs();
+            });
+            stalledMs = WindowAnswers::longestStallMs();
+        }
+        ASSERT_NE(other, nullptr);
+        TableTakenByAnotherComputer::giveBack(*other);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_LT(stalledMs, 1000) << "the window did not answer while the screen waited for the ticket table";
+        EXPECT_EQ(answerer->texts().mid(before).count(QString::fromLatin1(Data::DbError::LockedMessage)), 1)
+            << answerer->texts().mid(before).join(" | ").toStdString();
+        told = answerer->texts().size();
+        ASSERT_FALSE(inbound()->isActive()) << "a weighed-in list was shown that could not be read";
+    }
+    Data::Query *inbound() const { return screen->DataModule()->QueryTicketInbound; }
+
+    QWidget office;
+    qsizetype before = 0;
+    qsizetype told = 0;
+};
+
+TEST_P(ScreenOpenedOnTheTicketsTaken, IsToldOnceTheWindowAnswersAndOnceFreeATruckWeighsInAndIsListed)
+{
+    ASSERT_NO_FATAL_FAILURE(openOnTheTicketsTaken());
+    db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, allowed, allow_overloads) VALUES ('T1', 'TRUCK', 0, 90000, 1)");
+    screen->DataModule()->DMTruck->QueryTruck->refresh();
+    screen->resize(1366, 768);
+    screen->show();
+    weigh(14000);
+    chooseTruck(QStringLiteral("T1"), 0);
+    screen->cxButtonWeighIn->click();
+    ASSERT_EQ(db()->execSQLScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")).toInt(), 1)
+        << answerer->texts().mid(before).join(" | ").toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inbound()->isActive(); }, 10000)) << "the weighed-in list was not read after the weigh-in";
+    EXPECT_TRUE(inbound()->locate(QStringLiteral("truck_id"), QStringLiteral("T1"))) << inbound()->recordCount() << " weighed-in tickets listed";
+    EXPECT_EQ(answerer->texts().size(), told) << answerer->texts().mid(told).join(" | ").toStdString();
+}
+
+// Once the table is free, coming into the weighed-in list reads it, without a word.
+TEST_P(ScreenOpenedOnTheTicketsTaken, ComingIntoTheWeighedInListOnceFreeReadsIt)
+{
+    {
+        // A site that weighs in and out: the list shows though no ticket could be counted.
+        TWeighOutSettings settings;
+        settings.SetAllowInOut(true);
+        settings.Save();
+    }
+    ASSERT_NO_FATAL_FAILURE(openOnTheTicketsTaken());
+    db()->execSQL("INSERT INTO shipment_ticket (ml_uuid, ticket_number, ticket_date, parent_serial_number, truck_id, tare) "
+                  "VALUES (:u, 71, CURRENT_TIMESTAMP, -1, 'T2', 15000)",
+                  {QUuid::createUuid().toString()});
+    screen->resize(1366, 768);
+    screen->show();
+    ASSERT_NE(screen->IncompleteGrid, nullptr);
+    screen->IncompleteGrid->cxGridFrameQGridDBTableView1->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inbound()->isActive(); }, 10000)) << "coming into the list did not read it";
+    EXPECT_TRUE(inbound()->locate(QStringLiteral("truck_id"), QStringLiteral("T2"))) << inbound()->recordCount() << " weighed-in tickets listed";
+    EXPECT_EQ(answerer->texts().size(), told) << answerer->texts().mid(told).join(" | ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ScreenOpenedOnTheTicketsTaken, testing::Values(TicketEngine::PostgreSQL, TicketEngine::MariaDB),
+                         ticketEngineName);
 
 } // namespace

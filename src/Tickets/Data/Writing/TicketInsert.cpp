@@ -4,6 +4,7 @@
 #include <QUuid>
 
 #include "Database/DMDatabase.h"
+#include "Database/FirstListReads.h"
 #include "Database/Helpers/Fdhelpers.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/Field.h"
@@ -13,16 +14,24 @@
 
 namespace TicketInsert {
 
-void OpenEmpty(Data::Query *row, const QString &tableName)
+namespace {
+
+// The row's statement for none of the table's rows; true where the row stands open on it already.
+bool aimEmpty(Data::Query *row, const QString &tableName)
 {
     row->macroByName(QStringLiteral("table_name")).setAsIdentifier(tableName);
     row->macroByName(QStringLiteral("where_clause")).setAsRaw(QStringLiteral("WHERE 1 = 2"));
     // Left open empty on this table by the last save (Done), the query is taken as it
     // is: its statement and its fields stay made from one ticket to the next, and a file another
     // program holds is not read for them in the window's thread.
-    const bool kept = row->readWithCurrentText() && row->state() == Data::DatasetState::Browse && !row->updatesPending()
-        && row->isEmpty();
-    if (kept)
+    return row->readWithCurrentText() && row->state() == Data::DatasetState::Browse && !row->updatesPending() && row->isEmpty();
+}
+
+} // namespace
+
+void OpenEmpty(Data::Query *row, const QString &tableName)
+{
+    if (aimEmpty(row, tableName))
         return;
     row->close();
     row->open();
@@ -32,7 +41,10 @@ void Ready(Data::Query *row, const QString &tableName)
 {
     try {
         TicketTableFamily::CheckTableName(tableName);
-        OpenEmpty(row, tableName);
+        // Made ready as the screen opens, while another computer may hold the table: the
+        // window goes on answering, and a table still held leaves it to the save.
+        if (!aimEmpty(row, tableName))
+            TFirstListReads(TFirstListReads::Held::Quiet).Open(*row, QStringLiteral("Reading the ticket table..."));
     } catch (const std::exception &) {
         try {
             row->close();

@@ -438,6 +438,7 @@ private:
     void endListsReadAlong();
     void TicketTransactionEnded(Data::Connection *connection);
     void refreshSavedTickets();
+    void refreshSavedTicketRows();
     static bool listsWeighedInOnly(Data::Query *list);
     // Reads the saved tickets into the list; with today's totals, they take those tickets out
     // before and put them back as stored after.

@@ -2,6 +2,7 @@
 // the operator is told.
 #include <QAction>
 
+#include "Database/FirstListReads.h"
 #include "Database/DMDatabase.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Platform/Data/Sql/Query.h"
@@ -41,14 +42,16 @@ void TDMTicketsPrint::FDEventAlerterTicketAlert(Data::EventAlerter *, const QStr
             verb = &candidate;
     if (!verb)
         return;
+    // A list the screen opened without (another computer held its table then) is read whole.
+    const auto readable = [](Data::Query *list) { return list->state() == Data::DatasetState::Browse || TFirstListReads::LeftClosed(*list); };
     if (currentDate) {
-        if (QueryTicket->state() != Data::DatasetState::Browse)
+        if (!readable(QueryTicket))
             return;
         refreshQuietly(QueryTicket);
-        if (QueryTicketInbound->isActive())
+        if (QueryTicketInbound->isActive() || TFirstListReads::LeftClosed(*QueryTicketInbound))
             refreshQuietly(QueryTicketInbound);
     } else {
-        if (QueryTicketInbound->state() != Data::DatasetState::Browse)
+        if (!readable(QueryTicketInbound))
             return;
         refreshQuietly(QueryTicketInbound);
     }

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QScopeGuard>
 
+#include "Database/FirstListReads.h"
 #include "Database/DMDatabase.h"
 #include "Database/ListsReadBeside.h"
 #include "Database/RowsReadAlong.h"
@@ -191,6 +192,14 @@ void TDMTicketsPrint::endListsReadAlong()
 }
 
 void TDMTicketsPrint::refreshSavedTickets()
+{
+    refreshSavedTicketRows();
+    // A list the screen opened without (another computer held its table then) is read whole now.
+    for (Data::Query *list : {QueryTicketInbound, QueryTicket})
+        TFirstListReads::OpenLeftClosed(*list, QStringLiteral("Reading the tickets..."));
+}
+
+void TDMTicketsPrint::refreshSavedTicketRows()
 {
     QList<qint64> serials = std::exchange(FSavedSerialNumbers, {});
     const QList<qint64> complete = std::exchange(FSavedCompleteTickets, {});

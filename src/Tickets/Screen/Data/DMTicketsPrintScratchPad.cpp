@@ -2,7 +2,7 @@
 // the weight and unit recomputation and the lookup editors' match flags.
 #include <cstdlib>
 
-#include "Database/ListsReadBeside.h"
+#include "Database/FirstListReads.h"
 #include "Database/DMDatabase.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Database/Helpers/Dbhelpers.h"
@@ -129,7 +129,7 @@ void TDMTicketsPrint::QueryTicketScratchPadAfterOpen(Data::Dataset *dataset)
         // The operators are those of a ticket table: without one chosen yet there is no list
         // (opened, it would read a table without name).
         if (const Data::Macro *table = QueryWeighedBy->findMacro(QStringLiteral("table_name")); table && !table->isEmpty())
-            OpenBesideTheWindow(*QueryWeighedBy, QStringLiteral("Reading who weighed the tickets..."));
+            TFirstListReads().Open(*QueryWeighedBy, QStringLiteral("Reading who weighed the tickets..."));
     } catch (const std::exception &) {
         // The ticket is composed without the operator list.
     }

@@ -21,6 +21,7 @@ class TFormIPCamera;
 class TDMScale;
 class TSidesToTheWidth;
 class TDMTicketsPrint;
+class TFirstListReads;
 class TFrameQGrid;
 class ShownWeightUnit;
 class TWeighOutSettings;
@@ -367,6 +368,10 @@ private:
     void createDailyTotalsLayout(Ui::LayoutGroup *panel);
     // Sets the totals views up over the data module's lists and runs the panel's handlers once.
     void initDailyTotals();
+    // The two lists of the left side read for their table as the screen opens (`reads`) or as
+    // their table is chosen.
+    void openInboundList(TFirstListReads &reads);
+    void openDailyTotals(TFirstListReads &reads);
     void buildIncompleteGrid();
     // The active view of the daily totals as a data controller over tickets or totals; none for the chart.
     Data::DataSource *activeTotalsSource() const;

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "Database/FirstListReads.h"
 #include "Grids/InitQGridTickets.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Grids/QGridHelpers.h"
@@ -191,9 +192,10 @@ void TFrameTicket::initDailyTotals()
             &TFrameTicket::cxLookupComboBoxTicketInboundTableNamePropertiesChange);
     connect(cxLookupComboBoxDailyTotalsTableName, &QComboBox::currentIndexChanged, this,
             &TFrameTicket::cxLookupComboBoxDailyTotalsTableNamePropertiesChange);
-    // Both lists open on the current ticket table.
-    cxLookupComboBoxTicketInboundTableNamePropertiesChange();
-    cxLookupComboBoxDailyTotalsTableNamePropertiesChange();
+    // Both lists open on the current ticket table; a table held is told once for both.
+    TFirstListReads reads;
+    openInboundList(reads);
+    openDailyTotals(reads);
     TDMTicketsPrint *dm = FDMTicketsPrint;
     // The chart's quantities are the tickets' net in the invoice unit, as in the lists.
     if (dm && !dm->DefaultInvoiceUnit.isEmpty() && cxGridTotalsByDateDBChartView1->series.size() > 1)
@@ -290,6 +292,12 @@ void TFrameTicket::cxComboBoxDailyTotalsGroupByNamePropertiesChange()
 
 void TFrameTicket::cxLookupComboBoxDailyTotalsTableNamePropertiesChange()
 {
+    TFirstListReads reads;
+    openDailyTotals(reads);
+}
+
+void TFrameTicket::openDailyTotals(TFirstListReads &reads)
+{
     const QString tableName = GetLookupListTableName(cxLookupComboBoxDailyTotalsTableName);
     if (tableName.isEmpty())
         return;
@@ -313,7 +321,7 @@ void TFrameTicket::cxLookupComboBoxDailyTotalsTableNamePropertiesChange()
         where.setAsRaw(kept.isEmpty() ? TodaysTicketsClause : kept);
         if (Data::Param *day = query->findParam(QStringLiteral("ticket_date_date")))
             day->setValue(today);
-        query->open();
+        reads.Open(*query, QStringLiteral("Reading the day's tickets..."));
     }
     ApplyGridBestFit(cxGridTotalsByDate->activeView());
 }

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QLabel>
 
+#include "Database/FirstListReads.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "Grids/InitQGridTickets.h"
 #include "Grids/QGridHelpers.h"
@@ -126,13 +127,19 @@ Data::DataSource *TFrameTicket::IncompleteGridSource() const
 
 void TFrameTicket::cxLookupComboBoxTicketInboundTableNamePropertiesChange()
 {
+    TFirstListReads reads;
+    openInboundList(reads);
+}
+
+void TFrameTicket::openInboundList(TFirstListReads &reads)
+{
     const QString tableName = GetLookupListTableName(cxLookupComboBoxTicketInboundTableName);
     if (tableName.isEmpty() || !FDMTicketsPrint)
         return;
     Data::Query *inbound = FDMTicketsPrint->QueryTicketInbound;
     inbound->close();
     inbound->macroByName(QStringLiteral("table_name")).setAsIdentifier(tableName);
-    inbound->open();
+    reads.Open(*inbound, QStringLiteral("Reading the weighed-in tickets..."));
 }
 
 QString TFrameTicket::GetLookupListTableName(QComboBox *lookup) const

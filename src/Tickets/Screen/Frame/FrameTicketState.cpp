@@ -12,6 +12,7 @@
 #include <QScopedValueRollback>
 
 #include "Database/Lookups/DMLookupTables.h"
+#include "Database/FirstListReads.h"
 #include "Helper/Ui/SkinHelpers.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "Platform/Data/Dataset/DataSource.h"
@@ -422,6 +423,10 @@ void TFrameTicket::cxDateEditFilterDatePropertiesCloseUp()
 
 void TFrameTicket::IncompleteGridEnter()
 {
+    // A list the screen opened without (another computer held its table then) is read as the
+    // operator comes to it; still held, it is told again and stays empty.
+    if (Data::Query *inbound = FDMTicketsPrint ? FDMTicketsPrint->QueryTicketInbound : nullptr; inbound && TFirstListReads::LeftClosed(*inbound))
+        TFirstListReads().Open(*inbound, QStringLiteral("Reading the weighed-in tickets..."));
     dxLayoutControlFrameLayout->beginUpdate();
     if (QWidget *shown = dxLayoutItemVerticalGrid->control(); shown && shown != LabelRecordInspectors)
         shown->hide();

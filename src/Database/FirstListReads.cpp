@@ -1,0 +1,110 @@
+#include "Database/FirstListReads.h"
+
+#include "Database/DMDatabase.h"
+#include "Database/Helpers/LockWait.h"
+#include "Database/ListsReadBeside.h"
+#include "Database/ReadsAhead.h"
+#include "Database/RowsReadAlong.h"
+#include "Platform/Data/Dataset/DataError.h"
+#include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Sql/Query.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
+
+namespace {
+// Marks a list left closed at its first read on the list itself, for as long as it lives.
+constexpr char LeftClosedMark[] = "vendrelLeftClosedAtItsFirstRead";
+} // namespace
+
+namespace {
+// The screen being made on the window's thread, where one is.
+TFirstListReads::ScreenOpening *OpeningScreen = nullptr;
+} // namespace
+
+TFirstListReads::ScreenOpening::ScreenOpening() : m_outer(OpeningScreen)
+{
+    OpeningScreen = this;
+}
+
+TFirstListReads::ScreenOpening::~ScreenOpening()
+{
+    OpeningScreen = m_outer;
+}
+
+TFirstListReads::TFirstListReads(Held held) : m_held(held), m_state(OpeningScreen ? &OpeningScreen->m_state : &m_own)
+{
+}
+
+bool TFirstListReads::Open(Data::Query &list, const QString &text)
+{
+    if (m_state->metAHeldTable) {
+        leaveClosed(list);
+        tellHeld();
+        return false;
+    }
+    // Told here alone: what else fails goes on to the one who opens the screen, who tells it.
+    const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
+    try {
+        if (!read(list, text)) {
+            leaveClosed(list);
+            return false;
+        }
+    } catch (const Data::DbError &error) {
+        if (!list.connection() || !TLockWait::IsLockTimeout(error, list.connection()->rdbmsKind()))
+            throw;
+        m_state->metAHeldTable = true;
+        leaveClosed(list);
+        tellHeld();
+        return false;
+    }
+    list.setProperty(LeftClosedMark, QVariant());
+    return true;
+}
+
+void TFirstListReads::tellHeld()
+{
+    if (m_held == Held::Quiet || m_state->told)
+        return;
+    m_state->told = true;
+    Ui::MessageDlg(QString::fromLatin1(Data::DbError::LockedMessage), Ui::MsgDlgType::Warning, Ui::mbOK);
+}
+
+bool TFirstListReads::read(Data::Query &list, const QString &text)
+{
+    list.close();
+    if (list.updateOptions().readOnly) {
+        try {
+            OpenReadRowsBesideTheWindow(list, text);
+        } catch (const Data::AbortError &) {
+            return false;
+        }
+        return true;
+    }
+    // A list that takes changes reads its own rows for its fields: the read beside only waits
+    // out a held table where the window goes on answering.
+    if (list.connection() && ReadsGoBeside(*list.connection()) && !TReadsAhead::RowsFor(list)) {
+        TRowsReadAlong waited(list);
+        if (!ReadBesideTheWindow(*list.connection(), QStringLiteral("Reading"), text, waited.Reading()))
+            return false;
+    }
+    list.open();
+    return true;
+}
+
+void TFirstListReads::leaveClosed(Data::Query &list)
+{
+    list.close();
+    list.setProperty(LeftClosedMark, true);
+}
+
+bool TFirstListReads::LeftClosed(const Data::Query &list)
+{
+    return !list.isActive() && list.property(LeftClosedMark).toBool();
+}
+
+bool TFirstListReads::OpenLeftClosed(Data::Query &list, const QString &text)
+{
+    if (!LeftClosed(list))
+        return list.isActive();
+    TFirstListReads again(Held::Quiet);
+    return again.Open(list, text);
+}

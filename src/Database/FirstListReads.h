@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+
+namespace Data {
+class Query;
+} // namespace Data
+
+// The first reads of the lists a screen shows as it opens (the weighed-in loads, the sales, the
+// day's tickets). Each is read beside the window (ReadBesideTheWindow; rows read ahead for it,
+// TReadsAhead, are taken), so that a table another computer holds keeps the window answering
+// for the lock wait at most; a list that takes changes then opens on the window's thread, its
+// table free by then, since its own read makes the fields its posts write. Where the lock wait
+// runs out the operator is told once, in the site's words, and the screen opens without that
+// list: it stays closed, marked, and its next read (coming back to it, a retry, the read after a
+// store: RefreshBesideTheWindow) opens it. Once one list met a held table, the others of the same
+// opening are left closed the same way without waiting again: they mostly read the same table.
+class TFirstListReads {
+public:
+    enum class Held { Told, Quiet };
+    // Quiet: a held table leaves the list closed without a word (a read the program makes ready
+    // for a later save, which tells what it meets itself).
+    explicit TFirstListReads(Held held = Held::Told);
+
+    // For its life (on the window's thread, while a screen is made), every first read made goes
+    // as one opening's: told once, and no read waits again once one met a held table.
+    class ScreenOpening {
+    public:
+        ScreenOpening();
+        ~ScreenOpening();
+        ScreenOpening(const ScreenOpening &) = delete;
+        ScreenOpening &operator=(const ScreenOpening &) = delete;
+
+    private:
+        friend class TFirstListReads;
+        struct State {
+            bool metAHeldTable = false;
+            bool told = false;
+        } m_state;
+        ScreenOpening *m_outer;
+    };
+
+    // False when the list was left closed (its table held, or Cancel pressed on the read's
+    // progress window); what else the read raised is raised, the list closed.
+    bool Open(Data::Query &list, const QString &text);
+    bool MetAHeldTable() const { return m_state->metAHeldTable; }
+
+    // Whether the list was left closed by a held table at its first read and not opened since.
+    static bool LeftClosed(const Data::Query &list);
+    // Opens such a list, without a word where its table is still held; true once it is open.
+    static bool OpenLeftClosed(Data::Query &list, const QString &text);
+
+private:
+    bool read(Data::Query &list, const QString &text);
+    void leaveClosed(Data::Query &list);
+    void tellHeld();
+
+    Held m_held;
+    ScreenOpening::State m_own;
+    ScreenOpening::State *m_state;
+};
