@@ -14,6 +14,13 @@ void PrepareRoadHome(const QTemporaryDir &home, QString *shots, QString *dataFol
     const QString data = PrepareTestDataFolder();
     if (dataFolder)
         *dataFolder = data;
-    *shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR", home.filePath(QStringLiteral("shots")));
-    QDir().mkpath(*shots);
+    *shots = RoadShotsFolder(home);
+}
+
+QString RoadShotsFolder(const QTemporaryDir &home)
+{
+    const QString asked = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR");
+    const QString folder = asked.isEmpty() ? home.filePath(QStringLiteral("shots")) : asked;
+    QDir().mkpath(folder);
+    return folder;
 }

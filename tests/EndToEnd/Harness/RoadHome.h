@@ -10,3 +10,8 @@ class QTemporaryDir;
 // Sets the screenshot folder and, when asked, the data folder; fails the test when the home
 // could not be made.
 void PrepareRoadHome(const QTemporaryDir &home, QString *shots, QString *dataFolder = nullptr);
+
+// The road's screenshot folder, made: VENDREL_SCREENSHOT_DIR, or the folder "shots" of the home
+// when it is unset or empty. An empty one must not count: a road that tells its own files from
+// its pictures by the folder would take every file for a picture.
+QString RoadShotsFolder(const QTemporaryDir &home);

@@ -12,6 +12,7 @@
 #include "EndToEnd/Harness/FirstStart.h"
 #include "EndToEnd/Site/IndicatorProcess.h"
 #include "EndToEnd/Harness/OfficeComputer.h"
+#include "EndToEnd/Harness/RoadHome.h"
 #include "EndToEnd/Site/SiteDatabase.h"
 #include "EndToEnd/Site/SiteSetup.h"
 #include "support/Data/DataFolder.h"
@@ -45,8 +46,7 @@ protected:
     void setUpTheComputersOn(const TestEnvironment::ServerAddress &server)
     {
         ASSERT_TRUE(home.isValid());
-        shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR", home.filePath(QStringLiteral("shots")));
-        QDir().mkpath(shots);
+        shots = RoadShotsFolder(home);
         database = std::make_unique<ScratchDatabase>(ScratchDatabase::Engine::PostgreSQL, server);
         ASSERT_NO_FATAL_FAILURE(setUpComputer(house, QStringLiteral("house"), houseIndicator));
         ASSERT_NO_FATAL_FAILURE(setUpComputer(terminal, QStringLiteral("terminal"), terminalIndicator));

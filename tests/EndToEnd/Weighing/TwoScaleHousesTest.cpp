@@ -15,6 +15,7 @@
 #include "EndToEnd/Harness/FirstStart.h"
 #include "EndToEnd/Site/IndicatorProcess.h"
 #include "EndToEnd/Harness/OfficeComputer.h"
+#include "EndToEnd/Harness/RoadHome.h"
 #include "EndToEnd/Site/SiteSetup.h"
 #include "support/Data/DataFolder.h"
 #include "support/Data/ScratchDatabase.h"
@@ -33,8 +34,7 @@ protected:
     {
         VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
         ASSERT_TRUE(home.isValid());
-        shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR", home.filePath(QStringLiteral("shots")));
-        QDir().mkpath(shots);
+        shots = RoadShotsFolder(home);
         scratch = std::make_unique<ScratchDatabase>(ScratchDatabase::Engine::PostgreSQL, *TestEnvironment::postgres());
         ASSERT_TRUE(cups.isRunning()) << cups.error().toStdString();
         ASSERT_TRUE(cups.addQueue(ticketQueue, true)) << cups.error().toStdString();
