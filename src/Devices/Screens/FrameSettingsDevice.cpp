@@ -122,12 +122,12 @@ TFrameSettingsDevice::TFrameSettingsDevice(QWidget *owner, TDMPort *module) : QW
     ActionUndo = action("ActionUndo", "Refresh", nullptr);
     ActionUndo->setToolTip(QStringLiteral("Drop the changes not saved yet"));
     connect(ActionUndo, &QAction::triggered, Module->DeviceUndo, &QAction::trigger);
-    // Save and Refresh have something to do only while a device's setting is edited or a
-    // condition typed into.
+    // Save and Refresh have something to do only while a device's setting is edited, a
+    // condition typed into, or a change the file refused waits for the next Save.
     new Ui::PendingEditActions(this, {ActionSave, ActionUndo}, [this] {
         return QList<Data::DataSource *>{DataSourceGeneral, DataSourcePort,   DataSourceDataPacket,
                                          DataSourceCondition, DataSourceServer, DataSourceUDPClient};
-    });
+    }, Ui::PendingEditActions::Unwritten::ToSave);
 }
 
 void TFrameSettingsDevice::finishConstruction()

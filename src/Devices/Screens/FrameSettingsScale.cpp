@@ -112,9 +112,10 @@ TFrameSettingsScale::TFrameSettingsScale(QWidget *owner) : QWidget(owner)
     ActionPrint = action("ActionPrint", "Print", "Print Scale data", &TFrameSettingsScale::ActionPrintExecute);
 
     buildLayout();
-    // Save and Refresh have something to do only while a scale's setting is edited or a
-    // condition typed into: every other change is stored as it is made.
-    new Ui::PendingEditActions(this, {ScaleSave, ScaleUndo}, [this] { return m_sources; });
+    // Save and Refresh have something to do only while a scale's setting is edited, a
+    // condition typed into, or a change the file refused waits for the next Save: every other
+    // change is stored as it is made.
+    new Ui::PendingEditActions(this, {ScaleSave, ScaleUndo}, [this] { return m_sources; }, Ui::PendingEditActions::Unwritten::ToSave);
 
     connect(DataSourceScaleGeneral, &Data::DataSource::stateChange, this, [this] { updatePropertyTabs(); });
     connect(DataSourceScalePort, &Data::DataSource::dataChange, this,

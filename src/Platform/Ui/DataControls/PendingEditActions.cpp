@@ -1,6 +1,7 @@
 #include "Platform/Ui/DataControls/PendingEditActions.h"
 
 #include <QAction>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 
@@ -13,11 +14,17 @@
 
 namespace Ui {
 
-PendingEditActions::PendingEditActions(QWidget *screen, QList<QAction *> actions, Sources sources)
-    : QObject(screen), m_follower(new SourceFollower(this, screen, std::move(sources), [this] { refresh(); }, SourceFollower::StateChange::AtOnce))
+PendingEditActions::PendingEditActions(QWidget *screen, QList<QAction *> actions, Sources sources, Unwritten unwritten)
+    : QObject(screen),
+      m_follower(new SourceFollower(this, screen, std::move(sources), [this] { followStateChange(); }, SourceFollower::StateChange::AtOnce)),
+      m_unwritten(unwritten)
 {
-    for (QAction *action : actions)
+    for (QAction *action : actions) {
         m_actions.append(action);
+        // The store writes when the action has run, after the rows' last change of state.
+        if (m_unwritten == Unwritten::ToSave)
+            connect(action, &QAction::triggered, this, &PendingEditActions::refresh);
+    }
     // A key written into a cell of the screen's rows is something to save from that key on,
     // before the cell has taken it: a Save pressed at once finds it enabled. Every key is
     // weighed again once taken (Escape drops what the cell held).
@@ -65,8 +72,9 @@ bool PendingEditActions::watches(const Data::Dataset *rows) const
 bool PendingEditActions::pending() const
 {
     const QList<Data::Dataset *> rows = watchedRows();
-    return std::any_of(rows.cbegin(), rows.cend(), [](const Data::Dataset *dataset) {
-        return dataset->isEditing() || CellTyping::typedOver(dataset);
+    const bool unwrittenToSave = m_unwritten == Unwritten::ToSave;
+    return std::any_of(rows.cbegin(), rows.cend(), [unwrittenToSave](const Data::Dataset *dataset) {
+        return dataset->isEditing() || CellTyping::typedOver(dataset) || (unwrittenToSave && dataset->updatesPending());
     });
 }
 
@@ -75,6 +83,15 @@ void PendingEditActions::setEnabled(bool on)
     for (const QPointer<QAction> &action : std::as_const(m_actions))
         if (action)
             action->setEnabled(on);
+}
+
+void PendingEditActions::followStateChange()
+{
+    refresh();
+    // A post's change of state comes before the store writes the posted row (or refuses it):
+    // what is left unwritten is known once the post's work is done.
+    if (m_unwritten == Unwritten::ToSave)
+        QTimer::singleShot(0, this, &PendingEditActions::refresh);
 }
 
 void PendingEditActions::refresh()

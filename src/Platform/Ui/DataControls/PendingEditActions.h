@@ -27,7 +27,10 @@ class PendingEditActions : public QObject {
     Q_OBJECT
 public:
     using Sources = std::function<QList<Data::DataSource *>()>;
-    PendingEditActions(QWidget *screen, QList<QAction *> actions, Sources sources);
+    // Whether changes posted to the rows but not yet written (a write the store refused, kept
+    // to be written by the next Save) count as something to save.
+    enum class Unwritten { Ignored, ToSave };
+    PendingEditActions(QWidget *screen, QList<QAction *> actions, Sources sources, Unwritten unwritten = Unwritten::Ignored);
 
     // Whether the screen holds something to save or cancel now.
     bool pending() const;
@@ -42,8 +45,10 @@ private:
     QList<Data::Dataset *> watchedRows() const;
     bool watches(const Data::Dataset *rows) const;
     void setEnabled(bool on);
+    void followStateChange();
     QList<QPointer<QAction>> m_actions;
     SourceFollower *m_follower;
+    Unwritten m_unwritten;
 };
 
 } // namespace Ui
