@@ -30,6 +30,7 @@
 #include "SimulatorLink.h"
 #include "ToolProcess.h"
 #include "support/Operator/Dialogs.h"
+#include "support/Operator/ScreenPicture.h"
 #include "support/Operator/FileDialogAnswer.h"
 #include "support/Operator/GridCell.h"
 #include "SlowDisk.h"
@@ -307,6 +308,7 @@ void RefusedChangesRoad(TFrameSettingsDevice *page, const QString &stem, const Q
              EXPECT_EQ(settings->GetDeviceName(), first);
              EXPECT_EQ(counterWhileTold, QStringLiteral("Record 1 of 1")) << "the counter behind the box";
              EXPECT_EQ(page->cxDBNavigator1Info->text(), QStringLiteral("Record 1 of 1"));
+             KeepWindowPictures(page, QStringLiteral("%1-page-refused-new").arg(stem.toLower()));
          }},
         {"Delete", "general", "DELETE", [&] { click("cxDBNavigator1Delete"); }, [&] { click("cxDBNavigator1Delete"); }, names, first,
          [&] {

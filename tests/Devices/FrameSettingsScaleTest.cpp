@@ -24,6 +24,7 @@
 #include "ScaleFixture.h"
 #include "SlowDisk.h"
 #include "support/Operator/Dialogs.h"
+#include "support/Operator/ScreenPicture.h"
 #include "support/Operator/FileDialogAnswer.h"
 #include "support/WaitFor.h"
 #include "RefusedSettingsChange.h"
@@ -138,6 +139,7 @@ TEST_F(SettingsPage, AChangeTheFileRefusesIsToldOnceAndTheSameStepStoresItOnceTh
              EXPECT_EQ(page->cardName->text(), QStringLiteral("Scale1"));
              EXPECT_EQ(counterWhileTold, QStringLiteral("Record 1 of 1")) << "the counter behind the box";
              EXPECT_EQ(page->cxDBNavigatorInfo->text(), QStringLiteral("Record 1 of 1"));
+             KeepWindowPictures(page.get(), QStringLiteral("scale-page-refused-new"));
          }},
         {"Delete", "scale_general", "DELETE", [&] { click("Delete"); }, [&] { click("Delete"); }, names, QStringLiteral("Scale1"),
          [&] {

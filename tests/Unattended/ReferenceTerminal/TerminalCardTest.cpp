@@ -5,6 +5,7 @@
 #include "Unattended/ReferenceTerminal/TerminalWeighingFixture.h"
 #include "support/Fakes/MissingSerialDevice.h"
 #include "support/Operator/Alerts.h"
+#include "support/Operator/ScreenPicture.h"
 
 namespace {
 
@@ -266,11 +267,13 @@ TEST_P(TerminalCard, AUdpReaderOnAHeldPortIsNotAvailableAndReadsOnceThePortIsFre
     EXPECT_EQ(frame->dxLayoutItemCardReader->caption(), "Not available");
     EXPECT_EQ(frame->dxImageSliderCardReader->itemIndex(), 0) << "the red picture";
     EXPECT_EQ(ShownAlertTexts().mid(alertsBefore).filter("UDP port"), QStringList());
+    KeepWindowPictures(frame.get(), QStringLiteral("terminal-udp-reader-port-held"));
 
     holder.reset();
     ASSERT_TRUE(WaitFor([&] { return frame->dxLayoutItemCardReader->caption() == "Ready"; }, 30000)) << frameLogText();
     EXPECT_EQ(frame->dxImageSliderCardReader->itemIndex(), 1);
     EXPECT_TRUE(frameLog("CardReader").last().startsWith("CardReader|Available again|")) << frameLogText();
+    KeepWindowPictures(frame.get(), QStringLiteral("terminal-udp-reader-port-free"));
     QUdpSocket device;
     device.writeDatagram(QByteArray("\x02" "card-4\r\n"), QHostAddress::LocalHost, port);
     ASSERT_TRUE(logged("WMProcessCard()|Card Found|card-4|")) << frameLogText();
