@@ -264,6 +264,7 @@ TEST_F(SideBarEditState, AValuePickedWithTheMouseInACellIsThereToSaveAtOnce)
              auto *date = qobject_cast<QDateTimeEdit *>(editor);
              if (!date)
                  return false;
+             EXPECT_GE(date->width(), date->sizeHint().width()) << "the open cell shows " << date->text().toStdString() << " whole";
              const QDate before = date->date();
              // The arrow at the box's right end drops the calendar down.
              QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->width() - 6, date->height() / 2));

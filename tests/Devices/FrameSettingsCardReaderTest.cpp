@@ -30,6 +30,7 @@
 #include "SimulatorLink.h"
 #include "ToolProcess.h"
 #include "support/Operator/Dialogs.h"
+#include "support/Operator/ScreenPicture.h"
 #include "support/Operator/FileDialogAnswer.h"
 #include "support/Operator/GridCell.h"
 #include "SlowDisk.h"
@@ -267,6 +268,9 @@ TEST_F(CardReaderPage, ABadMarkerShowsTheNotationErrorAndKeepsTheFraming)
 void RefusedChangesRoad(TFrameSettingsDevice *page, const QString &stem, const QString &told, const std::function<QSqlDatabase()> &file)
 {
     DialogAnswerer answerer;
+    // What the counter under the list says while the box is up, as the list then is.
+    QString counterWhileTold;
+    answerer.setBeforeAnswer([&] { counterWhileTold = page->cxDBNavigator1Info->text(); });
     TDMPortSettings *settings = page->GetModule()->GetSettings();
     const QString first = stem + QLatin1Char('1'), second = stem + QLatin1Char('2');
     const auto stored = [&](const QString &sql) {
@@ -302,11 +306,15 @@ void RefusedChangesRoad(TFrameSettingsDevice *page, const QString &stem, const Q
          [&] {
              EXPECT_EQ(settings->QueryGeneral->recordCount(), 1) << "no device the file does not have";
              EXPECT_EQ(settings->GetDeviceName(), first);
+             EXPECT_EQ(counterWhileTold, QStringLiteral("Record 1 of 1")) << "the counter behind the box";
+             EXPECT_EQ(page->cxDBNavigator1Info->text(), QStringLiteral("Record 1 of 1"));
+             KeepWindowPictures(page, QStringLiteral("%1-page-refused-new").arg(stem.toLower()));
          }},
         {"Delete", "general", "DELETE", [&] { click("cxDBNavigator1Delete"); }, [&] { click("cxDBNavigator1Delete"); }, names, first,
          [&] {
              EXPECT_EQ(settings->QueryGeneral->recordCount(), 2) << "the device is back in the list";
              EXPECT_EQ(settings->GetDeviceName(), second) << "and is the one chosen";
+             EXPECT_EQ(page->cxDBNavigator1Info->text(), QStringLiteral("Record 2 of 2"));
              EXPECT_EQ(stored(QStringLiteral("SELECT count(*) FROM port WHERE name = '%1'").arg(second)), QStringLiteral("1")) << "with its rows";
          }},
     };
@@ -406,7 +414,7 @@ TEST_F(DevicePage, ShowsItsOwnMessagesAndTheStatusConditions)
     page.show();
     TDMPort *reader = page.GetModule();
     EXPECT_EQ(reader->GetSettings()->GetDeviceName(), QStringLiteral("Device1"));
-    EXPECT_EQ(page.cxDBNavigator1Info->text(), QStringLiteral("Scale 1 of 1"));
+    EXPECT_EQ(page.cxDBNavigator1Info->text(), QStringLiteral("Record 1 of 1"));
     EXPECT_EQ(page.dxLayoutGroupPropertiesDevice->tabText(2), QStringLiteral("Status Conditions"));
     EXPECT_FALSE(page.dxLayoutGroupHTTPServer->isHidden());
     QStringList columns;

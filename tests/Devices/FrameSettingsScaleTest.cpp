@@ -24,6 +24,7 @@
 #include "ScaleFixture.h"
 #include "SlowDisk.h"
 #include "support/Operator/Dialogs.h"
+#include "support/Operator/ScreenPicture.h"
 #include "support/Operator/FileDialogAnswer.h"
 #include "support/WaitFor.h"
 #include "RefusedSettingsChange.h"
@@ -92,6 +93,9 @@ TEST_F(SettingsPage, ATypedPortNameIsKeptOnEnterOnLeavingTheFieldAndOnLeavingThe
 TEST_F(SettingsPage, AChangeTheFileRefusesIsToldOnceAndTheSameStepStoresItOnceTheFileTakesIt)
 {
     DialogAnswerer answerer;
+    // What the counter under the list says while the box is up, as the list then is.
+    QString counterWhileTold;
+    answerer.setBeforeAnswer([&] { counterWhileTold = page ? page->cxDBNavigatorInfo->text() : QString(); });
     const auto stored = [&](const QString &sql) {
         QSqlQuery query(probe());
         return query.exec(sql) && query.next() ? query.value(0).toString() : QStringLiteral("(nothing)");
@@ -133,11 +137,15 @@ TEST_F(SettingsPage, AChangeTheFileRefusesIsToldOnceAndTheSameStepStoresItOnceTh
          [&] {
              EXPECT_EQ(page->GetScaleModule()->GetSettings()->QueryScaleGeneral->recordCount(), 1) << "no scale the file does not have";
              EXPECT_EQ(page->cardName->text(), QStringLiteral("Scale1"));
+             EXPECT_EQ(counterWhileTold, QStringLiteral("Record 1 of 1")) << "the counter behind the box";
+             EXPECT_EQ(page->cxDBNavigatorInfo->text(), QStringLiteral("Record 1 of 1"));
+             KeepWindowPictures(page.get(), QStringLiteral("scale-page-refused-new"));
          }},
         {"Delete", "scale_general", "DELETE", [&] { click("Delete"); }, [&] { click("Delete"); }, names, QStringLiteral("Scale1"),
          [&] {
              EXPECT_EQ(page->GetScaleModule()->GetSettings()->QueryScaleGeneral->recordCount(), 2) << "the scale is back in the list";
              EXPECT_EQ(page->cardName->text(), QStringLiteral("Scale2")) << "and is the one chosen";
+             EXPECT_EQ(page->cxDBNavigatorInfo->text(), QStringLiteral("Record 2 of 2"));
              EXPECT_EQ(scalar("SELECT count(*) FROM scale_port WHERE name = 'Scale2'"), 1) << "with its rows";
          }},
     };

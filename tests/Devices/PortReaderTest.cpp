@@ -276,6 +276,54 @@ TEST_F(Readers, AUdpReaderOnAHeldPortIsToldOnceAndHearsItsDeviceOnceThePortIsFre
     reader->PortDisconnect->trigger();
 }
 
+// At a terminal (no dialogs, its own note for a reader that does not open), a UDP reader whose
+// port another program holds is told to the note as a line that does not open: once, then as
+// repeats at each connect while it stays held, with no alert. Once it has the port its line is
+// opened, which tells the terminal the reader is back, and the device is heard.
+TEST_F(Readers, AUdpReaderOnAHeldPortAtATerminalIsNotedAsNotOpenAndOpenedOnceThePortIsFree)
+{
+    auto holder = std::make_unique<QUdpSocket>();
+    ASSERT_TRUE(holder->bind(QHostAddress::LocalHost, 0));
+    const quint16 port = holder->localPort();
+    DialogAnswerer answerer;
+    const int alertsBefore = int(ShownAlertTexts().size());
+    auto reader = makeCardReader();
+    reader->ShowErrorDialogs = false;
+    QStringList notes;
+    reader->OpenFailureNote = [&](const QString &text, bool repeated) { notes << (repeated ? QStringLiteral("again: ") : QString()) + text; };
+    int opened = 0;
+    QObject::connect(reader.get(), &TDMPort::LineOpened, [&] { ++opened; });
+    setPort(reader.get(), {{QStringLiteral("device_layer"), 2}});
+    setPort(reader.get(), {{QStringLiteral("ip_address"), QStringLiteral("127.0.0.1")}, {QStringLiteral("tcp_port"), QString::number(port)}});
+    const QString told = QStringLiteral("%1 is trying to listen on UDP port %2.\n\nThat port is already in use by another application.")
+                             .arg(reader->Settings->GetDeviceName())
+                             .arg(port);
+    reader->PortConnect->trigger();
+    EXPECT_FALSE(reader->IsPortOpen());
+    reader->PortConnect->trigger();
+    EXPECT_EQ(notes, (QStringList{told, QStringLiteral("again: ") + told})) << "noted as a line that does not open";
+    Pump(1500);
+    EXPECT_EQ(opened, 0) << "no line while the port is held";
+
+    holder.reset();
+    ASSERT_TRUE(WaitFor([&] { return reader->IsPortOpen(); }, 20000)) << "the freed port was not asked for again";
+    EXPECT_TRUE(WaitFor([&] { return opened == 1; }, 5000)) << "the line opened once it has the port: " << opened;
+    QUdpSocket device;
+    device.writeDatagram(QByteArray("\x02<b>1234</b>\r\n"), QHostAddress::LocalHost, port);
+    EXPECT_TRUE(screen.waitFor(WM_CARDREADER_DATA, 1, 20000));
+    EXPECT_EQ(notes.size(), 2) << notes.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(answerer.texts(), QStringList()) << "no dialog at a terminal";
+    EXPECT_EQ(ShownAlertTexts().mid(alertsBefore).filter(QStringLiteral("UDP port")), QStringList()) << "no alert over the driver's buttons";
+
+    // Connected again on a free port, the line opens at the connect.
+    reader->PortDisconnect->trigger();
+    opened = 0;
+    reader->PortConnect->trigger();
+    EXPECT_TRUE(reader->IsPortOpen());
+    EXPECT_EQ(opened, 1) << "a free port opens the line at the connect";
+    reader->PortDisconnect->trigger();
+}
+
 // A reader waiting for its device on a TCP port another program holds (a second copy of this
 // one on the same reader): told once naming that port, then the port is asked for again without
 // a word until it is free, and the device that connects is read.

@@ -70,7 +70,11 @@ int TDMCardReader2::cutLength(int startMarkerPosition, int endMarkerPosition) co
 
 void TDMCardReader2::reportOpenFailure(const Ports::PortError &error)
 {
-    const QString text = openFailureText(error, false);
+    tellLineNotOpened(openFailureText(error, false), openFailureText(error, true));
+}
+
+void TDMCardReader2::tellLineNotOpened(const QString &text, const QString &dialogText)
+{
     // A line that stays lost is tried again and again: it is told once, not at every try.
     const bool repeated = text == FToldOpenFailure;
     FToldOpenFailure = text;
@@ -83,7 +87,7 @@ void TDMCardReader2::reportOpenFailure(const Ports::PortError &error)
     if (DMAlertWindowHelpers)
         DMAlertWindowHelpers->ShowError(objectName(), text, false);
     if (ShowErrorDialogs)
-        Ui::MessageDlg(openFailureText(error, true), Ui::MsgDlgType::Error, Ui::mbOK);
+        Ui::MessageDlg(dialogText, Ui::MsgDlgType::Error, Ui::mbOK);
 }
 
 // Through the shared alert service, as its open failures are; a terminal, which shows no

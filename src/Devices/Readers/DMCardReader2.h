@@ -34,12 +34,16 @@ public slots:
 protected:
     void reportOpenFailure(const Ports::PortError &error) override;
     void tellListenRefusal(const QString &text) override;
+    void tellDevicePortHeld(const QString &text) override { tellLineNotOpened(text, text); }
     void showSocketAlert(const QString &text) override;
     int cutLength(int startMarkerPosition, int endMarkerPosition) const override;
     void lineCameBack() override { FToldOpenFailure.clear(); }
 
 private:
     void createImageItem();
+    // A line that did not open (or a device port held): told once, to the terminal's note where
+    // it has one; `dialogText` is the dialog's fuller form.
+    void tellLineNotOpened(const QString &text, const QString &dialogText);
     // The open failure told since the line was last open.
     QString FToldOpenFailure;
 };

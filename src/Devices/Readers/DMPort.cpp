@@ -372,8 +372,10 @@ void TDMPort::PortConnectExecute()
         if (!ReaderCore::ListenForDatagrams(UDPServer1, Settings->GetDeviceName(), &refusal)) {
             // Another program holds the port (a second copy of this one, say): told as a serial
             // port held is, and asked for again each second until it is free.
-            tellListenRefusal(refusal);
+            tellDevicePortHeld(refusal);
             HeldPortRetry->start();
+        } else {
+            lineOpened();
         }
     } else {
         PortConnectApdComPort->trigger();
@@ -465,8 +467,10 @@ bool TDMPort::listensForTheDevice() const
 void TDMPort::askForTheHeldPortAgain()
 {
     if (DeviceLayer == 2) {
-        if (ReaderCore::ListenForDatagrams(UDPServer1, DeviceName))
+        if (ReaderCore::ListenForDatagrams(UDPServer1, DeviceName)) {
             HeldPortRetry->stop();
+            lineOpened();
+        }
         return;
     }
     if (!listensForTheDevice() || ApdWinsockPort1->isOpen()) {

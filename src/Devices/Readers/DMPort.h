@@ -165,6 +165,9 @@ protected:
     bool listensForTheDevice() const;
     // A UDP port or the status page port to listen on that cannot be had, in the words given.
     virtual void tellListenRefusal(const QString &text);
+    // The UDP port the device sends to, which cannot be had: the reader does not hear its device,
+    // as with a line that does not open. Told here in the words given, as a listening refusal.
+    virtual void tellDevicePortHeld(const QString &text) { tellListenRefusal(text); }
     // "address:port is open" and "... is closed".
     virtual void showSocketAlert(const QString &text);
     // How many characters from the start marker the cut takes: up to e characters here.

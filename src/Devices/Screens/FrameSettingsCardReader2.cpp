@@ -101,11 +101,6 @@ QString TFrameSettingsCardReader2::packetExample() const
                           "Example: [B]^B[/B]000004D5F1B680[B]^M^J[/B]");
 }
 
-QString TFrameSettingsCardReader2::navigatorText(int recNo, int count) const
-{
-    return QStringLiteral("Record %1 of %2").arg(recNo).arg(count);
-}
-
 QWidget *TFrameSettingsCardReader2::buildConditionsTab()
 {
     auto *tab = new QWidget;

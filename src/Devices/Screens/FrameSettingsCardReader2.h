@@ -28,7 +28,6 @@ protected:
     QString serverTabCaption() const override { return QStringLiteral("Signal Controller"); }
     QString parsedTextCaption() const override { return QStringLiteral("Device ID:"); }
     QString packetExample() const override;
-    QString navigatorText(int recNo, int count) const override;
     quint32 dataMessage() const override;
     quint32 selectedMessage() const override;
     void afterConstruction() override;

@@ -33,6 +33,7 @@
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Core/TypedValueHandOver.h"
 #include "Platform/Data/Dataset/Field.h"
+#include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/DataControls/FieldLink.h"
 #include "Platform/Ui/DataControls/PendingEditActions.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
@@ -136,7 +137,13 @@ void TFrameSettingsDevice::finishConstruction()
     buildLayout();
     TDMPortSettings *settings = Settings();
 
-    connect(DataSourceGeneral, &Data::DataSource::stateChange, this, [this] { updatePropertyTabs(); });
+    connect(DataSourceGeneral, &Data::DataSource::stateChange, this, [this] { updatePropertyTabs(); updateNavigator(); });
+    // The counter says the list as it is at once: a refused New's row is gone from it before
+    // the refusal is told.
+    connect(DataSourceGeneral, &Data::DataSource::dataChange, this, [this](Data::DataSource *, Data::Field *field) {
+        if (!field)
+            updateNavigator();
+    });
     connect(DataSourcePort, &Data::DataSource::dataChange, this, [this](Data::DataSource *source, Data::Field *field) {
         if (isInputState(source) && (field || source->dataSet()->state() != Data::DatasetState::Edit))
             showPortFields(field);
@@ -597,15 +604,10 @@ void TFrameSettingsDevice::updatePropertyTabs()
     dxLayoutGroupPropertiesDevice->setEnabled(list->isActive() && (!list->isEmpty() || list->state() == Data::DatasetState::Insert));
 }
 
-QString TFrameSettingsDevice::navigatorText(int recNo, int count) const
-{
-    return QStringLiteral("Scale %1 of %2").arg(recNo).arg(count);
-}
-
 void TFrameSettingsDevice::updateNavigator()
 {
     const Data::Dataset *list = Settings()->QueryGeneral;
-    cxDBNavigator1Info->setText(navigatorText(list->recNo(), list->recordCount()));
+    cxDBNavigator1Info->setText(Ui::DBNavigator::placeText(list->recNo(), list->recordCount()));
 }
 
 // ---- opening by hand ----

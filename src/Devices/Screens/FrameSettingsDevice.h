@@ -102,7 +102,6 @@ protected:
     virtual QString serverTabCaption() const { return QStringLiteral("Server"); }
     virtual QString parsedTextCaption() const { return QString(); }
     virtual QString packetExample() const;
-    virtual QString navigatorText(int recNo, int count) const;
     // The page's share of the reader's messages: data and a change of device.
     virtual quint32 dataMessage() const;
     virtual quint32 selectedMessage() const;

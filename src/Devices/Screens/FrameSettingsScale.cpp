@@ -37,6 +37,7 @@
 #include "Platform/Data/Dataset/DatasetModel.h"
 #include "Platform/Sys/Files/FileWriter.h"
 #include "Platform/Ui/Core/TypedValueHandOver.h"
+#include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/DataControls/FieldLink.h"
 #include "Platform/Ui/DataControls/PendingEditActions.h"
 #include "Platform/Ui/Dialogs/FileDialog.h"
@@ -117,7 +118,13 @@ TFrameSettingsScale::TFrameSettingsScale(QWidget *owner) : QWidget(owner)
     // change is stored as it is made.
     new Ui::PendingEditActions(this, {ScaleSave, ScaleUndo}, [this] { return m_sources; }, Ui::PendingEditActions::Unwritten::ToSave);
 
-    connect(DataSourceScaleGeneral, &Data::DataSource::stateChange, this, [this] { updatePropertyTabs(); });
+    connect(DataSourceScaleGeneral, &Data::DataSource::stateChange, this, [this] { updatePropertyTabs(); updateNavigator(); });
+    // The counter says the list as it is at once: a refused New's row is gone from it before
+    // the refusal is told.
+    connect(DataSourceScaleGeneral, &Data::DataSource::dataChange, this, [this](Data::DataSource *, Data::Field *field) {
+        if (!field)
+            updateNavigator();
+    });
     connect(DataSourceScalePort, &Data::DataSource::dataChange, this,
             [this](Data::DataSource *source, Data::Field *field) {
                 if (!guard(source, field))
@@ -442,7 +449,7 @@ void TFrameSettingsScale::updatePropertyTabs()
 void TFrameSettingsScale::updateNavigator()
 {
     const Data::Dataset *list = Settings()->QueryScaleGeneral;
-    cxDBNavigatorInfo->setText(QStringLiteral("Scale %1 of %2").arg(list->recNo()).arg(list->recordCount()));
+    cxDBNavigatorInfo->setText(Ui::DBNavigator::placeText(list->recNo(), list->recordCount()));
 }
 
 // ---- the test bench ----

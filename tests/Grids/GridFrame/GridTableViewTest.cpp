@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDateTimeEdit>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -490,6 +491,54 @@ TEST_F(GridTableViewTest, ALookupColumnShowsTheListsTextOfItsKey)
     view->setGroupIndex(col("customer_id"), 0);
     EXPECT_EQ(rows(), (QStringList{"G0:customer_id : Acme Sand & Gravel", "G0:customer_id : Beta Haulage", "G0:customer_id : CORA"}))
         << "the groups are captioned as the cells show";
+}
+
+// An open date cell shows its whole date beside its drop-down button, in a column whose
+// caption is short and whose values are empty: the column is as wide as its editor asks, in a
+// view of its columns' own widths and in one that shares out a narrow width.
+TEST_F(GridTableViewTest, AnOpenDateCellIsAsWideAsItsEditorsText)
+{
+    Ui::EditRepository repository;
+    Ui::EditRepositoryItem *dateItem = repository.createItem(Ui::EditRepositoryItem::Kind::DateEdit, QStringLiteral("Dates"));
+    for (const bool sharesItsWidth : {false, true}) {
+        SCOPED_TRACE(sharesItsWidth ? "fitted to its width" : "columns of their own widths");
+        QWidget form;
+        auto *grid = new Ui::GridTableView(&form);
+        grid->setObjectName(QStringLiteral("View"));
+        Data::MemTable rows;
+        rows.addFieldDef(QStringLiteral("d"), Data::FieldType::Date);
+        rows.addFieldDef(QStringLiteral("t"), Data::FieldType::DateTime);
+        rows.addFieldDef(QStringLiteral("r"), Data::FieldType::Date);
+        rows.open();
+        rows.appendRecord({QVariant(), QVariant(), QVariant()});
+        rows.first();
+        Data::DataSource rowsSource(&rows);
+        InitQGridFromFields(&form, grid, &rowsSource);
+        grid->findColumnByFieldName(QStringLiteral("r"))->repositoryItem = dateItem;
+        grid->options.columnAutoWidth = sharesItsWidth;
+        grid->optionsChanged();
+        grid->columnsChanged();
+        form.resize(160, 200);
+        grid->resize(160, 200);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        grid->applyBestFit();
+        QApplication::processEvents();
+        QTableView *table = grid->table();
+        for (const char *field : {"d", "t", "r"}) {
+            SCOPED_TRACE(field);
+            const QModelIndex cell = table->model()->index(0, int(grid->columns().indexOf(grid->findColumnByFieldName(QLatin1String(field)))));
+            table->setCurrentIndex(cell);
+            table->edit(cell);
+            QWidget *editor = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return (editor = table->indexWidget(cell)) && editor->isVisible(); }, 5000)) << "the cell opens";
+            auto *date = qobject_cast<QDateTimeEdit *>(editor);
+            ASSERT_NE(date, nullptr) << "a date editor";
+            EXPECT_GE(date->width(), date->sizeHint().width()) << "the editor shows " << date->text().toStdString() << " whole";
+            QTest::keyClick(date, Qt::Key_Escape);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !table->indexWidget(cell); }, 5000)) << "the cell closes";
+        }
+    }
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include <QFile>
+#include <QUdpSocket>
 
 #include "Database/Log/DMLog.h"
 #include "Unattended/ReferenceTerminal/TerminalWeighingFixture.h"
 #include "support/Fakes/MissingSerialDevice.h"
 #include "support/Operator/Alerts.h"
+#include "support/Operator/ScreenPicture.h"
 
 namespace {
 
@@ -237,6 +239,45 @@ TEST_P(TerminalCard, AGoneReaderIsOneNoteAndItsRepeatsGoToTheLogOnDisk)
     ASSERT_TRUE(day.open(QIODevice::ReadOnly)) << day.fileName().toStdString();
     const QByteArray onDisk = day.readAll();
     EXPECT_TRUE(onDisk.contains("Still not available")) << onDisk.right(600).toStdString();
+}
+
+// A UDP reader whose port another program holds: the terminal said "Ready" and was never told.
+// It says "Not available" with a line in the log and no alert over the driver's buttons; once the
+// port is free it says "Ready" again and the reader reads the next card.
+TEST_P(TerminalCard, AUdpReaderOnAHeldPortIsNotAvailableAndReadsOnceThePortIsFree)
+{
+    db()->execSQL("UPDATE vndrel30_truck SET use_stored_tare = 0");
+    auto holder = std::make_unique<QUdpSocket>();
+    ASSERT_TRUE(holder->bind(QHostAddress::LocalHost, 0));
+    const quint16 port = holder->localPort();
+    open();
+    Data::Dataset *settings = frame->CardReader()->GetSettings()->QueryPort;
+    settings->edit();
+    settings->fieldByName(QStringLiteral("device_layer"))->setValue(2);
+    settings->fieldByName(QStringLiteral("ip_address"))->setValue(QStringLiteral("127.0.0.1"));
+    settings->fieldByName(QStringLiteral("tcp_port"))->setValue(QString::number(port));
+    settings->post();
+    const int alertsBefore = int(ShownAlertTexts().size());
+    ForgetTodaysLog();
+    frame->TimerWaitForVehicle->setInterval(100);
+    weigh(0);
+    ASSERT_TRUE(WaitFor([&] { return !frameLog("CardReader").isEmpty(); }, 20000)) << frameLogText();
+    EXPECT_TRUE(frameLog("CardReader").first().startsWith("CardReader|Not available|")) << frameLogText();
+    EXPECT_TRUE(frameLog("CardReader").first().contains(QStringLiteral("listen on UDP port %1").arg(port))) << frameLogText();
+    EXPECT_EQ(frame->dxLayoutItemCardReader->caption(), "Not available");
+    EXPECT_EQ(frame->dxImageSliderCardReader->itemIndex(), 0) << "the red picture";
+    EXPECT_EQ(ShownAlertTexts().mid(alertsBefore).filter("UDP port"), QStringList());
+    KeepWindowPictures(frame.get(), QStringLiteral("terminal-udp-reader-port-held"));
+
+    holder.reset();
+    ASSERT_TRUE(WaitFor([&] { return frame->dxLayoutItemCardReader->caption() == "Ready"; }, 30000)) << frameLogText();
+    EXPECT_EQ(frame->dxImageSliderCardReader->itemIndex(), 1);
+    EXPECT_TRUE(frameLog("CardReader").last().startsWith("CardReader|Available again|")) << frameLogText();
+    KeepWindowPictures(frame.get(), QStringLiteral("terminal-udp-reader-port-free"));
+    QUdpSocket device;
+    device.writeDatagram(QByteArray("\x02" "card-4\r\n"), QHostAddress::LocalHost, port);
+    ASSERT_TRUE(logged("WMProcessCard()|Card Found|card-4|")) << frameLogText();
+    EXPECT_EQ(page(), Page::PageOperation);
 }
 
 TEST_P(TerminalCard, AnEmptyOrUnknownCardChangesNoPage)

@@ -397,6 +397,11 @@ void DBNavigator::click(Button button)
     update();
 }
 
+QString DBNavigator::placeText(int row, int count)
+{
+    return tr("Record %1 of %2").arg(row).arg(count);
+}
+
 void DBNavigator::update()
 {
     Data::Dataset *data = m_source ? m_source->dataSet() : nullptr;
@@ -405,7 +410,7 @@ void DBNavigator::update()
     if (!data || !data->isActive())
         m_info->clear();
     else
-        m_info->setText(tr("Record %1 of %2").arg(at.row).arg(at.count));
+        m_info->setText(placeText(at.row, at.count));
     // With no row shown there is nothing to move to, delete or edit.
     const bool inactive = !data || !data->isActive();
     for (Button button : {Button::First, Button::PriorPage, Button::Prior, Button::Next, Button::NextPage, Button::Last})

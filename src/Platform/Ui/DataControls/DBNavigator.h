@@ -27,6 +27,9 @@ public:
     // The index a button has in the click signal: the navigator's designed order, in which
     // Append stands after Insert and the first custom button is 16.
     static int indexOf(Button button);
+    // How the info panel tells a place in a list ("Record 2 of 3"); the pages with a counter of
+    // their own say it in the same words.
+    static QString placeText(int row, int count);
 
     explicit DBNavigator(QWidget *parent = nullptr);
     Data::DataSource *dataSource() const { return m_source; }

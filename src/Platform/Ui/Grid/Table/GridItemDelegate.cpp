@@ -27,6 +27,15 @@ int groupTextIndent(int level)
     return 4 + level * 16;
 }
 
+QDateTimeEdit *newDateEdit(QWidget *parent, const GridColumn *column)
+{
+    auto *edit = new QDateTimeEdit(parent);
+    edit->setCalendarPopup(true);
+    edit->setDisplayFormat(column->dateKind == GridDateKind::DateAndTime ? QLocale().dateTimeFormat(QLocale::ShortFormat)
+                                                                         : QLocale().dateFormat(QLocale::ShortFormat));
+    return edit;
+}
+
 } // namespace
 
 GridItemDelegate::GridItemDelegate(GridTableView *view) : QStyledItemDelegate(view), m_view(view) {}
@@ -53,15 +62,30 @@ QWidget *GridItemDelegate::makeEditor(QWidget *parent, const QStyleOptionViewIte
         return QStyledItemDelegate::createEditor(parent, option, index);
     if (column->repositoryItem)
         return column->repositoryItem->createEditor(parent);
-    if (column->properties.editClass == EditPropertiesClass::Date) {
-        auto *edit = new QDateTimeEdit(parent);
-        edit->setCalendarPopup(true);
-        edit->setDisplayFormat(column->dateKind == GridDateKind::DateAndTime
-                                   ? QLocale().dateTimeFormat(QLocale::ShortFormat)
-                                   : QLocale().dateFormat(QLocale::ShortFormat));
-        return edit;
-    }
+    if (column->properties.editClass == EditPropertiesClass::Date)
+        return newDateEdit(parent, column);
     return QStyledItemDelegate::createEditor(parent, option, index);
+}
+
+int GridItemDelegate::dateEditorWidth(const GridColumn *column) const
+{
+    const bool dateEditor = column->repositoryItem ? column->repositoryItem->kind() == EditRepositoryItem::Kind::DateEdit
+                                                   : column->properties.editClass == EditPropertiesClass::Date;
+    if (!dateEditor)
+        return 0;
+    QWidget *table = m_view->table()->viewport();
+    QWidget *editor = column->repositoryItem ? column->repositoryItem->createEditor(table) : newDateEdit(table, column);
+    auto *edit = qobject_cast<QDateTimeEdit *>(editor);
+    if (!edit) {
+        delete editor;
+        return 0;
+    }
+    const QString key = edit->displayFormat() + QLatin1Char('|') + edit->font().key();
+    auto found = m_dateEditorWidths.constFind(key);
+    if (found == m_dateEditorWidths.constEnd())
+        found = m_dateEditorWidths.insert(key, edit->sizeHint().width());
+    delete editor;
+    return found.value();
 }
 
 void GridItemDelegate::destroyEditor(QWidget *editor, const QModelIndex &index) const

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QHash>
 #include <QStyledItemDelegate>
 
 namespace Ui {
 
+class GridColumn;
 class GridTableView;
 
 // The editors and cells of a grid table view: a column's repository item makes its editor when
@@ -21,6 +23,9 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override;
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option, const QModelIndex &index) override;
+    // The width the column's date editor asks for its text and its drop-down button, in the
+    // table's font: an open cell is no narrower than its editor. 0 when its editor is no date editor.
+    int dateEditorWidth(const GridColumn *column) const;
 
 protected:
     // A drop-down memo keeps its cell open while its drop-down has the focus.
@@ -35,6 +40,7 @@ private:
     QString groupRowText(const QModelIndex &index) const;
     void paintFocusedRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
     GridTableView *m_view;
+    mutable QHash<QString, int> m_dateEditorWidths; // by display format and font
 };
 
 } // namespace Ui

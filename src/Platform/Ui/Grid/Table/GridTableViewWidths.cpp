@@ -19,6 +19,7 @@
 #include "Platform/Ui/Core/PlainTextWidths.h"
 #include "Platform/Ui/Grid/Table/GridGroupingModel.h"
 #include "Platform/Ui/Grid/Table/GridHeaderView.h"
+#include "Platform/Ui/Grid/Table/GridItemDelegate.h"
 
 namespace Ui {
 
@@ -101,6 +102,7 @@ QList<int> GridTableView::measureColumns() const
             widest = std::max(widest, textWidth(word));
         return widest;
     };
+    const auto *delegate = qobject_cast<const GridItemDelegate *>(m_table->itemDelegate());
     QList<int> needed(m_columns.size(), 0);
     for (int logical = 0; logical < m_columns.size(); ++logical) {
         if (header->isSectionHidden(logical))
@@ -117,6 +119,12 @@ QList<int> GridTableView::measureColumns() const
             width = std::max(width, textWidth(footerText(c)) + 12);
         if (m_model->data(m_model->index(first, logical), Qt::CheckStateRole).isValid())
             width = std::max(width, 28);
+        // An open date cell shows its editor's whole date beside its drop-down button, also
+        // where the column's values are short or empty. The editor covers the cell inside its
+        // grid line.
+        if (delegate && options.editing && c->properties.editing && c->expression.isEmpty())
+            if (const int editor = delegate->dateEditorWidth(c); editor > 0)
+                width = std::max(width, editor + (m_table->showGrid() ? 1 : 0));
         // A column whose cells carry icons needs the icon's room beside the widest text.
         if (iconSetRuleOf(c))
             for (int row : sample)
