@@ -20,6 +20,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "Devices/Readers/DMPort.h"
 #include "Devices/PortOpening.h"
@@ -33,6 +34,7 @@
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Core/TypedValueHandOver.h"
 #include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/DataControls/FieldLink.h"
 #include "Platform/Ui/DataControls/PendingEditActions.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
@@ -123,11 +125,24 @@ TFrameSettingsDevice::TFrameSettingsDevice(QWidget *owner, TDMPort *module) : QW
     ActionUndo->setToolTip(QStringLiteral("Drop the changes not saved yet"));
     connect(ActionUndo, &QAction::triggered, Module->DeviceUndo, &QAction::trigger);
     // Save and Refresh have something to do only while a device's setting is edited or a
-    // condition typed into.
-    new Ui::PendingEditActions(this, {ActionSave, ActionUndo}, [this] {
-        return QList<Data::DataSource *>{DataSourceGeneral, DataSourcePort,   DataSourceDataPacket,
-                                         DataSourceCondition, DataSourceServer, DataSourceUDPClient};
-    });
+    // condition typed into, or a change the file refused stays to be saved again.
+    auto *editActions = new Ui::PendingEditActions(
+        this, {ActionSave, ActionUndo},
+        [this] {
+            return QList<Data::DataSource *>{DataSourceGeneral, DataSourcePort,   DataSourceDataPacket,
+                                             DataSourceCondition, DataSourceServer, DataSourceUDPClient};
+        },
+        [this] {
+            if (!Module)
+                return false;
+            const QList<Data::Query *> queries = Settings()->Queries();
+            return std::any_of(queries.cbegin(), queries.cend(), [](const Data::Query *query) { return query->isActive() && query->updatesPending(); });
+        });
+    // Weighed again once the file has written or refused: after the store's own handlers.
+    for (Data::Query *query : Settings()->Queries())
+        connect(query, &Data::Dataset::afterPost, editActions, &Ui::PendingEditActions::refresh);
+    for (QAction *writes : {Module->DeviceSave, Module->DeviceNew, Module->DeviceDelete, Module->DeviceUndo})
+        connect(writes, &QAction::triggered, editActions, &Ui::PendingEditActions::refresh);
 }
 
 void TFrameSettingsDevice::finishConstruction()

@@ -13,8 +13,10 @@
 
 namespace Ui {
 
-PendingEditActions::PendingEditActions(QWidget *screen, QList<QAction *> actions, Sources sources)
-    : QObject(screen), m_follower(new SourceFollower(this, screen, std::move(sources), [this] { refresh(); }, SourceFollower::StateChange::AtOnce))
+PendingEditActions::PendingEditActions(QWidget *screen, QList<QAction *> actions, Sources sources, std::function<bool()> keptToSave)
+    : QObject(screen),
+      m_follower(new SourceFollower(this, screen, std::move(sources), [this] { refresh(); }, SourceFollower::StateChange::AtOnce)),
+      m_keptToSave(std::move(keptToSave))
 {
     for (QAction *action : actions)
         m_actions.append(action);
@@ -64,6 +66,8 @@ bool PendingEditActions::watches(const Data::Dataset *rows) const
 
 bool PendingEditActions::pending() const
 {
+    if (m_keptToSave && m_keptToSave())
+        return true;
     const QList<Data::Dataset *> rows = watchedRows();
     return std::any_of(rows.cbegin(), rows.cend(), [](const Data::Dataset *dataset) {
         return dataset->isEditing() || CellTyping::typedOver(dataset);

@@ -27,7 +27,10 @@ class PendingEditActions : public QObject {
     Q_OBJECT
 public:
     using Sources = std::function<QList<Data::DataSource *>()>;
-    PendingEditActions(QWidget *screen, QList<QAction *> actions, Sources sources);
+    // `keptToSave`, where given, says whether the screen holds changes its store refused and keeps
+    // to be saved again (posted rows not yet written): those are something to save too. Such a
+    // screen calls refresh() once its store has written or refused them.
+    PendingEditActions(QWidget *screen, QList<QAction *> actions, Sources sources, std::function<bool()> keptToSave = {});
 
     // Whether the screen holds something to save or cancel now.
     bool pending() const;
@@ -44,6 +47,7 @@ private:
     void setEnabled(bool on);
     QList<QPointer<QAction>> m_actions;
     SourceFollower *m_follower;
+    std::function<bool()> m_keptToSave;
 };
 
 } // namespace Ui
