@@ -7,8 +7,10 @@
 #include "Database/Helpers/Fdhelpers.h"
 #include "Devices/Porthelpers.h"
 #include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
+#include "Platform/Data/Sql/SqlDialect.h"
 #include "Platform/Sys/Program/CommandLine.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Settings/Folders/DMFolderUtils.h"
@@ -121,10 +123,20 @@ QString FreeDeviceName(Data::Connection *connection, const QString &table, const
     }
 }
 
+void OpenSettingsFile(Data::Connection *connection, const QString &path)
+{
+    connection->params().setValue(QStringLiteral("DriverID"), QStringLiteral("SQLite"));
+    connection->params().setValue(QStringLiteral("Database"), path);
+    connection->params().setValue(QStringLiteral("LockingMode"), QStringLiteral("Normal"));
+    connection->params().setValue(QStringLiteral("BusyTimeout"), QString::number(SettingsFileWaitMs));
+    connection->open();
+}
+
 bool WriteInTransaction(Data::Connection *connection, const QList<Data::Query *> &queries, QString &message)
 {
-    connection->startTransaction();
     try {
+        // The transaction's start itself waits for a file another program holds.
+        connection->startTransaction();
         for (Data::Query *query : queries) {
             if (query->applyUpdates(0) > 0) {
                 const QStringList errors = query->applyErrors();
@@ -176,6 +188,19 @@ bool WriteNewDeviceRows(Data::Connection *connection, Data::Query *general, cons
     return false;
 }
 
+bool RunNewDevice(Data::Dataset *general, const QString &subject, const std::function<void()> &add)
+{
+    try {
+        add();
+        return true;
+    } catch (const VdError &error) {
+        if (general->state() == Data::DatasetState::Insert)
+            general->cancel();
+        ReportRefusedWrite(subject, error.message());
+        return false;
+    }
+}
+
 bool WriteLeftPending(Data::Connection *connection, const QList<Data::Query *> &queries, const QString &subject)
 {
     QList<Data::Query *> pending;
@@ -223,6 +248,14 @@ bool DeleteDeviceRows(Data::Connection *connection, Data::Query *general, const 
 
 void ReportRefusedWrite(const QString &subject, const QString &message)
 {
+    // The connection tells a lock it did not get in time in the shared database's words (another
+    // computer); this file is held by another program on this computer.
+    const bool held = message == QLatin1String(Data::DbError::LockedMessage) || Data::SqlDialect::of(Data::Engine::SQLite).isLockTimeout({}, message);
+    if (held) {
+        Ui::MessageDlg(QStringLiteral("The %1 file is in use by another program; nothing was saved. Try again.").arg(subject),
+                       Ui::MsgDlgType::Error, Ui::mbOK);
+        return;
+    }
     Ui::MessageDlg(QStringLiteral("The %1 could not be saved:\n\n%2").arg(subject, message),
                    Ui::MsgDlgType::Error, Ui::mbOK);
 }

@@ -20,6 +20,15 @@ namespace SettingsStoreCore {
 // without the switch; %NAME% and $NAME expanded) when it exists there, else the data folder's.
 QString ChooseSettingsFileName(const QString &fileName);
 
+// How long a statement waits for the file while another program (another copy of this one, a
+// backup tool) holds it, before the write is refused and told: the window waits meanwhile, so
+// the wait stays well under a second. The file is this computer's own; nobody else's work queues
+// behind it as on the shared database.
+constexpr int SettingsFileWaitMs = 400;
+
+// Opens the connection on the settings file at `path`, with the file's short wait.
+void OpenSettingsFile(Data::Connection *connection, const QString &path);
+
 // The first of stem1, stem2 ... that no row of the table's name column holds (compared exactly).
 // Past stem255 the numbers go on, so that a new device never takes the name of another.
 QString FreeDeviceName(Data::Connection *connection, const QString &table, const QString &stem);
@@ -36,6 +45,11 @@ bool WriteNewDeviceRows(Data::Connection *connection, Data::Query *general, cons
                         const QString &name, int &writeHeld, const QString &subject,
                         const std::function<void(Data::Query *)> &fill = {});
 
+// Runs a New (`add` appends and posts the device's row to `general`): a read or write of the file
+// that fails on the way (the free name not readable from a file another program holds) is told
+// as a refused write and the half-made row dropped, so that the list shows the file's devices.
+bool RunNewDevice(Data::Dataset *general, const QString &subject, const std::function<void()> &add);
+
 // Deletes the current device: its rows in each detail query, then its row of `general`, written
 // in one transaction; a refusal is told and undoes the deletes.
 bool DeleteDeviceRows(Data::Connection *connection, Data::Query *general, const QList<Data::Query *> &details, int &writeHeld,
@@ -47,7 +61,8 @@ bool DeleteDeviceRows(Data::Connection *connection, Data::Query *general, const 
 bool WriteLeftPending(Data::Connection *connection, const QList<Data::Query *> &queries, const QString &subject);
 
 // Tells the user that the file refused a write; subject names the settings in the site's words
-// ("scale settings"), never the dataset's inner name.
+// ("scale settings"), never the dataset's inner name. A file another program held past the wait
+// is told as such: nothing was saved, and the same step again stores it once the file is free.
 void ReportRefusedWrite(const QString &subject, const QString &message);
 
 // The lookup lists of the port columns, in their fixed row order, each left on its first row.

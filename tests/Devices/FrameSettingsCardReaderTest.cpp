@@ -265,7 +265,8 @@ TEST_F(CardReaderPage, ABadMarkerShowsTheNotationErrorAndKeepsTheFraming)
 // file keeps what it had, the page shows the devices as the file has them (a typed value stays
 // typed, to be saved again), and once the file takes changes again the same button stores it.
 // The devices are named stem1, stem2; `told` is how the box begins.
-void RefusedChangesRoad(TFrameSettingsDevice *page, const QString &stem, const QString &told, const std::function<QSqlDatabase()> &file)
+void RefusedChangesRoad(TFrameSettingsDevice *page, const QString &stem, const QString &told, const std::function<QSqlDatabase()> &file,
+                        FileRefusal refusal = FileRefusal::Rule)
 {
     DialogAnswerer answerer;
     // What the counter under the list says while the box is up, as the list then is.
@@ -321,7 +322,7 @@ void RefusedChangesRoad(TFrameSettingsDevice *page, const QString &stem, const Q
     ASSERT_EQ(stored(names).toStdString(), first.toStdString()) << "one device to begin with";
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_NO_FATAL_FAILURE(DriveRefusedSettingsChange(c, answerer, told, stored, exec));
+        ASSERT_NO_FATAL_FAILURE(DriveRefusedSettingsChange(c, answerer, told, stored, exec, refusal));
     }
 }
 
@@ -329,6 +330,15 @@ TEST_F(CardReaderPage, AChangeTheFileRefusesIsToldOnceAndTheSameButtonStoresItOn
 {
     RefusedChangesRoad(page.get(), QStringLiteral("CardReader"), QStringLiteral("The card reader settings could not be saved"),
                        [this] { return probe(cardReaderSettingsFile()); });
+}
+
+// Another program holding the file (another copy of this one saving its devices): the same
+// changes through the same buttons, told once in the site's words without the window waiting.
+TEST_F(CardReaderPage, AFileAnotherProgramHoldsIsToldOnceAtOnceAndTheSameButtonStoresOnceItIsFree)
+{
+    RefusedChangesRoad(page.get(), QStringLiteral("CardReader"),
+                       QStringLiteral("The card reader settings file is in use by another program; nothing was saved. Try again."),
+                       [this] { return probe(cardReaderSettingsFile()); }, FileRefusal::HeldByAnotherProgram);
 }
 
 // The Save and Cancel beside a page's conditions, as the user sees them.
@@ -405,6 +415,16 @@ TEST_F(DevicePage, AChangeTheFileRefusesIsToldOnceAndTheSameButtonStoresItOnceTh
     page.show();
     RefusedChangesRoad(&page, QStringLiteral("Device"), QStringLiteral("The device settings could not be saved"),
                        [this] { return probe(portSettingsFile()); });
+}
+
+TEST_F(DevicePage, AFileAnotherProgramHoldsIsToldOnceAtOnceAndTheSameButtonStoresOnceItIsFree)
+{
+    TFrameSettingsDevice page;
+    page.resize(1366, 740);
+    page.show();
+    RefusedChangesRoad(&page, QStringLiteral("Device"),
+                       QStringLiteral("The device settings file is in use by another program; nothing was saved. Try again."),
+                       [this] { return probe(portSettingsFile()); }, FileRefusal::HeldByAnotherProgram);
 }
 
 TEST_F(DevicePage, ShowsItsOwnMessagesAndTheStatusConditions)

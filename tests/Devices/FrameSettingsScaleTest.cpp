@@ -41,6 +41,9 @@ protected:
             port->fieldByName(it.key())->setValue(it.value());
         port->post();
     }
+    // A typed port name, New and Delete, each refused by the file as `refusal` says, then stored
+    // by the same step once the file takes changes again; `told` is how the box begins.
+    void refusedChangesRoad(FileRefusal refusal, const QString &told);
     std::unique_ptr<TFrameSettingsScale> page;
 };
 
@@ -90,7 +93,7 @@ TEST_F(SettingsPage, ATypedPortNameIsKeptOnEnterOnLeavingTheFieldAndOnLeavingThe
 // file keeps what it had, the page shows the scales as the file has them (a typed value stays
 // typed), and once the file takes changes again the same step stores it: for a typed value,
 // leaving the page.
-TEST_F(SettingsPage, AChangeTheFileRefusesIsToldOnceAndTheSameStepStoresItOnceTheFileTakesIt)
+void SettingsPage::refusedChangesRoad(FileRefusal refusal, const QString &told)
 {
     DialogAnswerer answerer;
     // What the counter under the list says while the box is up, as the list then is.
@@ -152,12 +155,24 @@ TEST_F(SettingsPage, AChangeTheFileRefusesIsToldOnceAndTheSameStepStoresItOnceTh
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         openPage();
-        ASSERT_NO_FATAL_FAILURE(DriveRefusedSettingsChange(c, answerer, QStringLiteral("The scale settings could not be saved"), stored,
-                                                           [&](const QString &sql) { exec(sql); }));
+        ASSERT_NO_FATAL_FAILURE(DriveRefusedSettingsChange(c, answerer, told, stored, [&](const QString &sql) { exec(sql); }, refusal));
     }
     page.reset();
     openPage();
     EXPECT_EQ(page->devicePortName->currentText(), QStringLiteral("/dev/ttyPit")) << "the page made anew shows what was stored";
+}
+
+TEST_F(SettingsPage, AChangeTheFileRefusesIsToldOnceAndTheSameStepStoresItOnceTheFileTakesIt)
+{
+    refusedChangesRoad(FileRefusal::Rule, QStringLiteral("The scale settings could not be saved"));
+}
+
+// Another program holding the file (another copy of this one saving its scales): the same
+// changes the same way, told once in the site's words without the window waiting.
+TEST_F(SettingsPage, AFileAnotherProgramHoldsIsToldOnceAtOnceAndTheSameStepStoresOnceItIsFree)
+{
+    refusedChangesRoad(FileRefusal::HeldByAnotherProgram,
+                       QStringLiteral("The scale settings file is in use by another program; nothing was saved. Try again."));
 }
 
 TEST_F(SettingsPage, AnEmptySettingsFileGetsScale1)

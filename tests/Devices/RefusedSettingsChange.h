@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -19,24 +20,33 @@ struct RefusedSettingsChange {
     std::function<void()> shownMeanwhile;
 };
 
-// The road of such a change: told once (the box begins with `told`), the file keeps what it had,
-// the page shows what `shownMeanwhile` checks; once the file takes changes again, the same step
-// stores it and nothing more is told.
+// How the file refuses: a rule in the file against that change, or another program holding the
+// file's write lock (a second connection inside BEGIN EXCLUSIVE) until it lets go.
+enum class FileRefusal { Rule, HeldByAnotherProgram };
+
+// The road of such a change: told once (the box begins with `told`), the window answering within
+// a second, the file keeps what it had, the page shows what `shownMeanwhile` checks; once the file
+// takes changes again, the same step stores it and nothing more is told. `exec` runs SQL on a
+// second connection to the file, `stored` reads through that same connection.
 inline void DriveRefusedSettingsChange(const RefusedSettingsChange &c, const DialogAnswerer &answerer, const QString &told,
                                        const std::function<QString(const QString &)> &stored,
-                                       const std::function<void(const QString &)> &exec)
+                                       const std::function<void(const QString &)> &exec, FileRefusal refusal = FileRefusal::Rule)
 {
+    const bool held = refusal == FileRefusal::HeldByAnotherProgram;
     const QString was = stored(c.query);
-    exec(FileRefusesSql(c.table, c.change));
+    exec(held ? QStringLiteral("BEGIN EXCLUSIVE") : FileRefusesSql(c.table, c.change));
     const qsizetype before = answerer.texts().size();
+    QElapsedTimer stall;
+    stall.start();
     c.act();
+    EXPECT_LT(stall.elapsed(), 1000) << "the window waited for the file";
     const QStringList shown = answerer.texts().mid(before);
     ASSERT_EQ(shown.size(), 1) << shown.join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(shown.first().startsWith(told)) << shown.first().toStdString();
     EXPECT_EQ(stored(c.query).toStdString(), was.toStdString()) << "the file keeps what it had";
     c.shownMeanwhile();
 
-    exec(FileTakesAgainSql(c.table, c.change));
+    exec(held ? QStringLiteral("COMMIT") : FileTakesAgainSql(c.table, c.change));
     c.again();
     EXPECT_EQ(answerer.texts().mid(before + 1).join(QStringLiteral(" | ")).toStdString(), "") << "nothing more is told";
     EXPECT_EQ(stored(c.query).toStdString(), c.storedAfter.toStdString()) << "stored once the file takes it";

@@ -66,11 +66,8 @@ Data::MemTable *TDMIPCameraSettings::createList(const QString &name, Data::DataS
 
 void TDMIPCameraSettings::openFile()
 {
-    FDConnection1->params().setValue(QStringLiteral("DriverID"), QStringLiteral("SQLite"));
-    FDConnection1->params().setValue(QStringLiteral("Database"), m_fileName);
-    FDConnection1->params().setValue(QStringLiteral("LockingMode"), QStringLiteral("Normal"));
     try {
-        FDConnection1->open();
+        SettingsStoreCore::OpenSettingsFile(FDConnection1, m_fileName);
     } catch (const VdError &error) {
         throw VdError(QStringLiteral("The camera settings file \"%1\" cannot be opened.\n\n%2").arg(m_fileName, error.message()));
     }

@@ -244,10 +244,7 @@ bool TDMPortSettings::Open()
             detail->close();
         FDConnection1->close();
     }
-    FDConnection1->params().setValue(QStringLiteral("DriverID"), QStringLiteral("SQLite"));
-    FDConnection1->params().setValue(QStringLiteral("Database"), SettingsFilePath());
-    FDConnection1->params().setValue(QStringLiteral("LockingMode"), QStringLiteral("Normal"));
-    FDConnection1->open();
+    SettingsStoreCore::OpenSettingsFile(FDConnection1, SettingsFilePath());
     createTables();
     for (Data::Query *detail : DetailQueries())
         detail->open();
@@ -437,7 +434,7 @@ void TDMPortSettings::insertDevice(const QString &name)
 
 void TDMPortSettings::AddDevice()
 {
-    insertDevice(QString());
+    SettingsStoreCore::RunNewDevice(QueryGeneral, m_kind.subject, [this] { insertDevice(QString()); });
     QueryGeneral->last();
 }
 

@@ -187,10 +187,7 @@ void TDMScaleSettings::createComponents()
 
 void TDMScaleSettings::openFile()
 {
-    FDConnection1->params().setValue(QStringLiteral("DriverID"), QStringLiteral("SQLite"));
-    FDConnection1->params().setValue(QStringLiteral("Database"), m_fileName);
-    FDConnection1->params().setValue(QStringLiteral("LockingMode"), QStringLiteral("Normal"));
-    FDConnection1->open();
+    SettingsStoreCore::OpenSettingsFile(FDConnection1, m_fileName);
 }
 
 void TDMScaleSettings::createTables()
@@ -557,9 +554,11 @@ void TDMScaleSettings::EnsureScale(const QString &name)
 
 void TDMScaleSettings::AddScale()
 {
-    QueryScaleGeneral->checkBrowseMode();
-    QueryScaleGeneral->append();
-    QueryScaleGeneral->post();
+    SettingsStoreCore::RunNewDevice(QueryScaleGeneral, QStringLiteral("scale settings"), [this] {
+        QueryScaleGeneral->checkBrowseMode();
+        QueryScaleGeneral->append();
+        QueryScaleGeneral->post();
+    });
     QueryScaleGeneral->last();
 }
 
