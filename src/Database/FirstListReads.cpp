@@ -36,6 +36,16 @@ TFirstListReads::TFirstListReads(Held held) : m_held(held), m_state(OpeningScree
 
 bool TFirstListReads::Open(Data::Query &list, const QString &text)
 {
+    bool opened = false;
+    if (!Read(list, [&] { opened = read(list, text); }))
+        return false;
+    if (!opened)
+        leaveClosed(list);
+    return opened;
+}
+
+bool TFirstListReads::Read(Data::Query &list, const std::function<void()> &reading)
+{
     if (m_state->metAHeldTable) {
         leaveClosed(list);
         tellHeld();
@@ -44,10 +54,7 @@ bool TFirstListReads::Open(Data::Query &list, const QString &text)
     // Told here alone: what else fails goes on to the one who opens the screen, who tells it.
     const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
     try {
-        if (!read(list, text)) {
-            leaveClosed(list);
-            return false;
-        }
+        reading();
     } catch (const Data::DbError &error) {
         if (!list.connection() || !TLockWait::IsLockTimeout(error, list.connection()->rdbmsKind()))
             throw;
