@@ -37,17 +37,18 @@ TFirstListReads::TFirstListReads(Held held) : m_held(held), m_state(OpeningScree
 bool TFirstListReads::Open(Data::Query &list, const QString &text)
 {
     bool opened = false;
-    if (!Read(list, [&] { opened = read(list, text); }))
+    if (!Read(&list, [&] { opened = read(list, text); }))
         return false;
     if (!opened)
         leaveClosed(list);
     return opened;
 }
 
-bool TFirstListReads::Read(Data::Query &list, const std::function<void()> &reading)
+bool TFirstListReads::Read(Data::Query *list, const std::function<void()> &reading)
 {
     if (m_state->metAHeldTable) {
-        leaveClosed(list);
+        if (list)
+            leaveClosed(*list);
         tellHeld();
         return false;
     }
@@ -56,14 +57,17 @@ bool TFirstListReads::Read(Data::Query &list, const std::function<void()> &readi
     try {
         reading();
     } catch (const Data::DbError &error) {
-        if (!list.connection() || !TLockWait::IsLockTimeout(error, list.connection()->rdbmsKind()))
+        const Data::Connection *connection = list ? list->connection() : DMDatabase ? DMDatabase->GetConnection() : nullptr;
+        if (!connection || !TLockWait::IsLockTimeout(error, connection->rdbmsKind()))
             throw;
         m_state->metAHeldTable = true;
-        leaveClosed(list);
+        if (list)
+            leaveClosed(*list);
         tellHeld();
         return false;
     }
-    list.setProperty(LeftClosedMark, QVariant());
+    if (list)
+        list->setProperty(LeftClosedMark, QVariant());
     return true;
 }
 

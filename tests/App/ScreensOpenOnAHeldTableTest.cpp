@@ -11,6 +11,7 @@
 #include "Agri/Screens/FrameTicketAgri.h"
 #include "App/FormMain.h"
 #include "MasterData/Modules/DMOrder.h"
+#include "MasterData/TicketEditors/FrameEditorTicket.h"
 #include "Database/DMDatabase.h"
 #include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Dataset/DataSource.h"
@@ -22,6 +23,7 @@
 #include "Retail/Screens/FrameTicketRetail.h"
 #include "Tickets/Data/DMWeighedIn.h"
 #include "Tickets/Screen/Data/DMTicketsPrint.h"
+#include "Tickets/Filter/FrameTicketDateFilter.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "support/Operator/Alerts.h"
@@ -60,6 +62,12 @@ Data::Query *grainLoads(QWidget *page)
     return screen && screen->WeighedInModule() ? screen->WeighedInModule()->QueryWeighedIn : nullptr;
 }
 
+Data::Query *editorTickets(QWidget *page)
+{
+    auto *editor = qobject_cast<TFrameEditorTicket *>(page);
+    return editor ? qobject_cast<Data::Query *>(editor->GetFrameTicketDateFilter()->GetDataSet()) : nullptr;
+}
+
 Data::Query *postingOrders(QWidget *page)
 {
     auto *posting = qobject_cast<TFrameLayoutPostTickets *>(page);
@@ -76,6 +84,7 @@ const HeldScreen screens[] = {
     {"Grain", 2, grainLoads},
     {"Retail", 5, retailSales},
     {"Compact", 6, standardInbound},
+    {"TicketsEditor", 1, editorTickets, &TFormMain::dxTileControl1ItemEditorTickets},
     {"PostTickets", 1, postingOrders, &TFormMain::dxTileControl1ItemPostTickets, "vndrel30_contract"},
 };
 
@@ -136,7 +145,7 @@ TEST_P(ScreenOpenedOnAHeldTable, OpensToldOnceWhileTheWindowAnswersAndComingBack
         WindowAnswers::longestStallMs();
         tile()->click();
         EXPECT_TRUE(QTest::qWaitFor([&] { return page() && page()->isVisible() && answers->texts().size() > before; }, 40000))
-            << "opened: " << (page() != nullptr) << ", told: " << answers->texts().mid(before).join('|').toStdString();
+            << table.toStdString() << " held; opened: " << (page() != nullptr) << ", told: " << answers->texts().mid(before).join('|').toStdString();
         settle();
         stalledMs = WindowAnswers::longestStallMs();
     }
