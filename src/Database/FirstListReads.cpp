@@ -36,27 +36,38 @@ TFirstListReads::TFirstListReads(Held held) : m_held(held), m_state(OpeningScree
 
 bool TFirstListReads::Open(Data::Query &list, const QString &text)
 {
-    if (m_state->metAHeldTable) {
+    bool opened = false;
+    if (!Read(&list, [&] { opened = read(list, text); }))
+        return false;
+    if (!opened)
         leaveClosed(list);
+    return opened;
+}
+
+bool TFirstListReads::Read(Data::Query *list, const std::function<void()> &reading)
+{
+    if (m_state->metAHeldTable) {
+        if (list)
+            leaveClosed(*list);
         tellHeld();
         return false;
     }
     // Told here alone: what else fails goes on to the one who opens the screen, who tells it.
     const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
     try {
-        if (!read(list, text)) {
-            leaveClosed(list);
-            return false;
-        }
+        reading();
     } catch (const Data::DbError &error) {
-        if (!list.connection() || !TLockWait::IsLockTimeout(error, list.connection()->rdbmsKind()))
+        const Data::Connection *connection = list ? list->connection() : DMDatabase ? DMDatabase->GetConnection() : nullptr;
+        if (!connection || !TLockWait::IsLockTimeout(error, connection->rdbmsKind()))
             throw;
         m_state->metAHeldTable = true;
-        leaveClosed(list);
+        if (list)
+            leaveClosed(*list);
         tellHeld();
         return false;
     }
-    list.setProperty(LeftClosedMark, QVariant());
+    if (list)
+        list->setProperty(LeftClosedMark, QVariant());
     return true;
 }
 

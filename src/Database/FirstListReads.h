@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace Data {
 class Query;
@@ -43,6 +44,10 @@ public:
     // False when the list was left closed (its table held, or Cancel pressed on the read's
     // progress window); what else the read raised is raised, the list closed.
     bool Open(Data::Query &list, const QString &text);
+    // A screen's own first read, one that reads beside the window itself (the newest ticket's
+    // day, then the list of that day): a held table it meets is met as Open meets it, the list
+    // (where one is given) left closed. False when it was.
+    bool Read(Data::Query *list, const std::function<void()> &reading);
     bool MetAHeldTable() const { return m_state->metAHeldTable; }
 
     // Whether the list was left closed by a held table at its first read and not opened since.

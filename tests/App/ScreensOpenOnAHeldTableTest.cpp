@@ -7,7 +7,11 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "Accounting/Screens/FrameLayoutPostTickets.h"
 #include "Agri/Screens/FrameTicketAgri.h"
+#include "App/FormMain.h"
+#include "MasterData/Modules/DMOrder.h"
+#include "MasterData/TicketEditors/FrameEditorTicket.h"
 #include "Database/DMDatabase.h"
 #include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Dataset/DataSource.h"
@@ -19,6 +23,7 @@
 #include "Retail/Screens/FrameTicketRetail.h"
 #include "Tickets/Data/DMWeighedIn.h"
 #include "Tickets/Screen/Data/DMTicketsPrint.h"
+#include "Tickets/Filter/FrameTicketDateFilter.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "support/Operator/Alerts.h"
@@ -29,10 +34,14 @@ namespace {
 
 struct HeldScreen {
     const char *name;
-    // The industry the site weighs for: which screen the Print Tickets tile opens.
+    // The industry the site weighs for: which screen an industry's tile opens.
     int viewType;
     // The list the screen reads as it opens, on its page.
     std::function<Data::Query *(QWidget *page)> list;
+    // The tile that opens the screen.
+    Ui::TileItem *TFormMain::*tile = &TFormMain::dxTileControl1ItemTicket;
+    // The table the other computer holds, where the list names none of its own.
+    const char *table = "vndrel30_weighed_in";
 };
 
 Data::Query *standardInbound(QWidget *page)
@@ -53,6 +62,18 @@ Data::Query *grainLoads(QWidget *page)
     return screen && screen->WeighedInModule() ? screen->WeighedInModule()->QueryWeighedIn : nullptr;
 }
 
+Data::Query *editorTickets(QWidget *page)
+{
+    auto *editor = qobject_cast<TFrameEditorTicket *>(page);
+    return editor ? qobject_cast<Data::Query *>(editor->GetFrameTicketDateFilter()->GetDataSet()) : nullptr;
+}
+
+Data::Query *postingOrders(QWidget *page)
+{
+    auto *posting = qobject_cast<TFrameLayoutPostTickets *>(page);
+    return posting && posting->DMOrder ? posting->DMOrder->QueryOrder : nullptr;
+}
+
 void PrintTo(const HeldScreen &screen, std::ostream *out)
 {
     *out << screen.name;
@@ -62,6 +83,9 @@ const HeldScreen screens[] = {
     {"Standard", 1, standardInbound},
     {"Grain", 2, grainLoads},
     {"Retail", 5, retailSales},
+    {"Compact", 6, standardInbound},
+    {"TicketsEditor", 1, editorTickets, &TFormMain::dxTileControl1ItemEditorTickets},
+    {"PostTickets", 1, postingOrders, &TFormMain::dxTileControl1ItemPostTickets, "vndrel30_contract"},
 };
 
 class ScreenOpenedOnAHeldTable : public testing::TestWithParam<std::tuple<SiteEngine, HeldScreen>>, public ProgramOnANewSite {
@@ -81,6 +105,7 @@ protected:
     void TearDown() override { stopProgram(); }
 
     const HeldScreen &screen() const { return std::get<1>(GetParam()); }
+    Ui::TileItem *tile() const { return form->*(screen().tile); }
     QWidget *page() const
     {
         const Ui::TileItem *open = form->dxTileControl1->activeDetailItem();
@@ -90,20 +115,20 @@ protected:
     {
         form->ActionHome->trigger();
         settle();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !page() && form->dxTileControl1ItemTicket->isEnabled(); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !page() && tile()->isEnabled(); }, 10000));
     }
 };
 
 TEST_P(ScreenOpenedOnAHeldTable, OpensToldOnceWhileTheWindowAnswersAndComingBackReadsTheList)
 {
     // The screen opened once makes its tables; the list's table is the one it then reads.
-    form->dxTileControl1ItemTicket->click();
+    tile()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return page() && page()->isVisible(); }, 20000));
     Data::Query *first = screen().list(page());
     ASSERT_NE(first, nullptr);
     ASSERT_TRUE(first->isActive());
     const Data::Macro *named = first->findMacro(QStringLiteral("table_name"));
-    const QString table = named && !named->value().isEmpty() ? named->value() : QStringLiteral("vndrel30_weighed_in");
+    const QString table = named && !named->value().isEmpty() ? named->value() : QString::fromLatin1(screen().table);
     ASSERT_NO_FATAL_FAILURE(goHome());
 
     const Data::Connection &mine = *DMDatabase->GetConnection();
@@ -118,9 +143,9 @@ TEST_P(ScreenOpenedOnAHeldTable, OpensToldOnceWhileTheWindowAnswersAndComingBack
         WindowAnswers watch;
         ASSERT_TRUE(watch.listening()) << watch.error().toStdString();
         WindowAnswers::longestStallMs();
-        form->dxTileControl1ItemTicket->click();
+        tile()->click();
         EXPECT_TRUE(QTest::qWaitFor([&] { return page() && page()->isVisible() && answers->texts().size() > before; }, 40000))
-            << "opened: " << (page() != nullptr) << ", told: " << answers->texts().mid(before).join('|').toStdString();
+            << table.toStdString() << " held; opened: " << (page() != nullptr) << ", told: " << answers->texts().mid(before).join('|').toStdString();
         settle();
         stalledMs = WindowAnswers::longestStallMs();
     }
@@ -136,7 +161,7 @@ TEST_P(ScreenOpenedOnAHeldTable, OpensToldOnceWhileTheWindowAnswersAndComingBack
     KeepWindowPictures(form, QStringLiteral("opened-on-a-held-table-%1").arg(picture));
 
     ASSERT_NO_FATAL_FAILURE(goHome());
-    form->dxTileControl1ItemTicket->click();
+    tile()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return page() && page()->isVisible(); }, 20000));
     settle();
     list = screen().list(page());

@@ -21,6 +21,7 @@
 
 #include "Accounting/PostTickets/PendingImportFiles.h"
 #include "Database/DMDatabase.h"
+#include "Database/FirstListReads.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Helper/Services/DMSystem.h"
 #include "MasterData/Modules/DMOrder.h"
@@ -117,13 +118,26 @@ void TFrameLayoutPostTickets::AfterConstruction()
             }
         }
     }
-    if (Data::Dataset *customers = DMOrder->DataSourceCustomer->dataSet())
-        customers->open();
-    DMOrder->QueryOrder->open();
+    openCustomersAndOrders();
     fillCustomerCombos();
     cxDateEditInvoiceDate->setDate(QDate::currentDate());
     ButtonSettings->hide();
     ButtonRestart->hide();
+}
+
+// The customers and their orders are what the page reads as it opens: where another computer
+// holds their table the operator is told once, and the page opens without them (the wizard's
+// later steps read what they post, and the page opened again reads the lists).
+void TFrameLayoutPostTickets::openCustomersAndOrders()
+{
+    TFirstListReads reads;
+    Data::Dataset *customers = DMOrder->DataSourceCustomer->dataSet();
+    if (auto *customerList = qobject_cast<Data::Query *>(customers); customerList && !customerList->isActive())
+        reads.Open(*customerList, QStringLiteral("Reading the customers..."));
+    else if (customers)
+        customers->open();
+    if (!DMOrder->QueryOrder->isActive())
+        reads.Open(*DMOrder->QueryOrder, QStringLiteral("Reading the orders..."));
 }
 
 void TFrameLayoutPostTickets::buildPages()

@@ -209,6 +209,7 @@ protected:
 
 private:
     void buildPages();
+    void openCustomersAndOrders();
     QWidget *buildTablePage();
     QWidget *buildPaymentTermsPage();
     QWidget *buildTicketsPage();

@@ -2,7 +2,9 @@
 
 #include <QAction>
 
+#include "Database/FirstListReads.h"
 #include "MasterData/TicketEditors/FrameEditorTicket.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Agri/Editors/FrameEditorTicketAgri.h"
 #include "Retail/Editors/FrameEditorTicketRetail.h"
 #include "Platform/Ui/Core/Component.h"
@@ -21,8 +23,14 @@ void registerDateFilterEditor(const char *name, const std::function<void(TTileSc
         auto *editor = Ui::Create<Editor>(context.mainWindow);
         TWeighOutSettings settings;
         TFrameTicketDateFilter *filter = editor->GetFrameTicketDateFilter();
-        filter->SetTicketTableName(settings.DefaultTicketTable);
-        filter->SelectFirstOrLastDay(true);
+        // The table's newest day is read before its list: where another computer holds the
+        // table the editor opens without the list, told once, and opened again reads it. The
+        // filter made itself on the same default table.
+        const QString table = settings.DefaultTicketTable;
+        TFirstListReads().Read(qobject_cast<Data::Query *>(filter->GetDataSet()), [filter, table] {
+            filter->SetTicketTableName(table);
+            filter->SelectFirstOrLastDay(true);
+        });
         return editor;
     };
     screen.beforeFree = [](QWidget *page, TTileScreenContext &context) {

@@ -18,6 +18,7 @@
 
 #include "Accounting/MinMaxTicketDate.h"
 #include "Database/DMDatabase.h"
+#include "Database/FirstListReads.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Helper/Ui/FormHelpers.h"
@@ -293,7 +294,11 @@ void TFrameTicketDateFilter::AfterConstruction()
     FTableChangeHandled = true;
     FApplyOnSelection = false;
     cxDateNavigator1->clearDaySelection();
-    cxDateNavigator1->setDate(GetTicketDateAggregate(GetTicketTableName(), DateFieldName, true));
+    // The newest ticket's day; where another computer holds the ticket table the calendar stays on
+    // today, told once, and the screen opens.
+    QDate newest = QDate::currentDate();
+    TFirstListReads().Read(nullptr, [&] { newest = GetTicketDateAggregate(GetTicketTableName(), DateFieldName, true); });
+    cxDateNavigator1->setDate(newest);
     FApplyOnSelection = true;
     cxDateEditStart->setDate(cxDateNavigator1->date());
     cxDateEditEnd->setDate(cxDateNavigator1->date());
