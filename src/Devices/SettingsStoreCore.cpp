@@ -176,6 +176,14 @@ bool WriteNewDeviceRows(Data::Connection *connection, Data::Query *general, cons
     return false;
 }
 
+void DropOpenEdits(const QList<Data::Query *> &queries)
+{
+    for (Data::Query *query : queries) {
+        if (query->isActive() && query->isEditing())
+            query->cancel();
+    }
+}
+
 bool WriteLeftPending(Data::Connection *connection, const QList<Data::Query *> &queries, const QString &subject)
 {
     QList<Data::Query *> pending;
