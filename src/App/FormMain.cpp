@@ -246,8 +246,10 @@ void TFormMain::AfterConstruction()
     MainFormDatabase().AddSkinChangeWindow(this);
     UnbindAndHide(dxNavBar1ItemGoogleSheetsExport);
     TAppSettings settings;
-    if (settings.Version != GetFileVersion())
+    if (settings.Version != GetFileVersion()) {
         settings.Version = GetFileVersion();
+        settings.Save();
+    }
 }
 
 void TFormMain::BeforeDestruction()

@@ -214,6 +214,11 @@ void TVdWizardGettingStarted::ApplyChoices()
                     // Saving a settings record is never reported.
                 }
             }
+            try {
+                wizard->FAppSettings->Save();
+            } catch (const std::exception &) {
+                // Saving a settings record is never reported.
+            }
             wizard->FAppSettings.reset();
         }
     } saveSettings{this};

@@ -158,6 +158,15 @@ TDMDatabase::~TDMDatabase()
         EngineProcess = nullptr;
     }
     ConnectionWindows.clear();
+    // The data source page sets the options one by one as they are clicked; what it changed in
+    // this session is kept as the module goes. Only the keys this module changed are written.
+    if (ConnectionSettings) {
+        try {
+            ConnectionSettings->Save();
+        } catch (const std::exception &) {
+            // Saving settings is never reported.
+        }
+    }
     ConnectionSettings.reset();
     FEventAlerters.clear();
     if (DMDatabase == this)

@@ -161,6 +161,7 @@ void ApplyDefaultMeasurementSystem()
     {
         TAppSettings settings;
         settings.SetMeasurementSystem(LocaleUsesUSMeasurement() ? 1 : 0);
+        settings.Save();
         // The two default units of the weigh-out settings record.
         TDMAppSettings store;
         store.WriteString(QStringLiteral("WeighOut"), QStringLiteral("DefaultTicketUnit"), settings.GetDefaultWeightUnit());

@@ -201,6 +201,14 @@ bool RunNewDevice(Data::Dataset *general, const QString &subject, const std::fun
     }
 }
 
+void DropOpenEdits(const QList<Data::Query *> &queries)
+{
+    for (Data::Query *query : queries) {
+        if (query->isActive() && query->isEditing())
+            query->cancel();
+    }
+}
+
 bool WriteLeftPending(Data::Connection *connection, const QList<Data::Query *> &queries, const QString &subject)
 {
     QList<Data::Query *> pending;

@@ -60,6 +60,10 @@ bool DeleteDeviceRows(Data::Connection *connection, Data::Query *general, const 
 // takes them. A refusal is told once and the changes stay pending. True when nothing is left.
 bool WriteLeftPending(Data::Connection *connection, const QList<Data::Query *> &queries, const QString &subject);
 
+// Undoes the rows being edited in `queries` and nothing else, so that closing them (a master's
+// close would post a detail's edit) stores nothing nobody saved.
+void DropOpenEdits(const QList<Data::Query *> &queries);
+
 // Tells the user that the file refused a write; subject names the settings in the site's words
 // ("scale settings"), never the dataset's inner name. A file another program held past the wait
 // is told as such: nothing was saved, and the same step again stores it once the file is free.

@@ -272,6 +272,7 @@ void TFrameLayout::ActionLayoutAllowCustomizationExecute()
     const bool allowed = ActionLayoutAllowCustomization->isChecked();
     TAppSettings settings;
     settings.SetLayoutAllowCustomization(allowed);
+    settings.Save();
     for (QAction *action : {ActionLayoutOpen, ActionLayoutSave, ActionLayoutSaveAs, ActionLayoutCustomize,
                             ActionLayoutReset, ActionFontChoose})
         action->setEnabled(allowed);

@@ -80,6 +80,7 @@ protected:
             TFDConnectionSettings settings(QStringLiteral("DataSource"));
             settings.User_Name = login;
             settings.Password = password;
+            settings.Save();
         }
         ASSERT_NO_FATAL_FAILURE(startProgram());
     }
@@ -103,6 +104,7 @@ protected:
             ASSERT_NO_FATAL_FAILURE(keepRecordsAsTheSitesLogin(settings));
         }
         settings.ODBCAdvanced = pg ? QStringLiteral("port=%1;connect_timeout=30").arg(address->port) : QStringLiteral("Port=%1").arg(address->port);
+        settings.Save();
     }
     // As a site has it: the program logs in as a login that owns the site's database and no more,
     // so that what is revoked from it holds (the server's own superuser is let through anything).

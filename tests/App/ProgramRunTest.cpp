@@ -182,6 +182,7 @@ TEST_F(ProgramRunTest, HomeDisabledWithoutAReachableDatabaseEndsAtOnceWithoutAQu
     {
         TFDConnectionSettings dataSource(QStringLiteral("DataSource"));
         PointAtUnreachablePostgres(dataSource, ClosedLoopbackPort());
+        dataSource.Save();
     }
     FreeAppSettings();
 

@@ -82,11 +82,12 @@ protected:
         QLocale::setDefault(QLocale::c());
     }
 
-    // Changes the stored data source; the settings object writes every key when it goes.
+    // Changes the stored data source.
     void editDataSource(const std::function<void(TFDConnectionSettings &)> &edit)
     {
         TFDConnectionSettings settings(QStringLiteral("DataSource"));
         edit(settings);
+        settings.Save();
     }
 
     // The data source on a fresh scratch database of the loopback server.

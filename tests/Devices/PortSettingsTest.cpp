@@ -164,6 +164,24 @@ TEST_F(PortSettings, ARefusedWriteIsShownAndStaysPending)
     EXPECT_EQ(scalar(file(), QStringLiteral("SELECT baud_rate FROM port")), 9600);
 }
 
+// A second store on the file that goes away with an edit nobody posted stores nothing; what the
+// page posts stands.
+TEST_F(PortSettings, AnEditIsStoredByPostChangesAlone)
+{
+    auto page = open();
+    page->AddDevice();
+    {
+        auto other = open();
+        other->QueryPort->edit();
+        other->QueryPort->fieldByName(QStringLiteral("baud_rate"))->setValue(4800);
+    }
+    EXPECT_EQ(scalar(file(), QStringLiteral("SELECT baud_rate FROM port")), 9600) << "dropped unposted";
+    page->QueryPort->edit();
+    page->QueryPort->fieldByName(QStringLiteral("baud_rate"))->setValue(19200);
+    page->PostChanges();
+    EXPECT_EQ(scalar(file(), QStringLiteral("SELECT baud_rate FROM port")), 19200);
+}
+
 TEST_F(PortSettings, CancelChangesKeepsAnUnpostedUdpClientEdit)
 {
     auto store = open();

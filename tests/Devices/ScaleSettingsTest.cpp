@@ -139,6 +139,25 @@ TEST_F(ScaleSettings, RefusedWriteIsShownAndStaysPending)
     EXPECT_EQ(row("SELECT port, update_interval FROM scale_server"), "8080|500") << "the pending change is written with the next";
 }
 
+// A second module on the file (one made to read a scale's name, say) that goes away with an edit
+// nobody saved stores nothing; the change the page saves stands.
+TEST_F(ScaleSettings, AnEditIsStoredBySaveChangesAlone)
+{
+    auto page = open();
+    page->EnsureScale(QStringLiteral("Pit"));
+    {
+        auto other = open();
+        ASSERT_EQ(other->GetScaleName(), QStringLiteral("Pit"));
+        other->QueryScaleServer->edit();
+        other->QueryScaleServer->fieldByName(QStringLiteral("port"))->setValue(9090);
+    }
+    EXPECT_EQ(row("SELECT port FROM scale_server WHERE name = 'Pit'"), "0") << "dropped unsaved";
+    page->QueryScaleServer->edit();
+    page->QueryScaleServer->fieldByName(QStringLiteral("port"))->setValue(8080);
+    page->SaveChanges();
+    EXPECT_EQ(row("SELECT port FROM scale_server WHERE name = 'Pit'"), "8080");
+}
+
 TEST_F(ScaleSettings, MarkersFollowTheCurrentScale)
 {
     auto settings = open();

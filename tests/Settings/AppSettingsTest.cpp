@@ -49,6 +49,7 @@ TEST_F(AppSettingsRecords, TheMapKeyIsStoredProtectedAndAKeyPutInByHandIsProtect
         settings.TileUrlRoad = QStringLiteral("https://tiles.example/road/{z}/{x}/{y}.png");
         settings.KeyHeader = QStringLiteral("Subscription-Key");
         settings.SubscriptionKey = key;
+        settings.Save();
     }
     EXPECT_EQ(stored(QStringLiteral("Map"), QStringLiteral("TileUrlRoad")), "https://tiles.example/road/{z}/{x}/{y}.png");
     EXPECT_EQ(stored(QStringLiteral("Map"), QStringLiteral("KeyHeader")), "Subscription-Key");
@@ -105,6 +106,7 @@ TEST_F(AppSettingsRecords, UnreadableValueFallsBackForThatKeyAlone)
         EXPECT_EQ(settings.GetMeasurementSystem(), 1) << "the locale's system";
         EXPECT_EQ(settings.WindowState, 2) << "keys after the unreadable one still load";
         EXPECT_TRUE(settings.LayoutAllowCustomization);
+        settings.Save();
     }
     EXPECT_EQ(stored(QStringLiteral("App"), QStringLiteral("WindowState")), QStringLiteral("2")) << "the save keeps them";
     EXPECT_EQ(stored(QStringLiteral("App"), QStringLiteral("LayoutAllowCustomization")), QStringLiteral("1"));
@@ -121,6 +123,9 @@ TEST_F(AppSettingsRecords, EachRecordSavesOnlyWhatItChanged)
         first.CurrentScale = QStringLiteral("Scale2");
         second.Version = QStringLiteral("3.2.0.0");
         TDBSettings unchanged;
+        first.Save();
+        second.Save();
+        unchanged.Save();
     }
     EXPECT_EQ(writes(), 2);
     EXPECT_EQ(stored(QStringLiteral("App"), QStringLiteral("CurrentScale")), QStringLiteral("Scale2")) << "the other record's save kept it";

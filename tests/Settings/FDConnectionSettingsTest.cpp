@@ -98,6 +98,7 @@ TEST_F(ConnectionSettings, MonitorKeysChangeOnlyThroughTheirSetters)
         TFDConnectionSettings settings;
         settings.MonitorEnabled = true;
         settings.MonitorBy = QStringLiteral("Remote");
+        settings.Save();
     }
     EXPECT_EQ(stored(QStringLiteral("DataSource"), QStringLiteral("MonitorEnabled")), QStringLiteral("0"));
     TFDConnectionSettings settings;
@@ -114,6 +115,8 @@ TEST_F(ConnectionSettings, DataSourcesKeepSeparateGroups)
         TFDConnectionSettings remote(QStringLiteral("DataSourceRemote"));
         remote.SetDriverID(QStringLiteral("PG"));
         remote.HostName = QStringLiteral("hq.example");
+        main.Save();
+        remote.Save();
     }
     EXPECT_EQ(stored(QStringLiteral("DataSource"), QStringLiteral("DriverID")), QStringLiteral("SQLite"));
     EXPECT_EQ(stored(QStringLiteral("DataSourceRemote"), QStringLiteral("DriverID")), QStringLiteral("PG"));
@@ -140,6 +143,7 @@ TEST_F(ConnectionSettings, PasswordIsStoredOnlyProtected)
         TFDConnectionSettings settings;
         settings.SetDriverID(QStringLiteral("PG"));
         settings.Password = password;
+        settings.Save();
     }
     closeProbe();
     EXPECT_EQ(filesContaining(TestEnvironment::privateHome(), password.toUtf8()), QStringList());
@@ -176,6 +180,7 @@ TEST_F(ConnectionSettings, UnreadablePasswordFallsBackAloneAndIsNotOverwritten)
         settings.AutoReconnect = false;
         settings.BackupFolder = QStringLiteral("/srv/backup");
         settings.SQLFolderName = QStringLiteral("/srv/sql");
+        settings.Save();
     }
     const QString protectedText = stored(QStringLiteral("DataSource"), QStringLiteral("Password"));
     // The key of this computer is gone (say, the disk was restored elsewhere): a new one is made.
@@ -186,6 +191,7 @@ TEST_F(ConnectionSettings, UnreadablePasswordFallsBackAloneAndIsNotOverwritten)
         EXPECT_FALSE(settings.AutoReconnect);
         EXPECT_EQ(settings.BackupFolder, QStringLiteral("/srv/backup"));
         EXPECT_EQ(settings.SQLFolderName, QStringLiteral("/srv/sql"));
+        settings.Save();
     }
     EXPECT_EQ(stored(QStringLiteral("DataSource"), QStringLiteral("Password")), protectedText);
     EXPECT_EQ(stored(QStringLiteral("DataSource"), QStringLiteral("AutoReconnect")), QStringLiteral("0"));

@@ -75,6 +75,8 @@ TEST_F(ShippedEngines, TheDataSourcesOfTheComputerNameTheirEngines)
         TFDConnectionSettings outside(QStringLiteral("DataSourceOutside"));
         outside.SetDriverID(QStringLiteral("MySQL"));
         outside.SQLFolderName = QStringLiteral("/srv/elsewhere/MSSQL");
+        remote.Save();
+        outside.Save();
     }
     const TDMAppSettings store;
     QStringList engines = EngineFoldersInUse(store, dataFolder);

@@ -90,6 +90,7 @@ TEST_F(SettingsPagesTest, TheSystemPageShowsThisComputerAndTheSitesMeasurementSy
         {
             TAppSettings settings;
             settings.SetMeasurementSystem(stored);
+            settings.Save();
         }
         std::unique_ptr<TFrameSettingsSystem> page(Ui::Create<TFrameSettingsSystem>(nullptr));
         page->resize(1366, 768);

@@ -31,6 +31,7 @@ protected:
     {
         TAppSettings settings;
         settings.LayoutAllowCustomization = allow;
+        settings.Save();
     }
     QString layoutFile() const { return layoutFolder + "/FrameTruck/FrameTruck_layout.ini"; }
     QString uiFile() const { return layoutFolder + "/FrameTruck/FrameTruck_ui.ini"; }

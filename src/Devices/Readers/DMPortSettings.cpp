@@ -58,12 +58,9 @@ TDMPortSettings::TDMPortSettings(QObject *owner, const StoreKind &kind) : QObjec
 
 TDMPortSettings::~TDMPortSettings()
 {
-    // What the file refused was told when it was refused; the page writes it again as it goes.
-    try {
-        PostChanges(false);
-    } catch (const VdError &) {
-        // The store goes regardless; what the file refused has been shown.
-    }
+    // Only PostChanges writes: the page that shows the settings posts them as it goes, and a
+    // store made to read a device's name never stores an edit nobody asked to keep.
+    SettingsStoreCore::DropOpenEdits(Queries());
     QueryGeneral->close();
     for (Data::Query *detail : DetailQueries())
         detail->close();

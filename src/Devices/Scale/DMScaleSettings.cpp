@@ -87,13 +87,9 @@ TDMScaleSettings::TDMScaleSettings(QObject *owner) : QObject(owner), m_fileName(
 
 TDMScaleSettings::~TDMScaleSettings()
 {
-    // What the file refused was told when it was refused; whoever shows the settings writes it
-    // again as the page goes (a module going at a screen's close tells nothing more).
-    try {
-        SaveChanges(false);
-    } catch (const VdError &) {
-        // The module goes regardless; what the file refused has been shown.
-    }
+    // Only SaveChanges writes: the page that shows the settings saves them as it goes, and a
+    // module made to read a scale's name never stores an edit nobody asked to keep.
+    SettingsStoreCore::DropOpenEdits(Queries());
     closeQueries();
     FDConnection1->close();
 }

@@ -226,6 +226,7 @@ void TFrameEditorMeasurementUnit::measurementSystemClick(int system, bool byUser
     {
         TAppSettings settings;
         settings.SetMeasurementSystem(system);
+        settings.Save();
     }
     showMeasurementSystem(system);
     cxDBNavigatorFrameEditor->click(Ui::DBNavigator::Button::Refresh);

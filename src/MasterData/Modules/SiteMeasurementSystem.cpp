@@ -59,6 +59,7 @@ void TakeOnThisComputer(int system)
     {
         TAppSettings settings;
         settings.SetMeasurementSystem(system == 1 ? 1 : 0);
+        settings.Save();
         WeighOutOptions::SetDefaultUnits(settings.GetDefaultWeightUnit(), settings.GetDefaultChargeUnit());
     }
     try {

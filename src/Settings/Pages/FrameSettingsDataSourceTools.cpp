@@ -282,6 +282,7 @@ void TFrameSettingsDataSource::dxToggleSwitchAutomaticBackupPropertiesChange()
     FDBSettings->AutomaticBackupFolder = cxButtonEditAutomaticBackupFolder->text();
     FDBSettings->AutomaticBackupStartTime = startTime;
     FDBSettings->AutomaticBackupInterval = interval;
+    FDBSettings->Save();
     setBackupScheduleEditorsEnabled(!scheduled);
 }
 

@@ -31,10 +31,7 @@ TAppSettings::TAppSettings()
     Load();
 }
 
-TAppSettings::~TAppSettings()
-{
-    Save();
-}
+TAppSettings::~TAppSettings() = default;
 
 void TAppSettings::Load()
 {
@@ -54,12 +51,22 @@ void TAppSettings::Load()
             if (!isNumber)
                 throw MeasurementSystemError(QStringLiteral("'%1' is not a valid integer value").arg(stored));
             MeasurementSystem = QString::number(value);
+            keys.Remember(QStringLiteral("MeasurementSystem"), MeasurementSystem);
         },
-        [&] { m_store->WriteString(keys.name(), QStringLiteral("MeasurementSystem"), MeasurementSystem); });
+        [&] {
+            m_store->WriteString(keys.name(), QStringLiteral("MeasurementSystem"), MeasurementSystem);
+            keys.Remember(QStringLiteral("MeasurementSystem"), MeasurementSystem);
+        });
     keys.Load(
         QStringLiteral("WindowState"),
-        [&] { WindowState = quint8(m_store->ReadInteger(keys.name(), QStringLiteral("WindowState"))); },
-        [&] { m_store->WriteInteger(keys.name(), QStringLiteral("WindowState"), WindowState); });
+        [&] {
+            WindowState = quint8(m_store->ReadInteger(keys.name(), QStringLiteral("WindowState")));
+            keys.Remember(QStringLiteral("WindowState"), QString::number(WindowState));
+        },
+        [&] {
+            m_store->WriteInteger(keys.name(), QStringLiteral("WindowState"), WindowState);
+            keys.Remember(QStringLiteral("WindowState"), QString::number(WindowState));
+        });
     keys.LoadBool(QStringLiteral("LayoutAllowCustomization"), LayoutAllowCustomization);
     keys.LoadString(QStringLiteral("MapServiceAddress"), MapServiceAddress);
 
@@ -183,6 +190,8 @@ TAppSettings *GetAppSettings()
 
 void FreeAppSettings()
 {
+    if (processSettings())
+        processSettings()->Save();
     processSettings().reset();
 }
 

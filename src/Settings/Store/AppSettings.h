@@ -9,8 +9,9 @@ class TDMAppSettings;
 class TSettingsGroup;
 
 // The application's settings of this computer, group "App" of the settings store. Constructing
-// it loads the stored keys over the defaults (and stores the defaults of missing keys);
-// destroying it saves every member, which stores only what changed.
+// it loads the stored keys over the defaults (and stores the defaults of missing keys). Only Save
+// writes, and only the members changed since this object read or wrote them: an object made to
+// read a value never stores anything when it goes.
 class TAppSettings {
 public:
     TAppSettings();

@@ -9,10 +9,7 @@ TDBSettings::TDBSettings()
     Load();
 }
 
-TDBSettings::~TDBSettings()
-{
-    Save();
-}
+TDBSettings::~TDBSettings() = default;
 
 void TDBSettings::Load()
 {

@@ -8,7 +8,8 @@ class TDMAppSettings;
 class TSettingsGroup;
 
 // The database behaviour settings of this computer, group "DB" of the settings store: loaded at
-// construction (defaults stored for missing keys), saved at destruction (only what changed).
+// construction (defaults stored for missing keys). Only Save writes, and only the members changed
+// since this object read or wrote them.
 class TDBSettings : public TDBBehaviourKeys {
 public:
     TDBSettings();

@@ -44,10 +44,7 @@ TFDConnectionSettings::TFDConnectionSettings(const QString &dataSourceName)
     SetCurrentSQLFolder(GetSQLFolderPath());
 }
 
-TFDConnectionSettings::~TFDConnectionSettings()
-{
-    Save();
-}
+TFDConnectionSettings::~TFDConnectionSettings() = default;
 
 QString TFDConnectionSettings::DataFolder() const
 {
@@ -225,6 +222,7 @@ void TFDConnectionSettings::LoadCommonSQLFolderName()
                 m_store->WriteString(m_dataSourceName, id, CommonSQLFolderName);
                 SetCurrentCommonSQLFolder(CommonSQLFolderName);
             }
+            m_group->Remember(id, CommonSQLFolderName);
         },
         [] {});
 }
@@ -232,7 +230,13 @@ void TFDConnectionSettings::LoadCommonSQLFolderName()
 void TFDConnectionSettings::LoadFastReportFolderName()
 {
     const QString id = QStringLiteral("FastReportFolderName");
-    m_group->Load(id, [&] { FastReportFolderName = m_store->ReadString(m_dataSourceName, id); }, [] {});
+    m_group->Load(
+        id,
+        [&] {
+            FastReportFolderName = m_store->ReadString(m_dataSourceName, id);
+            m_group->Remember(id, FastReportFolderName);
+        },
+        [] {});
     if (FastReportFolderName.isEmpty())
         m_group->Save([&] { SetFastReportFolderName(DataFolder()); });
 }
@@ -315,6 +319,7 @@ void TFDConnectionSettings::SetCommonSQLFolderName(const QString &folder)
 {
     CommonSQLFolderName = folder;
     m_store->WriteString(m_dataSourceName, QStringLiteral("CommonSQLFolderName"), folder);
+    m_group->Remember(QStringLiteral("CommonSQLFolderName"), folder);
     SetCurrentCommonSQLFolder(folder);
 }
 
@@ -322,6 +327,7 @@ void TFDConnectionSettings::SetSQLFolderName(const QString &folder)
 {
     SQLFolderName = folder;
     m_store->WriteString(m_dataSourceName, QStringLiteral("SQLFolderName"), folder);
+    m_group->Remember(QStringLiteral("SQLFolderName"), folder);
     SetCurrentSQLFolder(GetSQLFolderPath());
 }
 
@@ -336,30 +342,35 @@ void TFDConnectionSettings::SetReportsFolderName(const QString &folder)
 {
     ReportsFolderName = folder;
     m_store->WriteString(m_dataSourceName, QStringLiteral("ReportsFolderName"), folder);
+    m_group->Remember(QStringLiteral("ReportsFolderName"), folder);
 }
 
 void TFDConnectionSettings::SetChartsFolderName(const QString &folder)
 {
     ChartsFolderName = folder;
     m_store->WriteString(m_dataSourceName, QStringLiteral("ChartsFolderName"), folder);
+    m_group->Remember(QStringLiteral("ChartsFolderName"), folder);
 }
 
 void TFDConnectionSettings::SetFastReportFolderName(const QString &folder)
 {
     FastReportFolderName = folder;
     m_store->WriteString(m_dataSourceName, QStringLiteral("FastReportFolderName"), folder);
+    m_group->Remember(QStringLiteral("FastReportFolderName"), folder);
 }
 
 void TFDConnectionSettings::SetMonitorEnabled(bool value)
 {
     MonitorEnabled = value;
     m_store->WriteBool(m_dataSourceName, QStringLiteral("MonitorEnabled"), value);
+    m_group->Remember(QStringLiteral("MonitorEnabled"), value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void TFDConnectionSettings::SetMonitorBy(const QString &value)
 {
     MonitorBy = value;
     m_store->WriteString(m_dataSourceName, QStringLiteral("MonitorBy"), value);
+    m_group->Remember(QStringLiteral("MonitorBy"), value);
 }
 
 bool TFDConnectionSettings::GetMonitorEnabled() const

@@ -37,7 +37,8 @@ public:
     // Re-reads every key of the group over the members (keys missing from the store get the
     // members' values written).
     void Load();
-    // Writes every key; the store keeps only what changed.
+    // Writes the keys whose member changed since this object read or wrote them; nothing else
+    // writes (going away stores nothing).
     void Save();
     // Gives the members their reset values; nothing is written.
     void ResetDefaults();

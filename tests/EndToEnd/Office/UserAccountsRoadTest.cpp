@@ -115,6 +115,7 @@ TEST_F(UserAccountsRoad, NewUserAndNewPasswordFromTheSettingsWindow)
         settings.User_Name = database->server().user;
         settings.Password = database->server().password;
         settings.ODBCAdvanced = QStringLiteral("port=%1").arg(database->server().port);
+        settings.Save();
     }
     computer = std::make_unique<OfficeComputer>(QStringLiteral("office"), home.path());
     ASSERT_TRUE(computer->error().isEmpty()) << computer->error().toStdString();

@@ -77,6 +77,7 @@ void UseTheServerDatabase(const ScratchDatabase &database)
     settings.Password = server.password;
     settings.ODBCAdvanced = mariadb ? QStringLiteral("Port=%1").arg(server.port)
                                     : QStringLiteral("port=%1;keepalives=1;keepalives_idle=300;connect_timeout=30").arg(server.port);
+    settings.Save();
 }
 
 std::unique_ptr<Data::Connection> OpenTheSiteFile()

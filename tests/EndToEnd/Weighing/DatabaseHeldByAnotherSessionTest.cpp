@@ -43,6 +43,7 @@ protected:
         settings.User_Name = server->user;
         settings.Password = server->password;
         settings.ODBCAdvanced = pg() ? QStringLiteral("port=%1;").arg(server->port) + settings.ODBCAdvanced : QStringLiteral("Port=%1").arg(server->port);
+        settings.Save();
     }
 
     void TearDown() override

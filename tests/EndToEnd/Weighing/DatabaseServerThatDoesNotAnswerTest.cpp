@@ -50,6 +50,7 @@ TEST_P(DatabaseServerThatDoesNotAnswer, TheWindowAnswersWhileTheConnectWaitsAndT
         settings.User_Name = QStringLiteral("scale");
         settings.Password = QStringLiteral("scale-house");
         settings.ODBCAdvanced = pg ? QStringLiteral("port=%1;").arg(silent.port()) + settings.ODBCAdvanced : QStringLiteral("Port=%1").arg(silent.port());
+        settings.Save();
     }
     const QString server = QStringLiteral("127.0.0.1:%1").arg(silent.port());
     computer = std::make_unique<OfficeComputer>(QStringLiteral("office"), home.path());

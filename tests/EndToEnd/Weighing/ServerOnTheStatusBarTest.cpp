@@ -75,6 +75,7 @@ TEST_F(ServerOnTheStatusBar, OnMariaDbItNamesTheServerAndSaysWhatTheListsFollow)
         settings.User_Name = database.server().user;
         settings.Password = database.server().password;
         settings.ODBCAdvanced = QStringLiteral("Port=%1").arg(database.server().port);
+        settings.Save();
     }
     ASSERT_NO_FATAL_FAILURE(startTheProgram());
     // The test's database has a long name, which the panel shortens in the middle.
@@ -144,6 +145,7 @@ TEST_F(ServerOnTheStatusBar, AServerAwayForTenSecondsIsAskedAboutAndTheProgramCo
         // A new data source on the server, with the defaults the engine brings.
         TFDConnectionSettings settings(QStringLiteral("DataSource"));
         server.describeDataSource(settings);
+        settings.Save();
         ASSERT_TRUE(settings.PingConnection && settings.AutoReconnect) << "a shared server's defaults";
     }
     ASSERT_NO_FATAL_FAILURE(startTheProgram());

@@ -113,7 +113,11 @@ TEST_P(MeasurementUnitRewrite, ARefusedMeasurementSystemStoresNothing)
 {
     REQUIRE_READY();
     makeTicketTables();
-    TAppSettings().SetMeasurementSystem(0);
+    {
+        TAppSettings metric;
+        metric.SetMeasurementSystem(0);
+        metric.Save();
+    }
     {
         TWeighOutSettings weighOut;
         weighOut.DefaultTicketUnit = QStringLiteral("kg");

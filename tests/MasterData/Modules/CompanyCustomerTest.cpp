@@ -259,7 +259,11 @@ TEST(MeasurementUnitSets, EveryEngineShipsTheSameUnits)
 
 TEST_F(CompanyCustomerTest, AUnitSetThatGivesNoUnitsWarnsAndKeepsTheSettings)
 {
-    TAppSettings().SetMeasurementSystem(0);
+    {
+        TAppSettings metric;
+        metric.SetMeasurementSystem(0);
+        metric.Save();
+    }
     WeighOutOptions::SetDefaultUnits(QStringLiteral("kg"), QStringLiteral("MT"));
     module->GetConnection()->execSQL(QStringLiteral("DELETE FROM vndrel30_measurement_unit"));
     module->GetConnectionSettings()->SQLFolderName = scratchFolder.filePath(QStringLiteral("no-such-folder"));

@@ -157,6 +157,7 @@ void TFrameEditor::ActionLayoutAllowCustomizationExecute()
         action->setEnabled(allowed);
     TAppSettings settings;
     settings.SetLayoutAllowCustomization(allowed);
+    settings.Save();
 }
 
 void TFrameEditor::dxLayoutControl1Customization()

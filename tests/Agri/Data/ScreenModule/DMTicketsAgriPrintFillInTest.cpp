@@ -158,12 +158,17 @@ TEST_F(AgriPrintTicketInProgress, ANewTicketTakesTheSitesWeightUnitAndTheDriverO
         {
             TAppSettings settings;
             settings.SetMeasurementSystem(system);
+            settings.Save();
         }
         pad()->cancel();
         pad()->append();
         EXPECT_EQ(padField("ticket_unit")->asString(), unit);
     }
-    TAppSettings().SetMeasurementSystem(0);
+    {
+        TAppSettings metric;
+        metric.SetMeasurementSystem(0);
+        metric.Save();
+    }
 }
 
 } // namespace
