@@ -279,7 +279,8 @@ TEST_P(FuelDepotKioskFrame, TheKioskHoldsTheMonitoredQueriesOfItsFolderWhileItRu
     ASSERT_NE(frame->FolderMonitor(), nullptr);
     ASSERT_EQ(frame->FolderMonitor()->MonitoredItems.size(), 1u);
     EXPECT_TRUE(frame->FolderMonitor()->MonitoredItems.front()->Query->isActive());
-    EXPECT_TRUE(ThreadRunsNamed("File System Mon"));
+    // The watching thread takes its name once it runs, a moment after the watch is asked for.
+    EXPECT_TRUE(WaitFor([] { return ThreadRunsNamed("File System Mon"); }, 10000)) << "the folder is watched while the kiosk runs";
     frame.reset();
     EXPECT_TRUE(WaitFor([] { return !ThreadRunsNamed("File System Mon"); }, 10000)) << "the watching ended with the kiosk";
 }
