@@ -6,6 +6,7 @@
 // Run headless: build-release/bench/bench_AgriTodaysTotals (SQLite, a fresh database in the
 // temporary folder).
 
+#include <QScopeGuard>
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
@@ -65,6 +66,8 @@ struct Program {
         file = QDir::temp().filePath(QStringLiteral("vendrel-bench-agri-%1.sqlite").arg(QUuid::createUuid().toString(QUuid::Id128)));
         {
             TFDConnectionSettings settings(QStringLiteral("DataSource"));
+            // Written as the block ends: a settings object stores only when asked.
+            const auto storeOnLeaving = qScopeGuard([&settings] { settings.Save(); });
             settings.SetDriverID(QStringLiteral("SQLite"));
             settings.DatabaseFile = file;
         }

@@ -4,6 +4,7 @@
 // database of the PostgreSQL test server the tests use (VENDREL_TEST_PG_*, see bench/README.md),
 // made for the run and dropped at its end.
 
+#include <QScopeGuard>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -32,6 +33,8 @@ inline void UseDataSource(Engine engine, const QString &sqliteFile, const std::o
                           std::unique_ptr<ScratchDatabase> &scratch)
 {
     TFDConnectionSettings settings(QStringLiteral("DataSource"));
+    // Written as the block ends: a settings object stores only when asked.
+    const auto storeOnLeaving = qScopeGuard([&settings] { settings.Save(); });
     if (engine == Engine::SQLite) {
         settings.SetDriverID(QStringLiteral("SQLite"));
         settings.DatabaseFile = sqliteFile;

@@ -8,6 +8,7 @@
 // shipped scripts, which are installed into the run's data folder; the bare form runs the same
 // statement.
 
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -220,6 +221,8 @@ private:
         for (const QString &file : InstallShippedFiles(QStringLiteral(VENDREL_REPOSITORY_DATA_DIR), TDMFolderUtils().GetDataFolder(), {engineFolder}))
             std::fprintf(stderr, "cannot install %s\n", qPrintable(file));
         TFDConnectionSettings settings(QStringLiteral("DataSource"));
+        // Written as the block ends: a settings object stores only when asked.
+        const auto storeOnLeaving = qScopeGuard([&settings] { settings.Save(); });
         settings.SetDriverID(engineFolder);
     }
 

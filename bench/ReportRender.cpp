@@ -3,6 +3,7 @@
 // (Release build): the ticket's PDF within 1.5x of the direct drawing.
 // Then a list of 50 tickets prepared by the agricultural ticket report beside the standard one
 // over the same SQLite database (each list sent to a PDF printer once).
+#include <QScopeGuard>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
@@ -142,6 +143,8 @@ struct TicketList {
         InstallShippedFiles(QStringLiteral(VENDREL_BENCH_DATA), TDMFolderUtils().GetDataFolder());
         {
             TFDConnectionSettings settings(QStringLiteral("DataSource"));
+            // Written as the block ends: a settings object stores only when asked.
+            const auto storeOnLeaving = qScopeGuard([&settings] { settings.Save(); });
             settings.SetDriverID(QStringLiteral("SQLite"));
             settings.DatabaseFile = dir.filePath(QStringLiteral("list.sqlite"));
         }

@@ -4,6 +4,7 @@
 // parser within 5x of the bare split and number read.
 // Run headless (Release build): build-release/bench/bench_ScaleIndicator
 
+#include <QScopeGuard>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -227,6 +228,8 @@ struct AgriScreenProgram {
         const QString file = QDir::home().filePath(QStringLiteral("bench-scale.sqlite"));
         {
             TFDConnectionSettings settings(QStringLiteral("DataSource"));
+            // Written as the block ends: a settings object stores only when asked.
+            const auto storeOnLeaving = qScopeGuard([&settings] { settings.Save(); });
             settings.SetDriverID(QStringLiteral("SQLite"));
             settings.DatabaseFile = file;
         }

@@ -6,6 +6,7 @@
 // Run: build/bench/bench_TicketEditorApply (SQLite; the generated database is kept beside the
 // program, in its kept-data folder, and reused).
 
+#include <QScopeGuard>
 #include <QAbstractTableModel>
 #include <QAction>
 #include <QDir>
@@ -88,6 +89,8 @@ struct Program {
         InstallShippedFiles(QStringLiteral(VENDREL_SOURCE_DATA_DIR), TDMFolderUtils().GetDataFolder());
         {
             TFDConnectionSettings settings(QStringLiteral("DataSource"));
+            // Written as the block ends: a settings object stores only when asked.
+            const auto storeOnLeaving = qScopeGuard([&settings] { settings.Save(); });
             settings.SetDriverID(QStringLiteral("SQLite"));
             settings.DatabaseFile = BenchKeptFile(QStringLiteral("ticket-editor-%1-tickets.sqlite").arg(ticketCount));
         }

@@ -37,6 +37,7 @@
 // - the weigh-out with the print after it (the small layout's PDF, no paper).
 // Run: build/bench/bench_TicketSave
 
+#include <QScopeGuard>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -114,6 +115,8 @@ struct Program {
         file = home.filePath(QStringLiteral("bench.sqlite"));
         {
             TFDConnectionSettings settings(QStringLiteral("DataSource"));
+            // Written as the block ends: a settings object stores only when asked.
+            const auto storeOnLeaving = qScopeGuard([&settings] { settings.Save(); });
             settings.SetDriverID(QStringLiteral("SQLite"));
             settings.DatabaseFile = file;
         }

@@ -6,6 +6,7 @@
 // program, in its kept-data folder, and reused). On PostgreSQL: VENDREL_BENCH_PG="host|port|user|password|database"
 // names an existing database, which is filled on the first run.
 
+#include <QScopeGuard>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -148,6 +149,8 @@ struct Program {
         const QStringList pg = qEnvironmentVariable("VENDREL_BENCH_PG").split(QLatin1Char('|'));
         {
             TFDConnectionSettings settings(QStringLiteral("DataSource"));
+            // Written as the block ends: a settings object stores only when asked.
+            const auto storeOnLeaving = qScopeGuard([&settings] { settings.Save(); });
             if (pg.size() == 5) {
                 settings.SetDriverID(QStringLiteral("PG"));
                 settings.Server = pg.at(0);
