@@ -120,9 +120,12 @@ void TFrameSettingsRVMedia::createActions()
     Ui::ConnectShowingErrors(ActionAfterDelete, this, &TFrameSettingsRVMedia::ActionAfterDeleteExecute);
     // Save and Cancel work on the cameras' list: they have something to do while its row is
     // edited, or while an edit the file refused waits to be saved.
-    new Ui::PendingEditActions(this, {ActionFileSave, ActionFileCancel}, [this] {
+    auto *saveAndCancel = new Ui::PendingEditActions(this, {ActionFileSave, ActionFileCancel}, [this] {
         return QList<Data::DataSource *>{FFrameQGrid ? FFrameQGrid->cxGridFrameQGridDBTableView1->dataSource() : nullptr};
     }, Ui::PendingEditActions::Unwritten::ToSave);
+    // What New and Delete leave unwritten is known once they have run, as for Save and Cancel.
+    for (QAction *step : {ActionFileNew, ActionFileDelete})
+        connect(step, &QAction::triggered, saveAndCancel, &Ui::PendingEditActions::refresh);
 }
 
 QString TFrameSettingsRVMedia::helpText() const
