@@ -188,8 +188,11 @@ bool WriteNewDeviceRows(Data::Connection *connection, Data::Query *general, cons
     return false;
 }
 
-bool RunNewDevice(Data::Dataset *general, const QString &subject, const std::function<void()> &add)
+bool RunNewDevice(Data::Connection *connection, Data::Query *general, const QList<Data::Query *> &queries, const QString &subject,
+                  const std::function<void()> &add)
 {
+    if (!WriteLeftPending(connection, queries, subject))
+        return false;
     try {
         add();
         return true;
@@ -209,7 +212,7 @@ void DropOpenEdits(const QList<Data::Query *> &queries)
     }
 }
 
-bool WriteLeftPending(Data::Connection *connection, const QList<Data::Query *> &queries, const QString &subject)
+bool WriteLeftPending(Data::Connection *connection, const QList<Data::Query *> &queries, const QString &subject, RefusedStep step)
 {
     QList<Data::Query *> pending;
     for (Data::Query *query : queries)
@@ -220,13 +223,30 @@ bool WriteLeftPending(Data::Connection *connection, const QList<Data::Query *> &
     QString message;
     if (WriteInTransaction(connection, pending, message))
         return true;
-    ReportRefusedWrite(subject, message);
+    ReportRefusedWrite(subject, message, step);
+    return false;
+}
+
+bool WriteDeletedRow(Data::Dataset *dataset, const QString &subject)
+{
+    const bool alone = dataset->changeCount() == 1;
+    QString message;
+    if (ApplyAndCommitUpdates(dataset, 0, &message) == 0)
+        return true;
+    if (alone)
+        dataset->cancelUpdates();
+    ReportRefusedWrite(subject, message, RefusedStep::Delete);
     return false;
 }
 
 bool DeleteDeviceRows(Data::Connection *connection, Data::Query *general, const QList<Data::Query *> &details, int &writeHeld,
                       const QString &subject)
 {
+    const QList<Data::Query *> all = QList<Data::Query *>{general} + details;
+    // What the file refused before goes first, told as this Delete's refusal when refused again:
+    // undoing a refused Delete then undoes the Delete alone, never what the user typed.
+    if (!WriteLeftPending(connection, all, subject, RefusedStep::Delete))
+        return false;
     const QVariant name = general->fieldByName(QStringLiteral("name"))->value();
     {
         ++writeHeld;
@@ -241,7 +261,6 @@ bool DeleteDeviceRows(Data::Connection *connection, Data::Query *general, const 
         general->cancel();
         general->deleteRecord();
     }
-    const QList<Data::Query *> all = QList<Data::Query *>{general} + details;
     QString message;
     if (WriteInTransaction(connection, all, message))
         return true;
@@ -250,22 +269,45 @@ bool DeleteDeviceRows(Data::Connection *connection, Data::Query *general, const 
     // The device the file kept is the chosen one again: left on its neighbour, the next Delete
     // would delete a device the user never chose.
     general->locate(QStringLiteral("name"), name);
-    ReportRefusedWrite(subject, message);
+    ReportRefusedWrite(subject, message, RefusedStep::Delete);
     return false;
 }
 
-void ReportRefusedWrite(const QString &subject, const QString &message)
+bool IsHeldFile(const QString &message)
 {
     // The connection tells a lock it did not get in time in the shared database's words (another
     // computer); this file is held by another program on this computer.
-    const bool held = message == QLatin1String(Data::DbError::LockedMessage) || Data::SqlDialect::of(Data::Engine::SQLite).isLockTimeout({}, message);
-    if (held) {
-        Ui::MessageDlg(QStringLiteral("The %1 file is in use by another program; nothing was saved. Try again.").arg(subject),
-                       Ui::MsgDlgType::Error, Ui::mbOK);
-        return;
+    return message == QLatin1String(Data::DbError::LockedMessage) || Data::SqlDialect::of(Data::Engine::SQLite).isLockTimeout({}, message);
+}
+
+QString RefusalWords(const QString &subject, const QString &message, RefusedStep step)
+{
+    const QString notDone = step == RefusedStep::Delete ? QStringLiteral("nothing was deleted")
+                            : step == RefusedStep::Read ? QStringLiteral("the settings were not read")
+                                                        : QStringLiteral("nothing was saved");
+    if (IsHeldFile(message))
+        return QStringLiteral("The %1 file is in use by another program; %2. Try again.").arg(subject, notDone);
+    if (step == RefusedStep::Delete)
+        return QStringLiteral("The %1 could not be changed; nothing was deleted:\n\n%2").arg(subject, message);
+    if (step == RefusedStep::Read)
+        return QStringLiteral("The %1 could not be read:\n\n%2").arg(subject, message);
+    return QStringLiteral("The %1 could not be saved:\n\n%2").arg(subject, message);
+}
+
+void ReportRefusedWrite(const QString &subject, const QString &message, RefusedStep step)
+{
+    Ui::MessageDlg(RefusalWords(subject, message, step), Ui::MsgDlgType::Error, Ui::mbOK);
+}
+
+void ReadSettingsFile(const QString &subject, const std::function<void()> &read)
+{
+    try {
+        read();
+    } catch (const VdError &error) {
+        if (!IsHeldFile(error.message()))
+            throw;
+        throw Data::DbError(RefusalWords(subject, error.message(), RefusedStep::Read), {}, Data::DbError::Kind::Locked);
     }
-    Ui::MessageDlg(QStringLiteral("The %1 could not be saved:\n\n%2").arg(subject, message),
-                   Ui::MsgDlgType::Error, Ui::mbOK);
 }
 
 void FillConditionSeverities(Data::MemTable *table) { fill(table, numbered({"Information", "Warning", "Error", "Command"})); }

@@ -29,6 +29,18 @@ constexpr int SettingsFileWaitMs = 400;
 // Opens the connection on the settings file at `path`, with the file's short wait.
 void OpenSettingsFile(Data::Connection *connection, const QString &path);
 
+// The step the file refused, which its refusal names: what was not done.
+enum class RefusedStep { Save, Delete, Read };
+
+// Whether the engine's message says that another program held the file past the wait.
+bool IsHeldFile(const QString &message);
+
+// Runs the reading of a store's file (`read`: its tables made, its queries opened). A file
+// another program holds is raised as such in the site's words, naming `subject`: the settings
+// were not read, so that no page is made over a list the file did not give; a page that showed
+// none would store its emptiness over the site's devices.
+void ReadSettingsFile(const QString &subject, const std::function<void()> &read);
+
 // The first of stem1, stem2 ... that no row of the table's name column holds (compared exactly).
 // Past stem255 the numbers go on, so that a new device never takes the name of another.
 QString FreeDeviceName(Data::Connection *connection, const QString &table, const QString &stem);
@@ -45,10 +57,13 @@ bool WriteNewDeviceRows(Data::Connection *connection, Data::Query *general, cons
                         const QString &name, int &writeHeld, const QString &subject,
                         const std::function<void(Data::Query *)> &fill = {});
 
-// Runs a New (`add` appends and posts the device's row to `general`): a read or write of the file
-// that fails on the way (the free name not readable from a file another program holds) is told
-// as a refused write and the half-made row dropped, so that the list shows the file's devices.
-bool RunNewDevice(Data::Dataset *general, const QString &subject, const std::function<void()> &add);
+// Runs a New (`add` appends and posts the device's row to `general`): what the file refused
+// before in `queries` is written first (refused again, no New is made); a read or write of the
+// file that fails on the way (the free name not readable from a file another program holds) is
+// told as a refused write and the half-made row dropped, so that the list shows the file's
+// devices, and what the user typed before stays as typed.
+bool RunNewDevice(Data::Connection *connection, Data::Query *general, const QList<Data::Query *> &queries, const QString &subject,
+                  const std::function<void()> &add);
 
 // Deletes the current device: its rows in each detail query, then its row of `general`, written
 // in one transaction; a refusal is told and undoes the deletes.
@@ -57,8 +72,15 @@ bool DeleteDeviceRows(Data::Connection *connection, Data::Query *general, const 
 
 // Writes, in one transaction, what stays pending in those of `queries` that no row is being edited
 // in: changes the file refused before, still shown as typed, which a Save stores once the file
-// takes them. A refusal is told once and the changes stay pending. True when nothing is left.
-bool WriteLeftPending(Data::Connection *connection, const QList<Data::Query *> &queries, const QString &subject);
+// takes them. A refusal is told once, in the words of `step` (the New or Delete waiting on it is
+// not done either), and the changes stay pending. True when nothing is left.
+bool WriteLeftPending(Data::Connection *connection, const QList<Data::Query *> &queries, const QString &subject,
+                      RefusedStep step = RefusedStep::Save);
+
+// Writes the row just deleted from `dataset` (a condition of a device). A refusal is told as a
+// Delete's, and the row is back in the list as the file keeps it, unless other changes the file
+// refused before wait with it: those are not undone unasked.
+bool WriteDeletedRow(Data::Dataset *dataset, const QString &subject);
 
 // Undoes the rows being edited in `queries` and nothing else, so that closing them (a master's
 // close would post a detail's edit) stores nothing nobody saved.
@@ -66,8 +88,11 @@ void DropOpenEdits(const QList<Data::Query *> &queries);
 
 // Tells the user that the file refused a write; subject names the settings in the site's words
 // ("scale settings"), never the dataset's inner name. A file another program held past the wait
-// is told as such: nothing was saved, and the same step again stores it once the file is free.
-void ReportRefusedWrite(const QString &subject, const QString &message);
+// is told as such, with what the step did not do (nothing was saved, nothing was deleted): the
+// same step again does it once the file is free.
+void ReportRefusedWrite(const QString &subject, const QString &message, RefusedStep step = RefusedStep::Save);
+// The words of that refusal.
+QString RefusalWords(const QString &subject, const QString &message, RefusedStep step);
 
 // The lookup lists of the port columns, in their fixed row order, each left on its first row.
 void FillConditionSeverities(Data::MemTable *table);

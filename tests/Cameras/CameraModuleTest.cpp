@@ -1,3 +1,6 @@
+#include <QDir>
+#include <QScopeGuard>
+
 #include "CameraFixture.h"
 #include "Devices/Scale/DMScaleSettings.h"
 #include "Cameras/Data/DMIPCameraSettings.h"
@@ -163,6 +166,43 @@ TEST_F(CameraModule, AChangeTheFileRefusesIsShownAndUndone)
     module.LocateCamera(QStringLiteral("Camera2"));
     EXPECT_EQ(module.GetURL(), QStringLiteral("http://b/video")) << "the row has its old values back";
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ip_camera_general")).toInt(), 2);
+}
+
+// An upgrade of the camera table met while another program holds the file's write lock (another
+// copy of this one saving its cameras): the opening is refused in the site's words and the script
+// is left to run at the next opening, which upgrades the table once the file is free.
+TEST_F(CameraModule, AnUpgradeTheHeldFileRefusesRunsAtTheNextOpening)
+{
+    addCamera(QStringLiteral("Gate"), {{QStringLiteral("url"), QStringLiteral("http://gate/video")}});
+    const QString schema = dataFolder + QStringLiteral("/SQLite/ip-camera-settings.sqlite/Schema/");
+    const QString script = schema + QStringLiteral("ip_camera_general_Alter.sql");
+    {
+        QFile file(script);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("ALTER TABLE ip_camera_general ADD COLUMN lane_note VARCHAR(40);\n");
+    }
+    auto cleanUp = qScopeGuard([&] {
+        for (const QString &name : QDir(schema).entryList({QStringLiteral("ip_camera_general_Alter.*")}))
+            QFile::remove(schema + name);
+    });
+    QSqlQuery hold(probe());
+    ASSERT_TRUE(hold.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    DialogAnswerer answerer;
+    try {
+        TDMRVMedia module;
+        ADD_FAILURE() << "the cameras were read from a file that kept its upgrade out";
+    } catch (const VdError &error) {
+        EXPECT_EQ(error.message(), QStringLiteral("The camera settings file is in use by another program; the settings were not read. Try again."));
+    }
+    EXPECT_TRUE(QFile::exists(script)) << "the upgrade waits for the next opening";
+    EXPECT_FALSE(QFile::exists(schema + QStringLiteral("ip_camera_general_Alter.error")));
+    ASSERT_TRUE(hold.exec(QStringLiteral("COMMIT")));
+
+    TDMRVMedia module;
+    EXPECT_TRUE(module.QueryIPCameraGeneral->findField(QStringLiteral("lane_note"))) << "the table is upgraded";
+    EXPECT_EQ(module.GetCameraName(), QStringLiteral("Gate"));
+    EXPECT_FALSE(QFile::exists(script)) << "and the script put aside as run";
+    EXPECT_TRUE(answerer.texts().isEmpty()) << answerer.texts().join(QStringLiteral(" | ")).toStdString();
 }
 
 } // namespace

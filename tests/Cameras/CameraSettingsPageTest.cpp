@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QElapsedTimer>
 #include <QApplication>
 #include <QLineEdit>
 #include <QSettings>
@@ -214,6 +215,109 @@ TEST_F(CameraSettingsPageTest, AChangeTheFileRefusesIsToldOnceAndTheListShowsThe
         EXPECT_EQ(answerer->texts().mid(before + 1).join(QStringLiteral(" | ")).toStdString(), "") << "nothing more is told";
         EXPECT_EQ(stored(c.query).toStdString(), c.storedAfter) << "stored once the file takes it";
     }
+}
+
+// The camera file held by another program (another copy of this one saving its cameras), the
+// same steps with the window's buttons: told once at once in the words of the other device pages,
+// the file keeps what it had, a typed edit stays as typed with Save live, a New or a Delete is
+// undone; once the file is free the same button stores it.
+TEST_F(CameraSettingsPageTest, AFileAnotherProgramHoldsIsToldAsOnTheOtherDevicePagesAndTheSameButtonStoresOnceItIsFree)
+{
+    addCameras({QStringLiteral("Camera1"), QStringLiteral("Camera2")});
+    openPage(false);
+    const auto stored = [&](const char *sql) { return scalar(QLatin1String(sql)).toString(); };
+    const auto exec = [&](const char *sql) {
+        QSqlQuery query(probe());
+        EXPECT_TRUE(query.exec(QLatin1String(sql))) << sql;
+    };
+    const char *descriptions = "SELECT description FROM ip_camera_general WHERE name = 'Camera1'";
+    const char *names = "SELECT group_concat(name, ',') FROM (SELECT name FROM ip_camera_general ORDER BY name)";
+    const QString saved = QStringLiteral("The camera settings file is in use by another program; nothing was saved. Try again.");
+    const QString deleted = QStringLiteral("The camera settings file is in use by another program; nothing was deleted. Try again.");
+    const struct {
+        const char *name;
+        std::function<void()> act, again;
+        QString told;
+        const char *query, *storedAfter;
+        std::function<void()> shownMeanwhile;
+    } cases[] = {
+        {"a typed description, then Save",
+         [&] {
+             rows()->first();
+             typeIntoCell(0, "description", QStringLiteral("Inbound lane"));
+             window->ActionFileSave->trigger();
+         },
+         [&] {
+             EXPECT_TRUE(window->ActionFileSave->isEnabled()) << "Save is live while the edit waits";
+             window->ActionFileSave->trigger();
+         },
+         saved, descriptions, "Inbound lane",
+         [&] {
+             EXPECT_EQ(rows()->fieldByName(QStringLiteral("description"))->asString(), QStringLiteral("Inbound lane")) << "what was typed stays";
+             EXPECT_TRUE(rows()->updatesPending()) << "to be saved";
+             EXPECT_EQ(rows()->recordCount(), 2);
+         }},
+        {"New", [&] { window->ActionFileNew->trigger(); }, [&] { window->ActionFileNew->trigger(); }, saved, names, "Camera1,Camera2,Camera3",
+         [&] {
+             EXPECT_EQ(rows()->recordCount(), 2) << "no camera the file does not have";
+             EXPECT_EQ(view()->table()->model()->rowCount(), 2);
+             EXPECT_EQ(rows()->state(), Data::DatasetState::Browse);
+         }},
+        {"Delete", [&] { rows()->last(); window->ActionFileDelete->trigger(); }, [&] { rows()->last(); window->ActionFileDelete->trigger(); },
+         deleted, names, "Camera1,Camera2",
+         [&] {
+             EXPECT_EQ(rows()->recordCount(), 3) << "the camera stays in the list";
+             EXPECT_EQ(view()->table()->model()->rowCount(), 3);
+             EXPECT_FALSE(rows()->updatesPending());
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString was = stored(c.query);
+        exec("BEGIN EXCLUSIVE");
+        const qsizetype before = answerer->texts().size();
+        QElapsedTimer stall;
+        stall.start();
+        c.act();
+        EXPECT_LT(stall.elapsed(), 1000) << "the window waited for the file";
+        EXPECT_EQ(answerer->texts().mid(before).join(QStringLiteral(" | ")).toStdString(), c.told.toStdString());
+        EXPECT_EQ(stored(c.query).toStdString(), was.toStdString()) << "the file keeps what it had";
+        c.shownMeanwhile();
+
+        exec("COMMIT");
+        c.again();
+        EXPECT_EQ(answerer->texts().mid(before + 1).join(QStringLiteral(" | ")).toStdString(), "") << "nothing more is told";
+        EXPECT_EQ(stored(c.query).toStdString(), c.storedAfter) << "stored once the file is free";
+        EXPECT_FALSE(rows()->updatesPending());
+    }
+}
+
+// An edit typed while the file is held, then New (which posts it first) and Delete: each click
+// told once in its own words, no camera made or deleted, and the edit stays typed through both,
+// to be saved once the file is free.
+TEST_F(CameraSettingsPageTest, AnEditTheHeldFileRefusedStaysTypedThroughARefusedNewAndDelete)
+{
+    addCameras({QStringLiteral("Camera1"), QStringLiteral("Camera2")});
+    openPage(false);
+    QSqlQuery hold(probe());
+    ASSERT_TRUE(hold.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    const qsizetype before = answerer->texts().size();
+    rows()->first();
+    typeIntoCell(0, "description", QStringLiteral("Inbound lane"));
+    window->ActionFileNew->trigger();
+    rows()->last();
+    window->ActionFileDelete->trigger();
+    EXPECT_EQ(answerer->texts().mid(before).join(QStringLiteral(" | ")).toStdString(),
+              "The camera settings file is in use by another program; nothing was saved. Try again. | "
+              "The camera settings file is in use by another program; nothing was deleted. Try again.");
+    EXPECT_EQ(rows()->recordCount(), 2);
+    rows()->first();
+    EXPECT_EQ(rows()->fieldByName(QStringLiteral("description"))->asString(), QStringLiteral("Inbound lane")) << "the edit stays typed";
+    ASSERT_TRUE(hold.exec(QStringLiteral("COMMIT")));
+    window->ActionFileSave->trigger();
+    EXPECT_EQ(answerer->texts().size(), before + 2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT description FROM ip_camera_general WHERE name = 'Camera1'")).toString(), QStringLiteral("Inbound lane"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM ip_camera_general")).toInt(), 2);
 }
 
 TEST_F(CameraSettingsPageTest, LeavingThePageWhileARowIsEditedStoresTheRow)

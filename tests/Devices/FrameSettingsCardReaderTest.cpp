@@ -39,6 +39,8 @@
 
 namespace {
 
+class DevicePageOnAHeldFile : public PortDeviceFixture {};
+
 class CardReaderPage : public PortDeviceFixture {
 protected:
     void SetUp() override
@@ -264,10 +266,11 @@ TEST_F(CardReaderPage, ABadMarkerShowsTheNotationErrorAndKeepsTheFraming)
 // A change the settings file refuses, made with a port device page's own buttons: told once, the
 // file keeps what it had, the page shows the devices as the file has them (a typed value stays
 // typed, to be saved again), and once the file takes changes again the same button stores it.
-// The devices are named stem1, stem2; `told` is how the box begins.
-void RefusedChangesRoad(TFrameSettingsDevice *page, const QString &stem, const QString &told, const std::function<QSqlDatabase()> &file,
+// The devices are named stem1, stem2; `subject` names their settings in the boxes.
+void RefusedChangesRoad(TFrameSettingsDevice *page, const QString &stem, const QString &subject, const std::function<QSqlDatabase()> &file,
                         FileRefusal refusal = FileRefusal::Rule)
 {
+    const RefusalTold told = RefusalToldFor(subject, refusal);
     DialogAnswerer answerer;
     // What the counter under the list says while the box is up, as the list then is.
     QString counterWhileTold;
@@ -328,7 +331,7 @@ void RefusedChangesRoad(TFrameSettingsDevice *page, const QString &stem, const Q
 
 TEST_F(CardReaderPage, AChangeTheFileRefusesIsToldOnceAndTheSameButtonStoresItOnceTheFileTakesIt)
 {
-    RefusedChangesRoad(page.get(), QStringLiteral("CardReader"), QStringLiteral("The card reader settings could not be saved"),
+    RefusedChangesRoad(page.get(), QStringLiteral("CardReader"), QStringLiteral("card reader settings"),
                        [this] { return probe(cardReaderSettingsFile()); });
 }
 
@@ -336,9 +339,63 @@ TEST_F(CardReaderPage, AChangeTheFileRefusesIsToldOnceAndTheSameButtonStoresItOn
 // changes through the same buttons, told once in the site's words without the window waiting.
 TEST_F(CardReaderPage, AFileAnotherProgramHoldsIsToldOnceAtOnceAndTheSameButtonStoresOnceItIsFree)
 {
-    RefusedChangesRoad(page.get(), QStringLiteral("CardReader"),
-                       QStringLiteral("The card reader settings file is in use by another program; nothing was saved. Try again."),
+    RefusedChangesRoad(page.get(), QStringLiteral("CardReader"), QStringLiteral("card reader settings"),
                        [this] { return probe(cardReaderSettingsFile()); }, FileRefusal::HeldByAnotherProgram);
+}
+
+// A port name the held file refused, then New and Delete while it is still held: each told once
+// in its own words, and the typed name stays through both, to be saved once the file is free.
+TEST_F(CardReaderPage, APortNameTheHeldFileRefusedStaysTypedThroughARefusedNewAndDelete)
+{
+    DialogAnswerer answerer;
+    QSqlQuery hold(probe(cardReaderSettingsFile()));
+    ASSERT_TRUE(hold.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    const auto click = [&](const char *button) {
+        auto *b = page->findChild<QToolButton *>(QLatin1String(button));
+        ASSERT_NE(b, nullptr) << button;
+        ASSERT_TRUE(b->isVisible() && b->isEnabled()) << button;
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    };
+    QApplication::setActiveWindow(page.get());
+    QLineEdit *line = page->dxLayoutItemPortName->lineEdit();
+    line->setFocus();
+    line->selectAll();
+    QTest::keyClicks(line, QStringLiteral("/dev/ttyGate"));
+    QTest::keyClick(line, Qt::Key_Tab);
+    click("cxDBNavigator1Insert");
+    click("cxDBNavigator1Delete");
+    const QString held = QStringLiteral("The card reader settings file is in use by another program; ");
+    EXPECT_EQ(answerer.texts(), (QStringList{held + QStringLiteral("nothing was saved. Try again."), held + QStringLiteral("nothing was saved. Try again."),
+                                             held + QStringLiteral("nothing was deleted. Try again.")}));
+    EXPECT_EQ(reader()->GetSettings()->QueryGeneral->recordCount(), 1);
+    EXPECT_EQ(page->dxLayoutItemPortName->currentText(), QStringLiteral("/dev/ttyGate")) << "the typed name stays";
+    EXPECT_EQ(reader()->GetSettings()->GetPortName(), QStringLiteral("/dev/ttyGate"));
+    ASSERT_TRUE(hold.exec(QStringLiteral("COMMIT")));
+    click("cxDBNavigator1Post");
+    EXPECT_EQ(answerer.texts().size(), 3) << answerer.texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(scalar(cardReaderSettingsFile(), QStringLiteral("SELECT count(*) FROM port WHERE name = 'CardReader1' AND port_name = '/dev/ttyGate'")), 1);
+    EXPECT_EQ(scalar(cardReaderSettingsFile(), QStringLiteral("SELECT count(*) FROM general")), 1);
+}
+
+// The generic device page made while another program holds its file: no page, and the reason in
+// the site's words.
+TEST_F(DevicePageOnAHeldFile, IsNotMadeAndSaysTheSettingsWereNotRead)
+{
+    {
+        TFrameSettingsDevice first; // makes the file with Device1
+    }
+    QSqlQuery hold(probe(portSettingsFile()));
+    ASSERT_TRUE(hold.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    try {
+        TFrameSettingsDevice page;
+        ADD_FAILURE() << "a page was made over a file it could not read";
+    } catch (const VdError &error) {
+        EXPECT_EQ(error.message(), QStringLiteral("The device settings file is in use by another program; the settings were not read. Try again."));
+    }
+    ASSERT_TRUE(hold.exec(QStringLiteral("COMMIT")));
+    EXPECT_EQ(scalar(portSettingsFile(), QStringLiteral("SELECT count(*) FROM general WHERE name = 'Device1'")), 1) << "the file as it was";
+    EXPECT_EQ(scalar(portSettingsFile(), QStringLiteral("SELECT count(*) FROM port WHERE name = 'Device1'")), 1);
 }
 
 // The Save and Cancel beside a page's conditions, as the user sees them.
@@ -413,7 +470,7 @@ TEST_F(DevicePage, AChangeTheFileRefusesIsToldOnceAndTheSameButtonStoresItOnceTh
     TFrameSettingsDevice page;
     page.resize(1366, 740);
     page.show();
-    RefusedChangesRoad(&page, QStringLiteral("Device"), QStringLiteral("The device settings could not be saved"),
+    RefusedChangesRoad(&page, QStringLiteral("Device"), QStringLiteral("device settings"),
                        [this] { return probe(portSettingsFile()); });
 }
 
@@ -422,8 +479,7 @@ TEST_F(DevicePage, AFileAnotherProgramHoldsIsToldOnceAtOnceAndTheSameButtonStore
     TFrameSettingsDevice page;
     page.resize(1366, 740);
     page.show();
-    RefusedChangesRoad(&page, QStringLiteral("Device"),
-                       QStringLiteral("The device settings file is in use by another program; nothing was saved. Try again."),
+    RefusedChangesRoad(&page, QStringLiteral("Device"), QStringLiteral("device settings"),
                        [this] { return probe(portSettingsFile()); }, FileRefusal::HeldByAnotherProgram);
 }
 

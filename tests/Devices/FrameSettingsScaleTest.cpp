@@ -42,8 +42,8 @@ protected:
         port->post();
     }
     // A typed port name, New and Delete, each refused by the file as `refusal` says, then stored
-    // by the same step once the file takes changes again; `told` is how the box begins.
-    void refusedChangesRoad(FileRefusal refusal, const QString &told);
+    // by the same step once the file takes changes again.
+    void refusedChangesRoad(FileRefusal refusal);
     std::unique_ptr<TFrameSettingsScale> page;
 };
 
@@ -93,8 +93,9 @@ TEST_F(SettingsPage, ATypedPortNameIsKeptOnEnterOnLeavingTheFieldAndOnLeavingThe
 // file keeps what it had, the page shows the scales as the file has them (a typed value stays
 // typed), and once the file takes changes again the same step stores it: for a typed value,
 // leaving the page.
-void SettingsPage::refusedChangesRoad(FileRefusal refusal, const QString &told)
+void SettingsPage::refusedChangesRoad(FileRefusal refusal)
 {
+    const RefusalTold told = RefusalToldFor(QStringLiteral("scale settings"), refusal);
     DialogAnswerer answerer;
     // What the counter under the list says while the box is up, as the list then is.
     QString counterWhileTold;
@@ -164,15 +165,14 @@ void SettingsPage::refusedChangesRoad(FileRefusal refusal, const QString &told)
 
 TEST_F(SettingsPage, AChangeTheFileRefusesIsToldOnceAndTheSameStepStoresItOnceTheFileTakesIt)
 {
-    refusedChangesRoad(FileRefusal::Rule, QStringLiteral("The scale settings could not be saved"));
+    refusedChangesRoad(FileRefusal::Rule);
 }
 
 // Another program holding the file (another copy of this one saving its scales): the same
 // changes the same way, told once in the site's words without the window waiting.
 TEST_F(SettingsPage, AFileAnotherProgramHoldsIsToldOnceAtOnceAndTheSameStepStoresOnceItIsFree)
 {
-    refusedChangesRoad(FileRefusal::HeldByAnotherProgram,
-                       QStringLiteral("The scale settings file is in use by another program; nothing was saved. Try again."));
+    refusedChangesRoad(FileRefusal::HeldByAnotherProgram);
 }
 
 TEST_F(SettingsPage, AnEmptySettingsFileGetsScale1)

@@ -24,11 +24,27 @@ struct RefusedSettingsChange {
 // file's write lock (a second connection inside BEGIN EXCLUSIVE) until it lets go.
 enum class FileRefusal { Rule, HeldByAnotherProgram };
 
-// The road of such a change: told once (the box begins with `told`), the window answering within
-// a second, the file keeps what it had, the page shows what `shownMeanwhile` checks; once the file
-// takes changes again, the same step stores it and nothing more is told. `exec` runs SQL on a
-// second connection to the file, `stored` reads through that same connection.
-inline void DriveRefusedSettingsChange(const RefusedSettingsChange &c, const DialogAnswerer &answerer, const QString &told,
+// How a refusal's box begins: for a Save or a New, and for a Delete, in its own words.
+struct RefusalTold {
+    QString saved, deleted;
+    const QString &of(const RefusedSettingsChange &c) const { return QLatin1String(c.change) == QLatin1String("DELETE") ? deleted : saved; }
+};
+
+// The boxes of a device settings file's refusals, as a site reads them.
+inline RefusalTold RefusalToldFor(const QString &subject, FileRefusal refusal)
+{
+    if (refusal == FileRefusal::HeldByAnotherProgram)
+        return {QStringLiteral("The %1 file is in use by another program; nothing was saved. Try again.").arg(subject),
+                QStringLiteral("The %1 file is in use by another program; nothing was deleted. Try again.").arg(subject)};
+    return {QStringLiteral("The %1 could not be saved").arg(subject), QStringLiteral("The %1 could not be changed; nothing was deleted").arg(subject)};
+}
+
+// The road of such a change: told once (the box begins as `told` has it for the change), the
+// window answering within a second, the file keeps what it had, the page shows what
+// `shownMeanwhile` checks; once the file takes changes again, the same step stores it and nothing
+// more is told. `exec` runs SQL on a second connection to the file, `stored` reads through that
+// same connection.
+inline void DriveRefusedSettingsChange(const RefusedSettingsChange &c, const DialogAnswerer &answerer, const RefusalTold &told,
                                        const std::function<QString(const QString &)> &stored,
                                        const std::function<void(const QString &)> &exec, FileRefusal refusal = FileRefusal::Rule)
 {
@@ -42,7 +58,7 @@ inline void DriveRefusedSettingsChange(const RefusedSettingsChange &c, const Dia
     EXPECT_LT(stall.elapsed(), 1000) << "the window waited for the file";
     const QStringList shown = answerer.texts().mid(before);
     ASSERT_EQ(shown.size(), 1) << shown.join(QStringLiteral(" | ")).toStdString();
-    EXPECT_TRUE(shown.first().startsWith(told)) << shown.first().toStdString();
+    EXPECT_TRUE(shown.first().startsWith(told.of(c))) << shown.first().toStdString();
     EXPECT_EQ(stored(c.query).toStdString(), was.toStdString()) << "the file keeps what it had";
     c.shownMeanwhile();
 

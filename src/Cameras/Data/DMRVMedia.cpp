@@ -7,6 +7,7 @@
 
 #include "Database/Helpers/Fdhelpers.h"
 #include "Database/Log/DMLog.h"
+#include "Devices/SettingsStoreCore.h"
 #include "Devices/Scale/DMScaleSettings.h"
 #include "Cameras/Data/DMIPCameraSettings.h"
 #include "Platform/Data/Sql/Connection.h"
@@ -23,6 +24,8 @@
 namespace {
 
 const QString tableName = QStringLiteral("ip_camera_general");
+// What a refusal of the file names, in the site's words.
+const QString Subject = QStringLiteral("camera settings");
 constexpr int WebCamera = 1;
 constexpr int LastCameraNumber = 255;
 
@@ -55,6 +58,8 @@ TDMRVMedia::TDMRVMedia(QObject *owner) : QObject(owner)
     DataSourceIPCameraGeneral->setObjectName(QStringLiteral("DataSourceIPCameraGeneral"));
     connect(QueryIPCameraGeneral, &Data::Dataset::afterOpen, this, &TDMRVMedia::QueryIPCameraGeneralAfterOpen);
     connect(QueryIPCameraGeneral, &Data::Dataset::beforeClose, this, &TDMRVMedia::QueryIPCameraGeneralBeforeClose);
+    connect(QueryIPCameraGeneral, &Data::Dataset::beforeInsert, this, [this] { QueryIPCameraGeneralBeforeChange(SettingsStoreCore::RefusedStep::Save); });
+    connect(QueryIPCameraGeneral, &Data::Dataset::beforeDelete, this, [this] { QueryIPCameraGeneralBeforeChange(SettingsStoreCore::RefusedStep::Delete); });
     connect(QueryIPCameraGeneral, &Data::Dataset::afterInsert, this, &TDMRVMedia::QueryIPCameraGeneralAfterInsert);
     connect(QueryIPCameraGeneral, &Data::Dataset::beforePost, this, &TDMRVMedia::QueryIPCameraGeneralBeforePost);
     connect(QueryIPCameraGeneral, &Data::Dataset::afterPost, this, &TDMRVMedia::QueryIPCameraGeneralAfterPost);
@@ -71,10 +76,12 @@ TDMRVMedia::TDMRVMedia(QObject *owner) : QObject(owner)
     Ui::ConnectShowingErrors(ActionURLPaste, this, &TDMRVMedia::ActionURLPasteExecute);
     createEditors();
 
-    const QSqlDatabase db = m_settings->FDConnection1->database();
-    CreateTableFromSchemaScript(db, tableName);
-    RunAlterSchemaScript(db, tableName);
-    QueryIPCameraGeneral->open();
+    SettingsStoreCore::ReadSettingsFile(Subject, [this] {
+        const QSqlDatabase db = m_settings->FDConnection1->database();
+        CreateTableFromSchemaScript(db, tableName);
+        RunAlterSchemaScript(db, tableName);
+        QueryIPCameraGeneral->open();
+    });
 
     TDMScaleSettings scales;
     scales.GetScaleNames(ScaleNames);
@@ -171,9 +178,26 @@ QString TDMRVMedia::NewCameraName() const
     return QStringLiteral("Camera");
 }
 
+void TDMRVMedia::QueryIPCameraGeneralBeforeChange(SettingsStoreCore::RefusedStep step)
+{
+    // What the file refused before goes first: a New or Delete the file refuses then undoes only
+    // its own row, and what the user typed stays as typed.
+    if (QueryIPCameraGeneral->updatesPending() && !WriteLeftPending(step))
+        Data::Abort();
+}
+
 void TDMRVMedia::QueryIPCameraGeneralAfterInsert(Data::Dataset *dataset)
 {
-    const QString name = NewCameraName();
+    QString name;
+    try {
+        name = NewCameraName();
+    } catch (const VdError &error) {
+        // The names taken are not readable from a file another program holds: no half-made
+        // camera is left in the list, and the refusal is the only box.
+        dataset->cancel();
+        SettingsStoreCore::ReportRefusedWrite(Subject, error.message());
+        Data::Abort();
+    }
     {
         m_fillingDefaults = true;
         auto restore = qScopeGuard([this] { m_fillingDefaults = false; });
@@ -199,19 +223,29 @@ void TDMRVMedia::QueryIPCameraGeneralAfterInsert(Data::Dataset *dataset)
     run(AfterInsertAction);
 }
 
-void TDMRVMedia::QueryIPCameraGeneralBeforePost(Data::Dataset *)
+void TDMRVMedia::QueryIPCameraGeneralBeforePost(Data::Dataset *dataset)
 {
+    m_postingNewRow = dataset->state() == Data::DatasetState::Insert;
     // The password rests protected in the file; the camera still gets it in clear.
     if (m_password && !m_password->isNull() && !m_password->asString().isEmpty() && !Sys::IsProtectedSecret(m_password->asString()))
         m_password->setAsString(Sys::ProtectSecret(m_password->asString()));
 }
 
-void TDMRVMedia::applyNow()
+bool TDMRVMedia::applyNow(SettingsStoreCore::RefusedStep step)
 {
     QString message;
     QString code;
     if (ApplyAndCommitUpdates(QueryIPCameraGeneral, 0, &message, &code) == 0)
-        return;
+        return true;
+    if (SettingsStoreCore::IsHeldFile(message)) {
+        // Another program holds the file: an edit stays as typed, for the Save that stores it
+        // once the file is free; a new camera or a deleted one is undone, so that the list shows
+        // the cameras the file has.
+        if (m_postingNewRow || step == SettingsStoreCore::RefusedStep::Delete)
+            QueryIPCameraGeneral->cancelUpdates();
+        SettingsStoreCore::ReportRefusedWrite(Subject, message, step);
+        return false;
+    }
     // A name another camera has (or one left empty) is told in the list's words while the
     // refused row is still the current one; the file's own words go to the log.
     const QString text = Data::RefusalText(QueryIPCameraGeneral, Data::DbError(message, code));
@@ -224,19 +258,42 @@ void TDMRVMedia::applyNow()
     }
     QueryIPCameraGeneral->cancelUpdates();
     Ui::MessageDlg(text, Ui::MsgDlgType::Error, Ui::mbOK);
+    return false;
+}
+
+bool TDMRVMedia::WriteLeftPending(SettingsStoreCore::RefusedStep step)
+{
+    if (!SettingsStoreCore::WriteLeftPending(m_settings->FDConnection1, {QueryIPCameraGeneral}, Subject, step))
+        return false;
+    if (step == SettingsStoreCore::RefusedStep::Save) {
+        run(AfterPostAction);
+        QueryIPCameraGeneral->refresh();
+    }
+    return true;
+}
+
+void TDMRVMedia::CancelLeftPending()
+{
+    QueryIPCameraGeneral->cancelUpdates();
+    run(AfterPostAction);
 }
 
 void TDMRVMedia::QueryIPCameraGeneralAfterPost(Data::Dataset *dataset)
 {
-    applyNow();
-    run(AfterPostAction);
-    if (!dataset->updatesPending())
+    const bool written = applyNow(SettingsStoreCore::RefusedStep::Save);
+    m_postingNewRow = false;
+    // The host hears of rows that changed: written, or undone. An edit kept for the next Save
+    // changed nothing the file has, and a host that went over the rows now would post it again.
+    if (written || !dataset->updatesPending())
+        run(AfterPostAction);
+    // A refused write is not followed by a read: the file another program holds gives none.
+    if (written && !dataset->updatesPending())
         dataset->refresh();
 }
 
 void TDMRVMedia::QueryIPCameraGeneralAfterDelete(Data::Dataset *)
 {
-    applyNow();
+    applyNow(SettingsStoreCore::RefusedStep::Delete);
     run(AfterDeleteAction);
 }
 

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "Devices/SettingsStoreCore.h"
+
 class QAction;
 class TDMIPCameraSettings;
 
@@ -74,6 +76,12 @@ public:
     QAction *ActionURLCopy;
     QAction *ActionURLPaste;
 
+    // Writes the edits a file another program held refused before, still shown as typed; refused
+    // again, told once in the words of the step they wait in front of. True when written.
+    bool WriteLeftPending(SettingsStoreCore::RefusedStep step = SettingsStoreCore::RefusedStep::Save);
+    // Drops those edits: the rows are as the file has them.
+    void CancelLeftPending();
+
     // The name a new camera gets: the first of Camera1 ... Camera255 that no stored row has
     // (letter case counts), or "Camera" when all are taken.
     QString NewCameraName() const;
@@ -91,8 +99,11 @@ private:
     void QueryIPCameraGeneralvideo_deviceChange(Data::Field *field);
     void ActionURLCopyExecute();
     void ActionURLPasteExecute();
-    // Writes the pending change to the file; a refusal is shown and the change undone.
-    void applyNow();
+    // Writes the pending change to the file; a refusal is shown in the words of the step. The
+    // change is undone, except an edit refused by a file another program holds: that stays as
+    // typed, for the next Save. True when written.
+    bool applyNow(SettingsStoreCore::RefusedStep step);
+    void QueryIPCameraGeneralBeforeChange(SettingsStoreCore::RefusedStep step);
     static void run(const QPointer<QAction> &action);
 
     TDMIPCameraSettings *m_settings;
@@ -110,4 +121,5 @@ private:
     Data::Field *m_captureOperation = nullptr;
     Data::Field *m_scaleName = nullptr;
     bool m_fillingDefaults = false;
+    bool m_postingNewRow = false; // the row being posted is a new camera's
 };

@@ -16,6 +16,8 @@
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ui/DataControls/PendingEditActions.h"
 #include "Platform/Ui/Core/ActionRoutine.h"
+#include "Platform/Ui/Core/Application.h"
+#include "Platform/Ui/Core/TypedValueHandOver.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Grid/GridColumn.h"
@@ -80,13 +82,15 @@ TFrameSettingsRVMedia::TFrameSettingsRVMedia(QWidget *owner) : QWidget(owner)
 
 TFrameSettingsRVMedia::~TFrameSettingsRVMedia()
 {
-    Data::Dataset *rows = FFrameIPCamera->CameraModule->QueryIPCameraGeneral;
-    if (rows->isEditing()) {
-        try {
+    TDMRVMedia *module = FFrameIPCamera->CameraModule;
+    Data::Dataset *rows = module->QueryIPCameraGeneral;
+    try {
+        if (rows->isEditing())
             rows->post();
-        } catch (const std::exception &) {
-            // The module has shown the refusal and undone the change.
-        }
+        else if (rows->updatesPending())
+            module->WriteLeftPending();
+    } catch (const std::exception &) {
+        // The module has shown the refusal.
     }
     ScaleNames.clear();
     delete FFrameQGrid.data();
@@ -108,16 +112,20 @@ void TFrameSettingsRVMedia::createActions()
     ActionAfterDelete = make("ActionAfterDelete", QStringLiteral("ActionAfterDelete"));
     ActionAfterPost = make("ActionAfterPost", QStringLiteral("ActionAfterPost"));
     Ui::ConnectShowingErrors(ActionCamerasRefresh, this, &TFrameSettingsRVMedia::ActionCamerasRefreshExecute);
-    connect(ActionFileNew, &QAction::triggered, this, [this] { clickNavigator(int(Nav::Insert)); });
-    connect(ActionFileSave, &QAction::triggered, this, [this] { clickNavigator(int(Nav::Post)); });
-    connect(ActionFileCancel, &QAction::triggered, this, [this] { clickNavigator(int(Nav::Cancel)); });
-    connect(ActionFileDelete, &QAction::triggered, this, [this] { clickNavigator(int(Nav::Delete)); });
+    connect(ActionFileNew, &QAction::triggered, this, [this] { newOrDelete(int(Nav::Insert)); });
+    connect(ActionFileSave, &QAction::triggered, this, [this] { saveOrCancel(int(Nav::Post)); });
+    connect(ActionFileCancel, &QAction::triggered, this, [this] { saveOrCancel(int(Nav::Cancel)); });
+    connect(ActionFileDelete, &QAction::triggered, this, [this] { newOrDelete(int(Nav::Delete)); });
     Ui::ConnectShowingErrors(ActionAfterPost, this, &TFrameSettingsRVMedia::ActionAfterPostExecute);
     Ui::ConnectShowingErrors(ActionAfterDelete, this, &TFrameSettingsRVMedia::ActionAfterDeleteExecute);
-    // Save and Cancel work on the cameras' list: they have something to do while its row is edited.
-    new Ui::PendingEditActions(this, {ActionFileSave, ActionFileCancel}, [this] {
+    // Save and Cancel work on the cameras' list: they have something to do while its row is
+    // edited, or while an edit the file refused waits to be saved.
+    auto *saveAndCancel = new Ui::PendingEditActions(this, {ActionFileSave, ActionFileCancel}, [this] {
         return QList<Data::DataSource *>{FFrameQGrid ? FFrameQGrid->cxGridFrameQGridDBTableView1->dataSource() : nullptr};
-    });
+    }, Ui::PendingEditActions::Unwritten::ToSave);
+    // What New and Delete leave unwritten is known once they have run, as for Save and Cancel.
+    for (QAction *step : {ActionFileNew, ActionFileDelete})
+        connect(step, &QAction::triggered, saveAndCancel, &Ui::PendingEditActions::refresh);
 }
 
 QString TFrameSettingsRVMedia::helpText() const
@@ -242,6 +250,39 @@ void TFrameSettingsRVMedia::clickNavigator(int button)
 {
     if (FFrameQGrid)
         FFrameQGrid->cxGridFrameQGridDBTableView1->navigator()->clickButton(Nav(button));
+}
+
+void TFrameSettingsRVMedia::newOrDelete(int button)
+{
+    Data::Dataset *rows = FFrameIPCamera->CameraModule->QueryIPCameraGeneral;
+    // The row being edited (a cell typed into included) is posted first, on its own: when the
+    // file refuses it, that refusal is the one box of the click, and no New follows it.
+    if (button == int(Nav::Insert))
+        Ui::HandTypedValuesToTheirRows(this);
+    if (button == int(Nav::Insert) && rows->isEditing()) {
+        Ui::RunShowingErrors([rows] { rows->post(); });
+        if (rows->isEditing() || rows->updatesPending())
+            return;
+    }
+    clickNavigator(button);
+}
+
+void TFrameSettingsRVMedia::saveOrCancel(int button)
+{
+    TDMRVMedia *module = FFrameIPCamera->CameraModule;
+    Data::Dataset *rows = module->QueryIPCameraGeneral;
+    // With no row edited, what Save or Cancel has to do is an edit the file refused before: the
+    // navigator has nothing to post or cancel then.
+    if (rows->isEditing() || !rows->updatesPending()) {
+        clickNavigator(button);
+        return;
+    }
+    Ui::RunShowingErrors([module, button] {
+        if (button == int(Nav::Post))
+            module->WriteLeftPending();
+        else
+            module->CancelLeftPending();
+    });
 }
 
 void TFrameSettingsRVMedia::ActionCamerasRefreshExecute()

@@ -64,6 +64,10 @@ private:
     void ActionAfterPostExecute();
     void ActionAfterDeleteExecute();
     void clickNavigator(int button);
+    // Save (Post) or Cancel: the navigator's, or the module's for what the file refused before.
+    void saveOrCancel(int button);
+    // New (Insert) or Delete, the row being edited settled first.
+    void newOrDelete(int button);
     QString helpText() const;
 
     std::unique_ptr<TFrameIPCamera> FFrameIPCamera;

@@ -13,6 +13,7 @@
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Sql/Query.h"
+#include "Platform/Data/Sql/SqlDialect.h"
 #include "Platform/Data/Sql/SqlScript.h"
 #include "Platform/Sys/Files/FileWriter.h"
 #include "Settings/Folders/DMFolderUtils.h"
@@ -131,6 +132,10 @@ void RunAlterSchemaScript(const QSqlDatabase &db, const QString &tableName)
     try {
         Data::RunSqlScript(db, script.text);
     } catch (const Data::SqlScriptError &error) {
+        // A file another program held past the wait refused no statement of the script: it stays
+        // to run at the next opening, and the opening is told why it failed.
+        if (Data::SqlDialect::of(Data::Engine::SQLite).isLockTimeout({}, error.message()))
+            throw;
         const QString errorPath = base + QStringLiteral(".error");
         moveFile(path, errorPath);
         writeScriptFile(errorPath, commentedMessage(error.message()) + QStringLiteral("\n\n") + script.text, script);

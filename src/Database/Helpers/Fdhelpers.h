@@ -32,7 +32,8 @@ bool CreateTableFromSchemaScript(const QSqlDatabase &db, const QString &tableNam
 // <table>_Alter.<32 hex digits>, or, when the engine refused it, to <table>_Alter.error holding
 // "-- " and the engine's message, an empty line and the script. Raises SchemaScriptError when
 // the script cannot be read or renamed (also when an earlier .error file is in the way); the
-// script then keeps its name.
+// script then keeps its name. A file another program holds past the wait raises the engine's
+// refusal and leaves the script as it is, to run at the next opening.
 void RunAlterSchemaScript(const QSqlDatabase &db, const QString &tableName);
 
 #include "Platform/Data/Dataset/FieldType.h"

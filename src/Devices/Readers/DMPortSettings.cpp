@@ -241,11 +241,13 @@ bool TDMPortSettings::Open()
             detail->close();
         FDConnection1->close();
     }
-    SettingsStoreCore::OpenSettingsFile(FDConnection1, SettingsFilePath());
-    createTables();
-    for (Data::Query *detail : DetailQueries())
-        detail->open();
-    QueryGeneral->open();
+    SettingsStoreCore::ReadSettingsFile(m_kind.subject, [this] {
+        SettingsStoreCore::OpenSettingsFile(FDConnection1, SettingsFilePath());
+        createTables();
+        for (Data::Query *detail : DetailQueries())
+            detail->open();
+        QueryGeneral->open();
+    });
     CollectReadCommand();
     return FDConnection1->isConnected();
 }
@@ -255,7 +257,10 @@ void TDMPortSettings::createTables()
     for (const QString &table : {TableGeneral, TablePort, TableDataPacket, TableCondition, TableServer, TableUDPClient}) {
         try {
             CreateTableFromSchemaScript(FDConnection1->database(), table);
-        } catch (const VdError &) {
+        } catch (const VdError &error) {
+            // A file another program holds gives no table: told at once, not after each one's wait.
+            if (SettingsStoreCore::IsHeldFile(error.message()))
+                throw;
             // A table whose script fails stays missing; its query says so when it opens.
         }
     }
@@ -399,9 +404,7 @@ void TDMPortSettings::QueryAfterDelete(Data::Dataset *dataset)
 {
     if (m_writeHeld > 0)
         return;
-    QString message;
-    if (ApplyAndCommitUpdates(dataset, 0, &message) != 0)
-        SettingsStoreCore::ReportRefusedWrite(m_kind.subject, message);
+    SettingsStoreCore::WriteDeletedRow(dataset, m_kind.subject);
     if (dataset == QueryCondition)
         CollectReadCommand();
 }
@@ -431,7 +434,7 @@ void TDMPortSettings::insertDevice(const QString &name)
 
 void TDMPortSettings::AddDevice()
 {
-    SettingsStoreCore::RunNewDevice(QueryGeneral, m_kind.subject, [this] { insertDevice(QString()); });
+    SettingsStoreCore::RunNewDevice(FDConnection1, QueryGeneral, Queries(), m_kind.subject, [this] { insertDevice(QString()); });
     QueryGeneral->last();
 }
 

@@ -72,16 +72,18 @@ TDMScaleSettings::TDMScaleSettings(QObject *owner) : QObject(owner), m_fileName(
 {
     setObjectName(QStringLiteral("DMScaleSettings"));
     createComponents();
-    openFile();
-    createTables();
-    fillLists();
     try {
         TAppSettings appSettings;
         AppMeasurementSystem = appSettings.GetMeasurementSystem() == 1 ? 1 : 0;
     } catch (const VdError &) {
         AppMeasurementSystem = 0;
     }
-    openQueries();
+    SettingsStoreCore::ReadSettingsFile(QStringLiteral("scale settings"), [this] {
+        openFile();
+        createTables();
+        fillLists();
+        openQueries();
+    });
     FillPortNames();
 }
 
@@ -191,7 +193,10 @@ void TDMScaleSettings::createTables()
     for (const QString &table : tableNames) {
         try {
             CreateTableFromSchemaScript(FDConnection1->database(), table);
-        } catch (const VdError &) {
+        } catch (const VdError &error) {
+            // A file another program holds gives no table: told at once, not after each one's wait.
+            if (SettingsStoreCore::IsHeldFile(error.message()))
+                throw;
             // A table whose script fails stays missing; its query says so when it opens.
         }
     }
@@ -375,9 +380,7 @@ void TDMScaleSettings::QueryAfterDelete(Data::Dataset *dataset)
 {
     if (m_writeHeld > 0)
         return;
-    QString message;
-    if (ApplyAndCommitUpdates(dataset, 0, &message) != 0)
-        reportRefusedWrite(message);
+    SettingsStoreCore::WriteDeletedRow(dataset, QStringLiteral("scale settings"));
     if (dataset == QueryScaleCondition)
         collectConditions();
 }
@@ -550,7 +553,7 @@ void TDMScaleSettings::EnsureScale(const QString &name)
 
 void TDMScaleSettings::AddScale()
 {
-    SettingsStoreCore::RunNewDevice(QueryScaleGeneral, QStringLiteral("scale settings"), [this] {
+    SettingsStoreCore::RunNewDevice(FDConnection1, QueryScaleGeneral, Queries(), QStringLiteral("scale settings"), [this] {
         QueryScaleGeneral->checkBrowseMode();
         QueryScaleGeneral->append();
         QueryScaleGeneral->post();

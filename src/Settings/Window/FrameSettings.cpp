@@ -313,7 +313,9 @@ int TFrameSettings::ActivePage() const
 
 void TFrameSettings::SelectPage(TPage page)
 {
-    if (page == FActivePage)
+    // A page whose frame could not be made (its settings file held by another program) is made
+    // anew when its link is clicked again: that is the "try again" its refusal asks for.
+    if (page == FActivePage && FPageFrame)
         return;
     cxPageControl1PageChanging(page);
 }
