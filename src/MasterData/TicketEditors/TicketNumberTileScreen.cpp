@@ -2,6 +2,7 @@
 
 #include <QToolButton>
 
+#include "Database/FirstListReads.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "Grids/Modules/InitQGridTicketPrinting.h"
@@ -24,7 +25,10 @@ TDMTicketNumber *moduleOf(const TTileScreenContext &context)
 QWidget *createEditor(TTileScreenContext &context)
 {
     TDMTicketNumber *module = moduleOf(context);
-    module->QueryTicketNumber->open();
+    // Beside the window: where another computer holds the register the editor opens without it,
+    // told once, and reads it once the table is free.
+    if (!module->QueryTicketNumber->isActive())
+        TFirstListReads().Open(*module->QueryTicketNumber, QStringLiteral("Reading the ticket tables..."));
     auto *editor = Ui::Create<TFrameEditorTicketNumber>(context.mainWindow);
     editor->setContentsMargins(0, 0, 0, 0);
     editor->SetDataSource(module->DataSourceTicketNumber);
