@@ -44,7 +44,7 @@ QPointer<Ui::MessageDialogForm> HoldToldIn;
 // told the hold goes, and the list is read again on the window's thread as coming back to it
 // reads it (a screen's own first read runs again), once no dialog and no other work beside the
 // window are under way. Lives on the list: a screen left takes it along, the read under way
-// asked to stop.
+// left to run out.
 class ReadAgainOnceFree : public QObject {
 public:
     static void Watch(Data::Query &list, std::function<void()> readAgain)
@@ -60,8 +60,10 @@ public:
     }
     ~ReadAgainOnceFree() override
     {
+        // The read under way is let run out (the lock wait at most) rather than interrupted: its
+        // session may be opening or closing on its thread just then. Its answer goes nowhere.
         if (m_probe)
-            m_probe->side.Cancel();
+            m_probe->cancelled = true;
     }
 
 private:

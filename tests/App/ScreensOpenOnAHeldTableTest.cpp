@@ -22,6 +22,7 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Sql/Query.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/Navigation/TileControl.h"
 #include "ProgramOnAnEngine.h"
 #include "Retail/Data/DMTicketsRetail.h"
@@ -142,6 +143,16 @@ const HeldScreen screens[] = {
     {"TicketTables", 1, editorList, &TFormMain::dxTileControl1ItemEditorTicketNumber},
     {"TicketPrinters", 1, editorList, &TFormMain::dxTileControl1ItemEditorTicketPrinter},
 };
+
+// The grids of the page that show the list, as the operator sees them: their columns.
+QStringList GridsWithoutColumns(QWidget *page, const Data::Query *list)
+{
+    QStringList empty;
+    for (Ui::GridTableView *view : page->findChildren<Ui::GridTableView *>())
+        if (view->isVisible() && view->dataSource() && view->dataSource()->dataSet() == list && view->columnCount() == 0)
+            empty << view->objectName();
+    return empty;
+}
 
 // The table a list reads: the one its table macro names, else the first after FROM.
 QString TableOf(Data::Query &list)
@@ -265,6 +276,9 @@ TEST_P(ScreenOpenedOnAHeldTable, OpensToldOnceWhileTheWindowAnswersAndReadsTheLi
     giveBack();
     if (screen().list) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return list() && list()->isActive(); }, 30000)) << "the list was not read once the table was free";
+        settle();
+        if (list())
+            EXPECT_EQ(GridsWithoutColumns(page(), list()), QStringList()) << "a grid shows the list read without its columns";
         KeepWindowPictures(form, QStringLiteral("read-once-free-%1").arg(picture));
     }
     EXPECT_EQ(answers->texts().size(), before + 1) << answers->texts().mid(before + 1).join('|').toStdString();

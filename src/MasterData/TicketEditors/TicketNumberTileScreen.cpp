@@ -32,15 +32,17 @@ QWidget *createEditor(TTileScreenContext &context)
     auto *editor = Ui::Create<TFrameEditorTicketNumber>(context.mainWindow);
     editor->setContentsMargins(0, 0, 0, 0);
     editor->SetDataSource(module->DataSourceTicketNumber);
-    InitVerticalGridTicketNumber(editor->cxDBVerticalGridFrameEditor, module, QString());
     // The register's own column set-up gives the invoice folder and file their boxes.
     TFrameQGrid *grid = editor->GetFrameQGrid();
     grid->ColumnSetupRoutine = [](Ui::Grid *control, Ui::GridTableView *view, QObject *owner, const QString &) {
         return InitQGridTicketNumber(control, view, owner);
     };
-    grid->ColumnSetupRoutine(grid->cxGridFrameQGrid, grid->cxGridFrameQGridDBTableView1, module, QStringLiteral("DataSourceTicketNumber"));
-    ApplyGridBestFit(grid->cxGridFrameQGridDBTableView1);
-    grid->RestoreLayout();
+    editor->SetUpViewsFromTheRecords([editor, grid, module] {
+        InitVerticalGridTicketNumber(editor->cxDBVerticalGridFrameEditor, module, QString());
+        grid->ColumnSetupRoutine(grid->cxGridFrameQGrid, grid->cxGridFrameQGridDBTableView1, module, QStringLiteral("DataSourceTicketNumber"));
+        ApplyGridBestFit(grid->cxGridFrameQGridDBTableView1);
+        grid->RestoreLayout();
+    });
     editor->SetTableNameMask(GetTableNamePattern());
     editor->cxButtonNextTicketNumber->setDefaultAction(module->ActionNextTicketNumber);
     return editor;

@@ -93,7 +93,14 @@ using TGridSetUp = std::function<bool(Ui::Grid *grid, Ui::GridTableView *view, Q
 
 // The inspector and the grid of an editor, each from its table's own set-up (from the fields
 // for a table that has none), then the grid's saved layout and print settings.
+void setUpViewsNow(TFrameEditor *editor, const TInitVerticalGridProc &inspector, QObject *module, const TGridSetUp &grid);
+
 void setUpViews(TFrameEditor *editor, const TInitVerticalGridProc &inspector, QObject *module, const TGridSetUp &grid)
+{
+    editor->SetUpViewsFromTheRecords([editor, inspector, module, grid] { setUpViewsNow(editor, inspector, module, grid); });
+}
+
+void setUpViewsNow(TFrameEditor *editor, const TInitVerticalGridProc &inspector, QObject *module, const TGridSetUp &grid)
 {
     if (inspector)
         inspector(editor->cxDBVerticalGridFrameEditor, module, QString());

@@ -332,11 +332,13 @@ void TFrameEditorTicketPrinter::AfterConstruction()
     // them, told once, and reads them once the table is free.
     if (!FDMTicketPrinter->QueryTicketPrinter->isActive())
         TFirstListReads().Open(*FDMTicketPrinter->QueryTicketPrinter, QStringLiteral("Reading the ticket printers..."));
-    InitInspectorFromFields();
-    TFrameQGrid *grid = GetFrameQGrid();
-    InitQGridTicketPrinter(grid->cxGridFrameQGrid, grid->cxGridFrameQGridDBTableView1, FDMTicketPrinter);
-    ApplyGridBestFit(grid->cxGridFrameQGridDBTableView1);
-    grid->RestoreLayout();
+    SetUpViewsFromTheRecords([this] {
+        InitInspectorFromFields();
+        TFrameQGrid *grid = GetFrameQGrid();
+        InitQGridTicketPrinter(grid->cxGridFrameQGrid, grid->cxGridFrameQGridDBTableView1, FDMTicketPrinter);
+        ApplyGridBestFit(grid->cxGridFrameQGridDBTableView1);
+        grid->RestoreLayout();
+    });
 
     ActionReportDesigner->setEnabled(DesignerRightsCheck()());
     rowChanged();
