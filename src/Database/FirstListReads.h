@@ -13,8 +13,10 @@ class Query;
 // for the lock wait at most; a list that takes changes then opens on the window's thread, its
 // table free by then, since its own read makes the fields its posts write. Where the lock wait
 // runs out the operator is told once, in the site's words, and the screen opens without that
-// list: it stays closed, marked, and its next read (coming back to it, a retry, the read after a
-// store: RefreshBesideTheWindow) opens it. Once one list met a held table, the others of the same
+// list: it stays closed, marked, and is read by itself once the table is free (a read beside
+// the window waits for it meanwhile, holding nothing of the operator's; the box that told the
+// hold goes then), or sooner by its next read (coming back to it, a retry, the read after a
+// store: RefreshBesideTheWindow). Once one list met a held table, the others of the same
 // opening are left closed the same way without waiting again: they mostly read the same table.
 class TFirstListReads {
 public:
@@ -46,8 +48,10 @@ public:
     bool Open(Data::Query &list, const QString &text);
     // A screen's own first read, one that reads beside the window itself (the newest ticket's
     // day, then the list of that day): a held table it meets is met as Open meets it, the list
-    // (where one is given) left closed. False when it was.
-    bool Read(Data::Query *list, const std::function<void()> &reading);
+    // (where one is given) left closed. False when it was. A list left closed by a held table is
+    // read again by itself once the table is free: by `readAgain` (the screen's own read once
+    // more), or as coming back to it reads it.
+    bool Read(Data::Query *list, const std::function<void()> &reading, std::function<void()> readAgain = {});
     bool MetAHeldTable() const { return m_state->metAHeldTable; }
 
     // Whether the list was left closed by a held table at its first read and not opened since.
@@ -58,6 +62,7 @@ public:
 private:
     bool read(Data::Query &list, const QString &text);
     void leaveClosed(Data::Query &list);
+    void leaveClosedUntilFree(Data::Query &list, std::function<void()> readAgain);
     void tellHeld();
 
     Held m_held;

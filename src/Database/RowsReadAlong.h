@@ -70,6 +70,9 @@ private:
     std::vector<Data::Param> m_params;
     // The query's map rules: the rows read beside come in the types the query makes.
     std::vector<std::pair<Data::FieldType, Data::FieldType>> m_typeMappings;
+    // The query's limit on how long its statement may run (0: none): a report's read beside the
+    // window stops where the query's own read would.
+    int m_commandTimeout = 0;
     // Empty for every row.
     QString m_keyField;
     QVariantList m_keys;

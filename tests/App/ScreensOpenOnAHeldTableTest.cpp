@@ -1,8 +1,11 @@
-// Each weighing screen opened from its tile while another computer holds the table of the list it
-// reads as it opens (an upgrade altering it, a table lock): the window answers meanwhile, the
-// operator is told once in the site's words, and the screen opens without that list; once the
-// table is free, coming back to the screen reads the list without a word.
+// Each screen a tile opens that reads a table as it opens (the weighing screens, the ticket
+// editors, Post Tickets, Reports, Charts, Invoices, the unattended terminal, the records'
+// editors), opened while another computer holds that table (an upgrade altering it, a table
+// lock; on SQLite a writer holding the whole file): the window answers meanwhile, the operator is
+// told once in the site's words, and the screen opens without that list; once the table is free
+// the list is read by itself, the words gone, and coming back to the screen reads it without a word.
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -10,6 +13,8 @@
 #include "Accounting/Screens/FrameLayoutPostTickets.h"
 #include "Agri/Screens/FrameTicketAgri.h"
 #include "App/FormMain.h"
+#include "MasterData/Editors/Base/FrameEditor.h"
+#include "MasterData/Editors/FrameEditorOrder.h"
 #include "MasterData/Modules/DMOrder.h"
 #include "MasterData/TicketEditors/FrameEditorTicket.h"
 #include "Database/DMDatabase.h"
@@ -17,6 +22,7 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Sql/Query.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/Navigation/TileControl.h"
 #include "ProgramOnAnEngine.h"
 #include "Retail/Data/DMTicketsRetail.h"
@@ -28,7 +34,10 @@
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "support/Operator/Alerts.h"
 #include "support/Operator/ScreenPicture.h"
+#include "support/SqliteFileLock.h"
 #include "support/TableTaken.h"
+#include "Unattended/Common/Data/DMUnattended.h"
+#include "Unattended/ReferenceTerminal/Screens/FrameUnattendedTouch2.h"
 
 namespace {
 
@@ -36,11 +45,13 @@ struct HeldScreen {
     const char *name;
     // The industry the site weighs for: which screen an industry's tile opens.
     int viewType;
-    // The list the screen reads as it opens, on its page.
+    // The list the screen reads as it opens, on its page; none where the screen reads only a
+    // value of the table (the newest ticket's day).
     std::function<Data::Query *(QWidget *page)> list;
     // The tile that opens the screen.
     Ui::TileItem *TFormMain::*tile = &TFormMain::dxTileControl1ItemTicket;
-    // The table the other computer holds, where the list names none of its own.
+    // The table the other computer holds, where the list names none of its own; none: the
+    // site's default ticket table.
     const char *table = "vndrel30_weighed_in";
 };
 
@@ -74,6 +85,31 @@ Data::Query *postingOrders(QWidget *page)
     return posting && posting->DMOrder ? posting->DMOrder->QueryOrder : nullptr;
 }
 
+// The list a records' editor shows (the Tickets editors too).
+Data::Query *editorList(QWidget *page)
+{
+    auto *editor = qobject_cast<TFrameEditor *>(page);
+    return editor && editor->GetDataSource() ? qobject_cast<Data::Query *>(editor->GetDataSource()->dataSet()) : nullptr;
+}
+
+Data::Query *orderEditorOrders(QWidget *page)
+{
+    auto *editor = qobject_cast<TFrameEditorOrder *>(page);
+    return editor && editor->OrderModule ? editor->OrderModule->QueryOrder : nullptr;
+}
+
+// The result of the report or chart the screen runs as it opens.
+Data::Query *reportResult(QWidget *page)
+{
+    return page ? page->findChild<Data::Query *>(QStringLiteral("ReportQuery")) : nullptr;
+}
+
+Data::Query *terminalTrucks(QWidget *page)
+{
+    auto *terminal = qobject_cast<TFrameUnattendedTouch2 *>(page);
+    return terminal && terminal->DataModule() ? terminal->DataModule()->QueryTruck : nullptr;
+}
+
 void PrintTo(const HeldScreen &screen, std::ostream *out)
 {
     *out << screen.name;
@@ -86,16 +122,64 @@ const HeldScreen screens[] = {
     {"Compact", 6, standardInbound},
     {"TicketsEditor", 1, editorTickets, &TFormMain::dxTileControl1ItemEditorTickets},
     {"PostTickets", 1, postingOrders, &TFormMain::dxTileControl1ItemPostTickets, "vndrel30_contract"},
+    {"GrainTicketsEditor", 2, editorList, &TFormMain::dxTileControl1ItemEditorTickets},
+    {"Invoices", 1, editorList, &TFormMain::dxTileControl1ItemInvoices, "vndrel30_invoice"},
+    {"Reports", 1, reportResult, &TFormMain::dxTileControl1ItemReports},
+    {"Charts", 1, reportResult, &TFormMain::dxTileControl1ItemGraphs},
+    {"UnattendedTerminal", 1, terminalTrucks, &TFormMain::dxTileControl1ItemUnattendedTouch2},
+    {"Customers", 1, editorList, &TFormMain::dxTileControl1ItemEditorCustomer},
+    {"Trucks", 1, editorList, &TFormMain::dxTileControl1ItemEditorTruck},
+    {"Materials", 1, editorList, &TFormMain::dxTileControl1ItemEditorMaterial},
+    {"Zones", 1, editorList, &TFormMain::dxTileControl1ItemEditorZone},
+    {"Orders", 1, orderEditorOrders, &TFormMain::dxTileControl1ItemEditorOrder},
+    {"Destinations", 1, editorList, &TFormMain::dxTileControl1ItemEditorDestination},
+    {"Sources", 1, editorList, &TFormMain::dxTileControl1ItemEditorSources},
+    {"Carriers", 1, editorList, &TFormMain::dxTileControl1ItemEditorCarrier},
+    {"VehicleTypes", 1, editorList, &TFormMain::dxTileControl1ItemEditorVehicleType},
+    {"PriceRules", 1, editorList, &TFormMain::dxTileControl1ItemEditorPriceRule},
+    {"Taxes", 1, editorList, &TFormMain::dxTileControl1ItemEditorTaxRate},
+    {"MeasurementUnits", 1, editorList, &TFormMain::dxTileControl1ItemEditorMeasurementUnit},
+    {"Companies", 1, editorList, &TFormMain::dxTileControl1ItemEditorCompany},
+    {"TicketTables", 1, editorList, &TFormMain::dxTileControl1ItemEditorTicketNumber},
+    {"TicketPrinters", 1, editorList, &TFormMain::dxTileControl1ItemEditorTicketPrinter},
 };
+
+// The grids of the page that show the list, as the operator sees them: their columns.
+QStringList GridsWithoutColumns(QWidget *page, const Data::Query *list)
+{
+    QStringList empty;
+    for (Ui::GridTableView *view : page->findChildren<Ui::GridTableView *>())
+        if (view->isVisible() && view->dataSource() && view->dataSource()->dataSet() == list && view->columnCount() == 0)
+            empty << view->objectName();
+    return empty;
+}
+
+// The table a list reads: the one its table macro names, else the first after FROM.
+QString TableOf(Data::Query &list)
+{
+    const Data::Macro *named = list.findMacro(QStringLiteral("table_name"));
+    if (named && !named->value().isEmpty())
+        return named->value();
+    if (!list.updateOptions().updateTableName.isEmpty())
+        return list.updateOptions().updateTableName;
+    const QRegularExpressionMatch from = QRegularExpression(QStringLiteral("\\bFROM\\s+\"?([A-Za-z0-9_]+)"), QRegularExpression::CaseInsensitiveOption)
+                                             .match(list.preparedText());
+    return from.hasMatch() ? from.captured(1) : QString();
+}
 
 class ScreenOpenedOnAHeldTable : public testing::TestWithParam<std::tuple<SiteEngine, HeldScreen>>, public ProgramOnANewSite {
 protected:
     void SetUp() override
     {
         siteLogin = true;
-        const bool pg = std::get<0>(GetParam()) == SiteEngine::PostgreSQL;
-        VENDREL_REQUIRE_SERVER(pg ? TestEnvironment::postgres() : TestEnvironment::mariadb());
-        ASSERT_NO_FATAL_FAILURE(startProgram(pg ? ScratchDatabase::Engine::PostgreSQL : ScratchDatabase::Engine::MariaDB));
+        const SiteEngine engine = std::get<0>(GetParam());
+        if (engine == SiteEngine::SQLite) {
+            ASSERT_NO_FATAL_FAILURE(startProgram());
+        } else {
+            const bool pg = engine == SiteEngine::PostgreSQL;
+            VENDREL_REQUIRE_SERVER(pg ? TestEnvironment::postgres() : TestEnvironment::mariadb());
+            ASSERT_NO_FATAL_FAILURE(startProgram(pg ? ScratchDatabase::Engine::PostgreSQL : ScratchDatabase::Engine::MariaDB));
+        }
         TWeighOutSettings settings;
         settings.WeighOutViewType = screen().viewType;
         settings.SetAllowInOut(true);
@@ -105,6 +189,31 @@ protected:
     void TearDown() override { stopProgram(); }
 
     const HeldScreen &screen() const { return std::get<1>(GetParam()); }
+    bool onSqlite() const { return std::get<0>(GetParam()) == SiteEngine::SQLite; }
+    // The list the screen shows, where it reads one.
+    Data::Query *list() const { return screen().list && page() ? screen().list(page()) : nullptr; }
+    // The other computer takes the table: on a server over a session of its own, on SQLite the
+    // whole file, as a writer in the middle of its work holds it.
+    void hold(const QString &table)
+    {
+        const Data::Connection &mine = *DMDatabase->GetConnection();
+        if (onSqlite()) {
+            fileHeld = std::make_unique<SqliteFileLock>(mine.params().value(QStringLiteral("Database")));
+            ASSERT_TRUE(fileHeld->held());
+            return;
+        }
+        other = OpenSecondSession(mine);
+        TableTakenByAnotherComputer::takeOver(*other, table);
+    }
+    void giveBack()
+    {
+        if (fileHeld)
+            fileHeld->release();
+        if (other)
+            TableTakenByAnotherComputer::giveBack(*other);
+    }
+    std::unique_ptr<SqliteFileLock> fileHeld;
+    std::unique_ptr<Data::Connection> other;
     Ui::TileItem *tile() const { return form->*(screen().tile); }
     QWidget *page() const
     {
@@ -119,21 +228,23 @@ protected:
     }
 };
 
-TEST_P(ScreenOpenedOnAHeldTable, OpensToldOnceWhileTheWindowAnswersAndComingBackReadsTheList)
+TEST_P(ScreenOpenedOnAHeldTable, OpensToldOnceWhileTheWindowAnswersAndReadsTheListOnceFree)
 {
     // The screen opened once makes its tables; the list's table is the one it then reads.
     tile()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return page() && page()->isVisible(); }, 20000));
-    Data::Query *first = screen().list(page());
-    ASSERT_NE(first, nullptr);
-    ASSERT_TRUE(first->isActive());
-    const Data::Macro *named = first->findMacro(QStringLiteral("table_name"));
-    const QString table = named && !named->value().isEmpty() ? named->value() : QString::fromLatin1(screen().table);
+    QString table = screen().table ? QString::fromLatin1(screen().table) : TWeighOutSettings().DefaultTicketTable;
+    if (screen().list) {
+        Data::Query *first = list();
+        ASSERT_NE(first, nullptr);
+        ASSERT_TRUE(first->isActive());
+        if (const QString named = TableOf(*first); !named.isEmpty())
+            table = named;
+    }
+    ASSERT_FALSE(table.isEmpty());
     ASSERT_NO_FATAL_FAILURE(goHome());
 
-    const Data::Connection &mine = *DMDatabase->GetConnection();
-    const std::unique_ptr<Data::Connection> other = OpenSecondSession(mine);
-    TableTakenByAnotherComputer::takeOver(*other, table);
+    ASSERT_NO_FATAL_FAILURE(hold(table));
     const qsizetype before = answers->texts().size();
     const qsizetype alertsBefore = ShownAlertTexts().size();
     const QString picture = QStringLiteral("%1-%2").arg(QLatin1String(screen().name), QString::fromStdString(ProgramOnAnEngine::EngineName({std::get<0>(GetParam()), 0})));
@@ -149,30 +260,43 @@ TEST_P(ScreenOpenedOnAHeldTable, OpensToldOnceWhileTheWindowAnswersAndComingBack
         settle();
         stalledMs = WindowAnswers::longestStallMs();
     }
-    TableTakenByAnotherComputer::giveBack(*other);
     EXPECT_LT(stalledMs, 1000) << "the window did not answer while the held table was waited for";
     EXPECT_EQ(answers->texts().mid(before), QStringList{QString::fromLatin1(Data::DbError::LockedMessage)});
     EXPECT_FALSE(ShownAlertTexts().mid(alertsBefore).contains(QString::fromLatin1(Data::DbError::LockedMessage))) << "told once, by the screen";
     ASSERT_NE(page(), nullptr) << "the screen did not open";
-    Data::Query *list = screen().list(page());
-    ASSERT_NE(list, nullptr);
-    EXPECT_FALSE(list->isActive()) << "a list was shown that could not be read";
+    if (screen().list) {
+        ASSERT_NE(list(), nullptr);
+        EXPECT_FALSE(list()->isActive()) << "a list was shown that could not be read";
+    }
     answers->setBeforeAnswer({});
     KeepWindowPictures(form, QStringLiteral("opened-on-a-held-table-%1").arg(picture));
+
+    // The other computer is done: the list comes by itself, the screen left as it stands, and
+    // nothing more is told.
+    giveBack();
+    if (screen().list) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list() && list()->isActive(); }, 30000)) << "the list was not read once the table was free";
+        settle();
+        if (list())
+            EXPECT_EQ(GridsWithoutColumns(page(), list()), QStringList()) << "a grid shows the list read without its columns";
+        KeepWindowPictures(form, QStringLiteral("read-once-free-%1").arg(picture));
+    }
+    EXPECT_EQ(answers->texts().size(), before + 1) << answers->texts().mid(before + 1).join('|').toStdString();
 
     ASSERT_NO_FATAL_FAILURE(goHome());
     tile()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return page() && page()->isVisible(); }, 20000));
     settle();
-    list = screen().list(page());
-    ASSERT_NE(list, nullptr);
-    EXPECT_TRUE(list->isActive()) << "coming back did not read the list";
+    if (screen().list) {
+        ASSERT_NE(list(), nullptr);
+        EXPECT_TRUE(list()->isActive()) << "coming back did not read the list";
+    }
     KeepWindowPictures(form, QStringLiteral("came-back-once-free-%1").arg(picture));
     EXPECT_EQ(answers->texts().size(), before + 1) << answers->texts().mid(before + 1).join('|').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenOpenedOnAHeldTable,
-                         testing::Combine(testing::Values(SiteEngine::PostgreSQL, SiteEngine::MariaDB), testing::ValuesIn(screens)),
+                         testing::Combine(testing::Values(SiteEngine::SQLite, SiteEngine::PostgreSQL, SiteEngine::MariaDB), testing::ValuesIn(screens)),
                          [](const testing::TestParamInfo<std::tuple<SiteEngine, HeldScreen>> &info) {
                              return ProgramOnAnEngine::EngineName({std::get<0>(info.param), 0}) + std::get<1>(info.param).name;
                          });

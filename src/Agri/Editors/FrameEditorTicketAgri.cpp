@@ -4,11 +4,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMenu>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QToolButton>
 
+#include "Database/FirstListReads.h"
 #include "Database/ListsReadBeside.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Grids/InitQGridTickets.h"
@@ -292,7 +294,19 @@ void TFrameEditorTicketAgri::AfterConstruction()
             }
         }
     }
-    Ui::RunShowingErrors([this] { ChooseTicketTable(TWeighOutSettings().DefaultTicketTable); });
+    // Where another computer holds the ticket table the editor opens without its list, told once.
+    Ui::RunShowingErrors([this] { chooseDefaultTicketTable(TFirstListReads()); });
+}
+
+void TFrameEditorTicketAgri::chooseDefaultTicketTable(TFirstListReads &&reads)
+{
+    const QPointer<TFrameEditorTicketAgri> self(this);
+    reads.Read(
+        ticketQuery(), [this] { ChooseTicketTable(TWeighOutSettings().DefaultTicketTable); },
+        [self] {
+            if (self)
+                self->chooseDefaultTicketTable(TFirstListReads(TFirstListReads::Held::Quiet));
+        });
 }
 
 void TFrameEditorTicketAgri::ChooseTicketTable(const QString &tableName)

@@ -12,6 +12,7 @@ class QRadioButton;
 class QTimeEdit;
 class TDMTicketSettings;
 class TDMTicketsAgri;
+class TFirstListReads;
 namespace Data {
 class Query;
 }
@@ -132,6 +133,9 @@ protected:
     void NavigatorButtonClick(QObject *sender, int buttonIndex, bool &done) override;
 
 private:
+    // The site's default ticket table chosen as the editor opens, its list read as a screen's
+    // first read (`reads`): the same again by itself once a table another computer held is free.
+    void chooseDefaultTicketTable(TFirstListReads &&reads);
     void createControls();
     void createActions();
     void createMenus();

@@ -26,8 +26,9 @@ void RegisterInvoiceEditorScreen()
         editor->SetDataSource(module->DataSourceInvoice);
         if (TFrameQGrid *grid = editor->GetFrameQGrid())
             grid->cxGridFrameQGridDBTableView1->keyFieldNames = QStringLiteral("invoice_number");
-        // The newest invoice day, with its summary.
-        editor->GetFrameTicketDateFilter()->SelectFirstOrLastDay(true);
+        // The newest invoice day, with its summary; where another computer holds the invoices
+        // the editor opens without them and reads them once the table is free.
+        editor->GetFrameTicketDateFilter()->OpenAtTheNewestDay();
         return editor;
     };
     screen.beforeLeave = [](QWidget *page, TTileScreenContext &) { return TFrameEditor::AskToSaveChangesOf(page); };

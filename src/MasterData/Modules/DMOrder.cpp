@@ -1,5 +1,6 @@
 #include "MasterData/Modules/DMOrder.h"
 
+#include "Database/FirstListReads.h"
 #include "Database/ListsReadBeside.h"
 
 #include <QComboBox>
@@ -327,10 +328,16 @@ void TDMOrder::UpdateSchema()
 
 void TDMOrder::OpenQueries()
 {
+    // Beside the window: where another computer holds a table its list is left closed, told
+    // once, and read once the table is free.
+    TFirstListReads reads;
     for (Data::DataSource *source :
          {DataSourceCustomer, DataSourceOrder, DataSourceItems, DataSourceHaulRate, DataSourcePlacedAt, DataSourceStation, DataSourceContact}) {
         try {
-            source->dataSet()->open();
+            if (auto *list = qobject_cast<Data::Query *>(source->dataSet()); list && !list->isActive())
+                reads.Open(*list, QStringLiteral("Reading the orders..."));
+            else
+                source->dataSet()->open();
         } catch (const VdError &) {
             // A list whose table or script is missing stays closed; the others still open.
         }

@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include "Database/DMDatabase.h"
+#include "Database/FirstListReads.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Database/Helpers/Fdhelpers.h"
 #include "Grids/QGridHelpers.h"
@@ -241,9 +242,12 @@ QList<TDMReferenceTable::TList *> TDMTruck::ListsToOpen()
 
 void TDMTruck::OpenQueries()
 {
-    FDQueryDriver->open();
-    FDQueryCarrier->open();
-    QueryTruck->open();
+    // Beside the window: where another computer holds a table its list is left closed, told
+    // once, and read once the table is free.
+    TFirstListReads reads;
+    for (Data::Query *list : {FDQueryDriver, FDQueryCarrier, QueryTruck})
+        if (!list->isActive())
+            reads.Open(*list, QStringLiteral("Reading the trucks..."));
 }
 
 void TDMTruck::CloseQueries()

@@ -2,6 +2,7 @@
 
 #include <QToolButton>
 
+#include "Database/FirstListReads.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "Grids/Modules/InitQGridTicketPrinting.h"
@@ -24,19 +25,24 @@ TDMTicketNumber *moduleOf(const TTileScreenContext &context)
 QWidget *createEditor(TTileScreenContext &context)
 {
     TDMTicketNumber *module = moduleOf(context);
-    module->QueryTicketNumber->open();
+    // Beside the window: where another computer holds the register the editor opens without it,
+    // told once, and reads it once the table is free.
+    if (!module->QueryTicketNumber->isActive())
+        TFirstListReads().Open(*module->QueryTicketNumber, QStringLiteral("Reading the ticket tables..."));
     auto *editor = Ui::Create<TFrameEditorTicketNumber>(context.mainWindow);
     editor->setContentsMargins(0, 0, 0, 0);
     editor->SetDataSource(module->DataSourceTicketNumber);
-    InitVerticalGridTicketNumber(editor->cxDBVerticalGridFrameEditor, module, QString());
     // The register's own column set-up gives the invoice folder and file their boxes.
     TFrameQGrid *grid = editor->GetFrameQGrid();
     grid->ColumnSetupRoutine = [](Ui::Grid *control, Ui::GridTableView *view, QObject *owner, const QString &) {
         return InitQGridTicketNumber(control, view, owner);
     };
-    grid->ColumnSetupRoutine(grid->cxGridFrameQGrid, grid->cxGridFrameQGridDBTableView1, module, QStringLiteral("DataSourceTicketNumber"));
-    ApplyGridBestFit(grid->cxGridFrameQGridDBTableView1);
-    grid->RestoreLayout();
+    editor->SetUpViewsFromTheRecords([editor, grid, module] {
+        InitVerticalGridTicketNumber(editor->cxDBVerticalGridFrameEditor, module, QString());
+        grid->ColumnSetupRoutine(grid->cxGridFrameQGrid, grid->cxGridFrameQGridDBTableView1, module, QStringLiteral("DataSourceTicketNumber"));
+        ApplyGridBestFit(grid->cxGridFrameQGridDBTableView1);
+        grid->RestoreLayout();
+    });
     editor->SetTableNameMask(GetTableNamePattern());
     editor->cxButtonNextTicketNumber->setDefaultAction(module->ActionNextTicketNumber);
     return editor;

@@ -2,6 +2,7 @@
 
 #include "Shell/TileScreens.h"
 #include "Database/DMDatabase.h"
+#include "Database/FirstListReads.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Grids/InitVerticalGrid.h"
 #include "MasterData/Modules/DMCarrier.h"
@@ -70,12 +71,17 @@ Module *moduleOf(TTileScreenContext &context)
 }
 
 // The steps every editor tile shares: the editor made with the main window as owner, no inner
-// margins, bound to the module's source, whose data is open.
+// margins, bound to the module's source, whose data is open. Its records are read beside the
+// window: where another computer holds their table the editor opens without them, told once,
+// and reads them once the table is free.
 template <class Editor>
 Editor *makeEditor(TTileScreenContext &context, Data::DataSource *source)
 {
-    if (source && source->dataSet())
-        source->dataSet()->open();
+    Data::Dataset *records = source ? source->dataSet() : nullptr;
+    if (auto *query = qobject_cast<Data::Query *>(records); query && !query->isActive())
+        TFirstListReads().Open(*query, QStringLiteral("Reading the records..."));
+    else if (records)
+        records->open();
     Editor *editor = Ui::Create<Editor>(context.mainWindow);
     editor->setContentsMargins(0, 0, 0, 0);
     editor->SetDataSource(source);
@@ -87,7 +93,14 @@ using TGridSetUp = std::function<bool(Ui::Grid *grid, Ui::GridTableView *view, Q
 
 // The inspector and the grid of an editor, each from its table's own set-up (from the fields
 // for a table that has none), then the grid's saved layout and print settings.
+void setUpViewsNow(TFrameEditor *editor, const TInitVerticalGridProc &inspector, QObject *module, const TGridSetUp &grid);
+
 void setUpViews(TFrameEditor *editor, const TInitVerticalGridProc &inspector, QObject *module, const TGridSetUp &grid)
+{
+    editor->SetUpViewsFromTheRecords([editor, inspector, module, grid] { setUpViewsNow(editor, inspector, module, grid); });
+}
+
+void setUpViewsNow(TFrameEditor *editor, const TInitVerticalGridProc &inspector, QObject *module, const TGridSetUp &grid)
 {
     if (inspector)
         inspector(editor->cxDBVerticalGridFrameEditor, module, QString());

@@ -2,7 +2,6 @@
 
 #include <QAction>
 
-#include "Database/FirstListReads.h"
 #include "MasterData/TicketEditors/FrameEditorTicket.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Agri/Editors/FrameEditorTicketAgri.h"
@@ -24,13 +23,9 @@ void registerDateFilterEditor(const char *name, const std::function<void(TTileSc
         TWeighOutSettings settings;
         TFrameTicketDateFilter *filter = editor->GetFrameTicketDateFilter();
         // The table's newest day is read before its list: where another computer holds the
-        // table the editor opens without the list, told once, and opened again reads it. The
-        // filter made itself on the same default table.
-        const QString table = settings.DefaultTicketTable;
-        TFirstListReads().Read(qobject_cast<Data::Query *>(filter->GetDataSet()), [filter, table] {
-            filter->SetTicketTableName(table);
-            filter->SelectFirstOrLastDay(true);
-        });
+        // table the editor opens without the list, told once, and reads it once the table is
+        // free. The filter made itself on the same default table.
+        filter->OpenAtTheNewestDay(settings.DefaultTicketTable);
         return editor;
     };
     screen.beforeFree = [](QWidget *page, TTileScreenContext &context) {

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include "Database/FirstListReads.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "Grids/QGridHelpers.h"
@@ -327,12 +328,17 @@ void TFrameEditorTicketPrinter::AfterConstruction()
     connectControls();
 
     SetDataSource(FDMTicketPrinter->DataSourceTicketPrinter);
-    FDMTicketPrinter->QueryTicketPrinter->open();
-    InitInspectorFromFields();
-    TFrameQGrid *grid = GetFrameQGrid();
-    InitQGridTicketPrinter(grid->cxGridFrameQGrid, grid->cxGridFrameQGridDBTableView1, FDMTicketPrinter);
-    ApplyGridBestFit(grid->cxGridFrameQGridDBTableView1);
-    grid->RestoreLayout();
+    // Beside the window: where another computer holds the printers the editor opens without
+    // them, told once, and reads them once the table is free.
+    if (!FDMTicketPrinter->QueryTicketPrinter->isActive())
+        TFirstListReads().Open(*FDMTicketPrinter->QueryTicketPrinter, QStringLiteral("Reading the ticket printers..."));
+    SetUpViewsFromTheRecords([this] {
+        InitInspectorFromFields();
+        TFrameQGrid *grid = GetFrameQGrid();
+        InitQGridTicketPrinter(grid->cxGridFrameQGrid, grid->cxGridFrameQGridDBTableView1, FDMTicketPrinter);
+        ApplyGridBestFit(grid->cxGridFrameQGridDBTableView1);
+        grid->RestoreLayout();
+    });
 
     ActionReportDesigner->setEnabled(DesignerRightsCheck()());
     rowChanged();

@@ -16,9 +16,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <QPointer>
+
 #include "Accounting/MinMaxTicketDate.h"
 #include "Database/DMDatabase.h"
 #include "Database/FirstListReads.h"
+#include "Database/ListsReadBeside.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Helper/Ui/FormHelpers.h"
@@ -407,6 +410,29 @@ void TFrameTicketDateFilter::quickRange(TicketDateRanges::Range range)
     SelectDays(days.first, days.count);
 }
 
+namespace {
+
+void OpenFilterAtTheNewestDay(TFirstListReads &&reads, const QPointer<TFrameTicketDateFilter> &filter, const QString &tableName)
+{
+    if (!filter)
+        return;
+    reads.Read(
+        qobject_cast<Data::Query *>(filter->GetDataSet()),
+        [filter, tableName] {
+            if (!tableName.isEmpty())
+                filter->SetTicketTableName(tableName);
+            filter->SelectFirstOrLastDay(true);
+        },
+        [filter, tableName] { OpenFilterAtTheNewestDay(TFirstListReads(TFirstListReads::Held::Quiet), filter, tableName); });
+}
+
+} // namespace
+
+void TFrameTicketDateFilter::OpenAtTheNewestDay(const QString &tableName)
+{
+    OpenFilterAtTheNewestDay(TFirstListReads(), this, tableName);
+}
+
 void TFrameTicketDateFilter::SelectFirstOrLastDay(bool last)
 {
     SelectedDayList.clear();
@@ -570,6 +596,22 @@ QSize TFrameTicketDateFilter::sizeHint() const
 
 void TFrameTicketDateFilter::ActionFilterApplyExecute()
 {
+    applyFilter(TFirstListReads());
+}
+
+void TFrameTicketDateFilter::applyFilter(TFirstListReads &&reads)
+{
+    // The list's columns and rows are read beside the window: where another computer holds its
+    // table the list is left closed, told once, and the filter applied again once it is free.
+    const QPointer<TFrameTicketDateFilter> self(this);
+    reads.Read(qobject_cast<Data::Query *>(FDataSet.data()), [this, &reads] { applyFilterReading(reads); }, [self] {
+        if (self)
+            self->applyFilter(TFirstListReads(TFirstListReads::Held::Quiet));
+    });
+}
+
+void TFrameTicketDateFilter::applyFilterReading(TFirstListReads &reads)
+{
     Data::Dataset *dataset = FDataSet;
     if (!dataset)
         return;
@@ -591,10 +633,8 @@ void TFrameTicketDateFilter::ActionFilterApplyExecute()
         }
         if (Data::Macro *where = query->findMacro(QStringLiteral("where_clause")))
             where->setAsRaw(WhereClause);
-        if (!query->sql().trimmed().isEmpty()) {
-            query->close();
-            query->open();
-        }
+        if (!query->sql().trimmed().isEmpty())
+            reads.Open(*query, QStringLiteral("Reading the list..."));
     }
     FillJumpToYearMenu();
     if (ActionAfterApply)
@@ -627,7 +667,7 @@ void TFrameTicketDateFilter::ActionWhereClauseConstructExecute()
     const QString probeText = probe.preparedText();
     if (probeText != FProbedText) {
         FProbedText.clear();
-        probe.open();
+        OpenReadRowsBesideTheWindow(probe, QStringLiteral("Reading the list..."));
         FProbedColumns = probe.findField(QStringLiteral("invoice_date")) ? TicketDateClause::Columns::Invoice
                          : probe.findField(QStringLiteral("tare_date"))  ? TicketDateClause::Columns::Tare
                                                                           : TicketDateClause::Columns::Ticket;

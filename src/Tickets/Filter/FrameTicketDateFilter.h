@@ -9,6 +9,7 @@
 #include "Tickets/Filter/TicketDateClause.h"
 #include "Tickets/Filter/TicketDateRanges.h"
 
+class TFirstListReads;
 class QComboBox;
 class QDateEdit;
 class QMenu;
@@ -69,6 +70,10 @@ public:
     int SelectDays(const QDate &first, int count);
     // Selects the first or the last day with tickets in the table and applies the filter.
     void SelectFirstOrLastDay(bool last);
+    // The host's list opened at its table's newest day (`tableName` chosen first, where one is
+    // given) as a screen's first read: where another computer holds the table the screen opens
+    // without the list, told once, and the list is read the same way once the table is free.
+    void OpenAtTheNewestDay(const QString &tableName = QString());
     int GetSelectionDayCount() const;
     // The quick ranges take today from here (tests replace it).
     void SetToday(const std::function<QDate()> &today) { FToday = today; }
@@ -143,6 +148,9 @@ public slots:
     void cxCheckBoxIncludeStartEndTimesClick();
 
 private:
+    // The filter applied, its list read as `reads` reads (TFirstListReads).
+    void applyFilter(TFirstListReads &&reads);
+    void applyFilterReading(TFirstListReads &reads);
     void createControls();
     void createActions();
     void createMenu();

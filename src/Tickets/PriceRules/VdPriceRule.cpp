@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 
+#include "Database/FirstListReads.h"
 #include "Database/DMDatabase.h"
 #include "Database/DMEventAlerter.h"
 #include "Database/Helpers/Dbhelpers.h"
@@ -174,8 +175,9 @@ bool TVdPriceRule::open()
     // Without schema update the table may be missing: then there are no rules.
     if (DMDatabase && !DMDatabase->TableExists(QStringLiteral("vndrel30_price_rule")))
         return false;
-    QueryPriceRule->open();
-    return true;
+    // Beside the window: where another computer holds the rules they are left closed, told once,
+    // and read once the table is free.
+    return TFirstListReads().Open(*QueryPriceRule, QStringLiteral("Reading the price rules..."));
 }
 
 void TVdPriceRule::QueryPriceRuleAfterOpen(Data::Dataset *dataset)

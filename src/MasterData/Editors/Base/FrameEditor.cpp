@@ -1,5 +1,7 @@
 #include "MasterData/Editors/Base/FrameEditor.h"
 
+#include <memory>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -258,6 +260,19 @@ void TFrameEditor::DefaultHandler(Sys::WindowMessage &) {}
 Data::DataSource *TFrameEditor::GetDataSource() const
 {
     return FDataSource;
+}
+
+void TFrameEditor::SetUpViewsFromTheRecords(const std::function<void()> &setUp)
+{
+    setUp();
+    Data::Dataset *records = BoundDataSet();
+    if (!records || records->isActive())
+        return;
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = connect(records, &Data::Dataset::afterOpen, this, [once, setUp] {
+        QObject::disconnect(*once);
+        setUp();
+    });
 }
 
 Data::Dataset *TFrameEditor::BoundDataSet() const

@@ -79,6 +79,10 @@ public:
     TFrameQGrid *GetFrameQGrid() const { return FFrameQGrid; }
     void InitInspectorFromFields();
     void InitGridFromFields();
+    // Sets up the views that are made from the records' fields (the grid's columns, the
+    // inspector's rows): now, and where the records are not open yet (left closed by a table
+    // another computer holds, read once it is free) once more as they open.
+    void SetUpViewsFromTheRecords(const std::function<void()> &setUp);
     void AddToolButton(QAction *action);
     // Gives a button of the tool bar its menu. Showing its glyph, the glyph and the menu's arrow
     // keep to glyphWidth pixels; showing its caption (no glyph), it is as wide as the caption and

@@ -11,6 +11,7 @@
 #include "Database/RowRefusalTold.h"
 #include "Database/ChangesBeside.h"
 #include "Database/DMDatabase.h"
+#include "Database/FirstListReads.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
 #include "Database/ListsReadBeside.h"
@@ -184,8 +185,12 @@ QList<TDMReferenceTable::TList *> TDMReferenceTable::ListsToOpen()
 
 void TDMReferenceTable::OpenLists()
 {
+    // Beside the window: where another computer holds a table its list is left closed, told
+    // once, and read once the table is free.
+    TFirstListReads reads;
     for (TList *list : ListsToOpen())
-        list->Query->open();
+        if (!list->Query->isActive())
+            reads.Open(*list->Query, QStringLiteral("Reading the records..."));
 }
 
 TEventNameList TDMReferenceTable::eventNames() const

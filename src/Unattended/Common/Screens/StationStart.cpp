@@ -3,11 +3,13 @@
 #include <QFile>
 #include <QPushButton>
 
+#include "Database/FirstListReads.h"
 #include "Database/Log/DMLog.h"
 #include "Devices/Readers/DMCardReader2.h"
 #include "Devices/Readers/DMCardReader2Settings.h"
 #include "Grids/InitQGrid.h"
 #include "Helper/Ui/LayoutControlHelpers.h"
+#include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/Program/CommandLine.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/Core/PropertiesStore.h"
@@ -44,4 +46,12 @@ void TStationStart::StartDevices(TFrameUnattendedKiosk &kiosk, TFrameIPCamera *c
         logLines->options.groupByBox = false;
         logLines->optionsChanged();
     }
+}
+
+void TStationStart::OpenPickLists(const QList<Data::Query *> &lists)
+{
+    TFirstListReads reads;
+    for (Data::Query *list : lists)
+        if (!list->isActive())
+            reads.Open(*list, QStringLiteral("Reading the terminal's lists..."));
 }

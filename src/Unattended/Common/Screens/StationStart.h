@@ -4,6 +4,9 @@
 
 class QPushButton;
 class TDMCardReader2;
+namespace Data {
+class Query;
+} // namespace Data
 class TFrameIPCamera;
 class TFrameUnattendedKiosk;
 namespace Ui {
@@ -26,4 +29,8 @@ public:
     // the "cardreader-name" switch names made when it has no definition yet, and the process
     // log's lines bound to the program's log.
     static void StartDevices(TFrameUnattendedKiosk &kiosk, TFrameIPCamera *camera, TDMCardReader2 *reader, Ui::GridTableView *logLines);
+    // The lists the driver picks from, those not open yet, read beside the window: where another
+    // computer holds a table the station starts without its list, told once, and reads it once
+    // the table is free.
+    static void OpenPickLists(const QList<Data::Query *> &lists);
 };

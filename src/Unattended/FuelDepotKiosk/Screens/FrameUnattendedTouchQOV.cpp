@@ -468,10 +468,8 @@ void TFrameUnattendedTouchQOV::bindViews()
     cxLookupComboBoxTruckID = buildPickBox(dxWizardControl1->page(PageTruck), "cxLookupComboBoxTruckID", "Truck ID:", FDMUnattended->DataSourceTruck);
     cxLookupComboBoxTrailer1 = buildPickBox(dxWizardControl1->page(PageTrailer1), "cxLookupComboBoxTrailer1", "Trailer:", FDMUnattended->DataSourceTrailer1);
     // 15. The lists opened.
-    for (Data::Query *list : {FDMUnattended->QueryCompanyInfo, FDMUnattended->QueryCategory, FDMUnattended->QueryCustomer, FDMUnattended->QueryOrder,
-                              FDMUnattended->QueryOrderItem, FDMUnattended->QueryStation, FDMUnattended->QueryOwner, FDMUnattended->QueryTruck})
-        if (!list->isActive())
-            list->open();
+    TStationStart::OpenPickLists({FDMUnattended->QueryCompanyInfo, FDMUnattended->QueryCategory, FDMUnattended->QueryCustomer, FDMUnattended->QueryOrder,
+                              FDMUnattended->QueryOrderItem, FDMUnattended->QueryStation, FDMUnattended->QueryOwner, FDMUnattended->QueryTruck});
     // 16. The truck and trailer pick boxes show the truck ID at its width, up to 24 characters.
     const Data::Field *truckId = FDMUnattended->QueryTruck->findField(QStringLiteral("truck_id"));
     for (Ui::EditRepositoryItem *item : {FPickBoxTruck, FPickBoxTrailer})

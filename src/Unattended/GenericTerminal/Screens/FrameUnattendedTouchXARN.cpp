@@ -40,6 +40,7 @@
 #include "Platform/Ui/Navigation/WizardControl.h"
 #include "Reports/Tickets/DMReportCustomTicket.h"
 #include "Shell/TileScreens.h"
+#include "Unattended/Common/Screens/StationStart.h"
 #include "Unattended/Common/Screens/StationTile.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/Common/Data/DMUnattended.h"
@@ -527,10 +528,8 @@ void TFrameUnattendedTouchXARN::bindLists()
     for (Data::DataSource *source : {FDMUnattended->DataSourceVehicleType, FDMUnattended->DataSourceOwner, FDMUnattended->DataSourceTruck,
                                      FDMUnattended->DataSourceOrder, FDMUnattended->DataSourceOrderItem})
         connect(source, &Data::DataSource::dataChange, this, &TFrameUnattendedTouchXARN::refreshPreviewLabels);
-    for (Data::Query *list : {FDMUnattended->QueryVehicleType, FDMUnattended->QueryOwner, FDMUnattended->QueryTruck, FDMUnattended->QueryCustomer,
-                              FDMUnattended->QueryOrder, FDMUnattended->QueryOrderItem})
-        if (!list->isActive())
-            list->open();
+    TStationStart::OpenPickLists({FDMUnattended->QueryVehicleType, FDMUnattended->QueryOwner, FDMUnattended->QueryTruck, FDMUnattended->QueryCustomer,
+                              FDMUnattended->QueryOrder, FDMUnattended->QueryOrderItem});
     refreshPreviewLabels();
 }
 

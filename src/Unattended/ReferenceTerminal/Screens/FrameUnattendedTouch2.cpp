@@ -358,10 +358,8 @@ void TFrameUnattendedTouch2::AfterConstruction()
     // 15.
     bindPrintLabels();
     // 16.
-    for (Data::Query *list : {FDMUnattended->QueryVehicleType, FDMUnattended->QueryOwner, FDMUnattended->QueryTruck, FDMUnattended->QueryCustomer,
-                              FDMUnattended->QueryOrder, FDMUnattended->QueryOrderItem, FDMUnattended->QueryZone, FDMUnattended->QueryCompanyInfo})
-        if (!list->isActive())
-            list->open();
+    TStationStart::OpenPickLists({FDMUnattended->QueryVehicleType, FDMUnattended->QueryOwner, FDMUnattended->QueryTruck, FDMUnattended->QueryCustomer,
+                              FDMUnattended->QueryOrder, FDMUnattended->QueryOrderItem, FDMUnattended->QueryZone, FDMUnattended->QueryCompanyInfo});
     // 17, 19.
     TStationStart::ShowSiteButtons(*this, dxWizardControl1, cxButtonWeighIn);
     // 20-22. The cameras, the card reader this terminal uses and the log.
