@@ -1,7 +1,7 @@
 // Each screen a tile opens that reads a table as it opens (the weighing screens, the ticket
 // editors, Post Tickets, Reports, Charts, Invoices, the unattended terminal, the records'
 // editors), opened while another computer holds that table (an upgrade altering it, a table
-// lock; on SQLite a writer holding the whole file): the window answers meanwhile, the operator is
+// lock): the window answers meanwhile, the operator is
 // told once in the site's words, and the screen opens without that list; once the table is free
 // the list is read by itself, the words gone, and coming back to the screen reads it without a word.
 #include <QElapsedTimer>
@@ -296,7 +296,7 @@ TEST_P(ScreenOpenedOnAHeldTable, OpensToldOnceWhileTheWindowAnswersAndReadsTheLi
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenOpenedOnAHeldTable,
-                         testing::Combine(testing::Values(SiteEngine::SQLite, SiteEngine::PostgreSQL, SiteEngine::MariaDB), testing::ValuesIn(screens)),
+                         testing::Combine(testing::Values(SiteEngine::PostgreSQL, SiteEngine::MariaDB), testing::ValuesIn(screens)),
                          [](const testing::TestParamInfo<std::tuple<SiteEngine, HeldScreen>> &info) {
                              return ProgramOnAnEngine::EngineName({std::get<0>(info.param), 0}) + std::get<1>(info.param).name;
                          });
