@@ -5,6 +5,7 @@
 // shortened, and it reads whole in its tooltip.
 #include <QComboBox>
 #include <QDate>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QUuid>
@@ -92,6 +93,12 @@ QStringList TodaysTotalsOfABusySite::looksAtTheTotals(QWidget *screen, const QSt
     Ui::GridTableView *totals = shownTotals(screen, groups);
     if (!totals)
         return QStringList{place + QStringLiteral(": the panel does not list the day's %1 group(s)").arg(groups)} << look(place);
+    // On a low screen the page scrolls: the operator brings the panel into view.
+    for (QWidget *up = totals->parentWidget(); up; up = up->parentWidget())
+        if (auto *page = qobject_cast<QScrollArea *>(up)) {
+            page->ensureWidgetVisible(totals, 0, 0);
+            break;
+        }
     settle();
     QStringList faults;
     const Ui::GridColumn *quantity = totals->findColumnByFieldName(QLatin1String(quantityField));
