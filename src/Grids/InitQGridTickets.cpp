@@ -200,6 +200,22 @@ bool InitQGridTicketAgri(Ui::Grid *, Ui::GridTableView *view, QObject *owner)
     return true;
 }
 
+namespace {
+
+// A day's totals are read by their figures: where the panel beside the ticket is narrow, its
+// texts (a material's description, a customer's name, the codes) give up their room, the longest
+// first, shown shortened and whole in their tooltips, while every figure, date and caption stays
+// whole. The types are those of the table as it is now filled.
+void letTheTextsShorten(Ui::GridTableView *view)
+{
+    for (Ui::GridColumn *column : view->columns()) {
+        const Data::Field *field = view->fieldOf(column);
+        column->shortensWhenNarrow = field && Data::IsStringType(field->dataType());
+    }
+}
+
+} // namespace
+
 bool InitQGridTotalsByDate(Ui::Grid *, Ui::GridTableView *view, Data::DataSource *dataSource)
 {
     if (!view)
@@ -212,6 +228,8 @@ bool InitQGridTotalsByDate(Ui::Grid *, Ui::GridTableView *view, Data::DataSource
     view->options.incrementalSearch = true;
     forbidChanges(view);
     view->setFooterVisible(true);
+    // Nothing to add, change or delete in a day's totals: no navigator of greyed buttons.
+    view->setNavigatorVisible(false);
     TQGridColumnRules rules;
     rules.add(QStringLiteral("loads_today"), footerSummary(Ui::GridSummaryKind::Sum, "0", false));
     Data::Dataset *dataset = view->dataSet();
@@ -224,14 +242,17 @@ bool InitQGridTotalsByDate(Ui::Grid *, Ui::GridTableView *view, Data::DataSource
     // A grain site's totals: the quantity less what the grades take off.
     rules.add(QStringLiteral("net_after_shrink_today"), quantity);
     rules.apply(view);
+    letTheTextsShorten(view);
     ApplyGridBestFit(view);
     // The totals are made again with every ticket stored: their columns fit the new figures
     // (a first date under a caption fitted to an empty list would lose its end).
     if (dataset) {
         const QPointer<Ui::GridTableView> shown(view);
         QObject::connect(dataset, &Data::Dataset::rowsReset, dataset, [shown] {
-            if (shown)
-                ApplyGridBestFit(shown);
+            if (!shown)
+                return;
+            letTheTextsShorten(shown);
+            ApplyGridBestFit(shown);
         });
     }
     return true;

@@ -320,8 +320,6 @@ void TFrameTicketAgri::initTotalsViews()
         // cut while the screen has room for it.
         view->options.columnAutoWidthKeepsContents = true;
         InitQGridTotalsByDate(cxGridTotalsByDate, view, source);
-        // Nothing to add, change or delete in a day's totals: no navigator of greyed buttons.
-        view->setNavigatorVisible(false);
     }
     Ui::GridTableView *tickets = cxGridTotalsByDateDBTableView[4];
     InitQGridTicketAgri(cxGridTotalsByDate, tickets, dm);

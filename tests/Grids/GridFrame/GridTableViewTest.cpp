@@ -14,10 +14,13 @@
 #include "GridFixtures.h"
 #include "Grids/InitQGrid.h"
 #include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Sys/Files/IniFile.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Grid/Table/GridFilterRow.h"
 #include "Platform/Ui/Grid/Table/GridFrozenColumns.h"
+#include "Platform/Ui/Grid/Table/GridHeaderView.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "support/Display/WindowFit.h"
 #include "support/Operator/CutTexts.h"
@@ -203,6 +206,65 @@ QStringList CutCells(const QWidget &form)
         if (fault.startsWith(QStringLiteral("cut: ")) && fault.contains(QStringLiteral("column \"")))
             cut << fault;
     return cut;
+}
+
+// A day's totals in a panel narrower than their values: the long description gives up its room
+// first, down to its caption, then the code beside it; the figures, the date and every caption
+// stay whole and the columns fill the grid without a sideways scroll. Where even the shortened
+// texts leave too little room, the columns scroll sideways rather than cut a figure.
+TEST_F(GridTableViewTest, TooNarrowTheLongestTextShortensFirstAndTheFiguresStayWhole)
+{
+    QWidget panel;
+    auto *grid = new Ui::GridTableView(&panel);
+    grid->setObjectName(QStringLiteral("Totals"));
+    Data::MemTable totals;
+    totals.addFieldDef(QStringLiteral("day"), Data::FieldType::Date);
+    totals.addFieldDef(QStringLiteral("material_code"), Data::FieldType::String, 20);
+    totals.addFieldDef(QStringLiteral("description"), Data::FieldType::String, 80);
+    totals.addFieldDef(QStringLiteral("quantity"), Data::FieldType::Float);
+    totals.open();
+    totals.appendRecord({QDate(2027, 1, 4), QStringLiteral("WASHEDCONCRETESAND01"),
+                         QStringLiteral("Washed concrete sand, three-eighths minus, screened twice and stockpiled"), 123456.78});
+    Data::DataSource source(&totals);
+    InitQGridFromFields(&panel, grid, &source);
+    grid->options.columnAutoWidth = true;
+    grid->optionsChanged();
+    for (const char *text : {"material_code", "description"})
+        grid->findColumnByFieldName(QLatin1String(text))->shortensWhenNarrow = true;
+    panel.resize(900, 200);
+    grid->resize(900, 200);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    grid->applyBestFit();
+    QApplication::processEvents();
+    const QHeaderView *header = grid->table()->horizontalHeader();
+    const auto section = [&](const char *field) { return header->sectionSize(int(grid->columns().indexOf(grid->findColumnByFieldName(QLatin1String(field))))); };
+    const auto needs = [&](const char *field) { return grid->findColumnByFieldName(QLatin1String(field))->contentWidth; };
+    // Roomy: every value whole.
+    EXPECT_GE(section("description"), needs("description"));
+    // Narrower than the description needs: only it gives way.
+    const int narrow = needs("day") + needs("material_code") + needs("quantity") + 160;
+    for (const int width : {narrow, narrow - 100}) {
+        SCOPED_TRACE(width);
+        grid->resize(width, 200);
+        QApplication::processEvents();
+        const int room = grid->table()->viewport()->width();
+        EXPECT_EQ(section("day") + section("material_code") + section("description") + section("quantity"), room) << "the columns fill the grid";
+        EXPECT_FALSE(grid->table()->horizontalScrollBar()->isVisible());
+        EXPECT_EQ(section("day"), needs("day"));
+        EXPECT_EQ(section("quantity"), needs("quantity"));
+        EXPECT_LT(section("description"), needs("description"));
+        if (width == narrow)
+            EXPECT_EQ(section("material_code"), needs("material_code")) << "the code stays whole while the description can give way";
+        else
+            EXPECT_LT(section("material_code"), needs("material_code")) << "the description down to its least, the code gives way";
+        EXPECT_GE(section("description"), static_cast<const Ui::GridHeaderView *>(header)->wholeCaptionWidth(2)) << "its caption stays whole";
+    }
+    // Far too narrow: the figures keep their width and the columns scroll.
+    grid->resize(needs("day") + needs("quantity"), 200);
+    QApplication::processEvents();
+    EXPECT_EQ(section("quantity"), needs("quantity"));
+    EXPECT_EQ(section("day"), needs("day"));
 }
 
 // A layout the grid kept of itself (widths fitted to the values of then, or given by the list)

@@ -38,6 +38,7 @@
 #include "Platform/Ui/Core/WindowManagerFrame.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/Grid/Table/GridHeaderView.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/Layout/CaptionSpan.h"
 #include "Platform/Ui/Layout/PageButtonRow.h"
 #include "Platform/Ui/Layout/WholeRowsInView.h"
@@ -375,6 +376,8 @@ private:
             checkInspectorCaptions(inspector, QModelIndex());
         } else if (qobject_cast<const QTableView *>(widget) || qobject_cast<const QTreeView *>(widget)) {
             checkCells(static_cast<const QAbstractItemView *>(widget));
+            if (const auto *table = qobject_cast<const QTableView *>(widget))
+                checkColumnsWithinSharedWidth(table);
             if (const auto *pivot = qobject_cast<const Ui::PivotGrid *>(widget->parentWidget()); pivot && pivot->table() == widget)
                 checkPivotAmountsInSight(pivot);
         }
@@ -738,6 +741,10 @@ private:
                     option.rect = QRect(0, 0, width, table->rowHeight(row));
                 }
                 const QSize needed = view->itemDelegateForIndex(cell)->sizeHint(option, cell);
+                // A long text that the list shortens where its room is short (a description
+                // beside its code and figures) reads whole in its tooltip.
+                if (needed.width() > width && shortensWhenNarrow(table, column))
+                    continue;
                 if (needed.width() > width)
                     add(QStringLiteral("cut"), view, text,
                         QStringLiteral("column \"%1\" needs %2 px, has %3")
@@ -745,6 +752,42 @@ private:
                 else if (wraps && needed.height() > table->rowHeight(row))
                     add(QStringLiteral("cut"), view, text,
                         QStringLiteral("row needs %1 px high, has %2").arg(needed.height()).arg(table->rowHeight(row)));
+            }
+        }
+    }
+
+    static const Ui::GridColumn *gridColumnOf(const QTableView *table, int column)
+    {
+        const auto *grid = table ? qobject_cast<const Ui::GridTableView *>(table->parentWidget()) : nullptr;
+        return grid && grid->table() == table ? grid->column(column) : nullptr;
+    }
+
+    static bool shortensWhenNarrow(const QTableView *table, int column)
+    {
+        const Ui::GridColumn *shown = gridColumnOf(table, column);
+        return shown && shown->shortensWhenNarrow;
+    }
+
+    // A list whose columns share its width (a day's totals) is read without scrolling sideways:
+    // a column that runs past its right edge shows its figures cut ("15.7" of "15.75") until the
+    // user scrolls, and one beyond it shows nothing.
+    void checkColumnsWithinSharedWidth(const QTableView *table)
+    {
+        const auto *grid = qobject_cast<const Ui::GridTableView *>(table->parentWidget());
+        if (!grid || grid->table() != table || !grid->options.columnAutoWidth || !table->model())
+            return;
+        const QHeaderView *header = table->horizontalHeader();
+        const int room = table->viewport()->width();
+        for (int visual = 0; visual < header->count(); ++visual) {
+            const int logical = header->logicalIndex(visual);
+            if (header->isSectionHidden(logical))
+                continue;
+            const int end = header->sectionPosition(logical) + header->sectionSize(logical);
+            if (end > room) {
+                add(QStringLiteral("cut"), table, table->model()->headerData(logical, Qt::Horizontal).toString(),
+                    QStringLiteral("the columns share the list's width, yet this one ends at %1 px of its %2: seen whole only by scrolling sideways")
+                        .arg(end).arg(room));
+                return;
             }
         }
     }

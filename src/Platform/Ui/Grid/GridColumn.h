@@ -47,6 +47,10 @@ public:
     bool widthChosen = false;
     int contentWidth = 0;          // pixels its caption and the values last shown need, as measured
     bool autoWidthSizable = true;  // false: keeps its width when the view fits columns to its width
+    // A long text beside the figures (a material's description after its code): where the view
+    // fits its columns to a width too narrow for every value, it gives up its room first, shown
+    // shortened and whole in its tooltip, never narrower than its caption; the others stay whole.
+    bool shortensWhenNarrow = false;
     Qt::Alignment headerAlignment = {};
     // A column without a field shows the value of an expression over the row's fields, which
     // are named by their display labels in brackets: "ROUND(ABS([Quantity]*[Tare]), 2)".

@@ -306,6 +306,18 @@ private:
     // Where the view fits its columns to its width: the columns that do not keep their width
     // share the room in the measure of their own widths.
     void fitColumnsToWidth();
+    // A column's share of the view's width: the width it was given (its best fit, its measure
+    // in the share), what its caption and values need, and the least it may be given (below
+    // what it needs only for a text that shortens).
+    struct SharedColumn {
+        int logical;
+        int width;
+        int least;
+        int lowest;
+    };
+    // Too narrow for the values: the texts that shorten give up the room missing, the longest
+    // first.
+    void shortenTexts(const std::vector<SharedColumn> &shared, int room);
     // Where the view keeps its columns' contents: its width hint from their best fit.
     void askForFittedWidth();
     // The width each column needs for its caption and the values of the rows in sight and of a

@@ -208,19 +208,20 @@ void GridTableView::fitColumnsToWidth()
     if (!options.columnAutoWidth || m_fittingWidths)
         return;
     QHeaderView *header = m_table->horizontalHeader();
+    const auto *captions = static_cast<const GridHeaderView *>(header);
     // The columns that keep their width take it first; the others share what is left in the
     // measure of the widths they were given (their best fit), so a wide date keeps more room
     // than a short count, and together they fill the view. None is given less than its values
-    // need (but one the user sized): short of room, the columns scroll sideways.
-    struct Shared {
-        int logical;
-        int width; // the width it was given, its measure in the share
-        int least; // what its caption and values need
-    };
-    std::vector<Shared> shared;
+    // need (but one the user sized), except a long text that shortens where the room is short:
+    // it gives up its width first, down to its caption's. Shorter still, the columns scroll
+    // sideways.
+    std::vector<SharedColumn> shared;
     qint64 given = 0;
     qint64 least = 0;
+    qint64 floor = 0;
     int kept = 0;
+    // A shortened text keeps a few letters beside its ellipsis, whatever its caption.
+    const int fewLetters = 8 * m_table->fontMetrics().averageCharWidth();
     for (int logical = 0; logical < m_columns.size(); ++logical) {
         if (header->isSectionHidden(logical))
             continue;
@@ -232,15 +233,18 @@ void GridTableView::fitColumnsToWidth()
         }
         const int needs = std::max({c->minWidth, 1, c->contentWidth});
         const int width = std::max(needs, c->width > 0 ? c->width : header->sectionSize(logical));
-        shared.push_back({logical, width, needs});
+        const int lowest = c->shortensWhenNarrow ? std::min(needs, std::max({c->minWidth, captions->wholeCaptionWidth(logical), fewLetters})) : needs;
+        shared.push_back({logical, width, needs, lowest});
         given += width;
         least += needs;
+        floor += lowest;
     }
     int room = m_table->viewport()->width() - kept;
-    // A view that keeps its columns' contents, given less room than they need, keeps their
-    // fitted widths and scrolls them sideways rather than cutting its values.
+    // A view that keeps its columns' contents, given less room than they need, keeps the widths
+    // its values need and scrolls them sideways rather than cutting them; only a text that
+    // shortens gives way.
     if (options.columnAutoWidthKeepsContents)
-        room = int(std::max<qint64>(room, given));
+        room = int(std::max<qint64>(room, floor < least ? floor : given));
     if (shared.empty() || room <= 0)
         return;
     const QScopedValueRollback fitting(m_fittingWidths, true);
@@ -248,7 +252,7 @@ void GridTableView::fitColumnsToWidth()
         // Each edge at its share of the room: the widths add up to the room exactly.
         int placed = 0;
         qint64 measured = 0;
-        for (const Shared &column : shared) {
+        for (const SharedColumn &column : shared) {
             measured += column.width;
             const int edge = int(measured * room / given);
             header->resizeSection(column.logical, edge - placed);
@@ -256,14 +260,44 @@ void GridTableView::fitColumnsToWidth()
         }
         return;
     }
+    if (room < least) {
+        shortenTexts(shared, room);
+        return;
+    }
     // Narrower than the widths given: each gives up its part above what it needs in the same
     // measure, down to what it needs.
     const qint64 spare = std::max<qint64>(0, room - least);
     const qint64 above = given - least;
-    for (const Shared &column : shared) {
+    for (const SharedColumn &column : shared) {
         const qint64 share = above > 0 ? qint64(column.width - column.least) * spare / above : 0;
         header->resizeSection(column.logical, column.least + int(share));
     }
+}
+
+void GridTableView::shortenTexts(const std::vector<SharedColumn> &shared, int room)
+{
+    // Every column at what its values need, but the texts that shorten give up the room missing,
+    // the longest first, down to its least, before the next longest gives any: a description
+    // shortens while the code beside it stays whole.
+    QHeaderView *header = m_table->horizontalHeader();
+    qint64 missing = -qint64(room);
+    std::vector<const SharedColumn *> texts;
+    for (const SharedColumn &column : shared) {
+        missing += column.least;
+        if (column.lowest < column.least)
+            texts.push_back(&column);
+    }
+    std::stable_sort(texts.begin(), texts.end(), [](const SharedColumn *a, const SharedColumn *b) { return a->least > b->least; });
+    QHash<int, int> shortened;
+    for (const SharedColumn *text : texts) {
+        if (missing <= 0)
+            break;
+        const int given = int(std::min<qint64>(missing, text->least - text->lowest));
+        shortened.insert(text->logical, text->least - given);
+        missing -= given;
+    }
+    for (const SharedColumn &column : shared)
+        header->resizeSection(column.logical, shortened.value(column.logical, column.least));
 }
 
 } // namespace Ui
