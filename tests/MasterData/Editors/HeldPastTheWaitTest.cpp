@@ -1,12 +1,15 @@
 // A record editor's change while another computer holds its table past the site's lock wait (on
-// SQLite the whole file, held by a second program). A truck deleted: the truck's detail lists, read
-// for the row the list moves to, wait in vain as the delete's own store does; the delete is told
-// once, by its own words, the list keeps showing its rows, and once the table is free the same
-// Delete goes in. A new record saved: told once, every field typed is there again to be saved,
+// SQLite the whole file, held by a second program). A truck deleted: the delete's store waits once
+// (the truck's detail lists are read for the row the list moves to only once the delete is over,
+// not before it, where they would wait on the same hold first); the delete is told once, by its
+// own words, the list keeps showing its rows, and once the table is free the same Delete goes in. A new record saved: told once, every field typed is there again to be saved,
 // and the next Save stores them all.
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QTest>
 #include <memory>
 
@@ -44,6 +47,28 @@ private:
     std::unique_ptr<SqliteFileLock> m_file;
     std::unique_ptr<TableTakenByAnotherComputer> m_table;
     bool m_held = false;
+};
+
+// The waits the user sits through beside the window, in turn: the text of each progress window
+// as it shows, until the first message is told.
+class WaitsSeen {
+public:
+    explicit WaitsSeen(std::function<bool()> told)
+    {
+        QObject::connect(&m_look, &QTimer::timeout, [this, told = std::move(told)] {
+            QProgressDialog *shown = ShownProgressBeside();
+            if (!told() && shown && shown != m_last)
+                m_texts << shown->labelText();
+            m_last = shown;
+        });
+        m_look.start(10);
+    }
+    const QStringList &texts() const { return m_texts; }
+
+private:
+    QTimer m_look;
+    QPointer<QProgressDialog> m_last;
+    QStringList m_texts;
 };
 
 class HeldPastTheWait : public EditorFixture {
@@ -95,8 +120,10 @@ TEST_P(HeldPastTheWait, DeleteHeldPastTheWaitIsToldOnceTheListWholeAndTheNextTry
     {
         const HeldTable held(GetParam(), *module->GetConnection(), file, QStringLiteral("vndrel30_truck"));
         ASSERT_TRUE(held.held());
+        const WaitsSeen waits([&] { return !toldSince().isEmpty(); });
         deleteTruck();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !toldSince().isEmpty() && !ShownProgressBeside(); }, 40000)) << "nothing was told";
+        EXPECT_EQ(waits.texts(), QStringList{QStringLiteral("Deleting the record...")}) << "the user waits once before being told: " << waits.texts().join(" | ").toStdString();
         // A tell of the detail's wait would come once the delete is over: give it the time.
         QTest::qWait(500);
         EXPECT_EQ(toldSince(), QStringList{QString::fromLatin1(TDMReferenceTable::DeleteInUseMessage)}) << toldSince().join(" | ").toStdString();
