@@ -2,6 +2,7 @@
 
 #include <QScopedValueRollback>
 
+#include "Database/DetailReadAgain.h"
 #include "Database/Helpers/Fdhelpers.h"
 #include "Database/Helpers/LockWait.h"
 #include "Database/RowRefusalTold.h"
@@ -65,6 +66,12 @@ bool TDMRowsBeside::ToldByTheStore(const Data::Query &query, const Data::DbError
 {
     const Data::Connection *connection = query.connection();
     return FStoringBeside && connection && TLockWait::IsLockTimeout(error, connection->rdbmsKind());
+}
+
+void TDMRowsBeside::DeleteComing(const Data::Dataset &dataset)
+{
+    FDeletedRow = dataset.bookmark();
+    TDetailReadAgain::DeferUntilTheActionIsOver();
 }
 
 void TDMRowsBeside::notStored(Data::Query &query, bool deleting)

@@ -63,8 +63,9 @@ protected:
     // wait while its change went in beside the window is told by the store, once.
     bool ToldByTheStore(const Data::Query &query, const Data::DbError &error) const;
     // The row the user is about to delete (the dataset's beforeDelete): a delete that is not
-    // stored leaves the list standing on it again, not on the row the delete moved to.
-    void DeleteComing(const Data::Dataset &dataset) { FDeletedRow = dataset.bookmark(); }
+    // stored leaves the list standing on it again, not on the row the delete moved to. The
+    // details of the row it moves to are read once the delete is over, after its one wait.
+    void DeleteComing(const Data::Dataset &dataset);
 
 private:
     void notStored(Data::Query &query, bool deleting);

@@ -26,16 +26,33 @@ TDetailReadAgain::TDetailReadAgain() : QObject(qApp), m_workedIn(QApplication::a
     qApp->installEventFilter(this);
 }
 
-void TDetailReadAgain::Owe(Data::Query &detail)
+TDetailReadAgain &TDetailReadAgain::waiting()
 {
-    if (!qApp)
-        return;
     if (!Waiting) {
         Waiting = new TDetailReadAgain;
         QTimer::singleShot(0, Waiting.data(), [waiting = Waiting.data()] { waiting->readWhenOver(); });
     }
-    if (!Waiting->m_owed.contains(&detail))
-        Waiting->m_owed << &detail;
+    return *Waiting;
+}
+
+void TDetailReadAgain::Owe(Data::Query &detail)
+{
+    if (!qApp)
+        return;
+    TDetailReadAgain &owed = waiting();
+    if (!owed.m_owed.contains(&detail))
+        owed.m_owed << &detail;
+}
+
+void TDetailReadAgain::DeferUntilTheActionIsOver()
+{
+    if (qApp)
+        waiting().m_deferring = true;
+}
+
+bool TDetailReadAgain::Deferring()
+{
+    return Waiting && Waiting->m_deferring;
 }
 
 bool TDetailReadAgain::Owed(const Data::Query &detail)

@@ -32,12 +32,19 @@ public:
     // for the next row the master moves to (the row a refused delete is back on), it would wait
     // the whole lock wait once more before the user is told anything.
     static bool Owed(const Data::Query &detail);
+    // A master's row is about to be deleted: its details are not read for the row the delete moves
+    // the list to, but owed, and read once the delete is over. Read there, they would wait on the
+    // hold the delete's own store meets next, and the user would wait twice before being told.
+    static void DeferUntilTheActionIsOver();
+    // Whether the details of the action under way are owed rather than read.
+    static bool Deferring();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     TDetailReadAgain();
+    static TDetailReadAgain &waiting();
     void readWhenOver();
     void readAgain();
 
@@ -45,4 +52,5 @@ private:
     QPointer<QWidget> m_workedIn;
     QList<QPointer<Data::Query>> m_owed;
     bool m_toldMeanwhile = false;
+    bool m_deferring = false;
 };

@@ -104,8 +104,10 @@ void InstallDetailReadsBesideTheWindow()
             return false;
         const bool station = detail.property(NoProgressWindowMark).toBool();
         // Left empty: read again once the action is over.
-        if (!station && TDetailReadAgain::Owed(detail))
+        if (!station && (TDetailReadAgain::Owed(detail) || TDetailReadAgain::Deferring())) {
+            TDetailReadAgain::Owe(detail);
             return true;
+        }
         TRowsReadAlong read(detail);
         const int showAfterMs = station ? TApplyBeside::NoProgressWindow : 500;
         try {

@@ -7,6 +7,7 @@
 #include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/RefusalText.h"
+#include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 
@@ -25,6 +26,24 @@ QString EngineWordsWithTable(const Data::Dataset *dataset, const Data::DbError &
     if (table.isEmpty() || !(columnWithoutTable || error.refusedForRights()))
         return error.message();
     return QStringLiteral("Table %1: %2").arg(table, error.message());
+}
+
+// Whether the row was refused because the server ended the session it went over (a restart, a
+// session killed, a cut cable) rather than for the row itself: nothing of the change is stored,
+// and the engine's words about a terminated connection tell the user nothing they can act on.
+bool SessionEnded(const Data::Dataset *dataset, const Data::DbError &error)
+{
+    if (error.kind() == Data::DbError::Kind::ConnectionLost)
+        return true;
+    const auto *query = qobject_cast<const Data::Query *>(dataset);
+    const Data::Connection *connection = query ? query->connection() : nullptr;
+    return connection && connection->dialect().isSessionEnded(error.nativeCode(), error.message());
+}
+
+QString NothingStoredText(bool deleting)
+{
+    return deleting ? QStringLiteral("The record could not be deleted. Nothing was deleted; try again.")
+                    : QStringLiteral("The record could not be saved. Nothing was saved; try again.");
 }
 
 } // namespace
@@ -51,7 +70,10 @@ void TellRowRefused(const Data::Dataset *dataset, const Data::DbError &error)
 
 void TellRowRefused(const Data::Dataset *dataset, const Data::DbError &error, Data::UpdateKind kind)
 {
-    const QString told = kind == Data::UpdateKind::Delete ? Data::DeleteRefusalText(error) : Data::RefusalText(dataset, error);
+    const bool deleting = kind == Data::UpdateKind::Delete;
+    const QString told = SessionEnded(dataset, error) ? NothingStoredText(deleting)
+                         : deleting                   ? Data::DeleteRefusalText(error)
+                                                      : Data::RefusalText(dataset, error);
     LogRowRefused(dataset, told, error);
     // Told once the handlers have given every refused row its fate: the list behind the box
     // then shows the rows as stored, a refused delete's row back in it.
@@ -61,9 +83,7 @@ void TellRowRefused(const Data::Dataset *dataset, const Data::DbError &error, Da
 
 void TellApplyGivenUp(const Data::Dataset *dataset, const QString &message, const QString &code, bool deleting)
 {
-    const QString nothingStored = deleting ? QStringLiteral("The record could not be deleted. Nothing was deleted; try again.")
-                                           : QStringLiteral("The record could not be saved. Nothing was saved; try again.");
-    QString told = nothingStored;
+    QString told = NothingStoredText(deleting);
     if (!message.isEmpty()) {
         const Data::DbError error(message, code);
         const QString known = deleting ? Data::DeleteRefusalText(error) : Data::RefusalText(dataset, error);

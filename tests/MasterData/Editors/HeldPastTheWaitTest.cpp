@@ -1,12 +1,15 @@
 // A record editor's change while another computer holds its table past the site's lock wait (on
-// SQLite the whole file, held by a second program). A truck deleted: the truck's detail lists, read
-// for the row the list moves to, wait in vain as the delete's own store does; the delete is told
-// once, by its own words, the list keeps showing its rows, and once the table is free the same
-// Delete goes in. A new record saved: told once, every field typed is there again to be saved,
+// SQLite the whole file, held by a second program). A truck deleted: the delete's store waits once
+// (the truck's detail lists are read for the row the list moves to only once the delete is over,
+// not before it, where they would wait on the same hold first); the delete is told once, by its
+// own words, the list keeps showing its rows, and once the table is free the same Delete goes in. A new record saved: told once, every field typed is there again to be saved,
 // and the next Save stores them all.
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QTest>
 #include <memory>
 
@@ -17,7 +20,9 @@
 #include "Settings/Store/FDConnectionSettings.h"
 #include "support/Operator/ProgressBeside.h"
 #include "support/SqliteFileLock.h"
+#include "support/SecondSession.h"
 #include "support/TableTaken.h"
+#include "support/WaitingSessionEnded.h"
 #include "Database/DetailReadAgain.h"
 #include "Database/SideSessionWork.h"
 #include "Platform/Data/Dataset/DataError.h"
@@ -44,6 +49,28 @@ private:
     std::unique_ptr<SqliteFileLock> m_file;
     std::unique_ptr<TableTakenByAnotherComputer> m_table;
     bool m_held = false;
+};
+
+// The waits the user sits through beside the window, in turn: the text of each progress window
+// as it shows, until the first message is told.
+class WaitsSeen {
+public:
+    explicit WaitsSeen(std::function<bool()> told)
+    {
+        QObject::connect(&m_look, &QTimer::timeout, [this, told = std::move(told)] {
+            QProgressDialog *shown = ShownProgressBeside();
+            if (!told() && shown && shown != m_last)
+                m_texts << shown->labelText();
+            m_last = shown;
+        });
+        m_look.start(10);
+    }
+    const QStringList &texts() const { return m_texts; }
+
+private:
+    QTimer m_look;
+    QPointer<QProgressDialog> m_last;
+    QStringList m_texts;
 };
 
 class HeldPastTheWait : public EditorFixture {
@@ -95,8 +122,10 @@ TEST_P(HeldPastTheWait, DeleteHeldPastTheWaitIsToldOnceTheListWholeAndTheNextTry
     {
         const HeldTable held(GetParam(), *module->GetConnection(), file, QStringLiteral("vndrel30_truck"));
         ASSERT_TRUE(held.held());
+        const WaitsSeen waits([&] { return !toldSince().isEmpty(); });
         deleteTruck();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !toldSince().isEmpty() && !ShownProgressBeside(); }, 40000)) << "nothing was told";
+        EXPECT_EQ(waits.texts(), QStringList{QStringLiteral("Deleting the record...")}) << "the user waits once before being told: " << waits.texts().join(" | ").toStdString();
         // A tell of the detail's wait would come once the delete is over: give it the time.
         QTest::qWait(500);
         EXPECT_EQ(toldSince(), QStringList{QString::fromLatin1(TDMReferenceTable::DeleteInUseMessage)}) << toldSince().join(" | ").toStdString();
@@ -306,6 +335,51 @@ TEST_P(StoredWhileADetailIsHeld, TheMaterialIsStoredAndNotToldAsNotSaved)
     }
     leaveTile(tile);
 }
+
+// A truck deleted while the server ends the session its delete waits in (a restart, a cut cable),
+// the truck's row held by another computer: told once that nothing was deleted, the truck stays
+// stored (read over a second session) and listed, the list stands on it with nothing pending; once
+// the other computer lets go the same Delete deletes it, nothing told.
+class DeleteSessionEnded : public HeldPastTheWait {};
+
+TEST_P(DeleteSessionEnded, IsToldOnceTheTruckStaysAndTheNextDeleteDeletesIt)
+{
+    REQUIRE_READY();
+    Data::Connection &mine = *module->GetConnection();
+    mine.execSQL(QStringLiteral("INSERT INTO vndrel30_truck (truck_id, description) VALUES ('SAND', 'Sand truck'), ('GRAVEL', 'Gravel truck'), "
+                                "('STONE', 'Stone truck')"));
+    ASSERT_NO_FATAL_FAILURE(showListOn(tile, QStringLiteral("TFrameEditorTruck"), "truck_id", QStringLiteral("GRAVEL"), view));
+    Data::Dataset *rows = view->dataSet();
+    const std::unique_ptr<Data::Connection> reader = OpenSecondSession(mine);
+    const auto stored = [&] { return reader->execSQLScalar(QStringLiteral("SELECT COUNT(*) FROM vndrel30_truck WHERE truck_id = 'GRAVEL'")).toInt(); };
+    HeldByOtherComputer other(mine);
+    other.hold(QStringLiteral("SELECT truck_id FROM vndrel30_truck WHERE truck_id = 'GRAVEL'"));
+    const std::unique_ptr<Data::Connection> killer = OpenSecondSession(mine);
+    QTimer watch;
+    bool ended = false;
+    EndTheWaitingSessionOnTheServer(*killer, watch, ended, QStringLiteral("DELETE"));
+    told = answerer->texts().size();
+    deleteTruck();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended && !toldSince().isEmpty() && !ShownProgressBeside(); }, 30000)) << "nothing was told";
+    watch.stop();
+    QTest::qWait(500);
+    EXPECT_EQ(toldSince(), QStringList{QStringLiteral("The record could not be deleted. Nothing was deleted; try again.")})
+        << toldSince().join(" | ").toStdString();
+    other.letGo();
+    EXPECT_EQ(stored(), 1) << "the truck was deleted";
+    EXPECT_FALSE(rows->updatesPending()) << "a delete left pending goes in behind the clerk's back";
+    EXPECT_EQ(rows->recordCount(), 3) << "the truck not deleted left the list";
+    EXPECT_EQ(rows->fieldByName(QStringLiteral("truck_id"))->asString(), QStringLiteral("GRAVEL"));
+
+    told = answerer->texts().size();
+    deleteTruck();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stored() == 0 && !ShownProgressBeside(); }, 15000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rows->recordCount() == 2; }, 5000)) << rows->recordCount();
+    EXPECT_EQ(toldSince(), QStringList{});
+}
+
+// A server ends a session; an embedded file has none to end.
+INSTANTIATE_TEST_SUITE_P(Engines, DeleteSessionEnded, testing::Values(TestEngine::PostgreSQL, TestEngine::MariaDB), EngineName);
 
 INSTANTIATE_TEST_SUITE_P(Engines, StoredWhileADetailIsHeld, testing::Values(TestEngine::PostgreSQL, TestEngine::MariaDB), EngineName);
 

@@ -93,6 +93,12 @@ protected:
     // The gross typed key by key into the current line's cell of the lines list, Enter, and Save.
     void typeTheLinesGrossAndSave(const QString &gross)
     {
+        ASSERT_NO_FATAL_FAILURE(typeTheLinesGross(gross));
+        screen->ActionSaveTicket->trigger();
+    }
+    // The same without the Save: the line waits, being edited.
+    void typeTheLinesGross(const QString &gross)
+    {
         Ui::GridTableView *lines = screen->TicketItemGrid()->cxGridFrameQGridDBTableView1;
         Ui::GridColumn *column = lines->findColumnByFieldName(QStringLiteral("gross"));
         ASSERT_NE(column, nullptr);
@@ -107,7 +113,6 @@ protected:
         QTest::keyClick(line->parentWidget(), Qt::Key_Return);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !Data::CellOpenOver(items()); }, 5000)) << "Enter closes the cell";
         ASSERT_EQ(items()->fieldByName("gross")->asString(), gross);
-        screen->ActionSaveTicket->trigger();
     }
 
     static bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 20000)

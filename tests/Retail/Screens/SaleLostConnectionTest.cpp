@@ -14,6 +14,7 @@
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Retail/Data/DMTicketsRetail.h"
 #include "RetailScreenFixture.h"
+#include "support/WaitingSessionEnded.h"
 #include "support/Operator/Alerts.h"
 #include "support/Operator/GridCell.h"
 #include "support/SecondSession.h"
@@ -39,26 +40,7 @@ protected:
 
     // The session of this program that waits on the line another computer holds, ended by the
     // server as soon as it waits.
-    void endTheWaitingSessionOnTheServer(QTimer &watch, bool &ended)
-    {
-        const bool postgres = GetParam() == TicketEngine::PostgreSQL;
-        const QString waiting =
-            postgres ? QStringLiteral("SELECT pid FROM pg_stat_activity WHERE datname = current_database() AND wait_event_type = 'Lock' "
-                                      "AND pid <> pg_backend_pid()")
-                     : QStringLiteral("SELECT id FROM information_schema.processlist WHERE db = DATABASE() AND info LIKE 'UPDATE%' "
-                                      "AND id <> CONNECTION_ID()");
-        watch.setInterval(50);
-        watch.callOnTimeout([&, postgres, waiting] {
-            const QVariant session = killer->execSQLScalar(waiting);
-            if (session.isNull() || ended)
-                return;
-            killer->execSQL(postgres ? QStringLiteral("SELECT pg_terminate_backend(%1)").arg(session.toLongLong())
-                                     : QStringLiteral("KILL %1").arg(session.toLongLong()));
-            ended = true;
-            watch.stop();
-        });
-        watch.start();
-    }
+    void endTheWaitingSessionOnTheServer(QTimer &watch, bool &ended) { EndTheWaitingSessionOnTheServer(*killer, watch, ended); }
 
     // 12500 typed into the line's gross cell, Enter, and Save.
     void typeTheGrossAndSave() { typeTheLinesGrossAndSave(QStringLiteral("12500")); }

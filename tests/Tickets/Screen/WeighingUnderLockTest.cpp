@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QToolButton>
 #include <QUuid>
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include "support/SecondSession.h"
 #include "support/SqliteFileLock.h"
 #include "support/TableTaken.h"
+#include "support/WaitingSessionEnded.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -290,11 +292,41 @@ std::string heldCaseName(const testing::TestParamInfo<std::tuple<TicketEngine, W
     return ticketEngineName({std::get<0>(info.param), 0}) + weighings[int(std::get<1>(info.param))];
 }
 
-class WeighingHeldPastTheLockWait : public WeighingUnderLockBase, public testing::WithParamInterface<std::tuple<TicketEngine, Weighing>> {
+// The screen ready for the weighing of truck T1: a weigh-in of 14,000; the weigh-out of that
+// weigh-in at 38,000 (its serial number in `serial`); a one-pass ticket of 38,000 less the
+// truck's tare of 14,000. The button that saves it, and the weighing as the operator is told it.
+struct WeighingReady {
+    QAbstractButton *button = nullptr;
+    QString weighing;
+};
+
+class WeighingOfATruck : public WeighingUnderLockBase, public testing::WithParamInterface<std::tuple<TicketEngine, Weighing>> {
 protected:
     TicketEngine engine() const override { return std::get<0>(GetParam()); }
     Weighing weighing() const { return std::get<1>(GetParam()); }
 
+    void readyFor(WeighingReady &ready, int &serial)
+    {
+        if (weighing() == Weighing::Out) {
+            truckOnTheScale(14000);
+            screen->cxButtonWeighIn->click();
+            serial = screen->LastSerialNumber;
+            ASSERT_GT(serial, 0) << answerer->texts().join(" | ").toStdString();
+            loadWeighIn(serial, 38000);
+            ready = {screen->cxButtonWeighOut, QStringLiteral("weigh-out")};
+        } else if (weighing() == Weighing::In) {
+            truckOnTheScale(14000);
+            ready = {screen->cxButtonWeighIn, QStringLiteral("weigh-in")};
+        } else {
+            truckOnTheScale(38000);
+            chooseTruck(QStringLiteral("T1"), 14000);
+            ready = {screen->cxButtonPrint, QStringLiteral("ticket")};
+        }
+    }
+};
+
+class WeighingHeldPastTheLockWait : public WeighingOfATruck {
+protected:
     bool useEngine(TicketEngine engine) override
     {
         if (!WeighingUnderLockBase::useEngine(engine))
@@ -308,26 +340,10 @@ protected:
 TEST_P(WeighingHeldPastTheLockWait, IsToldStoresNothingAndTheSameButtonStoresAfterwards)
 {
     int serial = 0;
-    QAbstractButton *button = nullptr;
-    QString told;
-    if (weighing() == Weighing::Out) {
-        truckOnTheScale(14000);
-        screen->cxButtonWeighIn->click();
-        serial = screen->LastSerialNumber;
-        ASSERT_GT(serial, 0) << answerer->texts().join(" | ").toStdString();
-        loadWeighIn(serial, 38000);
-        button = screen->cxButtonWeighOut;
-        told = TicketSaveFailure::InUseText(QStringLiteral("weigh-out"), QStringLiteral("T1"));
-    } else if (weighing() == Weighing::In) {
-        truckOnTheScale(14000);
-        button = screen->cxButtonWeighIn;
-        told = TicketSaveFailure::InUseText(QStringLiteral("weigh-in"), QStringLiteral("T1"));
-    } else {
-        truckOnTheScale(38000);
-        chooseTruck(QStringLiteral("T1"), 14000);
-        button = screen->cxButtonPrint;
-        told = TicketSaveFailure::InUseText(QStringLiteral("ticket"), QStringLiteral("T1"));
-    }
+    WeighingReady ready;
+    ASSERT_NO_FATAL_FAILURE(readyFor(ready, serial));
+    QAbstractButton *button = ready.button;
+    const QString told = TicketSaveFailure::InUseText(ready.weighing, QStringLiteral("T1"));
     const qsizetype before = answerer->texts().size();
     // What the operator reads, kept beside the screenshots to be looked at.
     bool shot = false;
@@ -381,6 +397,67 @@ INSTANTIATE_TEST_SUITE_P(Engines, WeighingHeldPastTheLockWait,
                                           testing::Values(Weighing::In, Weighing::Out, Weighing::OnePass)),
                          heldCaseName);
 
+
+// Each weighing of the screen while the server ends the session its save waits in (a server
+// restart, a cut cable), the ticket table or the weighed-in ticket held by another computer: the
+// operator is told once that the weighing of the truck was not saved for the lost connection,
+// nothing is stored (read over a second session) nor left pending, the truck and its weight stay
+// on the screen, and once the other computer lets go the same button stores the ticket once.
+class WeighingSessionEnded : public WeighingOfATruck {};
+
+TEST_P(WeighingSessionEnded, IsToldOnceStoresNothingKeepsTheTruckAndTheSameButtonStores)
+{
+    int serial = 0;
+    WeighingReady ready;
+    ASSERT_NO_FATAL_FAILURE(readyFor(ready, serial));
+    QAbstractButton *button = ready.button;
+    // A one-pass ticket is told as its Print tells a server gone; a weighing of a truck names both.
+    const QString told = weighing() == Weighing::OnePass
+        ? QStringLiteral("The ticket was not saved: the connection to the database server was lost. Vendrel is reconnecting; save the "
+                         "ticket again once the connection is back.")
+        : TicketSaveFailure::ConnectionLostText(ready.weighing, QStringLiteral("T1"));
+    const std::unique_ptr<Data::Connection> reader = OpenSecondSession(*db());
+    const auto storedTickets = [&] { return reader->execSQLScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")).toInt(); };
+    const auto storedState = [&] {
+        return reader->execSQLScalar(QStringLiteral("SELECT parent_serial_number FROM shipment_ticket WHERE serial_number = :s"), {serial}).toInt();
+    };
+    const qsizetype before = answerer->texts().size();
+    hold(weighing() == Weighing::Out ? QStringLiteral("SELECT serial_number FROM shipment_ticket WHERE serial_number = %1").arg(serial) : QString());
+    const std::unique_ptr<Data::Connection> killer = OpenSecondSession(*db());
+    QTimer watch;
+    bool ended = false;
+    EndTheWaitingSessionOnTheServer(*killer, watch, ended, weighing() == Weighing::Out ? QStringLiteral("UPDATE") : QStringLiteral("INSERT"));
+    button->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended && toldSince(before).size() > 0; }, 30000)) << "nothing was told";
+    watch.stop();
+    QTest::qWait(300);
+    EXPECT_EQ(toldSince(before), QStringList{told}) << toldSince(before).join(" | ").toStdString();
+    letGo();
+
+    EXPECT_FALSE(screen->DataModule()->QueryTicketInsert->updatesPending());
+    EXPECT_FALSE(screen->DataModule()->QueryTicketInbound->updatesPending());
+    EXPECT_FALSE(db()->inTransaction());
+    EXPECT_EQ(screen->FieldTruckID->asString(), "T1") << "the truck left the screen";
+    if (weighing() == Weighing::Out) {
+        EXPECT_EQ(storedTickets(), 1);
+        EXPECT_EQ(storedState(), -1) << "the weigh-out was stored";
+        EXPECT_EQ(screen->FieldTare->asInteger(), 14000) << "the weigh-in stays loaded";
+    } else {
+        EXPECT_EQ(storedTickets(), 0) << "the ticket was stored";
+    }
+
+    const qsizetype after = answerer->texts().size();
+    button->click();
+    ASSERT_EQ(storedTickets(), 1) << toldSince(after).join(" | ").toStdString();
+    serial = screen->LastSerialNumber;
+    EXPECT_EQ(storedState(), weighing() == Weighing::In ? -1 : -2);
+    EXPECT_EQ(stored("net", serial).toInt(), weighing() == Weighing::In ? 14000 : 24000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, WeighingSessionEnded,
+                         testing::Combine(testing::Values(TicketEngine::PostgreSQL, TicketEngine::MariaDB),
+                                          testing::Values(Weighing::In, Weighing::Out, Weighing::OnePass)),
+                         heldCaseName);
 
 // Another computer takes the whole ticket table (a table lock, as an upgrade altering it holds
 // it) as the operator presses Weigh In, or Print for a one-pass ticket, at the program's own lock

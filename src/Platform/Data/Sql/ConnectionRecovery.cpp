@@ -90,20 +90,12 @@ bool Connection::isLostSession(const DbError &e)
     switch (m_openEngine) {
     case Engine::SQLite: return false;
     case Engine::PostgreSQL:
-        if (code.startsWith(QLatin1String("08")) || code.startsWith(QLatin1String("57P0")))
+    case Engine::MySQL:
+        if (SqlDialect::of(m_openEngine).isSessionEnded(code))
             return true;
         if (!code.isEmpty())
             return false;
         break;
-    case Engine::MySQL: {
-        static const QStringList lostCodes{QStringLiteral("2006"), QStringLiteral("2013"), QStringLiteral("2055"),
-                                           QStringLiteral("1927"), QStringLiteral("4031")};
-        if (lostCodes.contains(code))
-            return true;
-        if (!code.isEmpty())
-            return false;
-        break;
-    }
     default: break;
     }
     return !probe();

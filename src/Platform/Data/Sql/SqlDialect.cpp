@@ -591,6 +591,25 @@ bool SqlDialect::isDiskFull(const QString &nativeCode) const
     return codes.has(m_engine, nativeCode);
 }
 
+bool SqlDialect::isSessionEnded(const QString &nativeCode, const QString &message) const
+{
+    if (m_engine == Engine::PostgreSQL && nativeCode.isEmpty())
+        return message.contains(QLatin1String("server closed the connection unexpectedly"))
+            || message.contains(QLatin1String("terminating connection due to administrator command"))
+            || message.contains(QLatin1String("no connection to the server"));
+    // PostgreSQL's connection exceptions and operator interventions (08..., 57P0x); the client's
+    // server gone and lost connection, a packet out of order on a dead link, a session ended by
+    // the server's own idle or lost-backend rule.
+    if (m_engine == Engine::PostgreSQL)
+        return nativeCode.startsWith(QLatin1String("08")) || nativeCode.startsWith(QLatin1String("57P0"));
+    static const EngineCodes codes{{},
+                                   {},
+                                   {QStringLiteral("2006"), QStringLiteral("2013"), QStringLiteral("2055"), QStringLiteral("1927"),
+                                    QStringLiteral("4031")},
+                                   {}};
+    return codes.has(m_engine, nativeCode);
+}
+
 int SqlDialect::identifierLimit() const
 {
     switch (m_engine) {

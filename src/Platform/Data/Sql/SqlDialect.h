@@ -141,6 +141,12 @@ public:
     // Whether the engine's error code (DbError::nativeCode) says that the database's disk, or
     // the file or log the engine may grow, is full.
     bool isDiskFull(const QString &nativeCode) const;
+    // Whether the engine's error code says that the server ended the session, or that it can no
+    // longer be reached over it (a restart, a session killed, a cut cable): nothing the session
+    // had not committed is stored. Never on SQLite, whose file has no session to end. PostgreSQL's
+    // client tells a session that died under a statement being prepared without a code: its
+    // fixed words tell it then.
+    bool isSessionEnded(const QString &nativeCode, const QString &message = {}) const;
     // Whether the engine's error code says that a lock another session held was not had within
     // the wait (SQLite's busy or locked database, a lock or lock-wait time-out on the servers).
     // SQLite's refused commit comes without its code: its fixed words tell it then.

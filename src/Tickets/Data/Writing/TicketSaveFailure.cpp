@@ -21,7 +21,9 @@ QString NotSavedText(const QString &message, const QString &nativeCode, const Da
 {
     if (connection && !connection->isConnected())
         return NotConnectedText;
-    if (connection && connection->isSessionLost())
+    // The program's own session lost, or the one beside the window the save went over, which the
+    // server ended under it: nothing of the ticket is stored either way.
+    if (connection && (connection->isSessionLost() || connection->dialect().isSessionEnded(nativeCode, message)))
         return ServerGoneText;
     if (connection && connection->dialect().isDiskFull(nativeCode))
         return DiskFullText;
