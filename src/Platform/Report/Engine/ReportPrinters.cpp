@@ -6,15 +6,21 @@ namespace Report {
 
 namespace {
 
+struct PrinterList;
+PrinterList &list();
+
 struct PrinterList {
-    // The scheduler's queues, asked for beside the window.
+    // The scheduler's queues, asked for beside the window; why it gave none is kept.
     std::function<QStringList()> source = [] {
+        const Print::PrintServer::Queues queues = Print::PrintServer::AskQueues();
+        list().failure = queues.failure;
         QStringList names;
-        for (const Print::PrinterEntry &entry : Print::PrintServer::AskQueues().printers)
+        for (const Print::PrinterEntry &entry : queues.printers)
             names << entry.device;
         return names;
     };
     QStringList names;
+    QString failure;
     bool filled = false;
 };
 
@@ -28,6 +34,7 @@ PrinterList &list()
 
 void FillReportPrinters()
 {
+    list().failure.clear();
     list().names = list().source ? list().source() : QStringList();
     list().filled = true;
 }
@@ -37,6 +44,11 @@ QStringList ReportPrinters()
     if (!list().filled)
         FillReportPrinters();
     return list().names;
+}
+
+QString ReportPrintersFailure()
+{
+    return list().failure;
 }
 
 bool IsReportPrinter(const QString &name)

@@ -10,6 +10,10 @@ namespace Report {
 QStringList ReportPrinters();
 void FillReportPrinters();
 bool IsReportPrinter(const QString &name);
+// Why the list last filled from the print server holds no printer although one runs, in the
+// site's words to be put after a colon ("the print server printhost:631 did not answer"); empty
+// when it answered, none runs, or the names came from another source.
+QString ReportPrintersFailure();
 // Where the names come from; the printer back end and the tests set it.
 void SetReportPrinterSource(std::function<QStringList()> source);
 
