@@ -725,11 +725,13 @@ TEST_P(TicketPrinterPageOverFailingCups, APrinterWhoseServerFailsIsToldAndTheRow
         scheduler->pauseThenGoAway(2000);
     else
         scheduler->goAway();
+    const QString picture = QStringLiteral("ticket-printer-page-server-") + QString::fromLatin1(GetParam()).replace(' ', '-');
+    answerer->setBeforeAnswer([&picture] { CustomizeTreeWords::keepScreenshot(picture + QStringLiteral("-told.png")); });
     WindowAnswers::longestStallMs();
     choose(page->cxDBLookupComboBoxPrinterName, "Yard_Printer");
     const qint64 stalled = WindowAnswers::longestStallMs();
-    CustomizeTreeWords::keepScreenshot(QStringLiteral("ticket-printer-page-server-") + QString::fromLatin1(GetParam()).replace(' ', '-') +
-                                       QStringLiteral(".png"));
+    answerer->setBeforeAnswer({});
+    CustomizeTreeWords::keepScreenshot(picture + QStringLiteral(".png"));
 
     EXPECT_EQ(shown(), QStringList{notReadWords(goesAwayMidQuestion ? QStringLiteral("closed the connection before it answered")
                                                                     : QStringLiteral("cannot be reached"))});

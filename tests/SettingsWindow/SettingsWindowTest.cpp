@@ -452,7 +452,8 @@ TEST_F(SettingsWindowTest, EachDataSourceBoxIsStoredWhenAnotherOfTheDataSourcesL
     };
     for (const DataSourceTick &tick : ticks)
         ASSERT_NO_FATAL_FAILURE(expectStoredOnChoosingTheNextLink(tick));
-    CustomizeTreeWords::keepScreenshot(QStringLiteral("data-source-tools-connected.png"));
+    connection->click();
+    CustomizeTreeWords::keepScreenshot(QStringLiteral("data-source-connection-connected.png"));
 }
 
 // Logged out, over a server's data source: the editor refresh shows for such a server only.
