@@ -6,19 +6,8 @@ namespace Report {
 
 namespace {
 
-struct PrinterList;
-PrinterList &list();
-
 struct PrinterList {
-    // The scheduler's queues, asked for beside the window; why it gave none is kept.
-    std::function<QStringList()> source = [] {
-        const Print::PrintServer::Queues queues = Print::PrintServer::AskQueues();
-        list().failure = queues.failure;
-        QStringList names;
-        for (const Print::PrinterEntry &entry : queues.printers)
-            names << entry.device;
-        return names;
-    };
+    std::function<QStringList()> source = PrintServerPrinterNames;
     QStringList names;
     QString failure;
     bool filled = false;
@@ -32,6 +21,16 @@ PrinterList &list()
 
 } // namespace
 
+QStringList PrintServerPrinterNames()
+{
+    const Print::PrintServer::Queues queues = Print::PrintServer::AskQueues();
+    list().failure = queues.failure;
+    QStringList names;
+    for (const Print::PrinterEntry &entry : queues.printers)
+        names << entry.device;
+    return names;
+}
+
 void FillReportPrinters()
 {
     list().failure.clear();
@@ -41,7 +40,9 @@ void FillReportPrinters()
 
 QStringList ReportPrinters()
 {
-    if (!list().filled)
+    // A list the print server did not give is asked for again: kept, it would leave every later
+    // print of the session without a printer once the server answers again.
+    if (!list().filled || !list().failure.isEmpty())
         FillReportPrinters();
     return list().names;
 }
