@@ -711,6 +711,27 @@ TEST_P(TicketPrinterPageOverCups, APrinterThatDoesNotAnswerIsReadBesideThePageAn
     EXPECT_EQ(shown().size(), 1) << shown().join('|').toStdString();
 }
 
+// The print server hung as the program started, so the printers were not listed (the site was
+// told so then); once it answers, the tile opened lists them and their bins, without a restart.
+TEST_P(TicketPrinterPageOverCups, PrintersNotListedAtTheStartAreListedOnceTheServerAnswers)
+{
+    delete DMPrinter;
+    Print::SetBackend(nullptr);
+    scheduler->pause();
+    DMPrinter = new TDMPrinter(nullptr);
+    ASSERT_EQ(DMPrinter->FDMemTablePrinter->recordCount(), 0);
+    ASSERT_EQ(answerer->texts().filter("The printers could not be listed").size(), 1) << answerer->texts().join('|').toStdString();
+    scheduler->resume();
+
+    open();
+    EXPECT_EQ(page->cxDBLookupComboBoxPrinterName->count(), 2) << "Ticket_Printer and Yard_Printer";
+    EXPECT_EQ(page->cxDBLookupComboBoxPrinterName->currentText(), "Ticket_Printer");
+    EXPECT_EQ(DMPrinter->GetBinCount(), 3);
+    page->dxLayoutControl1->rebuildIfPending();
+    EXPECT_TRUE(page->dxLayoutGroupPaperSource->isEnabled());
+    EXPECT_EQ(shown(), QStringList());
+}
+
 // A printer whose server fails while the page reads its bins: it goes away with the question
 // taken (a crash, a power cut), or was switched off before it. The page goes on answering, the
 // site is told in words that say which, and the bins the row chose are kept, never dropped as
