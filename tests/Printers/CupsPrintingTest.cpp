@@ -44,6 +44,7 @@
 #include "Platform/Ui/Print/ComponentPrinter.h"
 #include "Platform/Ui/Print/PrinterChoiceDialog.h"
 #include "Reports/Printers/DMPrinter.h"
+#include "Reports/Printers/PrintOutcome.h"
 #include "Reports/Viewer/FramePDFViewer.h"
 #include "Settings/Pages/SettingsPageTitle.h"
 #include "support/Fakes/PlacesThatTakeNoFile.h"
@@ -147,6 +148,18 @@ protected:
     TicketAndYardPrinters printers;
     std::unique_ptr<CupsScheduler> &scheduler = printers.scheduler;
 
+    // A shown window whose answers are watched while its questions wait beside it.
+    struct WatchedWindow {
+        WindowAnswers answers;
+        QWidget window;
+    };
+    static void showWatched(WatchedWindow &watched)
+    {
+        ASSERT_TRUE(watched.answers.listening()) << watched.answers.error().toStdString();
+        watched.window.resize(300, 200);
+        watched.window.show();
+    }
+
     // A scale's data log to preview from a shown window whose answers are watched.
     struct WatchedPortLog {
         WindowAnswers answers;
@@ -236,11 +249,8 @@ TEST_F(CupsPrintingTest, AJobOnTheCurrentPrinterReachesTheQueuesFileWithItsBin)
 // printer is read again when it is chosen once more.
 TEST_F(CupsPrintingTest, CancelEndsTheWaitForAPrinterThatDoesNotAnswerAndItIsReadAgainLater)
 {
-    WindowAnswers answers;
-    ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
-    QWidget window;
-    window.resize(300, 200);
-    window.show();
+    WatchedWindow watched;
+    ASSERT_NO_FATAL_FAILURE(showWatched(watched));
     DialogAnswerer answerer;
     TDMPrinter lookups;
     ASSERT_EQ(lookups.GetBinCount(), 3);
@@ -669,6 +679,66 @@ TEST_F(CupsPrintingTest, ASchedulerThatDoesNotAnswerIsToldAtEachPrintAndNoPrintD
     ASSERT_TRUE(WaitFor([&] { return scheduler->completedJobs(QStringLiteral("Ticket_Printer")) == 1; }, 60000));
     EXPECT_EQ(answerer.texts().size(), 2) << "nothing more was told";
 }
+
+// The printer lists the ticket printer page chooses from, read as the program starts them while
+// the print server fails: stopped where it is (it hangs), going away with the question taken (a
+// crash, a power cut), or switched off before. They are read beside the window, which goes on
+// answering, and the site is told why there are no printers in words that say which; a computer
+// whose print server is off has no printers to list, and is told so when it prints.
+class PrinterListsOverAFailingScheduler : public CupsPrintingTest, public testing::WithParamInterface<const char *> {};
+
+TEST_P(PrinterListsOverAFailingScheduler, TheListsAreReadBesideTheWindowAndTheSiteIsToldWhy)
+{
+    const QString failure = QString::fromLatin1(GetParam());
+    WatchedWindow watched;
+    ASSERT_NO_FATAL_FAILURE(showWatched(watched));
+    DialogAnswerer answerer;
+    ProgressWatch progress;
+    if (failure == QLatin1String("hangs"))
+        scheduler->pause();
+    else if (failure == QLatin1String("goes away"))
+        scheduler->pauseThenGoAway(2000);
+    else
+        scheduler->goAway();
+    WindowAnswers::longestStallMs();
+    QElapsedTimer clock;
+    clock.start();
+    TDMPrinter lookups;
+    const qint64 took = clock.elapsed();
+    const qint64 stalled = WindowAnswers::longestStallMs();
+
+    EXPECT_EQ(lookups.FDMemTablePrinter->recordCount(), 0);
+    EXPECT_EQ(lookups.GetBinCount(), 0);
+    const QString told = QStringLiteral("The printers could not be listed: the print server %1 %2.\n\n"
+                                        "No printer can be chosen or printed on until it answers.")
+                             .arg(Print::PrintServer::Name());
+    if (failure == QLatin1String("hangs"))
+        EXPECT_EQ(progress.texts, QStringList{askingThe(Print::PrintServer::Name())}) << "the wait shows, with its Cancel";
+    if (failure == QLatin1String("hangs"))
+        EXPECT_EQ(answerer.texts(), QStringList{told.arg(QStringLiteral("did not answer"))});
+    else if (failure == QLatin1String("goes away"))
+        EXPECT_EQ(answerer.texts(), QStringList{told.arg(QStringLiteral("closed the connection before it answered"))});
+    else
+        EXPECT_EQ(answerer.texts(), QStringList());
+    EXPECT_LT(took, Print::PrintServer::AnswerWaitMs + 8000) << "the question was given up";
+    EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms";
+
+    // A ticket printed meanwhile on a screen that prints from the report engine's list (retail,
+    // grain, the kiosks) says why it was not printed: not that this computer has no printer.
+    Report::FillReportPrinters();
+    PrintOutcome outcome;
+    EXPECT_TRUE(outcome.stopsWithoutPrinters(false));
+    // One gone by then refuses the question, as where no print server runs.
+    const QString why = failure == QLatin1String("hangs") ? QStringLiteral("the print server %1 did not answer").arg(Print::PrintServer::Name())
+                                                          : QStringLiteral("no printer is set up on this computer");
+    EXPECT_EQ(outcome.sentence(QStringLiteral("Ticket 7")), QStringLiteral("Ticket 7 was not printed: %1, the ticket is stored.").arg(why));
+    EXPECT_LT(WindowAnswers::longestStallMs(), 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, PrinterListsOverAFailingScheduler, testing::Values("hangs", "goes away", "switched off"),
+                         [](const testing::TestParamInfo<const char *> &info) {
+                             return QString::fromLatin1(info.param).replace(' ', '_').toStdString();
+                         });
 
 // A print server that takes the connection and never says a word: the questions to it wait
 // beside the window, which goes on answering, with a progress window that names the server and

@@ -131,16 +131,35 @@ void CupsScheduler::resume()
 
 void CupsScheduler::pauseFor(int ms)
 {
+    pauseThenSignal(ms, SIGCONT);
+}
+
+void CupsScheduler::pauseThenGoAway(int ms)
+{
+    pauseThenSignal(ms, SIGKILL);
+}
+
+void CupsScheduler::goAway()
+{
+    stopResumer();
+    if (m_scheduler.state() == QProcess::NotRunning)
+        return;
+    m_scheduler.kill();
+    m_scheduler.waitForFinished(5000);
+}
+
+void CupsScheduler::pauseThenSignal(int ms, int signal)
+{
     stopResumer();
     if (m_scheduler.state() == QProcess::NotRunning)
         return;
     const pid_t pid = pid_t(m_scheduler.processId());
     StoppableChild::Stop(pid);
     m_resumeNow = false;
-    m_resumer = std::thread([this, pid, ms] {
+    m_resumer = std::thread([this, pid, ms, signal] {
         std::unique_lock lock(m_resumerMutex);
         m_resumerWake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_resumeNow; });
-        ::kill(pid, SIGCONT);
+        ::kill(pid, signal);
     });
 }
 

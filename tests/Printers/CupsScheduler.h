@@ -36,12 +36,20 @@ public:
     // Stopped now and let go on after the time (or at once when the scheduler is freed or
     // resumed before), whatever the test's own thread is doing meanwhile.
     void pauseFor(int ms);
+    // Stopped now and ended after the time, as a print server that crashes or loses its power
+    // with questions taken: their connections are cut off without an answer.
+    void pauseThenGoAway(int ms);
+    // Ended now: what asks it afterwards is refused, as where the print server was switched off.
+    void goAway();
 
 private:
     bool run(const QString &program, const QStringList &arguments);
     QString writeDriver();
 
     void stopResumer();
+    // Stopped now and sent the signal after the time (or at once when the scheduler is freed or
+    // resumed before).
+    void pauseThenSignal(int ms, int signal);
 
     QTemporaryDir m_folder;
     std::thread m_resumer;

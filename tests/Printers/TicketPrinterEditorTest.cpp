@@ -633,6 +633,43 @@ protected:
         scheduler.reset();
     }
 
+    // The page open on the row of Ticket_Printer, saved with the bins Bottom and Manual.
+    void openWithBottomAndManual()
+    {
+        open();
+        ASSERT_EQ(page->cxDBLookupComboBoxPrinterName->currentText(), "Ticket_Printer");
+        ASSERT_EQ(DMPrinter->GetBinCount(), 3);
+        choose(page->cxDBLookupComboBoxBin1, "Bottom");
+        choose(page->cxDBLookupComboBoxBin2, "Manual");
+        save();
+        ASSERT_EQ(rowCount("bin1 = 'Bottom' AND bin2 = 'Manual'"), 1) << shown().join('|').toStdString();
+    }
+
+    // Yard_Printer chosen while its server failed: the row keeps the bins it chose, the page
+    // shows them where there are none to choose from until it answers, and a save stores them.
+    void expectYardPrinterKeepsTheBins()
+    {
+        EXPECT_EQ(row("printer_name").toString(), "Yard_Printer");
+        EXPECT_EQ(row("bin1").toString(), "Bottom");
+        EXPECT_EQ(row("bin2").toString(), "Manual");
+        EXPECT_EQ(row("bin1_enabled").toInt(), 1);
+        EXPECT_EQ(row("bin2_enabled").toInt(), 1);
+        EXPECT_FALSE(page->dxLayoutGroupPaperSource->isEnabled()) << "no bins to choose from until it answers";
+        EXPECT_EQ(page->cxDBLookupComboBoxBin1->currentIndex(), -1);
+        EXPECT_EQ(page->cxDBLookupComboBoxBin1->placeholderText(), "Bottom") << "the page shows the bins kept";
+        EXPECT_EQ(page->cxDBLookupComboBoxBin2->placeholderText(), "Manual");
+        save();
+        EXPECT_EQ(rowCount("printer_name = 'Yard_Printer' AND bin1 = 'Bottom' AND bin2 = 'Manual' AND bin1_enabled = 1 AND bin2_enabled = 1"), 1);
+    }
+
+    // The words the page tells of a printer whose bins could not be read.
+    static QString notReadWords(const QString &why)
+    {
+        return QStringLiteral("The paper bins and papers of the printer \"Yard_Printer\" could not be read: the print server %1 %2.\n\n"
+                              "What is chosen for it stays as it is; its bins and papers can be chosen once it answers.")
+            .arg(Print::PrintServer::Name(), why);
+    }
+
     std::unique_ptr<CupsScheduler> scheduler;
     WindowAnswers answers;
     ProgressWatch progress;
@@ -643,14 +680,7 @@ protected:
 // beside it, the site is told within the server's time, and the bins the row chose are kept.
 TEST_P(TicketPrinterPageOverCups, APrinterThatDoesNotAnswerIsReadBesideThePageAndTheRowKeepsItsBins)
 {
-    open();
-    ASSERT_EQ(page->cxDBLookupComboBoxPrinterName->currentText(), "Ticket_Printer");
-    ASSERT_EQ(DMPrinter->GetBinCount(), 3);
-    choose(page->cxDBLookupComboBoxBin1, "Bottom");
-    choose(page->cxDBLookupComboBoxBin2, "Manual");
-    save();
-    ASSERT_EQ(rowCount("bin1 = 'Bottom' AND bin2 = 'Manual'"), 1) << shown().join('|').toStdString();
-
+    ASSERT_NO_FATAL_FAILURE(openWithBottomAndManual());
     scheduler->pause();
     QTimer::singleShot(Print::PrintServer::AnswerWaitMs / 2, [] { CustomizeTreeWords::keepScreenshot(QStringLiteral("ticket-printer-page-reading.png")); });
     answerer->setBeforeAnswer([] { CustomizeTreeWords::keepScreenshot(QStringLiteral("ticket-printer-page-not-answered.png")); });
@@ -664,24 +694,11 @@ TEST_P(TicketPrinterPageOverCups, APrinterThatDoesNotAnswerIsReadBesideThePageAn
     CustomizeTreeWords::keepScreenshot(QStringLiteral("ticket-printer-page-after.png"));
 
     EXPECT_EQ(progress.texts, QStringList{"Reading the printer \"Yard_Printer\"..."});
-    EXPECT_EQ(shown(), QStringList{QStringLiteral("The paper bins and papers of the printer \"Yard_Printer\" could not be read: the print "
-                                                  "server %1 did not answer.\n\nWhat is chosen for it stays as it is; its bins and papers "
-                                                  "can be chosen once it answers.")
-                                       .arg(Print::PrintServer::Name())});
+    EXPECT_EQ(shown(), QStringList{notReadWords(QStringLiteral("did not answer"))});
     EXPECT_GE(took, Print::PrintServer::AnswerWaitMs - 1000) << "the printer was waited for";
     EXPECT_LT(took, Print::PrintServer::AnswerWaitMs + 8000) << "and given up in time";
     EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms";
-    EXPECT_EQ(row("printer_name").toString(), "Yard_Printer");
-    EXPECT_EQ(row("bin1").toString(), "Bottom");
-    EXPECT_EQ(row("bin2").toString(), "Manual");
-    EXPECT_EQ(row("bin1_enabled").toInt(), 1);
-    EXPECT_EQ(row("bin2_enabled").toInt(), 1);
-    EXPECT_FALSE(page->dxLayoutGroupPaperSource->isEnabled()) << "no bins to choose from until it answers";
-    EXPECT_EQ(page->cxDBLookupComboBoxBin1->currentIndex(), -1);
-    EXPECT_EQ(page->cxDBLookupComboBoxBin1->placeholderText(), "Bottom") << "the page shows the bins kept";
-    EXPECT_EQ(page->cxDBLookupComboBoxBin2->placeholderText(), "Manual");
-    save();
-    EXPECT_EQ(rowCount("printer_name = 'Yard_Printer' AND bin1 = 'Bottom' AND bin2 = 'Manual'"), 1);
+    expectYardPrinterKeepsTheBins();
 
     // Once the server answers again, the printer's bins are there to choose from.
     scheduler->resume();
@@ -694,7 +711,60 @@ TEST_P(TicketPrinterPageOverCups, APrinterThatDoesNotAnswerIsReadBesideThePageAn
     EXPECT_EQ(shown().size(), 1) << shown().join('|').toStdString();
 }
 
+// The print server hung as the program started, so the printers were not listed (the site was
+// told so then); once it answers, the tile opened lists them and their bins, without a restart.
+TEST_P(TicketPrinterPageOverCups, PrintersNotListedAtTheStartAreListedOnceTheServerAnswers)
+{
+    delete DMPrinter;
+    Print::SetBackend(nullptr);
+    scheduler->pause();
+    DMPrinter = new TDMPrinter(nullptr);
+    ASSERT_EQ(DMPrinter->FDMemTablePrinter->recordCount(), 0);
+    ASSERT_EQ(answerer->texts().filter("The printers could not be listed").size(), 1) << answerer->texts().join('|').toStdString();
+    scheduler->resume();
+
+    open();
+    EXPECT_EQ(page->cxDBLookupComboBoxPrinterName->count(), 2) << "Ticket_Printer and Yard_Printer";
+    EXPECT_EQ(page->cxDBLookupComboBoxPrinterName->currentText(), "Ticket_Printer");
+    EXPECT_EQ(DMPrinter->GetBinCount(), 3);
+    page->dxLayoutControl1->rebuildIfPending();
+    EXPECT_TRUE(page->dxLayoutGroupPaperSource->isEnabled());
+    EXPECT_EQ(shown(), QStringList());
+}
+
+// A printer whose server fails while the page reads its bins: it goes away with the question
+// taken (a crash, a power cut), or was switched off before it. The page goes on answering, the
+// site is told in words that say which, and the bins the row chose are kept, never dropped as
+// those of a printer without bins.
+class TicketPrinterPageOverFailingCups : public TicketPrinterPageOverCups {};
+
+TEST_P(TicketPrinterPageOverFailingCups, APrinterWhoseServerFailsIsToldAndTheRowKeepsItsBins)
+{
+    const bool goesAwayMidQuestion = QString::fromLatin1(GetParam()) == QLatin1String("goes away");
+    ASSERT_NO_FATAL_FAILURE(openWithBottomAndManual());
+    if (goesAwayMidQuestion)
+        scheduler->pauseThenGoAway(2000);
+    else
+        scheduler->goAway();
+    const QString picture = QStringLiteral("ticket-printer-page-server-") + QString::fromLatin1(GetParam()).replace(' ', '-');
+    answerer->setBeforeAnswer([&picture] { CustomizeTreeWords::keepScreenshot(picture + QStringLiteral("-told.png")); });
+    WindowAnswers::longestStallMs();
+    choose(page->cxDBLookupComboBoxPrinterName, "Yard_Printer");
+    const qint64 stalled = WindowAnswers::longestStallMs();
+    answerer->setBeforeAnswer({});
+    CustomizeTreeWords::keepScreenshot(picture + QStringLiteral(".png"));
+
+    EXPECT_EQ(shown(), QStringList{notReadWords(goesAwayMidQuestion ? QStringLiteral("closed the connection before it answered")
+                                                                    : QStringLiteral("cannot be reached"))});
+    EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms";
+    expectYardPrinterKeepsTheBins();
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, TicketPrinterPageOverCups, testing::Values("SQLite"));
+INSTANTIATE_TEST_SUITE_P(Servers, TicketPrinterPageOverFailingCups, testing::Values("goes away", "switched off"),
+                         [](const testing::TestParamInfo<const char *> &info) {
+                             return QString::fromLatin1(info.param).replace(' ', '_').toStdString();
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Engines, TicketPrinterEditorTest, testing::Values("SQLite", "PG"));
 INSTANTIATE_TEST_SUITE_P(Engines, TicketPrinterDesignerTest, testing::Values("SQLite", "PG"));

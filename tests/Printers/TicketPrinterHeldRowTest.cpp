@@ -3,7 +3,9 @@
 // the engine's), the typed row stays on the page with nothing left pending, and once the row is
 // let go the same row goes in; a delete of the held row is told once and the row stays.
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTest>
 
 #include "MasterData/Modules/MasterDataFixture.h"
@@ -167,6 +169,77 @@ TEST_P(TicketPrinterHeldRow, ASaveIsToldOnceInTheListsWordsKeepsTheRowAndLeaving
     EXPECT_EQ(toldSince(), (QStringList{QString::fromLatin1(TDMRowsBeside::RowInUseMessage), QStringLiteral("Save changes?")}))
         << toldSince().join(" | ").toStdString();
     EXPECT_EQ(stored(), "Front desk");
+}
+
+// The row's printer, bins and copies, chosen in their lists, go through the same Post. Held, the
+// row stays open with each as chosen (a printer chosen sets the row's bins and description, so
+// the order the typed values come back in matters), the clerk is told once, and once the row is
+// let go the same Post stores them all. Over a printer with bins, and one without.
+TEST_P(TicketPrinterHeldRow, APrinterRowsChoicesStayAsChosenAfterAHeldSaveAndGoInOnceFree)
+{
+    ASSERT_TRUE(ready);
+    struct Choice {
+        const char *printer;
+        const char *bin1;
+        const char *bin2;
+        int copies;
+    };
+    // Each a change of the stored printer: Label first, then Office again with bins of its own.
+    for (const Choice &choice : {Choice{"Label", "", "", 2}, Choice{"Office", "Manual", "Tray 1", 3}}) {
+        SCOPED_TRACE(choice.printer);
+        ASSERT_NO_FATAL_FAILURE(openHeld());
+        const auto choose = [](QComboBox *combo, const QString &text) {
+            const int index = combo->findText(text);
+            ASSERT_GE(index, 0) << text.toStdString();
+            combo->setCurrentIndex(index);
+            emit combo->activated(index);
+        };
+        ASSERT_NO_FATAL_FAILURE(choose(page->cxDBLookupComboBoxPrinterName, QString::fromLatin1(choice.printer)));
+        if (*choice.bin1) {
+            ASSERT_NO_FATAL_FAILURE(choose(page->cxDBLookupComboBoxBin1, QString::fromLatin1(choice.bin1)));
+            ASSERT_NO_FATAL_FAILURE(choose(page->cxDBLookupComboBoxBin2, QString::fromLatin1(choice.bin2)));
+        }
+        page->cxDBSpinEditTicketCopies->setValue(choice.copies);
+        emit page->cxDBSpinEditTicketCopies->editingFinished();
+        const auto expectAsChosen = [&] {
+            EXPECT_EQ(rows->fieldByName(QStringLiteral("printer_name"))->asString(), choice.printer);
+            EXPECT_EQ(rows->fieldByName(QStringLiteral("description"))->asString(), choice.printer);
+            EXPECT_EQ(rows->fieldByName(QStringLiteral("bin1"))->asString(), choice.bin1);
+            EXPECT_EQ(rows->fieldByName(QStringLiteral("bin2"))->asString(), choice.bin2);
+            EXPECT_EQ(rows->fieldByName(QStringLiteral("copies"))->asInteger(), choice.copies);
+        };
+        expectAsChosen();
+        const auto post = [&] {
+            try {
+                page->cxDBNavigatorFrameEditor->clickButton(Ui::DBNavigator::Button::Post);
+                QApplication::processEvents();
+            } catch (...) {
+                ADD_FAILURE() << "the toolkit's code saw the refusal";
+            }
+        };
+        post();
+        EXPECT_EQ(toldSince(), QStringList{QString::fromLatin1(TDMRowsBeside::RowInUseMessage)}) << toldSince().join(" | ").toStdString();
+        EXPECT_TRUE(rows->isEditing()) << "the chosen row is not open to be saved again";
+        EXPECT_FALSE(rows->updatesPending());
+        expectAsChosen();
+        EXPECT_EQ(page->cxDBLookupComboBoxPrinterName->currentText(), choice.printer) << "the list shows the printer chosen";
+        EXPECT_EQ(page->cxDBSpinEditTicketCopies->value(), choice.copies);
+        other->letGo();
+        EXPECT_EQ(stored(), storedBefore) << "stored while held";
+
+        post();
+        EXPECT_FALSE(rows->isEditing());
+        EXPECT_EQ(scalar(module->GetConnection(), QStringLiteral("SELECT COUNT(*) FROM vndrel30_ticket_number_printer WHERE row_id = %1 AND "
+                                                                 "printer_name = '%2' AND description = '%2' AND COALESCE(bin1, '') = '%3' AND "
+                                                                 "COALESCE(bin2, '') = '%4' AND copies = %5")
+                                                      .arg(rowId)
+                                                      .arg(QLatin1String(choice.printer), QLatin1String(choice.bin1), QLatin1String(choice.bin2))
+                                                      .arg(choice.copies))
+                      .toInt(),
+                  1);
+        other.reset();
+        leave();
+    }
 }
 
 TEST_P(TicketPrinterHeldRow, ADeleteIsToldOnceAndTheRowStays)

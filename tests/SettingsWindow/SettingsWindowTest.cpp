@@ -25,6 +25,7 @@
 #include "Media/SignaturePad.h"
 #include "Settings/Window/FrameSettings.h"
 #include "Settings/Pages/FrameSettingsDataSource.h"
+#include "Settings/Store/FDConnectionSettings.h"
 #include "Platform/Ui/DataControls/DBImage.h"
 #include "Tickets/Data/Moves/FakeSignaturePad.h"
 #include "Tickets/Settings/WeighOutSettings.h"
@@ -63,6 +64,41 @@ protected:
             count += scroll && scroll->widget() ? 1 : 0;
         }
         return count;
+    }
+
+    // A box of the data source page, the link of the view it is on, the link chosen after it
+    // is clicked, and what the settings file holds for it.
+    struct DataSourceTick {
+        const char *box;
+        Ui::NavBarItem *view;
+        Ui::NavBarItem *next;
+        bool (*stored)(const TFDConnectionSettings &);
+    };
+
+    // The administrator clicks the box on its view and chooses the next link: the settings file,
+    // read afresh as the next start of a program killed then reads it, holds the box as it now
+    // is, while the window stays open on the page.
+    void expectStoredOnChoosingTheNextLink(const DataSourceTick &tick)
+    {
+        SCOPED_TRACE(tick.box);
+        tick.view->click();
+        auto *page = qobject_cast<TFrameSettingsDataSource *>(window->PageFrame());
+        ASSERT_TRUE(page);
+        auto *box = page->findChild<QCheckBox *>(QLatin1String(tick.box));
+        ASSERT_TRUE(box);
+        // The connection's options start folded away under their caption, opened by its button.
+        auto *expand = page->findChild<QToolButton *>(QStringLiteral("dxLayoutGroupConnectionOptionsExpandButton"));
+        if (!box->isVisible() && !page->dxLayoutGroupConnectionOptions->isExpanded() && expand && expand->isVisible())
+            QTest::mouseClick(expand, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->isVisible(); }, 3000)) << "the box is not to be seen on its view";
+        ASSERT_TRUE(box->isEnabled()) << "the box cannot be clicked on its view";
+        const bool before = box->isChecked();
+        ASSERT_EQ(tick.stored(TFDConnectionSettings(QStringLiteral("DataSource"))), before) << "the box shows what is stored";
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->height() / 2, box->height() / 2));
+        ASSERT_NE(box->isChecked(), before) << "the click did not reach the box";
+        tick.next->click();
+        EXPECT_EQ(window->PageFrame(), page) << "the page was made again";
+        EXPECT_EQ(tick.stored(TFDConnectionSettings(QStringLiteral("DataSource"))), !before) << "not stored on choosing the next link";
     }
 
     std::unique_ptr<TFrameSettings> window;
@@ -388,6 +424,57 @@ TEST_F(SettingsWindowTest, AfterLogOutTheDataSourcePageEditsTheDataSourceOnAModu
     EXPECT_FALSE(page->dxLayoutGroupConnectionProperties->isEnabled());
     window->dxNavBar1ItemGeneralAbout->click();
     EXPECT_EQ(DMDatabase, nullptr);
+}
+
+// Each box of the data source page is stored as soon as another of the data source's links
+// (another page to the administrator) is chosen, as every other settings page's changes are,
+// and not only once the window is left: ticked and then killed, the program starts with it
+// ticked. Connected, the connection's own options are greyed; logged out, all can be clicked.
+TEST_F(SettingsWindowTest, EachDataSourceBoxIsStoredWhenAnotherOfTheDataSourcesLinksIsChosen)
+{
+    useFreshSqliteFile();
+    connect();
+    open(true);
+    window->show();
+    Ui::NavBarItem *connection = window->dxNavBar1ItemDataSourceConnection, *info = window->dxNavBar1ItemDataSourceInfo,
+                   *tools = window->dxNavBar1ItemDataSourceTools;
+    window->ActionDataSourceInfoUpdate();
+    ASSERT_TRUE(info->isEnabled());
+    const DataSourceTick ticks[] = {
+        {"cxCheckBoxDataSourceConnectOnStartup", connection, info, [](const TFDConnectionSettings &s) { return s.ConnectOnStartup; }},
+        {"cxCheckBoxDataSourcePromptDisconnect", connection, tools, [](const TFDConnectionSettings &s) { return s.PromptOnDisconnect; }},
+        {"cxCheckBoxSchemaUpdateEnabled", connection, info, [](const TFDConnectionSettings &s) { return s.SchemaUpdateEnabled; }},
+        {"cxCheckBoxEventAlerterEnabled", connection, tools, [](const TFDConnectionSettings &s) { return s.EventAlerterEnabled; }},
+        {"cxCheckBoxEventAlerterNotificationEnabled", connection, info,
+         [](const TFDConnectionSettings &s) { return s.EventAlerterNotificationEnabled; }},
+        {"cxCheckBoxDataSourcePromptBackup", tools, connection, [](const TFDConnectionSettings &s) { return s.PromptForBackupOnDisconnect; }},
+        {"cxCheckBoxDataSourcePromptBackup", tools, info, [](const TFDConnectionSettings &s) { return s.PromptForBackupOnDisconnect; }},
+    };
+    for (const DataSourceTick &tick : ticks)
+        ASSERT_NO_FATAL_FAILURE(expectStoredOnChoosingTheNextLink(tick));
+    connection->click();
+    CustomizeTreeWords::keepScreenshot(QStringLiteral("data-source-connection-connected.png"));
+}
+
+// Logged out, over a server's data source: the editor refresh shows for such a server only.
+TEST_F(SettingsWindowTest, LoggedOutEachDataSourceBoxIsStoredWhenAnotherOfTheDataSourcesLinksIsChosen)
+{
+    VENDREL_REQUIRE_SERVER(TestEnvironment::mariadb());
+    ASSERT_TRUE(useServer(ScratchDatabase::Engine::MariaDB));
+    ASSERT_EQ(DMDatabase, nullptr);
+    open(true);
+    window->show();
+    Ui::NavBarItem *connection = window->dxNavBar1ItemDataSourceConnection, *tools = window->dxNavBar1ItemDataSourceTools;
+    const DataSourceTick ticks[] = {
+        {"cxCheckBoxDataSourceAutoReconnect", connection, tools, [](const TFDConnectionSettings &s) { return s.AutoReconnect; }},
+        {"cxCheckBoxPingConnection", connection, tools, [](const TFDConnectionSettings &s) { return s.PingConnection; }},
+        {"cxCheckBoxDataSourceConnectOnStartup", connection, tools, [](const TFDConnectionSettings &s) { return s.ConnectOnStartup; }},
+        {"cxCheckBoxRefreshEnabled", tools, connection, [](const TFDConnectionSettings &s) { return s.EditorRefreshInterval != 0; }},
+        {"cxCheckBoxMonitorEnabled", tools, connection, [](const TFDConnectionSettings &s) { return s.GetMonitorEnabled(); }},
+    };
+    for (const DataSourceTick &tick : ticks)
+        ASSERT_NO_FATAL_FAILURE(expectStoredOnChoosingTheNextLink(tick));
+    CustomizeTreeWords::keepScreenshot(QStringLiteral("data-source-connection-logged-out.png"));
 }
 
 } // namespace

@@ -30,7 +30,7 @@ public:
 
     // Why the last list is empty though the scheduler may have queues ("the print server
     // printhost:631 did not answer"); empty when it answered (or none runs).
-    QString failure() const { return m_failure; }
+    QString failure() const override { return m_failure; }
 
 private:
     void list() const;

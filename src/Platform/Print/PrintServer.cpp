@@ -70,7 +70,29 @@ QByteArray queueUri(const QString &queue)
     return QByteArray(uri);
 }
 
-std::optional<DeviceCapability> inputSlotsOf(http_t *http, const QString &queue)
+// Why a question that brought nothing usable (CUPS said `status` of it) had no answer, in the
+// site's words to be put after a colon: the wait given up (in the asker's words), or the
+// connection broken off before the answer came (the scheduler closed it, or went away); empty
+// when the asker cancelled, or when the scheduler did answer, whatever it said. A connection
+// broken off is no scheduler saying it knows no such queue: taken for one, a printer's bins
+// would be dropped on an answer never had.
+QString unansweredWhy(const Patience &patience, ipp_status_t status, const QString &gaveUp)
+{
+    if (patience.cancelled)
+        return QString();
+    if (patience.deadline.hasExpired())
+        return gaveUp;
+    if (status == IPP_STATUS_ERROR_INTERNAL || status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
+        return QStringLiteral("the print server %1 closed the connection before it answered").arg(PrintServer::Name());
+    return QString();
+}
+
+QString notAnsweredWords()
+{
+    return QStringLiteral("the print server %1 did not answer").arg(PrintServer::Name());
+}
+
+std::optional<DeviceCapability> inputSlotsOf(http_t *http, const QString &queue, ipp_status_t *status)
 {
     // The destination is made here: cupsGetNamedDest asks again on the thread's default
     // connection when the scheduler does not answer, and waits there for minutes.
@@ -78,6 +100,7 @@ std::optional<DeviceCapability> inputSlotsOf(http_t *http, const QString &queue)
     cups_dest_t dest{const_cast<char *>(name.constData()), nullptr, 0, 0, nullptr};
     dest.num_options = cupsAddOption("printer-uri-supported", queueUri(queue).constData(), 0, &dest.options);
     cups_dinfo_t *info = cupsCopyDestInfo(http, &dest);
+    *status = cupsLastError();
     if (!info) {
         cupsFreeOptions(dest.num_options, dest.options);
         return std::nullopt;
@@ -122,6 +145,7 @@ PrintServer::Queues PrintServer::ReadQueues(const std::atomic_bool &cancelled)
     cups_dest_t *dests = nullptr;
     const int count = cupsGetDests2(http, &dests);
     const ipp_status_t status = cupsLastError();
+    const QString error = QString::fromUtf8(cupsLastErrorString());
     for (int i = 0; i < count; ++i) {
         const cups_dest_t &dest = dests[i];
         if (dest.instance)
@@ -140,7 +164,9 @@ PrintServer::Queues PrintServer::ReadQueues(const std::atomic_bool &cancelled)
         answer = Queues();
         answer.cancelled = true;
     } else if (count == 0 && status > IPP_STATUS_OK_EVENTS_COMPLETE && status != IPP_STATUS_ERROR_NOT_FOUND) {
-        answer.failure = QStringLiteral("the print server %1 did not answer").arg(Name());
+        answer.failure = unansweredWhy(patience, status, notAnsweredWords());
+        if (answer.failure.isEmpty())
+            answer.failure = QStringLiteral("the print server %1 refused to list its printers (%2)").arg(Name(), error);
     }
     return answer;
 }
@@ -153,15 +179,20 @@ std::optional<DeviceCapability> PrintServer::ReadInputSlots(const QString &queue
         *failure = QStringLiteral("the print server %1 cannot be reached").arg(Name());
         return std::nullopt;
     }
-    std::optional<DeviceCapability> inputSlots = inputSlotsOf(http, queue);
+    ipp_status_t status = IPP_STATUS_OK;
+    std::optional<DeviceCapability> inputSlots = inputSlotsOf(http, queue, &status);
+    const QString error = QString::fromUtf8(cupsLastErrorString());
     httpClose(http);
     if (cancelled)
         return std::nullopt;
-    if (patience.deadline.hasExpired()) {
-        *failure = QStringLiteral("the print server %1 did not answer").arg(Name());
-        return std::nullopt;
-    }
-    return inputSlots;
+    // Slots read whole, unless the wait was given up while their names were asked for.
+    if (inputSlots && !patience.deadline.hasExpired())
+        return inputSlots;
+    *failure = unansweredWhy(patience, status, notAnsweredWords());
+    // Only "no such queue" tells that the queue has no slots to read.
+    if (failure->isEmpty() && !cancelled && status > IPP_STATUS_OK_CONFLICTING && status != IPP_STATUS_ERROR_NOT_FOUND)
+        *failure = QStringLiteral("the print server %1 refused to say (%2)").arg(Name(), error);
+    return std::nullopt;
 }
 
 int PrintServer::SendJob(const QString &queue, const QString &file, const QString &title, const Options &options,
@@ -188,27 +219,25 @@ int PrintServer::SendJob(const QString &queue, const QString &file, const QStrin
     cupsFreeOptions(count, cupsOptions);
     const QByteArray resource = "/printers/" + queue.toUtf8();
     ipp_t *response = cupsDoFileRequest(http, request, resource.constData(), file.toLocal8Bit().constData());
+    const ipp_status_t status = cupsLastError();
     int job = 0;
     if (response && ippGetStatusCode(response) <= IPP_STATUS_OK_CONFLICTING)
         if (ipp_attribute_t *id = ippFindAttribute(response, "job-id", IPP_TAG_INTEGER))
             job = ippGetInteger(id, 0);
-    // No answer at all, with no wait given up: the connection broke off (the scheduler closed
-    // it, or went away) after the request, or some of it, had gone.
-    const bool brokenOff = !response && cupsLastError() == IPP_STATUS_ERROR_INTERNAL;
+    const bool answered = response != nullptr;
     ippDelete(response);
     const QString error = QString::fromUtf8(cupsLastErrorString());
-    const bool gaveUp = patience.deadline.hasExpired();
     httpClose(http);
     if (job > 0 || cancelled)
         return job;
-    if (gaveUp)
-        *failure = QStringLiteral("the print server %1 did not answer in time").arg(Name());
-    else if (brokenOff)
-        *failure = QStringLiteral("the print server %1 closed the connection before it answered").arg(Name());
-    else
-        *failure = QStringLiteral("the print server %1 refused the print (%2)").arg(Name(), error);
+    // A wait given up, or a connection broken off after the request, or some of it, had gone.
+    *failure = answered && !patience.deadline.hasExpired()
+                   ? QString()
+                   : unansweredWhy(patience, status, QStringLiteral("the print server %1 did not answer in time").arg(Name()));
     // Either way it may have had the whole job, and print it yet.
-    *unanswered = gaveUp || brokenOff;
+    *unanswered = !failure->isEmpty();
+    if (failure->isEmpty())
+        *failure = QStringLiteral("the print server %1 refused the print (%2)").arg(Name(), error);
     return 0;
 }
 

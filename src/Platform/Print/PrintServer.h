@@ -25,9 +25,9 @@ public:
     static QString Name();
 
     // What the scheduler said of its queues. A scheduler that refuses the connection (none runs)
-    // has no queues and no failure; one that took the connection and did not answer in time
-    // has a failure in the site's words, to be put after a colon ("the print server
-    // printhost:631 did not answer").
+    // has no queues and no failure; one that took the connection and did not answer in time,
+    // or broke it off before it answered, has a failure in the site's words, to be put after a
+    // colon ("the print server printhost:631 did not answer").
     struct Queues {
         QList<PrinterEntry> printers;
         QString defaultName;
@@ -57,8 +57,9 @@ public:
     // printers made meanwhile find no queue and write PDF files.
     static void WithoutScheduler(const std::function<void()> &work);
     // The input slots ("media-source") of the queue, with their names in the scheduler's language
-    // and the bin numbers that stored rows carry; nothing for a queue the scheduler does not know,
-    // or with the failure in the site's words (as above) when it did not answer in time.
+    // and the bin numbers that stored rows carry; nothing for a queue the scheduler says it does
+    // not know, or with the failure in the site's words (as above) when it could not be reached,
+    // did not answer in time or broke the connection off.
     static std::optional<DeviceCapability> ReadInputSlots(const QString &queue, const std::atomic_bool &cancelled, QString *failure);
 
     // Hands the file (a PDF) to the queue as one job with the options (name and value); the

@@ -67,6 +67,9 @@ public:
     // waits on the network gives up when the flag is set or its server has not answered in time.
     // Asks only about printers of the last list, which must have been read already.
     virtual PrinterChoices choices(const QString &printerName, const std::atomic_bool &cancelled) const;
+    // Why the last list is empty though there may be printers (their server did not answer), in
+    // the site's words; empty when the list is whole.
+    virtual QString failure() const { return QString(); }
 };
 
 // The back end in use: the real one unless a test installed another.

@@ -1,6 +1,7 @@
 #include "Reports/Printers/DMPrinter.h"
 
 #include "Helper/System/PrintUtils.h"
+#include "Platform/Print/PrinterBackend.h"
 #include "Helper/System/SystemHelpers.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Field.h"
@@ -61,13 +62,31 @@ TDMPrinter::TDMPrinter(QObject *owner) : QObject(owner)
 {
     setObjectName(QStringLiteral("DMPrinter"));
     createTables();
-    for (const TPrinterDevice &device : GetPrinterDevices())
-        FPrinterNames << device.Device;
+    readPrinterNames();
     createEditRepository(FPrinterNames);
     fillOptionLists();
     FDMemTableBin->createDataSet();
     FDMemTablePaper->createDataSet();
     connect(DataSourcePrinter, &Data::DataSource::dataChange, this, &TDMPrinter::DataSourcePrinterDataChange);
+    fillPrinters();
+}
+
+void TDMPrinter::readPrinterNames()
+{
+    FPrinterNames.clear();
+    for (const TPrinterDevice &device : GetPrinterDevices())
+        FPrinterNames << device.Device;
+}
+
+void TDMPrinter::ListAgainIfUnanswered()
+{
+    if (Print::Backend().failure().isEmpty())
+        return;
+    readPrinterNames();
+    cxEditRepositoryPrinterComboBoxPrinterName->items = FPrinterNames;
+    cxEditRepositoryPrinterCheckComboBoxPrinterNames->checkItems.clear();
+    for (const QString &name : std::as_const(FPrinterNames))
+        cxEditRepositoryPrinterCheckComboBoxPrinterNames->checkItems.append({name, 0});
     fillPrinters();
 }
 

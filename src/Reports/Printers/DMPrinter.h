@@ -27,6 +27,9 @@ public:
     // Moves the printer list to the printer of that name (letter case counts); the bin and
     // paper lists follow. An unknown name changes nothing.
     void SelectPrinter(const QString &printerName);
+    // Reads the printers again where their print server did not list them the last time (it hung
+    // as the program started): a page opened once it answers has them to choose from.
+    void ListAgainIfUnanswered();
     QString GetPrinterName() const;
     QString GetDefaultPrinterName() const;
     // The bin number of the bin name among the bins of the current printer (the printer name
@@ -72,6 +75,7 @@ public slots:
 
 private:
     void createTables();
+    void readPrinterNames();
     void createEditRepository(const QStringList &printerNames);
     void fillPrinters();
     void fillOptionLists();

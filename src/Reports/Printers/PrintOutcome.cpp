@@ -12,8 +12,14 @@ bool PrintOutcome::stopsWithoutPrinters(bool rowPrinterInstalled)
 {
     if (rowPrinterInstalled || !Report::ReportPrinters().isEmpty())
         return false;
-    addReason(QStringLiteral("no printer is set up on this computer"));
+    addReason(NoPrinterReason());
     return true;
+}
+
+QString PrintOutcome::NoPrinterReason()
+{
+    const QString failure = Report::ReportPrintersFailure();
+    return failure.isEmpty() ? QStringLiteral("no printer is set up on this computer") : failure;
 }
 
 PrintOutcome::Kind PrintOutcome::kind() const

@@ -21,6 +21,9 @@ public:
     // pick, so the row prints and previews nothing, whatever it asks for, and the reason is kept.
     // True when the row stops here.
     bool stopsWithoutPrinters(bool rowPrinterInstalled);
+    // Why there is no printer to print on at all: the print server's failure when it did not
+    // answer (the printers are there, only not listed), else that none is set up here.
+    static QString NoPrinterReason();
 
     Kind kind() const;
     const QStringList &pdfs() const { return m_pdfs; }

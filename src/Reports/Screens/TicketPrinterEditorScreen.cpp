@@ -2,6 +2,7 @@
 
 #include "Database/Lookups/DMLookupTables.h"
 #include "Platform/Ui/Core/Component.h"
+#include "Reports/Printers/DMPrinter.h"
 #include "Reports/Screens/FrameEditorTicketPrinter.h"
 #include "Shell/TileScreens.h"
 
@@ -9,6 +10,9 @@ void RegisterTicketPrinterEditorScreen()
 {
     TTileScreen screen;
     screen.create = [](TTileScreenContext &context) -> QWidget * {
+        // Printers their server did not list as the program started are asked for again.
+        if (DMPrinter)
+            DMPrinter->ListAgainIfUnanswered();
         auto *page = Ui::Create<TFrameEditorTicketPrinter>(context.mainWindow);
         page->setContentsMargins(0, 0, 0, 0);
         return page;

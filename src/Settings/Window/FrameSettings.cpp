@@ -473,6 +473,11 @@ void TFrameSettings::dxNavBar1ItemScaleClick()
 
 void TFrameSettings::showDataSourceView(const char *view)
 {
+    // Connection, Info and Tools are settings pages of their own to the user, though one frame
+    // shows them: what was changed on the one left is saved now, as choosing any other page
+    // saves it, and not only once the frame goes.
+    if (auto *shown = qobject_cast<TFrameSettingsDataSource *>(FPageFrame); shown && FActivePage == cxTabSheetDataSource)
+        shown->StoreSettings();
     SelectPage(cxTabSheetDataSource);
     auto *page = qobject_cast<TFrameSettingsDataSource *>(FPageFrame);
     if (!page)

@@ -7,14 +7,9 @@ namespace Report {
 namespace {
 
 struct PrinterList {
-    // The scheduler's queues, asked for beside the window.
-    std::function<QStringList()> source = [] {
-        QStringList names;
-        for (const Print::PrinterEntry &entry : Print::PrintServer::AskQueues().printers)
-            names << entry.device;
-        return names;
-    };
+    std::function<QStringList()> source = PrintServerPrinterNames;
     QStringList names;
+    QString failure;
     bool filled = false;
 };
 
@@ -26,17 +21,35 @@ PrinterList &list()
 
 } // namespace
 
+QStringList PrintServerPrinterNames()
+{
+    const Print::PrintServer::Queues queues = Print::PrintServer::AskQueues();
+    list().failure = queues.failure;
+    QStringList names;
+    for (const Print::PrinterEntry &entry : queues.printers)
+        names << entry.device;
+    return names;
+}
+
 void FillReportPrinters()
 {
+    list().failure.clear();
     list().names = list().source ? list().source() : QStringList();
     list().filled = true;
 }
 
 QStringList ReportPrinters()
 {
-    if (!list().filled)
+    // A list the print server did not give is asked for again: kept, it would leave every later
+    // print of the session without a printer once the server answers again.
+    if (!list().filled || !list().failure.isEmpty())
         FillReportPrinters();
     return list().names;
+}
+
+QString ReportPrintersFailure()
+{
+    return list().failure;
 }
 
 bool IsReportPrinter(const QString &name)

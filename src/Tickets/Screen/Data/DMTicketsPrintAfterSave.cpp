@@ -53,6 +53,12 @@ const QString NoPrinterText = QStringLiteral(
     "the system's printer settings. To keep a PDF file of every Ticket, turn on PDF writing for the Ticket Printer (click Home and "
     "then click the Ticket Printers tile).");
 
+// The printers are there but the print server did not list them: the operator prints the ticket
+// again once it answers, rather than set up a printer the computer has.
+const QString UnlistedPrintersText = QStringLiteral("The printers could not be listed: %1, so the Ticket was %2not printed.");
+const QString UnlistedPrintersPdfText = QStringLiteral("\n\nIts PDF file is:\n\n[B]%1[/B]");
+const QString UnlistedPrintersAgainText = QStringLiteral("\n\nPrint it again with Last Ticket once the print server answers.");
+
 // Where the row's printer is gone. A row without a printer name prints on the default printer
 // without a word; with no printer on the computer at all the row does not print (the caller
 // says so once for the whole ticket).
@@ -180,16 +186,23 @@ bool TDMTicketsPrint::writeAfterSavePdf(const QString &tableName, int serialNumb
     return true;
 }
 
-// The ticket was to print but the computer has no printer: one message for the ticket, with
-// the PDF files that were written in its place.
+// The ticket was to print but the computer has no printer (or its print server listed none): one
+// message for the ticket, with the PDF files that were written in its place.
 void TDMTicketsPrint::tellNotPrinted(const QStringList &pdfs)
 {
     QStringList shown;
     for (const QString &pdf : pdfs)
         shown << QDir::toNativeSeparators(pdf);
+    const QString files = shown.join(QLatin1Char('\n'));
+    if (const QString unlisted = Report::ReportPrintersFailure(); !unlisted.isEmpty()) {
+        Ui::MessageDlg(UnlistedPrintersText.arg(unlisted, FReprinting ? QString() : QStringLiteral("saved but ")) +
+                           (pdfs.isEmpty() ? QString() : UnlistedPrintersPdfText.arg(files)) + UnlistedPrintersAgainText,
+                       Ui::MsgDlgType::Warning, Ui::mbOK);
+        return;
+    }
     const QString &none = FReprinting ? NoPrinterReprintText : NoPrinterText;
     const QString &withPdf = FReprinting ? NoPrinterWithPdfReprintText : NoPrinterWithPdfText;
-    Ui::MessageDlg(pdfs.isEmpty() ? none : withPdf.arg(shown.join(QLatin1Char('\n'))), Ui::MsgDlgType::Information, Ui::mbOK);
+    Ui::MessageDlg(pdfs.isEmpty() ? none : withPdf.arg(files), Ui::MsgDlgType::Information, Ui::mbOK);
 }
 
 bool TDMTicketsPrint::ReprintTicket(int serialNumber, const QString &tableName, int operation)

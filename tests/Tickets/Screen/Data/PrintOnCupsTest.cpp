@@ -1,7 +1,9 @@
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPdfDocument>
 
+#include "Platform/Print/PrintServer.h"
 #include "Platform/Print/SystemPrinter.h"
 #include "Platform/Report/Engine/ReportPrinters.h"
 #include "PrintFixture.h"
@@ -78,6 +80,38 @@ TEST_F(PrintOnCupsTest, ARowWhoseQueueIsGoneIsToldAndTheNextRowStillPrints)
         << answerer->texts().join('|').toStdString();
     EXPECT_TRUE(QFileInfo(folder + "/Ticket 1001.pdf").isFile());
     ASSERT_TRUE(WaitFor([&] { return scheduler->completedJobs(QStringLiteral("Yard_Printer")) == 1; }, 60000)) << "the next row prints";
+}
+
+// The print server hangs as a ticket is saved: the printers are asked for beside the window, and
+// the operator is told that they could not be listed (not that the computer has no printer, to
+// be set up), with the PDF written meanwhile. Last Ticket says the same while the server hangs,
+// and prints the ticket once it answers again.
+TEST_F(PrintOnCupsTest, APrintServerThatHangsIsToldAsPrintersNotListedAndLastTicketPrintsOnceItAnswers)
+{
+    Report::SetReportPrinterSource(Report::PrintServerPrinterNames);
+    const QString folder = dir.filePath("tickets");
+    addPrinter({.printer = "Ticket_Printer", .pdfWrite = 1, .pdfFolder = folder});
+    const int serial = addTicket(1001);
+    scheduler->pause();
+    const QString why = QStringLiteral("The printers could not be listed: the print server %1 did not answer, so the Ticket was %2not printed.\n\n"
+                                       "Its PDF file is:\n\n[B]%3[/B]\n\nPrint it again with Last Ticket once the print server answers.")
+                            .arg(Print::PrintServer::Name());
+    const QString pdf = QDir::toNativeSeparators(folder + "/Ticket 1001.pdf");
+    ASSERT_TRUE(print->PrintTicketAfterSave(serial, "yard_a", 2));
+    EXPECT_EQ(answerer->texts().filter("could not be listed: the print server"), QStringList{why.arg("saved but ", pdf)})
+        << answerer->texts().join('|').toStdString();
+    EXPECT_TRUE(answerer->texts().filter("No printer is set up").isEmpty()) << answerer->texts().join('|').toStdString();
+    EXPECT_TRUE(QFileInfo(folder + "/Ticket 1001.pdf").isFile());
+
+    ASSERT_TRUE(print->ReprintTicket(serial, "yard_a", 2));
+    EXPECT_EQ(answerer->texts().filter("could not be listed: the print server").value(1), why.arg(QString(), pdf));
+
+    scheduler->resume();
+    const qsizetype told = answerer->texts().size();
+    ASSERT_TRUE(print->ReprintTicket(serial, "yard_a", 2));
+    EXPECT_EQ(answerer->texts().mid(told), QStringList()) << answerer->texts().mid(told).join('|').toStdString();
+    ASSERT_TRUE(WaitFor([&] { return scheduler->completedJobs(QStringLiteral("Ticket_Printer")) == 1; }, 60000)) << "Last Ticket prints it";
+    EXPECT_EQ(scheduler->completedJobs(QStringLiteral("Ticket_Printer")), 1) << "nothing of the prints told not printed came out";
 }
 
 } // namespace
