@@ -161,6 +161,46 @@ TEST_P(EveryWindowFits, EverySettingsPageAndEachOfItsTabs)
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
+// The device pages that keep a list of records, each with one, two and three records made by
+// the page's own New as a site sets up its second and third scale or reader: the list shows its
+// records whole, two at least, the new one chosen, with each tab of the page, at either size.
+TEST_P(EveryWindowFits, TheDeviceListsWithOneTwoAndThreeRecords)
+{
+    if (ranOnAScreenOfItsSize())
+        return;
+    struct ListPage {
+        const char *caption;
+        const char *list;
+    };
+    const ListPage pages[] = {{"Scale", "cxGridScales"}, {"Card Reader", "cxGridDeviceDBCardView1"}};
+    QStringList faults;
+    for (const ListPage &page : pages) {
+        auto *frame = openSettingsPage<QWidget>(QLatin1String(page.caption));
+        ASSERT_NE(frame, nullptr);
+        auto *settings = form->findChild<TFrameSettings *>();
+        waitForThePagesAnswers(settings);
+        auto *list = settings->findChild<QTableView *>(QLatin1String(page.list));
+        ASSERT_TRUE(list && list->isVisible() && list->model()) << page.caption << ": no list of records";
+        // The list's own New, beside it.
+        QToolButton *newRecord = nullptr;
+        for (QToolButton *button : list->parentWidget()->findChildren<QToolButton *>())
+            if (button->isVisible() && button->text() == QLatin1String("New"))
+                newRecord = button;
+        ASSERT_NE(newRecord, nullptr) << page.caption << ": no New beside the list";
+        ASSERT_EQ(list->model()->rowCount(), 1) << page.caption;
+        for (int records = 1; records <= 3; ++records) {
+            if (records > 1) {
+                QTest::mouseClick(newRecord, Qt::LeftButton);
+                ASSERT_TRUE(QTest::qWaitFor([list, records] { return list->model()->rowCount() == records; }, 5000))
+                    << page.caption << ": New made no record " << records;
+                settle();
+            }
+            faults << lookAtEachTab(QStringLiteral("Settings / %1 with %2 records").arg(QLatin1String(page.caption)).arg(records), settings, true);
+        }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
 // The words of the text document that its lines break inside a word ("Materia" ending one line,
 // "l ID" starting the next), each with the line it ends.
 static QStringList wordsBrokenOverLines(const QTextDocument *document)
