@@ -37,6 +37,7 @@
 #include "Platform/Ui/DataControls/FieldLink.h"
 #include "Platform/Ui/DataControls/PendingEditActions.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
+#include "Platform/Ui/Controls/WholeRowsList.h"
 #include "Platform/Ui/Controls/WidthForValue.h"
 #include "Platform/Ui/Controls/WrappedHeight.h"
 #include "Platform/Ui/Layout/ReflowSplitter.h"
@@ -290,6 +291,7 @@ QWidget *TFrameSettingsDevice::buildDeviceList()
     settings->QueryGeneral->fieldByName(QStringLiteral("name"))->setDisplayLabel(QStringLiteral("Name"));
     settings->QueryGeneral->fieldByName(QStringLiteral("description"))->setDisplayLabel(QStringLiteral("Description"));
     ignoreInsertAndDelete(cxGridDeviceDBCardView1);
+    Ui::WholeRowsList::keep(cxGridDeviceDBCardView1);
     layout->addWidget(cxGridDeviceDBCardView1);
 
     auto *card = new QFormLayout;
