@@ -37,6 +37,7 @@
 #include "Platform/Ui/DataControls/FieldLink.h"
 #include "Platform/Ui/DataControls/PendingEditActions.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
+#include "Platform/Ui/Controls/WholeRowsBox.h"
 #include "Platform/Ui/Controls/WholeRowsList.h"
 #include "Platform/Ui/Controls/WidthForValue.h"
 #include "Platform/Ui/Controls/WrappedHeight.h"
@@ -531,7 +532,8 @@ QWidget *TFrameSettingsDevice::buildConditionsTab()
     cxGridStatusConditions->horizontalHeader()->setStretchLastSection(true);
     cxGridStatusConditions->verticalHeader()->hide();
     ignoreInsertAndDelete(cxGridStatusConditions);
-    layout->addWidget(cxGridStatusConditions);
+    // Each condition whole in the room the tab leaves the list.
+    layout->addWidget(Ui::WholeRowsBox::around(cxGridStatusConditions));
     layout->addLayout(DatasetEditButtons(this, conditions, QStringLiteral("New")));
     return tab;
 }

@@ -37,6 +37,7 @@
 #include "Platform/Ui/Dialogs/FileDialog.h"
 #include "Platform/Ui/Controls/Gauge.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
+#include "Platform/Ui/Controls/WholeRowsBox.h"
 #include "Platform/Ui/Controls/WholeRowsList.h"
 #include "Platform/Ui/Controls/WidthForValue.h"
 #include "Platform/Ui/Controls/WrappedHeight.h"
@@ -506,7 +507,8 @@ QWidget *TFrameSettingsScale::buildConditionsTab()
     captions(Settings()->QueryScaleCondition);
     connect(Settings()->QueryScaleCondition, &Data::Dataset::afterOpen, this, captions);
     grid->horizontalHeader()->setStretchLastSection(true);
-    layout->addWidget(grid);
+    // Each condition whole in the room the tab leaves the list.
+    layout->addWidget(Ui::WholeRowsBox::around(grid));
     layout->addLayout(DatasetEditButtons(this, Settings()->QueryScaleCondition, QStringLiteral("Add")));
     return tab;
 }
