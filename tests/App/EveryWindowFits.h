@@ -362,6 +362,17 @@ protected:
         settle();
         return settings->findChild<Page *>();
     }
+    // The list of the name on the settings page of the caption, the page opened by the Settings
+    // tile and chosen in its side bar, as it shows with its answers; null where it shows none.
+    QTableView *listOnSettingsPage(const QString &caption, const QString &list)
+    {
+        if (!openSettingsPage<QWidget>(caption))
+            return nullptr;
+        auto *settings = form->findChild<TFrameSettings *>();
+        waitForThePagesAnswers(settings);
+        auto *table = settings->findChild<QTableView *>(list);
+        return table && table->model() ? table : nullptr;
+    }
     // The System Information page with its diagnostic rows shown, as support has a site show
     // them with Ctrl+Alt+D: the window's size and place, the row of size presets and the format
     // settings, each whole. The places are named with the words given.

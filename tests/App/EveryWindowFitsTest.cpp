@@ -176,12 +176,9 @@ TEST_P(EveryWindowFits, TheDeviceListsWithOneTwoAndThreeRecords)
     const ListPage pages[] = {{"Scale", "cxGridScales"}, {"Card Reader", "cxGridDeviceDBCardView1"}};
     QStringList faults;
     for (const ListPage &page : pages) {
-        auto *frame = openSettingsPage<QWidget>(QLatin1String(page.caption));
-        ASSERT_NE(frame, nullptr);
+        QTableView *list = listOnSettingsPage(QLatin1String(page.caption), QLatin1String(page.list));
+        ASSERT_TRUE(list && list->isVisible()) << page.caption << ": no list of records";
         auto *settings = form->findChild<TFrameSettings *>();
-        waitForThePagesAnswers(settings);
-        auto *list = settings->findChild<QTableView *>(QLatin1String(page.list));
-        ASSERT_TRUE(list && list->isVisible() && list->model()) << page.caption << ": no list of records";
         // The list's own New, beside it.
         QToolButton *newRecord = nullptr;
         for (QToolButton *button : list->parentWidget()->findChildren<QToolButton *>())
@@ -218,10 +215,9 @@ TEST_P(EveryWindowFits, TheTabsListsWithMoreRecordsThanTheirRoom)
     constexpr int Records = 9;
     QStringList faults;
     for (const TabList &tabList : lists) {
-        ASSERT_NE(openSettingsPage<QWidget>(QLatin1String(tabList.page)), nullptr);
+        QTableView *list = listOnSettingsPage(QLatin1String(tabList.page), QLatin1String(tabList.list));
+        ASSERT_NE(list, nullptr) << tabList.page << ": no list";
         auto *settings = form->findChild<TFrameSettings *>();
-        auto *list = settings->findChild<QTableView *>(QLatin1String(tabList.list));
-        ASSERT_TRUE(list && list->model()) << tabList.page << ": no list";
         // The tab that holds the list, chosen as the user chooses it.
         QWidget *tab = list;
         QTabWidget *tabs = nullptr;
