@@ -14,7 +14,7 @@
 #include "Platform/Data/Dataset/DatasetModel.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Devices/Screens/DeviceServerTab.h"
-#include "Platform/Ui/Controls/WholeRowsBox.h"
+#include "Platform/Ui/Controls/WholeRowsItem.h"
 #include "Platform/Ui/DataControls/DBImage.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 
@@ -131,7 +131,7 @@ QWidget *TFrameSettingsCardReader2::buildConditionsTab()
     cxGridStatusConditions->setIconSize(QSize(24, 24));
     ignoreInsertAndDelete(cxGridStatusConditions);
     // A site's every lamp and gate pin, each whole in the room the tab leaves the list.
-    left->addWidget(Ui::WholeRowsBox::around(cxGridStatusConditions));
+    Ui::WholeRowsItem::addTo(left, cxGridStatusConditions);
     left->addLayout(DatasetEditButtons(this, pins, QStringLiteral("New")));
     columns->addLayout(left, 2);
 

@@ -37,7 +37,7 @@
 #include "Platform/Ui/DataControls/FieldLink.h"
 #include "Platform/Ui/DataControls/PendingEditActions.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
-#include "Platform/Ui/Controls/WholeRowsBox.h"
+#include "Platform/Ui/Controls/WholeRowsItem.h"
 #include "Platform/Ui/Controls/WholeRowsList.h"
 #include "Platform/Ui/Controls/WidthForValue.h"
 #include "Platform/Ui/Controls/WrappedHeight.h"
@@ -533,7 +533,7 @@ QWidget *TFrameSettingsDevice::buildConditionsTab()
     cxGridStatusConditions->verticalHeader()->hide();
     ignoreInsertAndDelete(cxGridStatusConditions);
     // Each condition whole in the room the tab leaves the list.
-    layout->addWidget(Ui::WholeRowsBox::around(cxGridStatusConditions));
+    Ui::WholeRowsItem::addTo(layout, cxGridStatusConditions);
     layout->addLayout(DatasetEditButtons(this, conditions, QStringLiteral("New")));
     return tab;
 }

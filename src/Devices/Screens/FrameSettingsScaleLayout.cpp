@@ -37,7 +37,7 @@
 #include "Platform/Ui/Dialogs/FileDialog.h"
 #include "Platform/Ui/Controls/Gauge.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
-#include "Platform/Ui/Controls/WholeRowsBox.h"
+#include "Platform/Ui/Controls/WholeRowsItem.h"
 #include "Platform/Ui/Controls/WholeRowsList.h"
 #include "Platform/Ui/Controls/WidthForValue.h"
 #include "Platform/Ui/Controls/WrappedHeight.h"
@@ -508,7 +508,7 @@ QWidget *TFrameSettingsScale::buildConditionsTab()
     connect(Settings()->QueryScaleCondition, &Data::Dataset::afterOpen, this, captions);
     grid->horizontalHeader()->setStretchLastSection(true);
     // Each condition whole in the room the tab leaves the list.
-    layout->addWidget(Ui::WholeRowsBox::around(grid));
+    Ui::WholeRowsItem::addTo(layout, grid);
     layout->addLayout(DatasetEditButtons(this, Settings()->QueryScaleCondition, QStringLiteral("Add")));
     return tab;
 }
