@@ -337,6 +337,9 @@ QWidget *TFrameSettingsDevice::buildDeviceList()
     dxFormattedLabelParsedStr->setTextInteractionFlags(Qt::TextSelectableByMouse);
     parsed->addWidget(dxFormattedLabelParsedStr, 1);
     layout->addLayout(parsed);
+    // The list is as high as its rows: the room left below the device's fields stays at the foot
+    // instead of spreading them apart.
+    layout->addStretch();
     box->setMinimumWidth(260);
     return box;
 }

@@ -215,6 +215,8 @@ QWidget *TFrameSettingsScale::buildScaleList()
     // The selected scale's card below the buttons: on a low screen the card scrolls, and the
     // list keeps the buttons that work on it beside it however many scales it shows.
     layout->addLayout(card);
+    // Room the splitter gives beyond the card stays at its foot instead of spreading the fields.
+    layout->addStretch();
     return box;
 }
 
