@@ -151,10 +151,72 @@ protected:
             return waiting && waiting->dataSet() && waiting->dataSet()->isActive() && waiting->dataSet()->recordCount() == trucks;
         }, 10000);
     }
-    // As look, and again with each other tab of every tab widget shown in the window chosen,
-    // as the user goes through them; the first tab is chosen again afterwards.
-    QStringList lookAtEachTab(const QString &place, QWidget *window) const
+    // The part of a widget that its window shows where it stands: what the widgets around it
+    // (the page's view, a splitter's pane) leave of it, in its own coordinates.
+    static QRect SeenPart(const QWidget *widget, const QWidget *window)
     {
+        QRect seen = widget->rect();
+        for (const QWidget *up = widget->parentWidget(); up && seen.isValid(); up = up->parentWidget()) {
+            seen &= QRect(widget->mapFrom(up, QPoint(0, 0)), up->size());
+            if (up == window)
+                break;
+        }
+        return seen;
+    }
+    // The record lists shown in the window as the user reads them where each stands: a row that
+    // the list's foot or the edge of the page around it crosses shows a record in half, which
+    // reads as a cut value; a list of two records or more that shows fewer than two whole hides
+    // the others behind the one it shows; the chosen record is shown whole. A list wholly out of
+    // the page's view is reached by scrolling. Each fault led by the place.
+    static QStringList cutRecordRows(const QWidget *window, const QString &place)
+    {
+        QStringList faults;
+        for (const QTableView *list : window->findChildren<const QTableView *>()) {
+            const QAbstractItemModel *model = list->model();
+            if (!list->isVisible() || !model || model->rowCount() == 0)
+                continue;
+            const QRect seen = SeenPart(list->viewport(), window);
+            if (seen.isEmpty())
+                continue;
+            int placed = 0;
+            while (placed < model->columnCount() && list->isColumnHidden(placed))
+                ++placed;
+            if (placed == model->columnCount())
+                continue;
+            const QString name = list->objectName().isEmpty() ? QLatin1String(list->parentWidget()->metaObject()->className()) : list->objectName();
+            int records = 0, whole = 0;
+            for (int row = 0; row < model->rowCount(); ++row) {
+                if (list->isRowHidden(row))
+                    continue;
+                ++records;
+                const QRect cell = list->visualRect(model->index(row, placed));
+                const bool inSight = cell.bottom() >= seen.top() && cell.top() <= seen.bottom();
+                const bool shownWhole = cell.top() >= seen.top() && cell.bottom() <= seen.bottom();
+                whole += shownWhole ? 1 : 0;
+                const QString record = model->index(row, placed).data().toString();
+                if (inSight && !shownWhole)
+                    faults << place + QStringLiteral(" | cut: list %1 shows row %2 (\"%3\") in part: its rows %4 to %5 px, the list shows %6 to %7")
+                                          .arg(name).arg(row + 1).arg(record).arg(cell.top()).arg(cell.bottom()).arg(seen.top()).arg(seen.bottom());
+                if (row == list->currentIndex().row() && !shownWhole)
+                    faults << place + QStringLiteral(" | cut: list %1 does not show its chosen record \"%2\" whole").arg(name, record);
+            }
+            if (records >= 2 && whole < 2)
+                faults << place + QStringLiteral(" | cut: list %1 holds %2 records and shows %3 whole (%4 px high, a row %5)")
+                                      .arg(name).arg(records).arg(whole).arg(seen.height()).arg(list->verticalHeader()->defaultSectionSize());
+        }
+        return faults;
+    }
+    // As look, and again with each other tab of every tab widget shown in the window chosen,
+    // as the user goes through them; the first tab is chosen again afterwards. Asked, each look
+    // reads the window's record lists too.
+    QStringList lookAtEachTab(const QString &place, QWidget *window, bool withRecordLists = false) const
+    {
+        const auto look = [this, window, withRecordLists](const QString &place) {
+            QStringList faults = EveryWindowFits::look(place);
+            if (withRecordLists)
+                faults << cutRecordRows(window, place);
+            return faults;
+        };
         QStringList faults = look(place);
         for (QTabWidget *tabs : window->findChildren<QTabWidget *>()) {
             if (!tabs->isVisible())
@@ -206,7 +268,7 @@ protected:
         QStringList faults;
         const bool opened = visitEverySettingsPage([&](const Ui::NavBarItem *item, TFrameSettings *settings) {
             seen << item->caption();
-            faults << lookAtEachTab(QStringLiteral("Settings / ") + item->caption() + words, settings);
+            faults << lookAtEachTab(QStringLiteral("Settings / ") + item->caption() + words, settings, true);
         });
         if (!opened)
             return {QStringLiteral("Settings%1: the tile opened no settings window").arg(words)};
@@ -300,6 +362,17 @@ protected:
         settle();
         return settings->findChild<Page *>();
     }
+    // The list of the name on the settings page of the caption, the page opened by the Settings
+    // tile and chosen in its side bar, as it shows with its answers; null where it shows none.
+    QTableView *listOnSettingsPage(const QString &caption, const QString &list)
+    {
+        if (!openSettingsPage<QWidget>(caption))
+            return nullptr;
+        auto *settings = form->findChild<TFrameSettings *>();
+        waitForThePagesAnswers(settings);
+        auto *table = settings->findChild<QTableView *>(list);
+        return table && table->model() ? table : nullptr;
+    }
     // The System Information page with its diagnostic rows shown, as support has a site show
     // them with Ctrl+Alt+D: the window's size and place, the row of size presets and the format
     // settings, each whole. The places are named with the words given.
@@ -346,13 +419,13 @@ protected:
         }
         answers->setClosesOtherDialogs(true);
     }
-    // The Camera page with two and then three cameras of the simulator defined, as the site opens
-    // it to check them: every view live with its switch on as the page opens, and looked at with
-    // them. The places are named with the words given.
+    // The Camera page with one, two and then three cameras of the simulator defined, as the site
+    // opens it to check them: every view live with its switch on as the page opens, and looked at
+    // with them, the list of cameras showing each whole. The places are named with the words given.
     void lookAtTheCameraPageLive(const QString &words, QStringList &faults)
     {
         std::vector<std::unique_ptr<CameraSimulator>> simulators;
-        for (const size_t count : {size_t(2), size_t(3)}) {
+        for (const size_t count : {size_t(1), size_t(2), size_t(3)}) {
             ASSERT_NO_FATAL_FAILURE(SiteCameras::DefineOnSimulators(simulators, count));
             // Another page first: the Camera page is made again as it is chosen.
             if (auto *settings = form->findChild<TFrameSettings *>())
@@ -363,7 +436,7 @@ protected:
             const QString place = QStringLiteral("Settings / Camera with %1 live cameras").arg(count) + words;
             faults << SiteCameras::NotLive(page->CameraFrame(), count, place);
             settle();
-            faults << lookAtEachTab(place, form->findChild<TFrameSettings *>());
+            faults << lookAtEachTab(place, form->findChild<TFrameSettings *>(), true);
         }
     }
     // The report designer's file dialogs, each over the designer: its Save As, and the Load

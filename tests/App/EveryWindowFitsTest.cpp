@@ -8,6 +8,7 @@
 #include <QDir>
 #include <functional>
 #include <memory>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -158,6 +159,92 @@ TEST_P(EveryWindowFits, EverySettingsPageAndEachOfItsTabs)
     const QStringList faults = lookAtEverySettingsPage(QString(), seen);
     for (const QString &page : pages)
         EXPECT_TRUE(seen.contains(page)) << "the side bar offers no page " << page.toStdString();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// The device pages that keep a list of records, each with one, two and three records made by
+// the page's own New as a site sets up its second and third scale or reader: the list shows its
+// records whole, two at least, the new one chosen, with each tab of the page, at either size.
+TEST_P(EveryWindowFits, TheDeviceListsWithOneTwoAndThreeRecords)
+{
+    if (ranOnAScreenOfItsSize())
+        return;
+    struct ListPage {
+        const char *caption;
+        const char *list;
+    };
+    const ListPage pages[] = {{"Scale", "cxGridScales"}, {"Card Reader", "cxGridDeviceDBCardView1"}};
+    QStringList faults;
+    for (const ListPage &page : pages) {
+        QTableView *list = listOnSettingsPage(QLatin1String(page.caption), QLatin1String(page.list));
+        ASSERT_TRUE(list && list->isVisible()) << page.caption << ": no list of records";
+        auto *settings = form->findChild<TFrameSettings *>();
+        // The list's own New, beside it.
+        QToolButton *newRecord = nullptr;
+        for (QToolButton *button : list->parentWidget()->findChildren<QToolButton *>())
+            if (button->isVisible() && button->text() == QLatin1String("New"))
+                newRecord = button;
+        ASSERT_NE(newRecord, nullptr) << page.caption << ": no New beside the list";
+        ASSERT_EQ(list->model()->rowCount(), 1) << page.caption;
+        for (int records = 1; records <= 3; ++records) {
+            if (records > 1) {
+                QTest::mouseClick(newRecord, Qt::LeftButton);
+                ASSERT_TRUE(QTest::qWaitFor([list, records] { return list->model()->rowCount() == records; }, 5000))
+                    << page.caption << ": New made no record " << records;
+                settle();
+            }
+            faults << lookAtEachTab(QStringLiteral("Settings / %1 with %2 records").arg(QLatin1String(page.caption)).arg(records), settings, true);
+        }
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// The lists that take the room their tab leaves them, the reader's signal pins and the scale's
+// status conditions, with more records than that room holds, each made by the tab's own New and
+// Save as a site sets up its lamps: every record in view is whole, the last one made chosen.
+TEST_P(EveryWindowFits, TheTabsListsWithMoreRecordsThanTheirRoom)
+{
+    if (ranOnAScreenOfItsSize())
+        return;
+    struct TabList {
+        const char *page;
+        const char *list;
+        const char *add;
+    };
+    const TabList lists[] = {{"Card Reader", "cxGridStatusConditionsDBTableView1", "New"}, {"Scale", "cxGridStatusConditions", "Add"}};
+    constexpr int Records = 9;
+    QStringList faults;
+    for (const TabList &tabList : lists) {
+        QTableView *list = listOnSettingsPage(QLatin1String(tabList.page), QLatin1String(tabList.list));
+        ASSERT_NE(list, nullptr) << tabList.page << ": no list";
+        auto *settings = form->findChild<TFrameSettings *>();
+        // The tab that holds the list, chosen as the user chooses it.
+        QWidget *tab = list;
+        QTabWidget *tabs = nullptr;
+        while (tab && !(tabs = qobject_cast<QTabWidget *>(tab->parentWidget() ? tab->parentWidget()->parentWidget() : nullptr)))
+            tab = tab->parentWidget();
+        ASSERT_NE(tabs, nullptr) << tabList.page;
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(tabs->indexOf(tab)).center());
+        settle();
+        ASSERT_TRUE(list->isVisible()) << tabList.page;
+        QToolButton *add = nullptr, *save = nullptr;
+        for (QToolButton *button : tab->findChildren<QToolButton *>()) {
+            if (button->text() == QLatin1String(tabList.add))
+                add = button;
+            else if (button->text() == QLatin1String("Save"))
+                save = button;
+        }
+        ASSERT_TRUE(add && save) << tabList.page << ": no " << tabList.add << " or Save beside the list";
+        for (int records = list->model()->rowCount() + 1; records <= Records; ++records) {
+            QTest::mouseClick(add, Qt::LeftButton);
+            ASSERT_TRUE(QTest::qWaitFor([list, records] { return list->model()->rowCount() == records; }, 5000)) << tabList.page << " " << records;
+            if (save->isEnabled())
+                QTest::mouseClick(save, Qt::LeftButton);
+            settle();
+        }
+        const QString place = QStringLiteral("Settings / %1 / %2 with %3 records").arg(QLatin1String(tabList.page), tabs->tabText(tabs->indexOf(tab))).arg(Records);
+        faults << look(place) << cutRecordRows(settings, place);
+    }
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 

@@ -21,6 +21,7 @@
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Grid/GridColumn.h"
+#include "Platform/Ui/Controls/WholeRowsList.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Controls/Markup.h"
@@ -159,7 +160,10 @@ void TFrameSettingsRVMedia::SetupCameraGrid()
     TFrameQGrid *grid = FFrameQGrid;
     dxLayoutItemGrid->replaceControl(nullptr);
     cxLabelFFrameQGrid->hide();
-    grid->setFixedHeight(200);
+    // As high as the cameras' rows, whole, and no higher: a camera shown in half reads as a cut
+    // value, and the room below is the views'.
+    Ui::WholeRowsList::keep(grid->cxGridFrameQGridDBTableView1->table());
+    grid->setSizePolicy(grid->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
     grid->SetSettingsFolder(QDir(TDMFolderUtils().GetLayoutFolder()).filePath(GridSettingsName));
     Ui::GridTableView *view = grid->cxGridFrameQGridDBTableView1;
     view->options.deleting = true;

@@ -14,6 +14,7 @@
 #include "Platform/Data/Dataset/DatasetModel.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Devices/Screens/DeviceServerTab.h"
+#include "Platform/Ui/Controls/WholeRowsItem.h"
 #include "Platform/Ui/DataControls/DBImage.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 
@@ -129,7 +130,8 @@ QWidget *TFrameSettingsCardReader2::buildConditionsTab()
     cxGridStatusConditions->horizontalHeader()->setStretchLastSection(true);
     cxGridStatusConditions->setIconSize(QSize(24, 24));
     ignoreInsertAndDelete(cxGridStatusConditions);
-    left->addWidget(cxGridStatusConditions);
+    // A site's every lamp and gate pin, each whole in the room the tab leaves the list.
+    Ui::WholeRowsItem::addTo(left, cxGridStatusConditions);
     left->addLayout(DatasetEditButtons(this, pins, QStringLiteral("New")));
     columns->addLayout(left, 2);
 

@@ -37,6 +37,8 @@
 #include "Platform/Ui/DataControls/FieldLink.h"
 #include "Platform/Ui/DataControls/PendingEditActions.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
+#include "Platform/Ui/Controls/WholeRowsItem.h"
+#include "Platform/Ui/Controls/WholeRowsList.h"
 #include "Platform/Ui/Controls/WidthForValue.h"
 #include "Platform/Ui/Controls/WrappedHeight.h"
 #include "Platform/Ui/Layout/ReflowSplitter.h"
@@ -290,6 +292,7 @@ QWidget *TFrameSettingsDevice::buildDeviceList()
     settings->QueryGeneral->fieldByName(QStringLiteral("name"))->setDisplayLabel(QStringLiteral("Name"));
     settings->QueryGeneral->fieldByName(QStringLiteral("description"))->setDisplayLabel(QStringLiteral("Description"));
     ignoreInsertAndDelete(cxGridDeviceDBCardView1);
+    Ui::WholeRowsList::keep(cxGridDeviceDBCardView1);
     layout->addWidget(cxGridDeviceDBCardView1);
 
     auto *card = new QFormLayout;
@@ -334,6 +337,9 @@ QWidget *TFrameSettingsDevice::buildDeviceList()
     dxFormattedLabelParsedStr->setTextInteractionFlags(Qt::TextSelectableByMouse);
     parsed->addWidget(dxFormattedLabelParsedStr, 1);
     layout->addLayout(parsed);
+    // The list is as high as its rows: the room left below the device's fields stays at the foot
+    // instead of spreading them apart.
+    layout->addStretch();
     box->setMinimumWidth(260);
     return box;
 }
@@ -529,7 +535,8 @@ QWidget *TFrameSettingsDevice::buildConditionsTab()
     cxGridStatusConditions->horizontalHeader()->setStretchLastSection(true);
     cxGridStatusConditions->verticalHeader()->hide();
     ignoreInsertAndDelete(cxGridStatusConditions);
-    layout->addWidget(cxGridStatusConditions);
+    // Each condition whole in the room the tab leaves the list.
+    Ui::WholeRowsItem::addTo(layout, cxGridStatusConditions);
     layout->addLayout(DatasetEditButtons(this, conditions, QStringLiteral("New")));
     return tab;
 }

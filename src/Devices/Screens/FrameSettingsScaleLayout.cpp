@@ -37,6 +37,8 @@
 #include "Platform/Ui/Dialogs/FileDialog.h"
 #include "Platform/Ui/Controls/Gauge.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
+#include "Platform/Ui/Controls/WholeRowsItem.h"
+#include "Platform/Ui/Controls/WholeRowsList.h"
 #include "Platform/Ui/Controls/WidthForValue.h"
 #include "Platform/Ui/Controls/WrappedHeight.h"
 #include "Platform/Ui/Layout/ReflowSplitter.h"
@@ -132,7 +134,7 @@ QWidget *TFrameSettingsScale::buildScaleList()
         const Data::Field *field = m_scalesModel->fieldAt(column);
         cxGridScales->setColumnHidden(column, !field || (field->fieldName() != QLatin1String("name") && field->fieldName() != QLatin1String("description")));
     }
-    cxGridScales->setMaximumHeight(130);
+    Ui::WholeRowsList::keep(cxGridScales);
     settings->QueryScaleGeneral->fieldByName(QStringLiteral("name"))->setDisplayLabel(QStringLiteral("Name"));
     settings->QueryScaleGeneral->fieldByName(QStringLiteral("description"))->setDisplayLabel(QStringLiteral("Description"));
     layout->addWidget(cxGridScales);
@@ -179,7 +181,6 @@ QWidget *TFrameSettingsScale::buildScaleList()
     text("Date", "inspection_date");
     text("Inspection ID", "inspection_id");
     text("Inspected by", "inspected_by");
-    layout->addLayout(card);
 
     auto *navigator = new QHBoxLayout;
     navigator->addStretch();
@@ -211,6 +212,11 @@ QWidget *TFrameSettingsScale::buildScaleList()
     navigator->addWidget(refresh);
     navigator->addStretch();
     layout->addLayout(navigator);
+    // The selected scale's card below the buttons: on a low screen the card scrolls, and the
+    // list keeps the buttons that work on it beside it however many scales it shows.
+    layout->addLayout(card);
+    // Room the splitter gives beyond the card stays at its foot instead of spreading the fields.
+    layout->addStretch();
     return box;
 }
 
@@ -503,7 +509,8 @@ QWidget *TFrameSettingsScale::buildConditionsTab()
     captions(Settings()->QueryScaleCondition);
     connect(Settings()->QueryScaleCondition, &Data::Dataset::afterOpen, this, captions);
     grid->horizontalHeader()->setStretchLastSection(true);
-    layout->addWidget(grid);
+    // Each condition whole in the room the tab leaves the list.
+    Ui::WholeRowsItem::addTo(layout, grid);
     layout->addLayout(DatasetEditButtons(this, Settings()->QueryScaleCondition, QStringLiteral("Add")));
     return tab;
 }
