@@ -26,14 +26,9 @@
 namespace {
 // Marks a list left closed at its first read on the list itself, for as long as it lives.
 constexpr char LeftClosedMark[] = "vendrelLeftClosedAtItsFirstRead";
-} // namespace
-
-namespace {
 // The screen being made on the window's thread, where one is.
 TFirstListReads::ScreenOpening *OpeningScreen = nullptr;
-} // namespace
 
-namespace {
 // The box that told the last held table, while it is open.
 QPointer<Ui::MessageDialogForm> HoldToldIn;
 
@@ -244,22 +239,15 @@ void TFirstListReads::tellHeld()
 bool TFirstListReads::read(Data::Query &list, const QString &text)
 {
     list.close();
-    if (list.updateOptions().readOnly) {
-        try {
-            OpenReadRowsBesideTheWindow(list, text);
-        } catch (const Data::AbortError &) {
-            return false;
-        }
-        return true;
+    // Once: a list that takes changes opens on the rows read beside the window too, its fields
+    // made from that read of its own statement (the same columns, tables and keys a post goes by).
+    // Read beside and then again on the window's thread, it cost the day's tickets twice at each
+    // opening, the second read with the window waiting.
+    try {
+        OpenReadRowsBesideTheWindow(list, text);
+    } catch (const Data::AbortError &) {
+        return false;
     }
-    // A list that takes changes reads its own rows for its fields: the read beside only waits
-    // out a held table where the window goes on answering.
-    if (list.connection() && ReadsGoBeside(*list.connection()) && !TReadsAhead::RowsFor(list)) {
-        TRowsReadAlong waited(list);
-        if (!ReadBesideTheWindow(*list.connection(), QStringLiteral("Reading"), text, waited.Reading()))
-            return false;
-    }
-    list.open();
     return true;
 }
 

@@ -10,8 +10,8 @@ class Query;
 // The first reads of the lists a screen shows as it opens (the weighed-in loads, the sales, the
 // day's tickets). Each is read beside the window (ReadBesideTheWindow; rows read ahead for it,
 // TReadsAhead, are taken), so that a table another computer holds keeps the window answering
-// for the lock wait at most; a list that takes changes then opens on the window's thread, its
-// table free by then, since its own read makes the fields its posts write. Where the lock wait
+// for the lock wait at most, and each list is read once: one that takes changes opens on those
+// rows too, its fields made by that read of its own statement. Where the lock wait
 // runs out the operator is told once, in the site's words, and the screen opens without that
 // list: it stays closed, marked, and is read by itself once the table is free (a read beside
 // the window waits for it meanwhile, holding nothing of the operator's; the box that told the

@@ -13,6 +13,8 @@
 #include "Database/RowsReadAlong.h"
 #include "Database/SideSessionWork.h"
 #include "Platform/Data/Dataset/DataError.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/DetailReads.h"
 #include "Platform/Data/Sql/Query.h"
@@ -62,6 +64,24 @@ void OpenBesideTheWindow(Data::Query &query, const QString &text, int showAfterM
     OpenReadRowsBesideTheWindow(query, text, showAfterMs);
 }
 
+namespace {
+
+// A detail list takes its master's values into its parameters only as it opens, after its
+// before-open handlers: a read beside made there asks for its master's current row itself.
+void readForTheMastersRow(TRowsReadAlong &read, const Data::Query &detail)
+{
+    const Data::DataSource *source = detail.masterSource();
+    const Data::Dataset *master = source ? source->dataSet() : nullptr;
+    if (!master)
+        return;
+    for (const QString &name : detail.masterFields().split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const Data::Field *field = master->isActive() && !master->isEmpty() ? master->findField(name.trimmed()) : nullptr;
+        read.SetParam(name.trimmed(), field ? field->value() : QVariant());
+    }
+}
+
+} // namespace
+
 void OpenReadRowsBesideTheWindow(Data::Query &query, const QString &text, int showAfterMs)
 {
     if (!query.connection() || !ReadsGoBeside(*query.connection())) {
@@ -79,6 +99,7 @@ void OpenReadRowsBesideTheWindow(Data::Query &query, const QString &text, int sh
             return;
         }
         read = std::make_unique<TRowsReadAlong>(query);
+        readForTheMastersRow(*read, query);
         if (!ReadBesideTheWindow(*query.connection(), QStringLiteral("Reading"), text, read->Reading(), showAfterMs) || !read->Rows())
             throw Data::AbortError();
         rows.copyDataSet(read->Rows(), Data::MemTable::CopyOptions(Data::MemTable::CopyStructure | Data::MemTable::CopyData));

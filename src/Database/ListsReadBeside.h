@@ -25,8 +25,9 @@ bool RefreshListsBesideTheWindow(const QList<Data::Dataset *> &lists, const QStr
 void OpenBesideTheWindow(Data::Query &query, const QString &text, int showAfterMs = 500);
 
 // The same for a query whose rows are only read (copied, looked through, changed in its cache and
-// never sent), whatever its update options allow: opened on rows read beside the window wherever
-// its connection can read beside, its fields made from that read.
+// never sent), whatever its update options allow, and for a screen's first read of a list
+// (TFirstListReads), which is read once: opened on rows read beside the window wherever its
+// connection can read beside, its fields made from that read of its own statement.
 void OpenReadRowsBesideTheWindow(Data::Query &query, const QString &text, int showAfterMs = 500);
 
 // Makes every detail list whose master moves read its rows for the master's new row beside the

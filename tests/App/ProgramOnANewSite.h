@@ -41,6 +41,8 @@ protected:
         PrepareTestDataFolder();
         if (server) {
             ASSERT_NO_FATAL_FAILURE(keepRecordsOn(*server));
+            if (beforeTheProgramConnects)
+                beforeTheProgramConnects();
         }
         TFormMain::SetFirstRunWizardRunner([](QWidget *) {});
         StartProgramModules();
@@ -189,6 +191,8 @@ protected:
 
     // Whether the records on PostgreSQL are kept by a login of the site's own (not the server's superuser).
     bool siteLogin = false;
+    // Runs once the server's database is made, before the program's first session opens on it.
+    std::function<void()> beforeTheProgramConnects;
     QTemporaryDir folder;
     std::unique_ptr<ScratchDatabase> scratch;
     std::unique_ptr<DialogAnswerer> answers;

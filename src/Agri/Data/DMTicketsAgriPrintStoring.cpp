@@ -3,6 +3,7 @@
 // stored ticket.
 #include <QScopeGuard>
 
+#include "Database/FirstListReads.h"
 #include "Database/DMDatabase.h"
 #include "Database/RowsReadAlong.h"
 #include "MasterData/Modules/DMTruck.h"
@@ -191,6 +192,9 @@ void TDMTicketsAgriPrint::refreshStoredTickets()
     }
     if (purchaseOrder && browsing(QueryDistinctPurchaseOrder))
         refreshBeside(*QueryDistinctPurchaseOrder);
+    // The day's tickets the screen opened without (another computer held their table then) are
+    // read whole now.
+    TFirstListReads::OpenLeftClosed(*QueryTicket, QStringLiteral("Reading the tickets..."));
 }
 
 void TDMTicketsAgriPrint::applyCompanionRows(Data::Dataset *dataset)

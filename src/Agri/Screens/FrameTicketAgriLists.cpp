@@ -355,13 +355,16 @@ void TFrameTicketAgri::cxLookupComboBoxDailyTotalsTableNamePropertiesChange()
     // Before its views are set up the ticket list is reached through the data module.
     if (queries.isEmpty() && FDMTicketsAgriPrint)
         queries << FDMTicketsAgriPrint->QueryTicket;
+    // Read beside the window, as the weighed-in loads are: a table another computer holds is
+    // told once and the day's tickets are read with the next store.
+    TFirstListReads reads;
     for (Data::Query *query : queries) {
         Data::Macro &where = query->macroByName(QStringLiteral("where_clause"));
         const QString kept = where.value();
         query->close();
         query->macroByName(QStringLiteral("table_name")).setAsIdentifier(tableName);
         where.setAsRaw(kept.isEmpty() ? TodaysTicketsClause : kept);
-        query->open();
+        reads.Open(*query, QStringLiteral("Reading the day's tickets..."));
     }
     ApplyGridBestFit(cxGridTotalsByDate->activeView());
 }

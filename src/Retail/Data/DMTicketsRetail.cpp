@@ -497,8 +497,10 @@ void TDMTicketsRetail::FDEventAlerter1Alert(const QString &eventName)
     if (!verb)
         return;
     const bool itemEvent = name.contains(QLatin1String("ticketitem"));
-    // A sale being edited, or typed into in a cell, is read again once it is in.
-    const bool browsing = Data::MayReadAgain(QueryTicketInbound) && Data::MayReadAgain(QueryTicketItem);
+    // A sale being edited, or typed into in a cell, is read again once it is in. A list the
+    // screen opened without (another computer held its table then) is read whole now.
+    const auto mayRead = [](Data::Query *rows) { return TFirstListReads::LeftClosed(*rows) || Data::MayReadAgain(rows); };
+    const bool browsing = mayRead(QueryTicketInbound) && mayRead(QueryTicketItem);
     if (!browsing) {
         (itemEvent ? ItemRefreshPending : TicketRefreshPending) = true;
         // A cell closed without a change leaves the rows as they were: the event comes again then.
@@ -508,8 +510,18 @@ void TDMTicketsRetail::FDEventAlerter1Alert(const QString &eventName)
         return;
     }
     // Read beside the window: the change's own transaction may have ended just before another
-    // computer took the table.
-    if (!refreshBeside(itemEvent ? *QueryTicketItem : *QueryTicketInbound))
+    // computer took the table. Lists the screen opened without come back with any change, the
+    // sales before their lines; one read so is not read a second time for the change.
+    Data::Query *changed = itemEvent ? QueryTicketItem : QueryTicketInbound;
+    bool changedRead = false;
+    for (Data::Query *list : {QueryTicketInbound, QueryTicketItem}) {
+        if (!TFirstListReads::LeftClosed(*list))
+            continue;
+        if (!refreshBeside(*list))
+            return;
+        changedRead = changedRead || list == changed;
+    }
+    if (!changedRead && !refreshBeside(*changed))
         return;
     if (ShowEventAlerts && DMAlertWindowHelpers)
         DMAlertWindowHelpers->ShowMessage(QString(),

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "Database/DMDatabase.h"
+#include "Database/FirstListReads.h"
 #include "Database/RowRefusalTold.h"
 #include "Database/RowsReadAlong.h"
 #include "Database/SideSessionWork.h"
@@ -201,8 +202,10 @@ void TDMTicketsRetail::QueryTicketInboundAfterOpen(Data::Dataset *dataset)
         LoadFieldSettings(dataset, moduleFolderName);
         ShownWeightUnit(WeighOutSettings->DefaultTicketUnit).NameStoredUnitInLabels(dataset);
     }
-    QueryTicketItem->open();
-    QueryTicketItemAttachment->open();
+    // Beside the window, as the sales were: another computer may hold the lines' table now.
+    TFirstListReads lines;
+    lines.Open(*QueryTicketItem, QStringLiteral("Reading the sales' items..."));
+    lines.Open(*QueryTicketItemAttachment, QStringLiteral("Reading the sales' pictures..."));
     if (!headerBound())
         bindHeaderFields();
     attachHeaderRules();
@@ -468,7 +471,7 @@ void TDMTicketsRetail::takeStoredSale(Data::Query &list, SavedTicketsReading &re
 
 bool TDMTicketsRetail::refreshBeside(Data::Query &rows)
 {
-    if (!rows.isActive() || !DMDatabase)
+    if ((!rows.isActive() && !TFirstListReads::LeftClosed(rows)) || !DMDatabase)
         return false;
     const bool lines = &rows == QueryTicketItem;
     const QString text = lines ? QStringLiteral("Reading the sale's lines again...") : QStringLiteral("Reading the sales again...");

@@ -9,7 +9,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 
-#include "Database/FirstListReads.h"
 #include "Devices/Scale/DMScale.h"
 #include "Devices/Screens/FormTrafficSignal.h"
 #include "Grids/Screens/FrameQGrid.h"
@@ -57,17 +56,14 @@ TFrameTicketRetail::TFrameTicketRetail(QWidget *owner) : TFrameLayout(owner, QSt
         connect(_DataSourceCustomer, &Data::DataSource::dataChange, this, &TFrameTicketRetail::showCustomerName);
 
         Ui::LayoutControl::setControlEnabled(cxDateEdit1, false);
-        // The open sales of the module's ticket table, the first one current.
+        // The open sales of the module's ticket table, the first one current. A table another
+        // computer holds is told once; the screen opens without the sales.
         Data::Query *inbound = FDMTicketsRetail->QueryTicketInbound;
-        inbound->macroByName(QStringLiteral("where_clause")).setAsRaw(QStringLiteral("WHERE parent_serial_number = :parent_serial_number"));
-        inbound->paramByName(QStringLiteral("parent_serial_number")).setValue(-1);
-        if (inbound->macroByName(QStringLiteral("table_name")).isEmpty())
-            inbound->macroByName(QStringLiteral("table_name")).setAsIdentifier(FDMTicketsRetail->TableName);
-        // A table another computer holds is told once; the screen opens without the sales.
-        TFirstListReads reads;
-        reads.Open(*inbound, QStringLiteral("Reading the sales..."));
-        if (!FDMTicketsRetail->QueryTicketItem->isActive())
-            reads.Open(*FDMTicketsRetail->QueryTicketItem, QStringLiteral("Reading the sales' items..."));
+        readList([inbound] {
+            inbound->macroByName(QStringLiteral("where_clause")).setAsRaw(QStringLiteral("WHERE parent_serial_number = :parent_serial_number"));
+            inbound->paramByName(QStringLiteral("parent_serial_number")).setValue(-1);
+        });
+        FSalesReadAsTheScreenOpened = true;
         bindHeaderControls();
         bindItemControls();
         {

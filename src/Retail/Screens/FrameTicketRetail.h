@@ -425,6 +425,8 @@ private:
     TFrameQGrid *createGrid(Ui::LayoutItem *place, QLabel *placeholder, const QString &settingsName, const QString &componentName);
     // Reopens the header list with a where clause and its parameters, the scale quiet meanwhile.
     void reloadList(const std::function<void()> &setClause);
+    // The header list read with the where clause, its lines with it.
+    void readList(const std::function<void()> &setClause);
     void setScaleReceiving(bool on);
     void storeSnapshots();
     void storePictures(const QString &table, const QVariant &serial, const QList<QByteArray> &images, bool applyAtOnce);
@@ -482,6 +484,9 @@ private:
     TCounterOnALowPage *FLowPage = nullptr;
     QHash<QString, QPointer<Data::Field>> FTicketFields;
     bool FCustomerNameBound = false;
+    // The open sales were read as the screen was made: the first arrangement of the list that
+    // follows (Incomplete Tickets) takes them as read rather than reading the day again.
+    bool FSalesReadAsTheScreenOpened = false;
     // A change of the sale's customer is being handled.
     bool FCustomerChosen = false;
     // The sale whose tender the Amount tendered field holds (0: a new sale, -1: none yet).

@@ -226,10 +226,8 @@ void TFrameTicketRetail::applyTrailerSettings()
         dxLayoutItemTrailer1Tare->setVisible(false);
     if (!trailer2)
         dxLayoutItemTrailer2Tare->setVisible(false);
-    if (Data::Dataset *trucks = datasetOf(TruckList)) {
-        trucks->setFilter(QStringLiteral("vehicle_type <> 'TRAILER'"));
-        trucks->setFiltered(true);
-    }
+    // The truck list offers no trailers by the module's own rule (set as the sales open), which
+    // keeps a vehicle without a type: a filter of its own here dropped those trucks from the list.
     applyTrailerLists();
 }
 

@@ -13,6 +13,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "Database/FirstListReads.h"
 #include "Database/DMDatabase.h"
@@ -86,16 +87,10 @@ void TFrameTicketRetail::reloadList(const std::function<void()> &setClause)
         setScaleReceiving(true);
     };
     try {
-        Data::Query *inbound = FDMTicketsRetail->QueryTicketInbound;
-        inbound->close();
-        setClause();
-        if (inbound->macroByName(QStringLiteral("table_name")).isEmpty())
-            inbound->macroByName(QStringLiteral("table_name")).setAsIdentifier(FDMTicketsRetail->TableName);
-        // A table another computer holds is told once; the list is read again when asked for.
-        TFirstListReads reads;
-        reads.Open(*inbound, QStringLiteral("Reading the sales..."));
-        if (!FDMTicketsRetail->QueryTicketItem->isActive())
-            reads.Open(*FDMTicketsRetail->QueryTicketItem, QStringLiteral("Reading the sales' items..."));
+        // The screen's making read these very sales (or met their table held, told then) a
+        // moment ago: the list is arranged on them, not read a second time.
+        if (!std::exchange(FSalesReadAsTheScreenOpened, false) || !ActionIncompleteTickets->isChecked())
+            readList(setClause);
     } catch (...) {
         restore();
         throw;
@@ -103,6 +98,20 @@ void TFrameTicketRetail::reloadList(const std::function<void()> &setClause)
     restore();
     applyTrailerLists();
     ActionUpdateUITicketItemTotals->trigger();
+}
+
+void TFrameTicketRetail::readList(const std::function<void()> &setClause)
+{
+    Data::Query *inbound = FDMTicketsRetail->QueryTicketInbound;
+    inbound->close();
+    setClause();
+    if (inbound->macroByName(QStringLiteral("table_name")).isEmpty())
+        inbound->macroByName(QStringLiteral("table_name")).setAsIdentifier(FDMTicketsRetail->TableName);
+    // A table another computer holds is told once; the list is read again when asked for.
+    TFirstListReads reads;
+    reads.Open(*inbound, QStringLiteral("Reading the sales..."));
+    if (!FDMTicketsRetail->QueryTicketItem->isActive())
+        reads.Open(*FDMTicketsRetail->QueryTicketItem, QStringLiteral("Reading the sales' items..."));
 }
 
 void TFrameTicketRetail::ActionIncompleteTicketsExecute()

@@ -179,7 +179,10 @@ void MemTable::appendCopies(Dataset *source, const std::vector<int> &sourceRows,
                 value = whenNull;
             if (!asKept || value.isNull() || value.typeId() != QMetaType::QString || !IsDateTimeType(field->dataType()))
                 value = ConvertValue(value, field->dataType());
-            field->checkLength(value);
+            // A field as wide as the source's takes what the source holds (a read of SQLite,
+            // which keeps a text longer than its column declares); a narrower one refuses it.
+            if (from->def().size != field->def().size)
+                field->checkLength(value);
             row->values[size_t(to)] = std::move(value);
         }
         copied.push_back(std::move(row));

@@ -199,6 +199,9 @@ public:
     // The ticket table of the weighed-in list, taken when a ticket is completed.
     QString InboundTableName;
     bool InOutWeighing = false;
+    // The weighed-in list was left closed as the screen opened (another computer held its
+    // table): whether tickets wait in it, which offers two-pass weighing, is told once it is read.
+    bool InOutWeighingAwaitsTheList = false;
     bool CustomerOnHold = false;
     int GrossWeight = 0;
     int TotalTare = 0;

@@ -80,6 +80,8 @@ void TFrameTicket::InitIncompleteTicketGrid()
 {
     const int incomplete = incompleteTicketCount(*this);
     InOutWeighing = (WeighOutSettings && WeighOutSettings->GetAllowInOut()) || incomplete > 0;
+    const Data::Query *inbound = FDMTicketsPrint ? FDMTicketsPrint->QueryTicketInbound : nullptr;
+    InOutWeighingAwaitsTheList = !InOutWeighing && inbound && TFirstListReads::LeftClosed(*inbound);
     if (InOutWeighing)
         buildIncompleteGrid();
     arrangeLeftSide(*this);
@@ -174,6 +176,13 @@ void TFrameTicket::DataSourceTicketInboundStateChange(Data::DataSource *source)
     ActionCompleteInboundTicket->setEnabled(inbound->state() == Data::DatasetState::Browse && (inbound->recordCount() > 0 || LoadedInboundSerial() > 0));
     if (inbound->state() == Data::DatasetState::Browse)
         FieldInboundTicketNumber = inbound->fieldByName(QStringLiteral("ticket_number"));
+    // First read after the screen opened without it: tickets waiting there offer two-pass
+    // weighing as they would have at the opening. Arranged once the open is over.
+    if (InOutWeighingAwaitsTheList && inbound->state() == Data::DatasetState::Browse) {
+        InOutWeighingAwaitsTheList = false;
+        if (inbound->recordCount() > 0)
+            QMetaObject::invokeMethod(this, [this] { InitIncompleteTicketGrid(); }, Qt::QueuedConnection);
+    }
     else if (inbound->state() == Data::DatasetState::Inactive)
         FieldInboundTicketNumber = nullptr;
 }
