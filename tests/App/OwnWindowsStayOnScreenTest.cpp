@@ -287,6 +287,91 @@ TEST_F(OwnWindowsStayOnScreen, APlaceAgainstTheScreensEdgesIsKeptAcrossARestart)
     }
 }
 
+// A double click on the window's title bar, which the window manager takes for maximise or
+// restore; whether the window then is in the state asked.
+bool ToggleMaximised(QWidget *window, bool maximised)
+{
+    const QRect frame = FrameOnScreen(window);
+    const QPoint title(frame.center().x(), frame.top() + (window->geometry().top() - frame.top()) / 2);
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(title.x()),
+                                                  QString::number(title.y()), QStringLiteral("click"), QStringLiteral("--repeat"),
+                                                  QStringLiteral("2"), QStringLiteral("1")});
+    return QTest::qWaitFor([&] { return window->isMaximized() == maximised; }, 10000);
+}
+
+// The X screen made another size, as a notebook's own screen takes over from an office monitor
+// (the X server's screen can be made no larger than it started).
+bool SetScreenSize(QSize size)
+{
+    const QString mode = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+    const auto xrandr = [](const QStringList &arguments) { return QProcess::execute(QStringLiteral("xrandr"), arguments) == 0; };
+    // A mode the screen lists already is not made again.
+    xrandr({QStringLiteral("--newmode"), mode, QStringLiteral("0"), QString::number(size.width()), QStringLiteral("0"), QStringLiteral("0"),
+            QStringLiteral("0"), QString::number(size.height()), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")});
+    xrandr({QStringLiteral("--addmode"), QStringLiteral("screen"), mode});
+    if (!xrandr({QStringLiteral("--output"), QStringLiteral("screen"), QStringLiteral("--mode"), mode}))
+        return false;
+    return QTest::qWaitFor([size] { return QGuiApplication::primaryScreen()->availableGeometry().size() == size; }, 10000);
+}
+
+// Each window of its own that keeps its state, put by the user against the screen's corner or in
+// its middle, maximised and closed, opens maximised; restored from its title bar it stands at
+// that place again, not a few pixels off. Maximised while the screen became smaller, and
+// restored, it stands whole on the smaller screen.
+TEST_F(OwnWindowsStayOnScreen, AMaximisedWindowIsRestoredToItsPlaceAfterARestartAndInsideASmallerScreen)
+{
+    if (ScreenSize() != OfficeScreen) {
+        const ScreenSizeRun run = RunCurrentTestOnScreen(OfficeScreen);
+        EXPECT_TRUE(run.passed) << run.output.toStdString();
+        return;
+    }
+    const QRect work = workArea();
+    const QRect smaller(QPoint(), SmallScreen);
+    for (const OwnWindow &kind : ownWindows) {
+        const QString name = QString::fromLatin1(kind.name);
+        // The windows that keep whether they were maximised.
+        if (name != QLatin1String("Cameras") && name != QLatin1String("Split Weigh") && name != QLatin1String("Unattended terminal"))
+            continue;
+        SCOPED_TRACE(kind.name);
+        const QSize size = OpenSizeOf(kind, form).boundedTo(smaller.size() - QSize(96, 140));
+        for (const bool againstTheCorner : {true, false}) {
+            SCOPED_TRACE(againstTheCorner ? "against the corner" : "in the middle");
+            keepPlace(kind, form, QRect(QPoint(48, 70), size));
+            std::unique_ptr<QWidget> window(reopen(kind));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return window->geometry().topLeft() == QPoint(48, 70); }, 5000)) << "opens at " << where(window.get());
+            if (againstTheCorner) {
+                const QPoint pastTheCorner = work.topLeft() - FrameOnScreen(window.get()).topLeft() - QPoint(4, 4);
+                ASSERT_TRUE(DragByTheTitleBar(window.get(), pastTheCorner)) << "the drag did not move it, at " << where(window.get());
+                settle();
+            }
+            const QRect place = window->geometry();
+            ASSERT_TRUE(ToggleMaximised(window.get(), true)) << "not maximised, at " << where(window.get());
+            settle();
+            window.reset();
+            window.reset(reopen(kind));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return window->isMaximized(); }, 5000)) << "opens normal, at " << where(window.get());
+            ASSERT_TRUE(ToggleMaximised(window.get(), false)) << "not restored, at " << where(window.get());
+            settle();
+            EXPECT_EQ(window->geometry(), place) << "restored at " << where(window.get());
+            shoot(QStringLiteral("%1 restored after a restart %2").arg(name, againstTheCorner ? QStringLiteral("against the corner") : QStringLiteral("in the middle")));
+        }
+        // In the office screen's lower right corner, beyond the notebook's screen.
+        const QRect corner(QPoint(work.right() - 8 - size.width(), work.bottom() - 8 - size.height()), size);
+        keepPlace(kind, form, corner);
+        std::unique_ptr<QWidget> window(reopen(kind));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->geometry() == corner; }, 5000)) << "opens at " << where(window.get());
+        ASSERT_TRUE(ToggleMaximised(window.get(), true)) << "not maximised, at " << where(window.get());
+        ASSERT_TRUE(SetScreenSize(SmallScreen));
+        settle();
+        ASSERT_TRUE(ToggleMaximised(window.get(), false)) << "not restored, at " << where(window.get());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return wholeOn(smaller, window.get()); }, 5000)) << "restored at " << where(window.get());
+        shoot(QStringLiteral("%1 restored on the smaller screen").arg(name));
+        window.reset();
+        ASSERT_TRUE(SetScreenSize(OfficeScreen));
+        settle();
+    }
+}
+
 // Each window of its own that opens in a corner of the screen, as its screen opens it, never
 // placed before: clear of the main window's status bar, whose right end shows the keyboard's
 // state and the version, and whole on the screen.

@@ -269,6 +269,75 @@ TEST_F(MainWindowPlace, ASizePresetLargerThanTheScreenIsFittedAndCentred)
     }
 }
 
+// The user puts the normal window somewhere (against the screen's corners, where the window
+// manager's frame is thinner than any guess of it, or in the middle), maximises it and leaves;
+// after the next start, maximised, a double click on the title bar restores it to that place: not
+// a few pixels off, on the same screen; whole on a smaller one; at its place on a larger one.
+TEST_F(MainWindowPlace, AMaximisedWindowRestoredAfterARestartGoesBackToItsPlace)
+{
+    enum class Place { TopLeft, BottomRight, Middle };
+    const struct {
+        QSize screen;
+        Place place;
+        QSize nextScreen;
+        const char *name;
+    } cases[] = {
+        {OfficeScreen, Place::TopLeft, OfficeScreen, "top-left-1366x768"},
+        {OfficeScreen, Place::BottomRight, SmallScreen, "bottom-right-1366x768-then-1024x600"},
+        {SmallScreen, Place::TopLeft, SmallScreen, "top-left-1024x600"},
+        {SmallScreen, Place::BottomRight, SmallScreen, "bottom-right-1024x600"},
+        {SmallScreen, Place::Middle, OfficeScreen, "middle-1024x600-then-1366x768"},
+        {OfficeScreen, Place::Middle, OfficeScreen, "middle-1366x768"},
+    };
+    // Smaller than the small screen, and wider than the window keeps itself for its title.
+    const QSize wanted(940, 480);
+    ASSERT_NO_FATAL_FAILURE(startForTheFirstTimeOn(OfficeScreen));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!computer) {
+            ASSERT_NO_FATAL_FAILURE(startOn(c.screen));
+        }
+        ShownMainWindow window = settledMainWindow();
+        if (window.maximized) {
+            toggleMaximised(window);
+            window = settledMainWindow();
+        }
+        ASSERT_FALSE(window.maximized);
+        computer->display().resize(window.id, wanted);
+        window = settledMainWindow();
+        const QSize size = window.client.size();
+        ASSERT_EQ(size, wanted) << Describe(window.client).toStdString();
+        const QMargins frame(window.client.left() - window.frame.left(), window.client.top() - window.frame.top(),
+                             window.frame.right() - window.client.right(), window.frame.bottom() - window.client.bottom());
+        const QSize outer = size.grownBy(frame);
+        const QPoint frameAt = c.place == Place::TopLeft       ? QPoint(0, 0)
+                               : c.place == Place::BottomRight ? QPoint(c.screen.width() - outer.width(), c.screen.height() - outer.height())
+                                                               : QPoint(60, 50);
+        computer->display().move(window.id, frameAt + QPoint(frame.left(), frame.top()));
+        const ShownMainWindow placed = settledMainWindow();
+        ASSERT_EQ(placed.frame, QRect(frameAt, outer)) << Describe(placed.frame).toStdString();
+        toggleMaximised(placed);
+        ASSERT_TRUE(settledMainWindow().maximized);
+        close();
+
+        ASSERT_NO_FATAL_FAILURE(startOn(c.nextScreen));
+        const ShownMainWindow maximised = settledMainWindow();
+        expectWhollyInside(maximised, QRect(QPoint(), c.nextScreen), true);
+        toggleMaximised(maximised);
+        const ShownMainWindow restored = settledMainWindow();
+        expectWhollyInside(restored, QRect(QPoint(), c.nextScreen), false);
+        EXPECT_EQ(restored.client.size(), size) << Describe(restored.client).toStdString();
+        if (QRect(QPoint(), c.nextScreen).contains(placed.frame)) {
+            EXPECT_EQ(restored.client, placed.client) << "restored at " << Describe(restored.client).toStdString();
+        }
+        shot(QStringLiteral("restored-after-a-restart-%1").arg(QString::fromLatin1(c.name)));
+        // The next round starts from this window's place.
+        toggleMaximised(restored);
+        ASSERT_TRUE(settledMainWindow().maximized);
+        close();
+    }
+}
+
 // The window was left on the second monitor of a desk, normal or maximised; the monitor is gone
 // at the next start, and the window opens on the one left.
 TEST_F(MainWindowPlace, APlaceOnAMonitorGoneOpensOnTheOneLeft)

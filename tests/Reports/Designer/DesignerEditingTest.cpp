@@ -7,12 +7,17 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -25,6 +30,7 @@
 #include "Platform/Report/Designer/LayoutDesigner.h"
 #include "Platform/Report/Designer/PropertyPanel.h"
 #include "Platform/Report/Layout/LayoutReader.h"
+#include "Platform/Ui/Dialogs/FileDialog.h"
 
 using namespace Report;
 
@@ -463,6 +469,127 @@ TEST_F(DesignerEditingTest, FillFontAndFrameColoursComeFromTheColourDialogAndPri
     // No fill again.
     QTest::mouseClick(field<QPushButton>("PropFillNone"), Qt::LeftButton);
     EXPECT_FALSE(title.fill.isValid());
+}
+
+// Closes each report preview as it opens, after asking its Export PDF once (which the caller's
+// answerer answers).
+class PreviewExportAsker {
+public:
+    PreviewExportAsker()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || !modal->inherits("Report::ReportPreview"))
+                return;
+            m_timer.stop();
+            if (auto *exportPdf = modal->findChild<QAction *>(QStringLiteral("ActionExport")))
+                exportPdf->trigger();
+            modal->close();
+        });
+        m_timer.start(20);
+    }
+
+private:
+    QTimer m_timer;
+};
+
+// The first Load Picture of a designer, and the first Export PDF of its preview, open where the
+// user keeps such files (Pictures, Documents, else the home folder, as there are), not in the
+// folder another file dialog of the program was last in.
+TEST_F(DesignerEditingTest, TheFirstPictureAndPdfDialogsOpenInTheUsersFoldersNotTheLastDialogs)
+{
+    const QString home = QDir::homePath();
+    ASSERT_TRUE(home.startsWith(QDir::tempPath())) << "the test's own home: " << home.toStdString();
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_NE(pictures, home);
+    ASSERT_NE(documents, home);
+    // Another dialog of the program chose a file in a folder of its own.
+    const QString elsewhere = dir.filePath(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const QString chosen = QDir(elsewhere).filePath(QStringLiteral("rates.csv"));
+    ASSERT_TRUE(QFile(chosen).open(QIODevice::WriteOnly));
+    {
+        Ui::FileDialog other(Ui::FileDialog::Mode::Open, QStringLiteral("OtherDialog"), nullptr);
+        other.setInitialDir(elsewhere);
+        FileDialogAnswer answer(chosen);
+        ASSERT_TRUE(other.execute());
+    }
+    const struct {
+        bool picturesThere, documentsThere;
+        QString pictureFolder, pdfFolder;
+    } cases[] = {
+        {true, true, pictures, documents},
+        {false, true, documents, documents},
+        {false, false, home, home},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.pictureFolder.toStdString());
+        for (const auto &[folder, there] : {std::pair{pictures, c.picturesThere}, std::pair{documents, c.documentsThere}})
+            ASSERT_TRUE(there ? QDir().mkpath(folder) : QDir(folder).removeRecursively());
+        // A new designer, with a new property panel, on a fresh copy of the layout.
+        designer.reset();
+        ASSERT_TRUE(QFile::remove(layoutFile));
+        ASSERT_NO_FATAL_FAILURE(openDesigner(&report));
+        trigger("ActionInsertPicture");
+        clickBand(band(QStringLiteral("MasterData1")), {200, 10});
+        FileDialogAnswer answer;
+        QTest::mouseClick(field<QPushButton>("PropPictureLoad"), Qt::LeftButton);
+        {
+            PreviewExportAsker asker;
+            trigger("ActionPreview");
+        }
+        ASSERT_EQ(answer.shown.size(), 2);
+        EXPECT_EQ(answer.shown[0].title.toStdString(), "Load Picture");
+        EXPECT_EQ(answer.shown[0].folder.toStdString(), c.pictureFolder.toStdString());
+        EXPECT_EQ(answer.shown[1].title.toStdString(), "Export PDF");
+        EXPECT_EQ(answer.shown[1].folder.toStdString(), c.pdfFolder.toStdString());
+    }
+    ASSERT_TRUE(QDir().mkpath(documents));
+}
+
+// The designer as a new site opens it: over a report whose ticket has no rows yet.
+class DesignerOnANewSiteTest : public DesignerFixture {
+protected:
+    void SetUp() override
+    {
+        QFile file(FixturePath(QStringLiteral("ticket.json")));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QJsonObject fixture = QJsonDocument::fromJson(file.readAll()).object();
+        fixture.insert(QStringLiteral("Ticket"), QJsonArray());
+        QString error;
+        ASSERT_TRUE(datasets.load(QJsonDocument(fixture).toJson(), &error)) << error.toStdString();
+        for (Report::ReportDataset *dataset : datasets.datasets())
+            report.addDataset(dataset);
+        openDesigner(&report);
+    }
+};
+
+// The preview of a ticket layout with no ticket to show says so, in a bar above its pages,
+// rather than showing a blank page as though the layout were broken.
+TEST_F(DesignerOnANewSiteTest, ThePreviewSaysWhyItsPagesShowNoTicket)
+{
+    QString note;
+    bool shown = false;
+    QTimer looker;
+    QObject::connect(&looker, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->inherits("Report::ReportPreview") || !QTest::qWaitForWindowExposed(modal, 0))
+            return;
+        looker.stop();
+        if (const auto *bar = modal->findChild<QLabel *>(QStringLiteral("NoRowsToShow"))) {
+            note = bar->text();
+            shown = bar->isVisibleTo(modal);
+        }
+        if (const QString folder = qEnvironmentVariable("VENDREL_SHOTS_DIR"); !folder.isEmpty() && QDir().mkpath(folder))
+            modal->grab().save(QDir(folder).filePath(QStringLiteral("designer-preview-no-ticket.png")));
+        modal->close();
+    });
+    looker.start(20);
+    trigger("ActionPreview");
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(note, QStringLiteral("No data to show: Ticket has no rows. The parts of the layout that print those rows are left out until there "
+                                   "are some."));
 }
 
 } // namespace

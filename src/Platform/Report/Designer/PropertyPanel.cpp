@@ -82,6 +82,8 @@ PropertyPanel::PropertyPanel(DesignerDocument &document, QWidget *parent) : QWid
     layout->addStretch();
     m_pictureDialog = new Ui::FileDialog(Ui::FileDialog::Mode::Open, QStringLiteral("PictureOpenDialog"), this);
     m_pictureDialog->setTitle(tr("Load Picture"));
+    // A logo is looked for where the user keeps pictures; the dialog keeps the folder chosen.
+    m_pictureDialog->setInitialDir(Ui::FileDialog::PicturesFolder());
     m_pictureDialog->setFilter(tr("Pictures (*.png *.jpg *.jpeg *.bmp *.gif)") + QStringLiteral("|*.png;*.jpg;*.jpeg;*.bmp;*.gif"));
     connect(&document, &DesignerDocument::changed, this, &PropertyPanel::refresh);
 }

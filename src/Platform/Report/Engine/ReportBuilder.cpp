@@ -300,8 +300,10 @@ void ReportBuilder::runData(DataNode &node)
         node.dataset->ensureOpen();
         data = node.dataset->dataSet();
         // A dataset left closed (its opening failed, or its owner opens it itself) reads as empty.
-        if (data && !data->isActive())
+        if (data && !data->isActive()) {
+            noRowsIn(node, QStringLiteral("could not be read"));
             return;
+        }
     } else if (!node.band->dataSetName.isEmpty()) {
         return; // a dataset the report does not have: the band prints nothing
     }
@@ -363,6 +365,8 @@ void ReportBuilder::runData(DataNode &node)
     if (data) {
         // A loop that a handler could keep from ending is bounded by the rows there are.
         data->first();
+        if (data->eof())
+            noRowsIn(node, QStringLiteral("has no rows"));
         for (int guard = data->recordCount(); !data->eof() && guard-- >= 0; data->next())
             runRow();
     } else {
@@ -818,6 +822,17 @@ void ReportBuilder::drawingProblem(const QString &text)
     warn(text);
     if (m_env.problems)
         *m_env.problems << text;
+}
+
+void ReportBuilder::noRowsIn(const DataNode &node, const QString &why)
+{
+    // A detail's rows are those of its master's row: only the datasets the report runs over.
+    if (!node.root || !m_env.noRows)
+        return;
+    const QString name = node.dataset->userName().isEmpty() ? node.band->dataSetName : node.dataset->userName();
+    const QString text = QStringLiteral("%1 %2").arg(name, why);
+    if (!m_env.noRows->contains(text))
+        *m_env.noRows << text;
 }
 
 void ReportBuilder::newPage(bool printHeaders)

@@ -27,6 +27,7 @@ public:
         std::function<void(Component &object)> beforePrint; // may be empty
         QStringList *warnings = nullptr;
         QStringList *problems = nullptr; // what does not print as the layout asks (also warned of)
+        QStringList *noRows = nullptr;   // the datasets whose rows the layout prints, but which have none
     };
 
     ReportBuilder(const Layout &layout, Environment environment);
@@ -58,6 +59,9 @@ private:
     double textHeight(const MemoObject &memo, const QString &text) const;
     static void shiftBelowStretched(const std::vector<const LayoutObject *> &objects, std::vector<PreparedItem> &items);
     void drawingProblem(const QString &text);
+    // A dataset the layout prints the rows of, but which has none to print (or none that could
+    // be read): the pages show none of its bands.
+    void noRowsIn(const DataNode &node, const QString &why);
     void addOutlineEntry(const Band &band, double top);
     void newPage(bool printHeaders = true);
     void finishPage();

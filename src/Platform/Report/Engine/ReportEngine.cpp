@@ -170,6 +170,7 @@ void ReportEngine::clear()
     m_outline.clear();
     m_prepareWarnings.clear();
     m_drawingProblems.clear();
+    m_datasetsWithoutRows.clear();
 }
 
 bool ReportEngine::loadFromFile(const QString &fileName)
@@ -243,6 +244,7 @@ bool ReportEngine::prepareReport(bool clearLastReport)
     }
     m_prepareWarnings.clear();
     m_drawingProblems.clear();
+    m_datasetsWithoutRows.clear();
     m_pagesPrinted = false;
     emit beginDoc();
     try {
@@ -272,6 +274,7 @@ void ReportEngine::buildPages()
             env.beforePrint = [this](Component &object) { emit beforePrint(&object); };
         env.warnings = &m_prepareWarnings;
         env.problems = &m_drawingProblems;
+        env.noRows = &m_datasetsWithoutRows;
         ReportBuilder builder(*m_layout, std::move(env));
         std::vector<PreparedPage> pages = builder.build();
         const int offset = int(m_pages.size());

@@ -78,6 +78,9 @@ public:
     // Of those, what the prepared pages do not show as the layout asks (a barcode whose value
     // its kind of code cannot hold): the preview tells of these.
     const QStringList &drawingProblems() const { return m_drawingProblems; }
+    // The datasets the layout prints the rows of that had none in the last preparation ("Ticket
+    // has no rows", "Ticket could not be read"): the preview says why its pages show no data.
+    const QStringList &datasetsWithoutRows() const { return m_datasetsWithoutRows; }
 
     // Datasets, by user name (letter case ignored).
     void addDataset(ReportDataset *dataset);
@@ -176,6 +179,7 @@ private:
     bool m_refreshing = false;
     QStringList m_prepareWarnings;
     QStringList m_drawingProblems;
+    QStringList m_datasetsWithoutRows;
     QPointer<QObject> m_pdfExport;
     QPointer<QObject> m_mailExport;
 };

@@ -3,7 +3,6 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QUrl>
 
 #include "Platform/Ui/Dialogs/FileDialog.h"
@@ -30,20 +29,10 @@ QString PdfExportFilter::targetPath() const
     return QDir(DefaultPath).filePath(FileName);
 }
 
-namespace {
-
-QString documentsFolder()
-{
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return documents.isEmpty() ? QDir::homePath() : documents;
-}
-
-} // namespace
-
 QString ProposedPdfPath(const QString &reportName)
 {
     const QString name = reportName.trimmed().isEmpty() ? QStringLiteral("Report") : reportName.trimmed();
-    return QDir(documentsFolder()).filePath(name + QStringLiteral(".pdf"));
+    return QDir(Ui::FileDialog::DocumentsFolder()).filePath(name + QStringLiteral(".pdf"));
 }
 
 QString AskForPdfFile(const QString &proposedPath, QWidget *over)
@@ -62,7 +51,7 @@ QString PdfExportFilter::proposedPath(const ReportEngine &report) const
     const QString target = targetPath();
     if (target.isEmpty())
         return ProposedPdfPath(report.reportName());
-    return QDir::isAbsolutePath(target) ? target : QDir(documentsFolder()).filePath(target);
+    return QDir::isAbsolutePath(target) ? target : QDir(Ui::FileDialog::DocumentsFolder()).filePath(target);
 }
 
 bool PdfExportFilter::exportReport(ReportEngine &report, QString *error)

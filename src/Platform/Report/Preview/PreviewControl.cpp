@@ -85,7 +85,8 @@ PreviewControl::PreviewControl(ReportEngine *engine, QWidget *parent) : QWidget(
     m_splitter->setStretchFactor(2, 1);
     m_splitter->setChildrenCollapsible(false);
 
-    m_problems = problemsBar();
+    m_problems = noteBar(QStringLiteral("DrawingProblems"));
+    m_noRows = noteBar(QStringLiteral("NoRowsToShow"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -100,6 +101,7 @@ PreviewControl::PreviewControl(ReportEngine *engine, QWidget *parent) : QWidget(
     barsLayout->addWidget(m_findBar);
     layout->addWidget(bars);
     layout->addWidget(m_problems);
+    layout->addWidget(m_noRows);
     layout->addWidget(m_splitter, 1);
 
     const PreviewOptions &options = m_engine->previewOptions();
@@ -171,10 +173,10 @@ void PreviewControl::buildToolBar()
     connect(m_findEdit, &QLineEdit::textChanged, this, [this] { m_findFrom = m_page; });
 }
 
-QLabel *PreviewControl::problemsBar()
+QLabel *PreviewControl::noteBar(const QString &name)
 {
     auto *bar = new QLabel(this);
-    bar->setObjectName(QStringLiteral("DrawingProblems"));
+    bar->setObjectName(name);
     bar->setWordWrap(true);
     bar->setTextFormat(Qt::PlainText);
     bar->setStyleSheet(QStringLiteral("QLabel { background: #fff4ce; color: #5c4400; border-bottom: 1px solid #e0c060; padding: 6px 8px; }"));
@@ -341,6 +343,12 @@ void PreviewControl::pagesChanged()
     const QStringList &problems = m_engine->drawingProblems();
     m_problems->setText(tr("Not everything on these pages could be drawn:\n%1").arg(problems.join(QLatin1Char('\n'))));
     m_problems->setVisible(!problems.isEmpty());
+    // Pages without the rows a layout is made for (a new site's first ticket layout, a
+    // selection of nothing) look like a fault: the bar says what is missing.
+    const QStringList &noRows = m_engine->datasetsWithoutRows();
+    m_noRows->setText(tr("No data to show: %1. The parts of the layout that print those rows are left out until there are some.")
+                          .arg(noRows.join(QStringLiteral("; "))));
+    m_noRows->setVisible(!noRows.isEmpty());
     m_mailAction->setVisible(m_engine->mailExport() != nullptr);
     fillOutline();
     fillThumbnails();

@@ -85,7 +85,7 @@ private:
     void printPages();
     void exportPages();
     void mailPages();
-    QLabel *problemsBar();
+    QLabel *noteBar(const QString &name);
 
     // The engine may go first (its owner closes): the control then shows no pages.
     QPointer<ReportEngine> m_engine;
@@ -97,6 +97,7 @@ private:
     QLabel *m_caption = nullptr;
     QLineEdit *m_findEdit = nullptr;
     QLabel *m_problems = nullptr;
+    QLabel *m_noRows = nullptr;
     QSplitter *m_splitter = nullptr;
     QTreeWidget *m_outline = nullptr;
     QListWidget *m_thumbnails = nullptr;

@@ -4,8 +4,10 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Core/WindowManagerFrame.h"
@@ -67,15 +69,25 @@ QMargins OwnWindowPlacement::FrameMargins() const
     return LikelyFrame();
 }
 
-QMargins OwnWindowPlacement::LikelyFrame() const
+std::optional<QMargins> OwnWindowPlacement::NormalFrameSeen() const
 {
+    if (m_window->windowFlags() & Qt::FramelessWindowHint)
+        return QMargins();
+    if (m_window->isVisible() && FramedInTheNormalState(m_window))
+        if (const std::optional<QMargins> announced = AnnouncedFrameMargins(m_window))
+            return announced;
     if (m_lastFrame)
-        return *m_lastFrame;
+        return m_lastFrame;
     // A maximised owner's frame has no borders: it tells nothing of a normal window's.
     if (const QWidget *owner = OwnerWindow(); owner && !(owner->windowFlags() & Qt::FramelessWindowHint) && FramedInTheNormalState(owner))
         if (const std::optional<QMargins> ownersFrame = AnnouncedFrameMargins(owner))
-            return *ownersFrame;
-    return LastOwnWindowFrame().value_or(EstimatedFrameMargins());
+            return ownersFrame;
+    return LastOwnWindowFrame();
+}
+
+QMargins OwnWindowPlacement::LikelyFrame() const
+{
+    return NormalFrameSeen().value_or(EstimatedFrameMargins());
 }
 
 void OwnWindowPlacement::FitWorkArea(const QRect &work)
@@ -326,9 +338,11 @@ void OwnWindowPlacement::CheckTheRealFrame()
     // the middle or the corner by the difference.
     const std::optional<QMargins> announced = m_window->isVisible() ? AnnouncedFrameMargins(m_window) : std::nullopt;
     if (announced) {
-        m_lastFrame = announced;
-        if (FramedInTheNormalState(m_window))
+        // A maximised window's frame has no borders: it tells nothing of the normal one's.
+        if (FramedInTheNormalState(m_window)) {
+            m_lastFrame = announced;
             LastOwnWindowFrame() = announced;
+        }
         if (byDefault)
             PlaceByDefault();
         else
@@ -337,8 +351,81 @@ void OwnWindowPlacement::CheckTheRealFrame()
     m_placedByDefault = false;
 }
 
+void OwnWindowPlacement::WatchTheRestore(const QWindowStateChangeEvent &change)
+{
+    const bool wasPlacedByItsState = change.oldState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+    if (!wasPlacedByItsState || m_window->windowState() != Qt::WindowNoState || !m_window->isVisible())
+        return;
+    // The window manager announces the normal state, the normal frame and the place as it
+    // restores the window, in an order of its own and at times moments apart: the place is
+    // looked at once it has stayed quiet a while. A place changed while it still works on the
+    // window could be taken for the normal place it keeps.
+    constexpr int QuietMs = 400;
+    if (!m_restoreWatch) {
+        m_restoreWatch = new QTimer(this);
+        m_restoreWatch->setSingleShot(true);
+        m_restoreWatch->setInterval(QuietMs);
+        connect(m_restoreWatch, &QTimer::timeout, this, &OwnWindowPlacement::CheckTheRestoredPlace);
+    }
+    m_restoreUnchecked = true;
+    m_restoreLooks = 0;
+    m_restoreWatch->start();
+}
+
+void OwnWindowPlacement::CheckTheRestoredPlace()
+{
+    // A command that holds a normal place of its own (Size to Work Area, leaving full screen)
+    // keeps the window on the screen itself.
+    if (!m_restoreUnchecked || m_window->windowState() != Qt::WindowNoState || !m_window->isVisible()
+        || m_window->findChild<QObject *>(QStringLiteral("NormalPlaceHeld"), Qt::FindDirectChildrenOnly)) {
+        m_restoreUnchecked = false;
+        return;
+    }
+    // Looked at again a little later, a few times at most: a window manager that never says
+    // leaves the window where it put it.
+    constexpr int MostLooks = 10;
+    const auto later = [this] {
+        if (++m_restoreLooks < MostLooks)
+            m_restoreWatch->start();
+        else
+            m_restoreUnchecked = false;
+    };
+    // Not yet normal, or not yet framed so, as the window manager has it: its next news tells.
+    // Without a window manager that says (another platform) the window is where it is put.
+    const std::optional<bool> maximised = AnnouncedMaximisedOrFullScreen(m_window);
+    const std::optional<QMargins> frame = AnnouncedFrameMargins(m_window);
+    if (maximised.value_or(false) || (maximised.has_value() && !frame)) {
+        later();
+        return;
+    }
+    // The window manager may announce the normal state and frame before it gives the window its
+    // normal place, and the toolkit learns that place some moments after the X server has it:
+    // judged by the maximised bounds still held, the window would look too large for the screen.
+    const std::optional<QRect> onTheServer = BoundsOnTheServer(m_window);
+    if ((onTheServer && *onTheServer != m_window->geometry()) || m_window->geometry() == m_maximisedBounds) {
+        later();
+        return;
+    }
+    m_restoreUnchecked = false;
+    if (frame) {
+        m_lastFrame = frame;
+        LastOwnWindowFrame() = frame;
+    }
+    KeepOnScreen();
+}
+
 bool OwnWindowPlacement::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_window && event->type() == QEvent::WindowStateChange)
+        WatchTheRestore(*static_cast<QWindowStateChangeEvent *>(event));
+    // As the window manager has it too: the place it restores the window to may come before
+    // the toolkit hears of the normal state.
+    if (watched == m_window && (event->type() == QEvent::Move || event->type() == QEvent::Resize)
+        && (m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && AnnouncedMaximisedOrFullScreen(m_window).value_or(true))
+        m_maximisedBounds = m_window->geometry();
+    // The window manager is still placing the restored window.
+    if (watched == m_window && m_restoreUnchecked && event->spontaneous() && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        m_restoreWatch->start();
     // Shown by the program, not given back by the desktop from its taskbar.
     if (watched == m_window && event->type() == QEvent::Show && !event->spontaneous()) {
         m_placedByDefault = false;

@@ -8,7 +8,9 @@
 #include <optional>
 
 class QScreen;
+class QTimer;
 class QWidget;
+class QWindowStateChangeEvent;
 class QWindow;
 
 namespace Ui {
@@ -71,6 +73,9 @@ public:
     // last drew around it, else the owner's (in the normal state), else the last one it drew
     // around a window of its own, else estimated.
     QMargins FrameMargins() const;
+    // The frame the window manager drew around the window standing normal, or around its owner
+    // or the last window of its own so; none before it has drawn one (the frame is a guess then).
+    std::optional<QMargins> NormalFrameSeen() const;
     // Puts the window in its default place, made to fit the owner's work area.
     void PlaceByDefault();
     // As on each show: made to fit, and in its default place unless it is whole on the screen.
@@ -112,6 +117,11 @@ private:
     void CheckTheRealFrame();
     // The frame the window manager will most likely draw, while it has not framed the window.
     QMargins LikelyFrame() const;
+    // Restored from maximised or full screen by the window manager, to the normal bounds it was
+    // given before (kept from another screen, or from before the work area changed): the window
+    // is kept on the screen by its real frame once the window manager has framed it normal.
+    void WatchTheRestore(const QWindowStateChangeEvent &change);
+    void CheckTheRestoredPlace();
 
     QWidget *m_window;
     DefaultPlace m_place;
@@ -131,8 +141,15 @@ private:
     QPointer<QWindow> m_watchedOwner;
     QPointer<QWindow> m_watchedHandle;
     bool m_frameUnchecked = false;
-    // The frame the window manager last drew around the window, once known.
+    // The frame the window manager last drew around the window standing normal, once known.
     std::optional<QMargins> m_lastFrame;
+    // Restored a moment ago, and its place not yet looked at by its real frame; how often it
+    // was looked at too early; the quiet the window manager keeps before it is.
+    bool m_restoreUnchecked = false;
+    int m_restoreLooks = 0;
+    QTimer *m_restoreWatch = nullptr;
+    // Where the window last stood maximised or full screen.
+    QRect m_maximisedBounds;
 };
 
 } // namespace Ui

@@ -83,7 +83,7 @@ void PropertiesStore::addWindowState(QWidget *window)
                     // A window restored normal is kept on the screen as it shows, by its real
                     // frame.
                     if (state & (Qt::WindowMaximized | Qt::WindowFullScreen))
-                        KeepNormalBoundsInside(guarded);
+                        KeepRestoredNormalBoundsInside(guarded);
                     guarded->setWindowState(state);
                 });
 }

@@ -368,6 +368,21 @@ QRect WorkAreaAround(const QRect &bounds)
     return best ? best->availableGeometry() : QRect();
 }
 
+namespace {
+
+// Sets the window's normal bounds, whatever its state.
+void SetNormalBounds(QWidget *window, const QRect &bounds)
+{
+    const Qt::WindowStates state = window->windowState();
+    if (state != Qt::WindowNoState)
+        window->setWindowState(Qt::WindowNoState);
+    window->setGeometry(bounds);
+    if (state != Qt::WindowNoState)
+        window->setWindowState(state);
+}
+
+} // namespace
+
 void KeepNormalBoundsInside(QWidget *window)
 {
     const QRect normal = NormalBounds(window);
@@ -377,12 +392,24 @@ void KeepNormalBoundsInside(QWidget *window)
     const QRect inside = BoundsInside(normal, EstimatedFrameMargins(), work);
     if (inside == normal)
         return;
-    const Qt::WindowStates state = window->windowState();
-    if (state != Qt::WindowNoState)
-        window->setWindowState(Qt::WindowNoState);
-    window->setGeometry(inside);
-    if (state != Qt::WindowNoState)
-        window->setWindowState(state);
+    SetNormalBounds(window, inside);
+}
+
+void KeepRestoredNormalBoundsInside(QWidget *window)
+{
+    const QRect normal = NormalBounds(window);
+    const QRect work = WorkAreaAround(normal);
+    if (!work.isValid())
+        return;
+    const std::optional<QMargins> frame = OwnWindowPlacement::Of(window)->NormalFrameSeen();
+    // A guess of the frame, thicker than the window manager's at the screen's edges, would take
+    // a place the user put against them a few pixels away from it: while the client area is
+    // whole there, the place stays, and the real frame decides once the window is restored.
+    if (!frame && work.contains(normal))
+        return;
+    const QRect inside = BoundsInside(normal, frame.value_or(EstimatedFrameMargins()), work);
+    if (inside != normal)
+        SetNormalBounds(window, inside);
 }
 
 QString WindowStateText(Qt::WindowStates state)

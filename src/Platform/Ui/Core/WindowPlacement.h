@@ -82,6 +82,11 @@ QRect WorkAreaAround(const QRect &bounds);
 // Brings the window's normal bounds inside the work area around them with the frame estimated,
 // whatever its state: a window maximised or full screen goes back to them when restored.
 void KeepNormalBoundsInside(QWidget *window);
+// As KeepNormalBoundsInside, for bounds kept from an earlier run: by the frame the window
+// manager drew around the window (or one like it) standing normal; before it has drawn one, a
+// place whose client area is whole on the work area stays, and the window is kept on the screen
+// by its real frame as it is restored (OwnWindowPlacement).
+void KeepRestoredNormalBoundsInside(QWidget *window);
 
 // "Normal", "Minimized", "Maximized", "FullScreen".
 QString WindowStateText(Qt::WindowStates state);

@@ -11,7 +11,9 @@
 #include <QTimer>
 #include <QScreen>
 #include <QTreeView>
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <algorithm>
 
 namespace Ui {
@@ -42,9 +44,30 @@ void FitPlacesToTheirNames(QFileDialog &dialog)
 
 } // namespace
 
+namespace {
+
+QString ExistingOrHome(QStandardPaths::StandardLocation location)
+{
+    const QString folder = QStandardPaths::writableLocation(location);
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::homePath();
+}
+
+} // namespace
+
 FileDialog::FileDialog(Mode mode, const QString &name, QObject *parent) : QObject(parent), m_mode(mode)
 {
     setObjectName(name);
+}
+
+QString FileDialog::DocumentsFolder()
+{
+    return ExistingOrHome(QStandardPaths::DocumentsLocation);
+}
+
+QString FileDialog::PicturesFolder()
+{
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return !pictures.isEmpty() && QFileInfo(pictures).isDir() ? pictures : DocumentsFolder();
 }
 
 QString FileDialog::qtFilter() const
@@ -86,8 +109,7 @@ bool FileDialog::execute(QWidget *parent)
         if (m_filterIndex >= 1 && m_filterIndex <= list.size())
             dialog.selectNameFilter(list.at(m_filterIndex - 1));
     }
-    if (!m_initialDir.isEmpty())
-        dialog.setDirectory(m_initialDir);
+    dialog.setDirectory(m_initialDir.isEmpty() ? DocumentsFolder() : m_initialDir);
     if (!m_fileName.isEmpty())
         dialog.selectFile(m_fileName);
     connect(&dialog, &QFileDialog::filterSelected, this, [this, &dialog](const QString &filter) {

@@ -41,6 +41,12 @@ public:
     // Save mode: whether choosing an existing file asks first (for callers that never replace it).
     void setConfirmOverwrite(bool confirm) { m_confirmOverwrite = confirm; }
 
+    // The folder a dialog opens in when its caller names none: the user's Documents where it
+    // exists, else the home folder; not the toolkit's last folder, which may be any dialog's.
+    static QString DocumentsFolder();
+    // The user's Pictures where it exists, else as DocumentsFolder.
+    static QString PicturesFolder();
+
 signals:
     // The user chose another file type (its index in the filter, from 1) while the dialog is open.
     void typeChange(int filterIndex);
