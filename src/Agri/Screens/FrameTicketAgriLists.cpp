@@ -153,6 +153,12 @@ void TFrameTicketAgri::buildWeighedInList()
     WeighedInGrid->SetDataSource(FDMWeighedIn->DataSourceWeighedIn);
     if (opened)
         makeWeighedInColumns();
+    // A list left closed by a table another computer held is read by itself once the table is
+    // free: its columns come with that first read, wherever it was made.
+    connect(FDMWeighedIn->QueryWeighedIn, &Data::Dataset::afterOpen, this, [this] {
+        if (WeighedInGrid->cxGridFrameQGridDBTableView1->columnCount() == 0)
+            makeWeighedInColumns();
+    });
 }
 
 // The loads' first read: a table another computer holds keeps the window answering for the lock
