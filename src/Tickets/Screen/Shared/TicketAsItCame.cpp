@@ -22,6 +22,22 @@ bool isOpen(const Data::Dataset *ticket)
     return ticket && ticket->isActive();
 }
 
+// An empty text and no value are the same nothing; a figure read again may come as another type
+// of the same number (a whole 0 and a decimal 0), which is no typing either.
+bool sameEntry(const Data::Field &field, const QVariant &came)
+{
+    if (Data::SameValue(field.value(), came))
+        return true;
+    const QString shown = field.asString();
+    if (shown == came.toString())
+        return true;
+    bool nowIsANumber = false;
+    bool cameAsANumber = false;
+    const double now = field.value().toDouble(&nowIsANumber);
+    const double before = came.toDouble(&cameAsANumber);
+    return nowIsANumber && cameAsANumber && now == before;
+}
+
 } // namespace
 
 void TicketAsItCame::Remember(const Data::Dataset *ticket)
@@ -43,8 +59,7 @@ bool TicketAsItCame::TypedInto(const Data::Dataset *ticket, const QPlainTextEdit
         return true;
     for (auto came = FValues.cbegin(); came != FValues.cend(); ++came) {
         const Data::Field *field = ticket->findField(came.key());
-        // An empty text and no value are the same nothing.
-        if (field && !Data::SameValue(field->value(), came.value()) && !(field->asString().isEmpty() && came.value().toString().isEmpty()))
+        if (field && !sameEntry(*field, came.value()))
             return true;
     }
     return false;
