@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QScopeGuard>
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -22,9 +23,11 @@ namespace Data {
 
 namespace {
 
+// Sessions are made on the window's thread and beside it at once: two of one number would share
+// one name in the toolkit's list of connections, and the second would remove the first in use.
 int nextConnectionNumber()
 {
-    static int number = 0;
+    static std::atomic_int number{0};
     return ++number;
 }
 
