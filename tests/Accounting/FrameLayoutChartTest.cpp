@@ -31,6 +31,7 @@
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Print/ComponentPrinter.h"
 #include "Settings/Store/AppSettings.h"
+#include "Platform/Ui/Controls/ChartValueCaptions.h"
 #include "support/Data/DataFolder.h"
 #include "support/Data/MemTableRows.h"
 #include "support/WaitFor.h"
@@ -112,7 +113,10 @@ TEST_F(ChartFrame, ThreeGroupsGiveThreeLabelledBarsAndSlicesWithoutLegends)
     ASSERT_EQ(bars()->count(), 3);
     EXPECT_DOUBLE_EQ(bars()->at(0), 250.5);
     EXPECT_DOUBLE_EQ(bars()->at(2), 42.25);
-    EXPECT_TRUE(frame->dxChartControl1XYSeriesQuantity->isLabelsVisible());
+    // Over each bar its quantity as the lists write quantities, to the cent.
+    const auto *captions = frame->dxChartControl1XYDiagram1->findChild<Ui::ChartValueCaptions *>();
+    ASSERT_NE(captions, nullptr);
+    EXPECT_EQ(captions->texts(), (QStringList{"250.50", "120.00", "42.25"}));
     auto *axis = qobject_cast<QBarCategoryAxis *>(frame->dxChartControl1XYDiagram1->axes(Qt::Horizontal).value(0));
     ASSERT_NE(axis, nullptr);
     EXPECT_EQ(axis->categories(), (QStringList{"Gravel", "Sand", "Topsoil"}));

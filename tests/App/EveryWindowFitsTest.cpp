@@ -61,6 +61,7 @@
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Report/Engine/ReportEngine.h"
 #include "Reports/Printers/PrinterChoice.h"
+#include "Reports/Screens/FrameEditorTicketPrinter.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Tickets/Data/Dialogs/DestinationTableDialog.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
@@ -245,6 +246,49 @@ TEST_P(EveryWindowFits, TheTabsListsWithMoreRecordsThanTheirRoom)
         const QString place = QStringLiteral("Settings / %1 / %2 with %3 records").arg(QLatin1String(tabList.page), tabs->tabText(tabs->indexOf(tab))).arg(Records);
         faults << look(place) << cutRecordRows(settings, place);
     }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// The record lists of the tiles' screens as a new site opens them, and the Ticket Printers'
+// list with more printers than its room holds, as a site with a printer per copy has them: every
+// record in view is whole, none shown in part at the list's foot, at either size.
+TEST_P(EveryWindowFits, TheTilesListsShowWholeRecords)
+{
+    if (ranOnAScreenOfItsSize())
+        return;
+    QStringList faults;
+    visitEachTilesScreen([&](const Ui::TileItem *tile) { faults << cutRecordRows(form, tile->text()); }, false);
+    // The site's first printer row, made as the Ticket Printers screen first opens, copied.
+    form->dxTileControl1ItemEditorTicketPrinter->click();
+    settle();
+    form->ActionHome->trigger();
+    settle();
+    constexpr int Printers = 12;
+    DMDatabase->GetConnection()->execSQL(QStringLiteral(
+        "INSERT INTO vndrel30_ticket_number_printer (table_name, printer_name, description, machine_id, report_file_name) "
+        "WITH RECURSIVE copy(number) AS (SELECT 2 UNION ALL SELECT number + 1 FROM copy WHERE number < %1) "
+        "SELECT first.table_name, first.printer_name, 'Copy ' || copy.number, first.machine_id, first.report_file_name "
+        "FROM (SELECT * FROM vndrel30_ticket_number_printer ORDER BY row_id LIMIT 1) first, copy").arg(Printers));
+    form->dxTileControl1ItemEditorTicketPrinter->click();
+    settle();
+    auto *screen = form->findChild<TFrameEditorTicketPrinter *>();
+    TFrameQGrid *printers = screen ? screen->GetFrameQGrid() : nullptr;
+    ASSERT_NE(printers, nullptr) << "the tile opened no list of printers";
+    QTableView *list = printers->cxGridFrameQGridDBTableView1->table();
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->model()->rowCount() == Printers; }, 10000))
+        << "the list holds " << list->model()->rowCount() << " printers";
+    const int rowHeight = list->verticalHeader()->defaultSectionSize();
+    EXPECT_LT(list->viewport()->height() / rowHeight, Printers) << "the list has room for every printer: nothing to cut";
+    faults << look(QStringLiteral("Ticket Printers with %1 printers").arg(Printers))
+           << cutRecordRows(form, QStringLiteral("Ticket Printers with %1 printers").arg(Printers));
+    // Its last printer chosen, as the user goes down the list to it.
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_End, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(list->currentIndex().row(), Printers - 1) << "Ctrl+End did not go to the last printer";
+    faults << cutRecordRows(form, QStringLiteral("Ticket Printers scrolled to its end"));
+    form->ActionHome->trigger();
+    settle();
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 

@@ -3,8 +3,12 @@
 // the day's figures as wide as a busy scale's ("123,456.78"). Every caption and figure of the
 // panel whole in it without a sideways scroll, at both screen sizes; only a description may be
 // shortened, and it reads whole in its tooltip.
+#include <QChartView>
 #include <QComboBox>
 #include <QDate>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QToolButton>
@@ -15,7 +19,9 @@
 #include "BusySite.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Sql/Connection.h"
+#include "Platform/Ui/Controls/ChartValueCaptions.h"
 #include "Platform/Ui/Grid/Grid.h"
+#include "Platform/Ui/Grid/GridChartView.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Shell/FrameLayout.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
@@ -188,6 +194,144 @@ TEST_P(TodaysTotalsOfABusySite, EachWeighingScreensTotalsWithLongMaterialsInEach
         groupBy->setCurrentText(QStringLiteral("Material"));
         if (openedOnTheChart)
             chartOrTable->click();
+        home();
+    }
+    useView(1);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// The words the chart of the panel shows as the operator reads it: each group's name whole and
+// level or upright in the chart's view, no text of the chart cut to "...", no two names over each
+// other, and over the bars the figures written as the captions given, each whole in the view.
+QStringList chartFaults(Ui::GridChartView *chart, const QStringList &names, const QStringList &captions, const QString &place)
+{
+    QStringList faults;
+    auto *view = chart->findChild<QChartView *>();
+    if (!view || !view->isVisible() || !view->chart())
+        return {place + QStringLiteral(": no chart shown")};
+    const QRect room = view->viewport()->rect();
+    const auto inView = [view, room](const QGraphicsItem *item) { return room.contains(view->mapFromScene(item->sceneBoundingRect()).boundingRect()); };
+    QList<QRectF> namesDrawn;
+    QStringList named;
+    for (QGraphicsItem *item : view->scene()->items()) {
+        auto *text = qgraphicsitem_cast<QGraphicsTextItem *>(item);
+        if (!text || !text->isVisible())
+            continue;
+        // A name broken over two lines reads whole.
+        const QString words = text->toPlainText().remove(QChar(QChar::LineSeparator)).remove(QLatin1Char('\n'));
+        if (words.endsWith(QLatin1String("...")) || words.endsWith(QChar(0x2026)))
+            faults << place + QStringLiteral(": the chart cuts \"%1\"").arg(words);
+        if (!names.contains(words))
+            continue;
+        named << words;
+        if (!inView(text))
+            faults << place + QStringLiteral(": \"%1\" runs out of the chart's view").arg(words);
+        for (const QRectF &other : std::as_const(namesDrawn))
+            if (other.intersects(text->sceneBoundingRect()))
+                faults << place + QStringLiteral(": \"%1\" stands over another name").arg(words);
+        namesDrawn << text->sceneBoundingRect();
+    }
+    for (const QString &name : names)
+        if (!named.contains(name))
+            faults << place + QStringLiteral(": the chart does not name \"%1\" whole").arg(name);
+    const auto *drawn = view->chart()->findChild<Ui::ChartValueCaptions *>();
+    if (!drawn)
+        return faults << place + QStringLiteral(": no figures over the bars");
+    if (drawn->texts() != captions)
+        faults << place + QStringLiteral(": the figures read \"%1\", not \"%2\"").arg(drawn->texts().join(QLatin1String(", ")), captions.join(QLatin1String(", ")));
+    for (const QGraphicsSimpleTextItem *caption : drawn->items())
+        if (!caption->isVisible() || !inView(caption))
+            faults << place + QStringLiteral(": the figure \"%1\" is not whole in the chart's view").arg(caption->text());
+    return faults;
+}
+
+// The standard, fuel depot and compact screens' panel switched to its chart, as the operator
+// clicks Chart View and picks its diagrams in the toolbox: the day's materials, as long as a pit
+// names them, whole along the foot of the columns and lines, and the figures written as the
+// list writes them, in each unit, at both sizes.
+TEST_P(TodaysTotalsOfABusySite, EachWeighingScreensChartWithLongMaterialsInEachUnit)
+{
+    if (ranOnAScreenOfItsSize())
+        return;
+    fillTheSitesLists();
+    addTheOtherMaterials(db());
+    struct Case {
+        const char *screen;
+        int viewType;
+        const Unit &unit;
+        int materials;
+        // Each material's quantity, by hand: the day's three loads shared among the materials.
+        const char *quantity;
+    };
+    const Case cases[] = {
+        {"standard", 1, Units[0], 3, "41.15"},   {"standard", 1, Units[1], 1, "272,176.41"}, {"fuel depot", 7, Units[2], 3, "41,152.26"},
+        {"compact", 6, Units[2], 3, "41,152.26"}, {"compact", 6, Units[1], 3, "90,725.47"},
+    };
+    const QStringList allThree{"WASHEDCONCRETESAND01", "CRUSHEDLIMESTONE34A", "PITRUNGRAVELBENCH7"};
+    QStringList faults;
+    for (const Case &test : cases) {
+        const QString place = QStringLiteral("%1 screen's chart, 3 loads of %2 material(s) in %3")
+                                  .arg(QLatin1String(test.screen)).arg(test.materials).arg(QLatin1String(test.unit.label));
+        SCOPED_TRACE(place.toStdString());
+        {
+            TWeighOutSettings settings;
+            settings.DefaultInvoiceUnit = QLatin1String(test.unit.id);
+            settings.Save();
+        }
+        openTheWeighingScreen<TFrameLayout>(test.viewType, [&] { weighTodaysLoads(db(), test.unit, test.materials); });
+        auto *screen = form->findChild<TFrameTicket *>();
+        ASSERT_NE(screen, nullptr) << "the tile opened no weighing screen";
+        if (auto *pages = qobject_cast<QTabWidget *>(screen->findChild<QWidget *>(QStringLiteral("dxLayoutGroupMain"))))
+            for (int tab = 0; tab < pages->count(); ++tab)
+                if (pages->tabText(tab) == QStringLiteral("Daily Totals"))
+                    pages->setCurrentIndex(tab);
+        settle();
+        auto *chartOrTable = screen->findChild<QToolButton *>(QStringLiteral("cxButtonChartView"));
+        ASSERT_NE(chartOrTable, nullptr);
+        if (chartOrTable->text() == QStringLiteral("Chart View"))
+            chartOrTable->click();
+        auto *toolbox = screen->findChild<QToolButton *>(QStringLiteral("cxButtonChartToolBox"));
+        ASSERT_NE(toolbox, nullptr);
+        if (!screen->ActionChartToolbox->isChecked())
+            toolbox->click();
+        settle();
+        Ui::GridChartView *chart = screen->cxGridTotalsByDateDBChartView1;
+        ASSERT_TRUE(chart->isVisible()) << "Chart View showed no chart";
+        ASSERT_TRUE(QTest::qWaitFor([chart, &test] { return chart->categories().size() == test.materials; }, 10000))
+            << "the chart shows " << chart->categories().size() << " materials";
+        for (QWidget *up = chart->parentWidget(); up; up = up->parentWidget())
+            if (auto *page = qobject_cast<QScrollArea *>(up)) {
+                page->ensureWidgetVisible(chart, 0, 0);
+                break;
+            }
+        const QStringList names = test.materials == 1 ? allThree.mid(0, 1) : allThree;
+        const QString loads = test.materials == 1 ? QStringLiteral("3") : QStringLiteral("1");
+        QStringList captions;
+        for (int material = 0; material < test.materials; ++material)
+            captions << loads;
+        for (int material = 0; material < test.materials; ++material)
+            captions << QLatin1String(test.quantity);
+        auto *diagrams = chart->findChild<QComboBox *>(QStringLiteral("DiagramSelector"));
+        ASSERT_TRUE(diagrams && diagrams->isVisible()) << "the toolbox shows no diagram selector";
+        for (const char *diagram : {"Column", "Stacked Column", "Line"}) {
+            diagrams->setCurrentIndex(diagrams->findText(QLatin1String(diagram)));
+            emit diagrams->activated(diagrams->currentIndex());
+            settle();
+            // The names are sorted as the day's list sorts them: read in the chart's own order.
+            QStringList inOrder = chart->categories();
+            std::sort(inOrder.begin(), inOrder.end());
+            QStringList expected = names;
+            std::sort(expected.begin(), expected.end());
+            if (inOrder != expected)
+                faults << place + QStringLiteral(": the chart names %1").arg(chart->categories().join(QLatin1String(", ")));
+            // A stacked part that holds nothing draws no figure; none here is empty.
+            faults << chartFaults(chart, names, captions, place + QStringLiteral(", ") + QLatin1String(diagram));
+            faults << look(place + QStringLiteral(", ") + QLatin1String(diagram));
+        }
+        diagrams->setCurrentIndex(diagrams->findText(QStringLiteral("Column")));
+        emit diagrams->activated(diagrams->currentIndex());
+        toolbox->click();
+        chartOrTable->click();
         home();
     }
     useView(1);

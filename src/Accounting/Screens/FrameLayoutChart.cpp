@@ -20,11 +20,14 @@
 
 #include "Helper/Ui/LayoutControlHelpers.h"
 #include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/DisplayFormat.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/NullText.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Core/ActionRoutine.h"
+#include "Platform/Ui/Controls/ChartCategoryLabels.h"
+#include "Platform/Ui/Controls/ChartValueCaptions.h"
 #include "Platform/Ui/Print/ChartPrintLink.h"
 #include "Platform/Ui/Print/ComponentPrinter.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
@@ -49,6 +52,15 @@ QString valueText(double value)
     return QLocale().toString(value, 'f', value == std::floor(value) ? 0 : 2);
 }
 
+// A quantity over its bar as the lists write it: in its field's display format, else to the
+// cent with its thousands grouped.
+QString quantityText(const Data::Field *quantity, double value)
+{
+    if (!quantity->displayFormat().isEmpty())
+        return quantity->displayTextOf(value);
+    return Data::FormatFloat(QStringLiteral("#,##0.00"), value);
+}
+
 } // namespace
 
 TFrameLayoutChart::TFrameLayoutChart(QWidget *owner) : TFrameLayout(owner, QStringLiteral("FrameLayoutChart"))
@@ -63,9 +75,11 @@ TFrameLayoutChart::TFrameLayoutChart(QWidget *owner) : TFrameLayout(owner, QStri
     dxChartControl1XYSeriesQuantity = new QBarSeries(dxChartControl1XYDiagram1);
     dxChartControl1XYSeriesQuantity->setObjectName(QStringLiteral("dxChartControl1XYSeriesQuantity"));
     dxChartControl1XYSeriesQuantity->setName(QuantityField);
-    dxChartControl1XYSeriesQuantity->setLabelsVisible(true);
-    dxChartControl1XYSeriesQuantity->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    // The figures over the bars are written as the lists write quantities, by captions of
+    // their own: the chart's labels write plain numbers.
+    dxChartControl1XYSeriesQuantity->setLabelsVisible(false);
     dxChartControl1XYDiagram1->addSeries(dxChartControl1XYSeriesQuantity);
+    FQuantityCaptions = new Ui::ChartValueCaptions(dxChartControl1XYDiagram1);
     dxChartControl1 = makeChartView("dxChartControl1", dxChartControl1XYDiagram1);
 
     dxChartControl2SimpleDiagram1 = new QChart;
@@ -182,10 +196,14 @@ void TFrameLayoutChart::SetDataSource(Data::DataSource *dataSource)
 
 void TFrameLayoutChart::rebuildSeries()
 {
+    FQuantityCaptions->clear();
     dxChartControl1XYSeriesQuantity->clear();
     dxChartControl2SimpleSeriesLoads->clear();
-    for (QAbstractAxis *axis : dxChartControl1XYDiagram1->axes())
+    // A removed axis is the caller's again: gone with the rows it named.
+    for (QAbstractAxis *axis : dxChartControl1XYDiagram1->axes()) {
         dxChartControl1XYDiagram1->removeAxis(axis);
+        delete axis;
+    }
     Data::Dataset *rows = FDataSource ? FDataSource->dataSet() : nullptr;
     if (!rows || !rows->isActive())
         return;
@@ -194,7 +212,7 @@ void TFrameLayoutChart::rebuildSeries()
     Data::Field *loads = rows->findField(LoadsField);
     if (!group || rows->recordCount() == 0)
         return;
-    QStringList categories;
+    QStringList categories, quantityCaptions;
     // The set is named as its column is shown (with the weight's unit), not by the column's name.
     auto *quantities = new QBarSet(quantity ? quantity->displayLabel() : QuantityField);
     double largest = 0;
@@ -208,6 +226,7 @@ void TFrameLayoutChart::rebuildSeries()
         if (quantity) {
             const double value = rows->valueAt(row, quantity).toDouble();
             *quantities << value;
+            quantityCaptions << quantityText(quantity, value);
             largest = std::max(largest, value);
         }
         if (loads) {
@@ -233,12 +252,14 @@ void TFrameLayoutChart::rebuildSeries()
     axisX->append(categories);
     dxChartControl1XYDiagram1->addAxis(axisX, Qt::AlignBottom);
     dxChartControl1XYSeriesQuantity->attachAxis(axisX);
+    Ui::ChartCategoryLabels::keepWhole(dxChartControl1XYDiagram1, axisX);
     auto *axisY = new QValueAxis;
     // Room above the highest bar for its label.
     axisY->setRange(0, largest > 0 ? largest * 1.15 : 1);
     axisY->applyNiceNumbers();
     dxChartControl1XYDiagram1->addAxis(axisY, Qt::AlignLeft);
     dxChartControl1XYSeriesQuantity->attachAxis(axisY);
+    FQuantityCaptions->addBars(dxChartControl1XYSeriesQuantity, {quantityCaptions});
 }
 
 void TFrameLayoutChart::SetTitle(const QString &title)

@@ -18,6 +18,7 @@ class DataSource;
 }
 namespace Ui {
 class ChartPrintLink;
+class ChartValueCaptions;
 class ComponentPrinter;
 }
 
@@ -87,4 +88,5 @@ private:
     QPointer<Data::DataSource> FDataSource;
     QList<QMetaObject::Connection> FDataConnections;
     QString FTitle;
+    Ui::ChartValueCaptions *FQuantityCaptions = nullptr;
 };

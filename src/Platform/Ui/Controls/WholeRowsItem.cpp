@@ -38,6 +38,24 @@ void WholeRowsItem::addTo(QBoxLayout *layout, QTableView *table, int least)
     layout->addItem(new WholeRowsItem(table, least));
 }
 
+void WholeRowsItem::replaceIn(QBoxLayout *layout, QTableView *table, int least)
+{
+    for (int index = 0; index < layout->count(); ++index) {
+        if (layout->itemAt(index)->widget() != table)
+            continue;
+        if (auto *kept = dynamic_cast<WholeRowsItem *>(layout->itemAt(index))) {
+            kept->m_least = least;
+            layout->invalidate();
+            return;
+        }
+        const int stretch = layout->stretch(index);
+        delete layout->takeAt(index);
+        layout->insertItem(index, new WholeRowsItem(table, least));
+        layout->setStretch(index, stretch);
+        return;
+    }
+}
+
 WholeRowsItem::WholeRowsItem(QTableView *table, int least) : QWidgetItem(table), m_least(least)
 {
     table->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);

@@ -18,6 +18,8 @@ namespace Ui {
 class WholeRowsItem : public QWidgetItem {
 public:
     static void addTo(QBoxLayout *layout, QTableView *table, int least = WholeRowsList::LeastRows);
+    // The same for a table already in the layout, in its place and with its stretch.
+    static void replaceIn(QBoxLayout *layout, QTableView *table, int least);
 
     QSize minimumSize() const override;
     void setGeometry(const QRect &rect) override;

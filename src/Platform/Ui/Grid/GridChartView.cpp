@@ -5,6 +5,7 @@
 #include <QBarSeries>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsLayout>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHorizontalBarSeries>
@@ -16,12 +17,16 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QValueAxis>
+#include <algorithm>
 
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/DisplayFormat.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/NullText.h"
+#include "Platform/Ui/Controls/ChartCategoryLabels.h"
+#include "Platform/Ui/Controls/ChartValueCaptions.h"
 
 namespace Ui {
 
@@ -45,6 +50,20 @@ QAbstractBarSeries *barSeriesFor(GridChartView::Diagram diagram)
         return new QBarSeries;
     }
 }
+
+constexpr int LeastChartHeight = 150;
+
+// The lowest and highest figure a chart shows, from 0: bars stand on 0.
+struct ValueRange {
+    double lowest = 0;
+    double highest = 0;
+    void take(double value)
+    {
+        lowest = std::min(lowest, value);
+        highest = std::max(highest, value);
+    }
+    void applyTo(QValueAxis *axis) const { axis->setRange(lowest, highest > lowest ? highest : lowest + 1); }
+};
 
 } // namespace
 
@@ -82,6 +101,9 @@ GridChartView::GridChartView(QWidget *parent) : QWidget(parent)
     layout->addWidget(m_toolbox);
     m_chart = new QChartView(this);
     m_chart->setRenderHint(QPainter::Antialiasing);
+    // Lower, the chart leaves its bars no height beside its legend and the names below them,
+    // and cuts the names: the page around it scrolls instead.
+    m_chart->setMinimumHeight(LeastChartHeight);
     layout->addWidget(m_chart, 1);
 }
 
@@ -177,9 +199,26 @@ QList<double> GridChartView::values(int seriesIndex) const
     return result;
 }
 
-QString GridChartView::formatValue(double value, const QString &format) const
+QString GridChartView::formatValue(double value, int seriesIndex) const
 {
-    return format.isEmpty() ? QString::number(value) : Data::FormatFloat(format, value);
+    // A figure reads on the chart as in the list beside it: in its field's display format, as
+    // the grid writes its cells, else in the series' own.
+    Data::Dataset *rows = m_source ? m_source->dataSet() : nullptr;
+    const Data::Field *field = rows ? rows->findField(series.at(seriesIndex).fieldName) : nullptr;
+    if (field && !field->displayFormat().isEmpty())
+        return field->displayTextOf(value);
+    const QString &format = series.at(seriesIndex).valueCaptionFormat;
+    if (!format.isEmpty())
+        return Data::FormatFloat(format, value);
+    return field ? field->displayTextOf(value) : QString::number(value);
+}
+
+QStringList GridChartView::captionsOf(int seriesIndex) const
+{
+    QStringList result;
+    for (double value : values(seriesIndex))
+        result << formatValue(value, seriesIndex);
+    return result;
 }
 
 QStringList GridChartView::valueCaptions() const
@@ -187,8 +226,7 @@ QStringList GridChartView::valueCaptions() const
     QStringList result;
     for (int i = 0; i < series.size(); ++i)
         if (series.at(i).visible)
-            for (double value : values(i))
-                result << formatValue(value, series.at(i).valueCaptionFormat);
+            result << captionsOf(i);
     return result;
 }
 
@@ -206,66 +244,122 @@ void GridChartView::refresh()
     auto *chart = new QChart;
     chart->setTitle(title);
     chart->legend()->setAlignment(Qt::AlignBottom);
+    // The chart sits in a panel beside the ticket: the room the chart's own margins would take
+    // is the height its names need below the bars.
+    chart->setMargins(QMargins(6, 6, 6, 6));
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
     m_captionColour = QColor();
     if (onCustomDrawValueCaption)
         onCustomDrawValueCaption(m_diagram, m_captionColour);
-    const QStringList names = categories();
-    if (m_diagram == Diagram::Pie) {
-        for (int i = 0; i < series.size(); ++i) {
-            if (!series.at(i).visible)
-                continue;
-            auto *pie = new QPieSeries;
-            pie->setName(series.at(i).caption);
-            const QList<double> numbers = values(i);
-            for (int row = 0; row < numbers.size(); ++row)
-                pie->append(names.value(row) + QStringLiteral(": ") + formatValue(numbers.at(row), series.at(i).valueCaptionFormat), numbers.at(row));
-            pie->setLabelsVisible(true);
-            pie->setLabelsPosition(QPieSlice::LabelOutside);
-            chart->addSeries(pie);
-            break;
-        }
-    } else if (m_diagram == Diagram::Line || m_diagram == Diagram::Area || m_diagram == Diagram::StackedArea) {
-        for (int i = 0; i < series.size(); ++i) {
-            if (!series.at(i).visible)
-                continue;
-            auto *line = new QLineSeries;
-            line->setName(series.at(i).caption);
-            const QList<double> numbers = values(i);
-            for (int row = 0; row < numbers.size(); ++row)
-                line->append(row, numbers.at(row));
-            line->setPointLabelsVisible(true);
-            line->setPointLabelsFormat(QStringLiteral("@yPoint"));
-            if (m_captionColour.isValid())
-                line->setPointLabelsColor(m_captionColour);
-            chart->addSeries(line);
-        }
-        chart->createDefaultAxes();
-    } else {
-        QAbstractBarSeries *bars = barSeriesFor(m_diagram);
-        for (int i = 0; i < series.size(); ++i) {
-            if (!series.at(i).visible)
-                continue;
-            auto *set = new QBarSet(series.at(i).caption);
-            for (double value : values(i))
-                *set << value;
-            // Captions sit outside the bars, on the chart's background.
-            const QColor own = series.at(i).textColor.isValid() ? series.at(i).textColor : palette().color(QPalette::WindowText);
-            set->setLabelColor(m_captionColour.isValid() ? m_captionColour : own);
-            bars->append(set);
-        }
-        bars->setLabelsVisible(true);
-        bars->setLabelsPosition(m_diagram == Diagram::StackedColumn || m_diagram == Diagram::StackedBar ? QAbstractBarSeries::LabelsCenter
-                                                                                                         : QAbstractBarSeries::LabelsOutsideEnd);
-        chart->addSeries(bars);
-        // Every bar diagram names its groups along its category axis.
-        auto *axis = new QBarCategoryAxis;
-        axis->append(names);
-        chart->addAxis(axis, m_diagram == Diagram::Bar || m_diagram == Diagram::StackedBar ? Qt::AlignLeft : Qt::AlignBottom);
-        bars->attachAxis(axis);
-    }
+    if (m_diagram == Diagram::Pie)
+        drawPie(chart);
+    else if (m_diagram == Diagram::Line || m_diagram == Diagram::Area || m_diagram == Diagram::StackedArea)
+        drawLines(chart);
+    else
+        drawBars(chart);
     QChart *old = m_chart->chart();
     m_chart->setChart(chart);
     delete old;
+}
+
+void GridChartView::drawPie(QChart *chart)
+{
+    const QStringList names = categories();
+    for (int i = 0; i < series.size(); ++i) {
+        if (!series.at(i).visible)
+            continue;
+        auto *pie = new QPieSeries;
+        pie->setName(series.at(i).caption);
+        const QList<double> numbers = values(i);
+        for (int row = 0; row < numbers.size(); ++row)
+            pie->append(names.value(row) + QStringLiteral(": ") + formatValue(numbers.at(row), i), numbers.at(row));
+        pie->setLabelsVisible(true);
+        pie->setLabelsPosition(QPieSlice::LabelOutside);
+        chart->addSeries(pie);
+        break;
+    }
+}
+
+QBarCategoryAxis *GridChartView::addCategoryAxis(QChart *chart, Qt::Alignment alignment)
+{
+    auto *axis = new QBarCategoryAxis;
+    axis->append(categories());
+    chart->addAxis(axis, alignment);
+    ChartCategoryLabels::keepWhole(chart, axis);
+    return axis;
+}
+
+void GridChartView::drawLines(QChart *chart)
+{
+    QBarCategoryAxis *names = addCategoryAxis(chart, Qt::AlignBottom);
+    // As on the bars, the captions give the figures: the figures' axis keeps the lines' room.
+    auto *figures = new QValueAxis;
+    figures->setVisible(false);
+    chart->addAxis(figures, Qt::AlignLeft);
+    auto *captions = new ChartValueCaptions(chart);
+    ValueRange range;
+    for (int i = 0; i < series.size(); ++i) {
+        if (!series.at(i).visible)
+            continue;
+        auto *line = new QLineSeries;
+        line->setName(series.at(i).caption);
+        const QList<double> numbers = values(i);
+        for (int row = 0; row < numbers.size(); ++row) {
+            line->append(row, numbers.at(row));
+            range.take(numbers.at(row));
+        }
+        chart->addSeries(line);
+        line->attachAxis(names);
+        line->attachAxis(figures);
+        captions->addPoints(line, captionsOf(i), m_captionColour.isValid() ? m_captionColour : palette().color(QPalette::WindowText));
+    }
+    range.applyTo(figures);
+}
+
+void GridChartView::drawBars(QChart *chart)
+{
+    QAbstractBarSeries *bars = barSeriesFor(m_diagram);
+    const bool stacked = m_diagram == Diagram::StackedColumn || m_diagram == Diagram::StackedBar;
+    QList<QStringList> captions;
+    ValueRange range;
+    QList<double> stackUp, stackDown;
+    for (int i = 0; i < series.size(); ++i) {
+        if (!series.at(i).visible)
+            continue;
+        auto *set = new QBarSet(series.at(i).caption);
+        const QList<double> numbers = values(i);
+        for (int row = 0; row < numbers.size(); ++row) {
+            *set << numbers.at(row);
+            if (!stacked) {
+                range.take(numbers.at(row));
+                continue;
+            }
+            stackUp.resize(std::max(stackUp.size(), qsizetype(row + 1)));
+            stackDown.resize(stackUp.size());
+            (numbers.at(row) >= 0 ? stackUp : stackDown)[row] += numbers.at(row);
+            range.take(stackUp.at(row));
+            range.take(stackDown.at(row));
+        }
+        // Captions sit outside the bars, on the chart's background.
+        const QColor own = series.at(i).textColor.isValid() ? series.at(i).textColor : palette().color(QPalette::WindowText);
+        set->setLabelColor(m_captionColour.isValid() ? m_captionColour : own);
+        bars->append(set);
+        captions << captionsOf(i);
+    }
+    // The figures are written by the captions, as the list writes them; the chart's own labels
+    // write plain numbers.
+    bars->setLabelsVisible(false);
+    chart->addSeries(bars);
+    // Every bar diagram names its groups along its category axis.
+    const bool lying = m_diagram == Diagram::Bar || m_diagram == Diagram::StackedBar;
+    bars->attachAxis(addCategoryAxis(chart, lying ? Qt::AlignLeft : Qt::AlignBottom));
+    // The figures' axis is not shown (the captions give the figures); it keeps the bars' room.
+    auto *figures = new QValueAxis;
+    figures->setVisible(false);
+    chart->addAxis(figures, lying ? Qt::AlignBottom : Qt::AlignLeft);
+    bars->attachAxis(figures);
+    range.applyTo(figures);
+    (new ChartValueCaptions(chart))->addBars(bars, captions);
 }
 
 } // namespace Ui

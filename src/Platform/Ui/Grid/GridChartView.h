@@ -12,6 +12,8 @@ class QMenu;
 class QToolButton;
 
 QT_BEGIN_NAMESPACE
+class QBarCategoryAxis;
+class QChart;
 class QChartView;
 QT_END_NAMESPACE
 
@@ -81,7 +83,12 @@ private:
     void fillCustomizeMenu();
 
     void scheduleRefresh();
-    QString formatValue(double value, const QString &format) const;
+    QString formatValue(double value, int seriesIndex) const;
+    QStringList captionsOf(int seriesIndex) const;
+    void drawPie(QChart *chart);
+    void drawLines(QChart *chart);
+    void drawBars(QChart *chart);
+    QBarCategoryAxis *addCategoryAxis(QChart *chart, Qt::Alignment alignment);
 
     QPointer<Data::DataSource> m_source;
     QList<QMetaObject::Connection> m_sourceConnections;

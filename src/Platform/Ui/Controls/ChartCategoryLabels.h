@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QFont>
+#include <QObject>
+#include <QSizeF>
+#include <QStringList>
+
+QT_BEGIN_NAMESPACE
+class QBarCategoryAxis;
+class QChart;
+QT_END_NAMESPACE
+
+namespace Ui {
+
+// Keeps the names along a chart's category axis whole: the chart cuts a name wider than its room
+// to "CRUSHEDLIM...", which reads as another material. Along the foot of the chart the names
+// stand level while they fit side by side, set a little smaller where that is enough; else each
+// breaks over two lines (at a space, or where its letters turn to figures), or they stand
+// upright, and where nothing else fits they are set smaller. Beside the chart (bars lying down)
+// the same but upright. Fitted again whenever the chart is laid out anew (resized, other names).
+class ChartCategoryLabels : public QObject {
+    Q_OBJECT
+public:
+    // Made a child of the axis and gone with it.
+    static void keepWhole(QChart *chart, QBarCategoryAxis *axis);
+
+private:
+    ChartCategoryLabels(QChart *chart, QBarCategoryAxis *axis);
+    void fit();
+    void fitIn(QSizeF room, bool mayStandUpright);
+    qreal layoutHeight() const;
+    qreal layoutWidth() const;
+    void show(const QStringList &names, const QFont &font, int angle);
+
+    QChart *m_chart;
+    QBarCategoryAxis *m_axis;
+    QStringList m_names;
+    QFont m_font;
+    bool m_fontTaken = false;
+    bool m_shaping = false;
+};
+
+} // namespace Ui

@@ -1,0 +1,203 @@
+#include "Platform/Ui/Controls/ChartValueCaptions.h"
+
+#include <QAbstractBarSeries>
+#include <QBarSet>
+#include <QBrush>
+#include <QChart>
+#include <QGraphicsSimpleTextItem>
+#include <QValueAxis>
+#include <QXYSeries>
+#include <algorithm>
+
+namespace Ui {
+
+namespace {
+
+// The gap between a bar's end or a point and its caption.
+constexpr qreal Gap = 3;
+// The name under which a value axis keeps the highest value its owner gave it, before any room
+// was added for the captions.
+constexpr char OwnersMaximum[] = "ChartValueCaptionsOwnersMaximum";
+
+bool isHorizontal(const QAbstractBarSeries *bars)
+{
+    return bars->type() == QAbstractSeries::SeriesTypeHorizontalBar || bars->type() == QAbstractSeries::SeriesTypeHorizontalStackedBar;
+}
+
+bool isStacked(const QAbstractBarSeries *bars)
+{
+    return bars->type() == QAbstractSeries::SeriesTypeStackedBar || bars->type() == QAbstractSeries::SeriesTypeHorizontalStackedBar;
+}
+
+// Where a part of a stacked bar starts: positive values stack up from 0, negative ones down.
+qreal stackedBase(const QAbstractBarSeries *bars, int set, int index)
+{
+    const QList<QBarSet *> sets = bars->barSets();
+    const qreal value = sets.at(set)->at(index);
+    qreal base = 0;
+    for (int below = 0; below < set; ++below) {
+        const qreal other = sets.at(below)->at(index);
+        if ((other >= 0) == (value >= 0))
+            base += other;
+    }
+    return base;
+}
+
+} // namespace
+
+ChartValueCaptions::ChartValueCaptions(QChart *chart) : QObject(chart), m_chart(chart)
+{
+    setObjectName(QStringLiteral("ChartValueCaptions"));
+    connect(chart, &QChart::plotAreaChanged, this, &ChartValueCaptions::place);
+}
+
+QGraphicsSimpleTextItem *ChartValueCaptions::makeItem(const QString &text, const QColor &colour)
+{
+    auto *item = new QGraphicsSimpleTextItem(text, m_chart);
+    item->setBrush(colour);
+    // Over the bars and the grid.
+    item->setZValue(100);
+    return item;
+}
+
+void ChartValueCaptions::addBars(QAbstractBarSeries *bars, const QList<QStringList> &captionsPerSet)
+{
+    const QList<QBarSet *> sets = bars->barSets();
+    for (int set = 0; set < sets.size() && set < captionsPerSet.size(); ++set)
+        for (int index = 0; index < sets.at(set)->count() && index < captionsPerSet.at(set).size(); ++index)
+            m_captions.append({makeItem(captionsPerSet.at(set).at(index), sets.at(set)->labelColor()), bars, nullptr, set, index});
+    place();
+}
+
+void ChartValueCaptions::addPoints(QXYSeries *points, const QStringList &captions, const QColor &colour)
+{
+    for (int index = 0; index < points->count() && index < captions.size(); ++index)
+        m_captions.append({makeItem(captions.at(index), colour), nullptr, points, 0, index});
+    place();
+}
+
+void ChartValueCaptions::clear()
+{
+    for (const Caption &caption : std::as_const(m_captions))
+        delete caption.item;
+    m_captions.clear();
+}
+
+QStringList ChartValueCaptions::texts() const
+{
+    QStringList result;
+    for (const Caption &caption : m_captions)
+        result << caption.item->text();
+    return result;
+}
+
+QList<QGraphicsSimpleTextItem *> ChartValueCaptions::items() const
+{
+    QList<QGraphicsSimpleTextItem *> result;
+    for (const Caption &caption : m_captions)
+        result << caption.item;
+    return result;
+}
+
+QRectF ChartValueCaptions::barRect(const QAbstractBarSeries *bars, int set, int index) const
+{
+    // As the chart lays its bars out: a category's bars share the bar width around its middle,
+    // side by side, or one above the other where they stack.
+    const qreal value = bars->barSets().at(set)->at(index);
+    const qreal width = bars->barWidth();
+    const qreal sets = std::max<qsizetype>(1, bars->count());
+    qreal from = index - width / 2, to = index + width / 2, base = 0;
+    if (isStacked(bars)) {
+        base = stackedBase(bars, set, index);
+    } else {
+        from = index - width / 2 + set / sets * width;
+        to = index - width / 2 + (set + 1) / sets * width;
+    }
+    auto *series = const_cast<QAbstractBarSeries *>(bars);
+    if (isHorizontal(bars))
+        return QRectF(m_chart->mapToPosition(QPointF(base, from), series), m_chart->mapToPosition(QPointF(base + value, to), series)).normalized();
+    return QRectF(m_chart->mapToPosition(QPointF(from, base), series), m_chart->mapToPosition(QPointF(to, base + value), series)).normalized();
+}
+
+QPointF ChartValueCaptions::positionFor(const Caption &caption) const
+{
+    const QSizeF size = caption.item->boundingRect().size();
+    if (caption.points) {
+        const QPointF point = m_chart->mapToPosition(caption.points->at(caption.index), caption.points);
+        return QPointF(point.x() - size.width() / 2, point.y() - Gap - size.height());
+    }
+    const QAbstractBarSeries *bars = caption.bars;
+    const QRectF bar = barRect(bars, caption.set, caption.index);
+    if (isStacked(bars))
+        return bar.center() - QPointF(size.width() / 2, size.height() / 2);
+    const bool negative = bars->barSets().at(caption.set)->at(caption.index) < 0;
+    if (isHorizontal(bars))
+        return QPointF(negative ? bar.left() - Gap - size.width() : bar.right() + Gap, bar.center().y() - size.height() / 2);
+    return QPointF(bar.center().x() - size.width() / 2, negative ? bar.bottom() + Gap : bar.top() - Gap - size.height());
+}
+
+void ChartValueCaptions::makeRoomForTheCaptions()
+{
+    // The highest value each value axis shows, and the room its caption takes beyond it.
+    struct Need {
+        QValueAxis *axis;
+        qreal highest;
+        qreal room;
+        bool horizontal;
+    };
+    QList<Need> needs;
+    for (const Caption &caption : std::as_const(m_captions)) {
+        QAbstractSeries *series = caption.bars ? static_cast<QAbstractSeries *>(caption.bars.data()) : caption.points.data();
+        if (!series || (caption.bars && isStacked(caption.bars)))
+            continue;
+        const bool horizontal = caption.bars && isHorizontal(caption.bars);
+        const QList<QAbstractAxis *> axes = m_chart->axes(horizontal ? Qt::Horizontal : Qt::Vertical, series);
+        auto *axis = axes.isEmpty() ? nullptr : qobject_cast<QValueAxis *>(axes.first());
+        if (!axis)
+            continue;
+        const qreal value = caption.bars ? caption.bars->barSets().at(caption.set)->at(caption.index) : caption.points->at(caption.index).y();
+        const QSizeF size = caption.item->boundingRect().size();
+        const qreal room = (horizontal ? size.width() : size.height()) + 2 * Gap;
+        auto need = std::find_if(needs.begin(), needs.end(), [axis](const Need &n) { return n.axis == axis; });
+        if (need == needs.end())
+            needs.append({axis, value, room, horizontal});
+        else if (value >= need->highest) {
+            need->highest = value;
+            need->room = std::max(need->room, room);
+        }
+    }
+    for (const Need &need : std::as_const(needs)) {
+        QValueAxis *axis = need.axis;
+        if (!axis->property(OwnersMaximum).isValid())
+            axis->setProperty(OwnersMaximum, axis->max());
+        const qreal owners = axis->property(OwnersMaximum).toReal();
+        const qreal plot = need.horizontal ? m_chart->plotArea().width() : m_chart->plotArea().height();
+        if (need.highest <= 0 || plot <= need.room)
+            continue;
+        // The highest value stands that far short of the axis' end that its caption fits beyond.
+        const qreal low = std::min<qreal>(0, axis->min());
+        const qreal wanted = low + (need.highest - low) * plot / (plot - need.room);
+        const qreal maximum = std::max(owners, wanted);
+        if (!qFuzzyCompare(axis->max(), maximum))
+            axis->setMax(maximum);
+    }
+}
+
+void ChartValueCaptions::place()
+{
+    if (m_placing || m_chart->plotArea().isEmpty())
+        return;
+    m_placing = true;
+    makeRoomForTheCaptions();
+    for (const Caption &caption : std::as_const(m_captions)) {
+        const bool shown = caption.bars || caption.points;
+        // A part of a stacked bar that holds nothing has no room for a figure.
+        const bool empty = caption.bars && isStacked(caption.bars) && caption.bars->barSets().at(caption.set)->at(caption.index) == 0;
+        caption.item->setVisible(shown && !empty);
+        if (shown)
+            caption.item->setPos(positionFor(caption));
+    }
+    m_placing = false;
+}
+
+} // namespace Ui

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+QT_BEGIN_NAMESPACE
+class QAbstractBarSeries;
+class QChart;
+class QGraphicsSimpleTextItem;
+class QValueAxis;
+class QXYSeries;
+QT_END_NAMESPACE
+
+namespace Ui {
+
+// The figures a chart writes on its bars and points, each as the list beside the chart shows the
+// value ("12,345.50", not "12345.5"): the chart's own labels can only write a plain number. The
+// captions stand where the chart would put its own (over a column, beside a bar, in the middle of
+// a stacked part, over a point) and follow the chart as it is resized; the value axis is given
+// the room above the highest value for its caption to show whole.
+class ChartValueCaptions : public QObject {
+    Q_OBJECT
+public:
+    // Made a child of the chart and gone with it.
+    explicit ChartValueCaptions(QChart *chart);
+
+    // One list of captions per bar set, in the set's order of values.
+    void addBars(QAbstractBarSeries *bars, const QList<QStringList> &captionsPerSet);
+    void addPoints(QXYSeries *points, const QStringList &captions, const QColor &colour);
+    // For a chart whose series are filled again.
+    void clear();
+
+    // The captions as drawn, in series then value order, with where each stands on the chart.
+    QStringList texts() const;
+    QList<QGraphicsSimpleTextItem *> items() const;
+
+private:
+    struct Caption {
+        QGraphicsSimpleTextItem *item;
+        QPointer<QAbstractBarSeries> bars;
+        QPointer<QXYSeries> points;
+        int set;
+        int index;
+    };
+
+    QGraphicsSimpleTextItem *makeItem(const QString &text, const QColor &colour);
+    void place();
+    void makeRoomForTheCaptions();
+    QRectF barRect(const QAbstractBarSeries *bars, int set, int index) const;
+    QPointF positionFor(const Caption &caption) const;
+
+    QChart *m_chart;
+    QList<Caption> m_captions;
+    bool m_placing = false;
+};
+
+} // namespace Ui
