@@ -402,6 +402,7 @@ TEST_F(DailyTotalsTest, TheChartNamesItsGroupsAndTheQuantitysUnit)
         for (QAbstractAxis *axis : view->chart()->axes())
             if (auto *categories = qobject_cast<QBarCategoryAxis *>(axis))
                 named = categories->categories();
+        // A long name may be broken over two lines where the chart is narrow; these are short.
         EXPECT_EQ(named, (QStringList{"GRAVEL", "SAND"})) << int(diagram);
         QStringList legend;
         for (QAbstractSeries *series : view->chart()->series())

@@ -19,6 +19,8 @@ constexpr qreal AxisShare = 0.4;
 // of their size before they take another shape.
 constexpr qreal LeastPointSize = 6;
 constexpr qreal LittleSmaller = 0.8;
+// A shorter name broken in two ("GRA" over "VEL") reads as two words: it is set smaller instead.
+constexpr qsizetype LeastBroken = 8;
 
 // The size of the largest name in the font, measured as the chart lays its labels out (as rich
 // text within a text item's own margins).
@@ -70,7 +72,7 @@ QStringList shaped(const QStringList &names, bool twoLines)
     QStringList result;
     for (const QString &name : names) {
         const QString plain = name.toHtmlEscaped();
-        if (!twoLines || name.size() < 2) {
+        if (!twoLines || name.size() < LeastBroken) {
             result << plain;
             continue;
         }
