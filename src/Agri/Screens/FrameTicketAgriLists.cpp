@@ -28,6 +28,7 @@
 #include "Platform/Data/Dataset/Decimal.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Dataset/OpenCells.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/Program/VdError.h"
@@ -254,8 +255,15 @@ void TFrameTicketAgri::readWeighedInListAgain()
         openWeighedInList(TFirstListReads(TFirstListReads::Held::Quiet));
         return;
     }
+    if (!list->isActive())
+        return;
+    // What is typed in a cell reaches the load only as the cell closes: a read now would drop it.
+    if (Data::CellOpenOver(list)) {
+        Data::AfterCellsClose(list, this, [this] { readWeighedInListAgain(); });
+        return;
+    }
     // A load being changed or going in is read again with its save.
-    if (!list->isActive() || list->state() != Data::DatasetState::Browse || list->updatesPending())
+    if (!Data::MayReadAgain(list))
         return;
     // The load the operator chose to weigh out stays chosen, untouched by the read; one another
     // computer weighed out meanwhile is chosen again, not a neighbour taken in its place.
