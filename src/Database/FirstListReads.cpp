@@ -184,10 +184,10 @@ TFirstListReads::TFirstListReads(Held held) : m_held(held), m_state(OpeningScree
 {
 }
 
-bool TFirstListReads::Open(Data::Query &list, const QString &text)
+bool TFirstListReads::Open(Data::Query &list, const QString &text, std::function<void()> readAgain)
 {
     bool opened = false;
-    if (!Read(&list, [&] { opened = read(list, text); }))
+    if (!Read(&list, [&] { opened = read(list, text); }, std::move(readAgain)))
         return false;
     if (!opened)
         leaveClosed(list);

@@ -44,8 +44,10 @@ public:
     };
 
     // False when the list was left closed (its table held, or Cancel pressed on the read's
-    // progress window); what else the read raised is raised, the list closed.
-    bool Open(Data::Query &list, const QString &text);
+    // progress window); what else the read raised is raised, the list closed. Where a held
+    // table left it closed, `readAgain` (a screen's own first read once more: the list opened
+    // with what the screen makes of it) reads it once the table is free, as Read's does.
+    bool Open(Data::Query &list, const QString &text, std::function<void()> readAgain = {});
     // A screen's own first read, one that reads beside the window itself (the newest ticket's
     // day, then the list of that day): a held table it meets is met as Open meets it, the list
     // (where one is given) left closed. False when it was. A list left closed by a held table is

@@ -27,19 +27,27 @@
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
+#include "Grids/Screens/FrameQGrid.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "support/Data/StatementsCounted.h"
 #include "support/SecondSession.h"
 #include "support/TableTaken.h"
 
 namespace {
 
+// What another computer stores that comes into a list.
+enum class Arrives {
+    Nothing,         // a list no ticket of the other computer's lands in
+    WeighedInTicket, // a ticket of the ticket table, weighed in (-1)
+    CompleteTicket,  // a ticket of the ticket table, complete (-2)
+    WeighedInLoad,   // a load of the grain screen's weighed-in table
+};
+
 // A list a screen shows, by the name the site knows it by.
 struct ShownList {
     const char *name;
     Data::Query *list;
-    // What a ticket stored elsewhere is, to come into this list: weighed in (-1) or complete (-2);
-    // 0 for a list no ticket of the other computer's lands in.
-    int parent = 0;
+    Arrives arrives = Arrives::Nothing;
 };
 
 struct WeighingScreen {
@@ -55,7 +63,7 @@ QList<ShownList> standardLists(QWidget *page)
     TDMTicketsPrint *dm = screen ? screen->DataModule() : nullptr;
     if (!dm)
         return {};
-    return {{"Incomplete Tickets", dm->QueryTicketInbound, -1}, {"Daily Totals", dm->QueryTicket, -2}};
+    return {{"Incomplete Tickets", dm->QueryTicketInbound, Arrives::WeighedInTicket}, {"Daily Totals", dm->QueryTicket, Arrives::CompleteTicket}};
 }
 
 QList<ShownList> grainLists(QWidget *page)
@@ -63,10 +71,10 @@ QList<ShownList> grainLists(QWidget *page)
     auto *screen = qobject_cast<TFrameTicketAgri *>(page);
     if (!screen || !screen->DataModule())
         return {};
-    QList<ShownList> shown{{"Daily Totals", screen->DataModule()->QueryTicket}};
+    QList<ShownList> shown{{"Daily Totals", screen->DataModule()->QueryTicket, Arrives::CompleteTicket}};
     // Weighing in one pass only, the screen has no weighed-in loads.
     if (screen->WeighedInModule())
-        shown.prepend({"Weighed-in loads", screen->WeighedInModule()->QueryWeighedIn});
+        shown.prepend({"Weighed-in loads", screen->WeighedInModule()->QueryWeighedIn, Arrives::WeighedInLoad});
     return shown;
 }
 
@@ -76,7 +84,7 @@ QList<ShownList> retailLists(QWidget *page)
     TDMTicketsRetail *dm = screen ? screen->DataModule() : nullptr;
     if (!dm)
         return {};
-    return {{"Sales", dm->QueryTicketInbound, -1}, {"Sale items", dm->QueryTicketItem}};
+    return {{"Sales", dm->QueryTicketInbound, Arrives::WeighedInTicket}, {"Sale items", dm->QueryTicketItem}};
 }
 
 const WeighingScreen screens[] = {
@@ -107,12 +115,13 @@ protected:
     void SetUp() override
     {
         siteLogin = true;
-        if (GetParam().engine == SiteEngine::PostgreSQL) {
-            VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
+        if (GetParam().engine != SiteEngine::SQLite) {
+            const bool postgres = GetParam().engine == SiteEngine::PostgreSQL;
+            VENDREL_REQUIRE_SERVER(postgres ? TestEnvironment::postgres() : TestEnvironment::mariadb());
             // Before the program's sessions open: the server logs the statements of the sessions
             // opened after it.
             beforeTheProgramConnects = [this] { statements = std::make_unique<StatementsCounted>(*scratch); };
-            ASSERT_NO_FATAL_FAILURE(startProgram(ScratchDatabase::Engine::PostgreSQL));
+            ASSERT_NO_FATAL_FAILURE(startProgram(postgres ? ScratchDatabase::Engine::PostgreSQL : ScratchDatabase::Engine::MariaDB));
         } else {
             // Made first: it sees the connections opened after it.
             statements = std::make_unique<StatementsCounted>();
@@ -167,6 +176,32 @@ protected:
         return false;
     }
 
+    // What another computer stores for the list to show, by its identifier.
+    static QString storeElsewhere(Data::Connection &other, Arrives arrives, const QString &table)
+    {
+        const QString uuid = QUuid::createUuid().toString();
+        const QDateTime now = QDateTime::currentDateTime();
+        if (arrives == Arrives::WeighedInLoad) {
+            other.execSQL(QStringLiteral("INSERT INTO vndrel30_weighed_in (ml_uuid, truck_id, tare, weight_in, time_in) VALUES (:u, 'T9', 12000, 30000, :t)"),
+                          {uuid, now});
+            return uuid;
+        }
+        const bool weighedIn = arrives == Arrives::WeighedInTicket;
+        other.execSQL(QStringLiteral("INSERT INTO %1 (ml_uuid, parent_serial_number, ticket_date, ticket_date_date, truck_id, gross, tare, net) "
+                                     "VALUES (:u, :p, :d, :dd, 'T9', :g, 12000, :n)")
+                          .arg(table),
+                      {uuid, weighedIn ? -1 : -2, now, now.date(), weighedIn ? 0 : 30000, weighedIn ? 12000 : 18000});
+        return uuid;
+    }
+    // The other computer deletes the ticket, or weighs the load out.
+    static void takeAwayElsewhere(Data::Connection &other, Arrives arrives, const QString &table, const QString &uuid)
+    {
+        if (arrives == Arrives::WeighedInLoad)
+            other.execSQL(QStringLiteral("UPDATE vndrel30_weighed_in SET serial_number = 1 WHERE ml_uuid = :u"), {uuid});
+        else
+            other.execSQL(QStringLiteral("DELETE FROM %1 WHERE ml_uuid = :u").arg(table), {uuid});
+    }
+
     std::unique_ptr<StatementsCounted> statements;
 };
 
@@ -192,22 +227,37 @@ TEST_P(WeighingListsReadOnce, EachListIsReadOnceAtTheOpeningAndFollowsAnotherCom
             << "read on the window's thread (" << windows.toStdString() << "): " << statements->sessionsOf(text).join(' ').toStdString();
     }
 
-    // Events come from the server: another computer's ticket comes into its list.
-    if (GetParam().engine != SiteEngine::PostgreSQL)
+    // Events come from the server: another computer's ticket comes into its list, and leaves it
+    // as the other computer deletes it (a load, as it is weighed out there). MariaDB sends none:
+    // the lists show what other computers did as the screen is opened again.
+    if (GetParam().engine == SiteEngine::SQLite)
         return;
+    const bool events = GetParam().engine == SiteEngine::PostgreSQL;
+    EXPECT_EQ(DMDatabase->IsEventAlerterActive(), events);
     const std::unique_ptr<Data::Connection> other = OpenSecondSession(*DMDatabase->GetConnection());
-    for (const ShownList &each : shown) {
-        if (each.parent == 0)
+    for (qsizetype index = 0; index < shown.size(); ++index) {
+        if (shown[index].arrives == Arrives::Nothing)
             continue;
-        SCOPED_TRACE(each.name);
-        const QString uuid = QUuid::createUuid().toString();
-        const QDateTime now = QDateTime::currentDateTime();
-        other->execSQL(QStringLiteral("INSERT INTO %1 (ml_uuid, parent_serial_number, ticket_date, ticket_date_date, truck_id, gross, tare, net) "
-                                      "VALUES (:u, :p, :d, :dd, 'T9', :g, 12000, :n)")
-                           .arg(tableOf(each.list)),
-                       {uuid, each.parent, now, now.date(), each.parent == -1 ? 0 : 30000, each.parent == -1 ? 12000 : 18000});
-        EXPECT_TRUE(QTest::qWaitFor([&] { return lists(each.list, uuid); }, 15000))
-            << "the other computer's ticket did not come into the list; " << each.list->recordCount() << " listed";
+        SCOPED_TRACE(shown[index].name);
+        // The list as the screen shows it now: another one after an opening.
+        const auto list = [&] {
+            const QList<ShownList> now = GetParam().screen.lists(page());
+            return now.size() > index ? now[index].list : nullptr;
+        };
+        const auto follow = [&](const std::function<bool(Data::Query *)> &shows) {
+            if (!events) {
+                goHome();
+                openScreen();
+            }
+            return QTest::qWaitFor([&] { return list() && list()->isActive() && shows(list()); }, 15000);
+        };
+        const Arrives arrives = shown[index].arrives;
+        const QString table = tableOf(list());
+        const QString uuid = storeElsewhere(*other, arrives, table);
+        EXPECT_TRUE(follow([&](Data::Query *each) { return lists(each, uuid); }))
+            << "the other computer's ticket did not come into the list; " << (list() ? list()->recordCount() : -1) << " listed";
+        takeAwayElsewhere(*other, arrives, table, uuid);
+        EXPECT_TRUE(follow([&](Data::Query *each) { return !lists(each, uuid); })) << "the ticket the other computer took away stays in the list";
     }
 }
 
@@ -223,19 +273,13 @@ TEST_P(WeighingListsBackAfterAHold, TheNextEventReadsTheListsTheOpeningWasHeldFr
     ASSERT_NO_FATAL_FAILURE(openScreen());
     const QList<ShownList> first = GetParam().screen.lists(page());
     ASSERT_FALSE(first.isEmpty());
-    const QString table = tableOf(first.front().list);
+    const ShownList &held = first.front();
+    const Arrives arrives = held.arrives;
+    const QString ticketTable = tableOf(held.list);
+    const QString table = arrives == Arrives::WeighedInLoad ? QStringLiteral("vndrel30_weighed_in") : ticketTable;
     ASSERT_NO_FATAL_FAILURE(goHome());
     const std::unique_ptr<Data::Connection> other = OpenSecondSession(*DMDatabase->GetConnection());
-    const auto store = [&](int parent) {
-        const QString uuid = QUuid::createUuid().toString();
-        const QDateTime now = QDateTime::currentDateTime();
-        other->execSQL(QStringLiteral("INSERT INTO %1 (ml_uuid, parent_serial_number, ticket_date, ticket_date_date, truck_id, tare, net) "
-                                      "VALUES (:u, :p, :d, :dd, 'T9', 12000, 12000)")
-                           .arg(table),
-                       {uuid, parent, now, now.date()});
-        return uuid;
-    };
-    const QString waiting = store(-1);
+    const QString waiting = storeElsewhere(*other, arrives, ticketTable);
 
     const qsizetype before = answers->texts().size();
     TableTakenByAnotherComputer::takeOver(*other, table);
@@ -250,25 +294,34 @@ TEST_P(WeighingListsBackAfterAHold, TheNextEventReadsTheListsTheOpeningWasHeldFr
     Data::Query *weighedIn = shown.front().list;
     ASSERT_FALSE(weighedIn->isActive()) << "a list was shown that could not be read";
 
-    const QString later = store(-1);
+    const QString later = storeElsewhere(*other, arrives, ticketTable);
     EXPECT_TRUE(QTest::qWaitFor([&] { return lists(weighedIn, later); }, 15000)) << "the event did not bring the list back";
     EXPECT_TRUE(lists(weighedIn, waiting));
     if (auto *screen = qobject_cast<TFrameTicket *>(page())) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return screen->InOutWeighing && screen->dxLayoutGroupInbound->isVisible(); }, 5000))
             << "the weighed-in ticket that waited is not offered";
     }
+    // The grain screen's loads come back in their columns, made by the screen's own read.
+    if (auto *grain = qobject_cast<TFrameTicketAgri *>(page()); grain && grain->WeighedInGrid) {
+        const Ui::GridTableView *view = grain->WeighedInGrid->cxGridFrameQGridDBTableView1;
+        QStringList columns;
+        for (int column = 0; column < view->columnCount(); ++column)
+            columns << view->column(column)->fieldName.toLower();
+        EXPECT_TRUE(columns.contains(QStringLiteral("truck_id")) && columns.contains(QStringLiteral("weight_in"))) << columns.join('|').toStdString();
+    }
     EXPECT_EQ(answers->texts().size(), before + 1) << answers->texts().mid(before + 1).join('|').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, WeighingListsBackAfterAHold,
                          testing::Values(Case{SiteEngine::PostgreSQL, screens[0], false}, Case{SiteEngine::PostgreSQL, screens[3], false},
-                                         Case{SiteEngine::PostgreSQL, screens[2], false}),
+                                         Case{SiteEngine::PostgreSQL, screens[2], false}, Case{SiteEngine::PostgreSQL, screens[1], false},
+                                         Case{SiteEngine::PostgreSQL, screens[1], true}),
                          caseName);
 
 std::vector<Case> cases()
 {
     std::vector<Case> all;
-    for (SiteEngine engine : {SiteEngine::SQLite, SiteEngine::PostgreSQL})
+    for (SiteEngine engine : {SiteEngine::SQLite, SiteEngine::PostgreSQL, SiteEngine::MariaDB})
         for (const WeighingScreen &screen : screens)
             for (bool inOut : {true, false})
                 all.push_back({engine, screen, inOut});

@@ -71,6 +71,8 @@ public:
     // The ticket table the screen chose (the `table_name` of the ticket list); raises when it is
     // not a plain table name.
     QString CurrentTicketTable() const;
+    // The day's tickets read again, as another computer stored, changed or deleted one.
+    void ReadTicketsAgain();
 
     // ---- designed components ----
     Data::Query *QueryTicket;

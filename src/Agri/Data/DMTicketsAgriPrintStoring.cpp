@@ -197,6 +197,16 @@ void TDMTicketsAgriPrint::refreshStoredTickets()
     TFirstListReads::OpenLeftClosed(*QueryTicket, QStringLiteral("Reading the tickets..."));
 }
 
+void TDMTicketsAgriPrint::ReadTicketsAgain()
+{
+    // A list the screen opened without (another computer held its table then) is read whole; one
+    // being changed, or with a store under way, takes the change with its own read afterwards.
+    if (TFirstListReads::LeftClosed(*QueryTicket))
+        TFirstListReads::OpenLeftClosed(*QueryTicket, QStringLiteral("Reading the tickets..."));
+    else if (browsing(QueryTicket))
+        refreshBeside(*QueryTicket);
+}
+
 void TDMTicketsAgriPrint::applyCompanionRows(Data::Dataset *dataset)
 {
     auto *query = qobject_cast<Data::Query *>(dataset);

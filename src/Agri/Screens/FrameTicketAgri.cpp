@@ -40,6 +40,7 @@
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/LockWait.h"
 #include "Database/ListsReadBeside.h"
+#include "Database/ModuleEventWindow.h"
 #include "Database/RowsReadAlong.h"
 #include "Database/SideSessionWork.h"
 #include "Platform/Data/Dataset/DataError.h"
@@ -141,6 +142,7 @@ TFrameTicketAgri::TFrameTicketAgri(QWidget *owner) : TFrameLayout(owner, QString
     initCompleting();
     initWeighOut();
     initEmail();
+    followOtherComputers();
     Sys::InstallMessageMap(this, [this](Sys::WindowMessage &message) { MessageHandler(message); });
 }
 
@@ -190,6 +192,7 @@ void TFrameTicketAgri::BeforeDestruction()
 TFrameTicketAgri::~TFrameTicketAgri()
 {
     BeforeDestruction();
+    FListEvents.reset();
     removeLookupHandlers();
     TimerOpenScale->stop();
     SelectedTickets.clear();

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "Platform/Sys/Program/WindowMessages.h"
+#include "Database/FirstListReads.h"
 #include "Shell/FrameLayout.h"
 #include "Tickets/Screen/Shared/TicketAsItCame.h"
 #include "Tickets/Settings/WeighingNet.h"
@@ -35,6 +36,7 @@ class TDMSendMail;
 class TDMTicketsAgriPrint;
 class TDMWeighedIn;
 class TFrameQGrid;
+class TModuleEventWindow;
 class TSidesToTheWidth;
 class TReadsAhead;
 class TSignatureCapture;
@@ -298,6 +300,9 @@ public slots:
     void ActionManualWeightClearExecute();
     void WeighedInGridEnter();
     void WeighedInNavigatorButtonClick(int button, bool &handled);
+    // Another computer weighed a truck in or out, or stored, changed or deleted a ticket (the
+    // message of its event): the list that shows it is read again.
+    void ListsChangedElsewhere(quint32 message);
 
     // ---- composing the ticket (FrameTicketAgriScratchPad.cpp, FrameTicketAgriMasterData.cpp) ----
     void DataSourceTicketScratchPadDataChange(Data::DataSource *sender, Data::Field *field);
@@ -463,8 +468,10 @@ private:
     void createTotalsGrid();
     // Construction steps.
     void buildWeighedInList();
-    bool openWeighedInList();
+    bool openWeighedInList(TFirstListReads &&reads);
     void makeWeighedInColumns();
+    void readWeighedInListAgain();
+    void followOtherComputers();
     void buildTransOutList();
     void createDataModule();
     void buildByNumberMenu();
@@ -570,6 +577,8 @@ private:
     std::unique_ptr<TDMWeighedIn> FDMWeighedIn;
     std::unique_ptr<TDMTicketsAgriPrint> FDMTicketsAgriPrint;
     std::unique_ptr<TDMScale> FDMScale;
+    // The events through which the lists follow other computers.
+    std::unique_ptr<TModuleEventWindow> FListEvents;
     QList<Ui::FieldLink *> FFieldLinks;
     int FSideOffset = 0;
     // The lists beside the ticket, or below it on a narrow page.

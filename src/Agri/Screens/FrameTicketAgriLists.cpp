@@ -10,9 +10,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QScopedValueRollback>
 
 #include "Database/DMDatabase.h"
 #include "Database/FirstListReads.h"
+#include "Database/ModuleEventWindow.h"
 #include "Database/Lookups/CompanyLookup.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Grids/InitQGridTickets.h"
@@ -25,6 +28,7 @@
 #include "Platform/Data/Dataset/Decimal.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Dataset/OpenCells.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/Program/VdError.h"
@@ -39,6 +43,7 @@
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Agri/Screens/FrameTicketAgri.h"
 #include "Tickets/Data/DMWeighedIn.h"
+#include "Tickets/Data/Reactions/TicketMessages.h"
 #include "Agri/Data/DMTicketsAgriPrint.h"
 #include "Tickets/Screen/Data/DMTicketsPrint.h"
 #include "Tickets/Screen/Shared/ContainerGrid.h"
@@ -118,7 +123,7 @@ int tableRow(const QComboBox *combo, const QString &tableName)
 void TFrameTicketAgri::buildWeighedInList()
 {
     FDMWeighedIn = std::make_unique<TDMWeighedIn>(nullptr);
-    const bool opened = openWeighedInList();
+    const bool opened = openWeighedInList(TFirstListReads());
     _DataSourceWeighedIn->setDataSet(FDMWeighedIn->QueryWeighedIn);
 
     const QString settingsName = cxLabelFFrameQGridWeighedIn->text();
@@ -153,21 +158,22 @@ void TFrameTicketAgri::buildWeighedInList()
     WeighedInGrid->SetDataSource(FDMWeighedIn->DataSourceWeighedIn);
     if (opened)
         makeWeighedInColumns();
-    // A list left closed by a table another computer held is read by itself once the table is
-    // free: its columns come with that first read, wherever it was made.
-    connect(FDMWeighedIn->QueryWeighedIn, &Data::Dataset::afterOpen, this, [this] {
-        if (WeighedInGrid->cxGridFrameQGridDBTableView1->columnCount() == 0)
-            makeWeighedInColumns();
-    });
 }
 
-// The loads' first read: a table another computer holds keeps the window answering for the lock
-// wait at most; the operator is then told, the screen opens without the loads, and coming into
-// the list reads them.
-bool TFrameTicketAgri::openWeighedInList()
+// The loads' first read, with the columns made from its fields once the grid is there: a table
+// another computer holds keeps the window answering for the lock wait at most; the operator is
+// then told, the screen opens without the loads, and the list is read by this again once the
+// table is free (or as the operator comes into it, or with the next event).
+bool TFrameTicketAgri::openWeighedInList(TFirstListReads &&reads)
 {
-    TFirstListReads reads;
-    return reads.Open(*FDMWeighedIn->QueryWeighedIn, QStringLiteral("Reading the weighed-in loads..."));
+    const QPointer<TFrameTicketAgri> self(this);
+    const bool opened = reads.Open(*FDMWeighedIn->QueryWeighedIn, QStringLiteral("Reading the weighed-in loads..."), [self] {
+        if (self && self->FDMWeighedIn)
+            self->openWeighedInList(TFirstListReads(TFirstListReads::Held::Quiet));
+    });
+    if (opened && WeighedInGrid)
+        makeWeighedInColumns();
+    return opened;
 }
 
 // The columns come from the list's fields: made once it was first read.
@@ -201,12 +207,75 @@ void TFrameTicketAgri::WeighedInGridEnter()
     const bool changing = list && (list->state() != Data::DatasetState::Browse || list->updatesPending());
     if (list && list->isActive() && !changing)
         FDMWeighedIn->ReadListAgain();
-    else if (list && !list->isActive() && openWeighedInList())
-        makeWeighedInColumns();
+    else if (list && !list->isActive())
+        openWeighedInList(TFirstListReads());
     ActionPrintWeighedInTicket->setEnabled(list && list->isActive() && !list->isEmpty());
     // The row the list stands on is the load the operator came for.
     if (ActionPrintWeighedInTicket->isEnabled())
         _DataSourceWeighedInDataChange(nullptr);
+}
+
+// As on the other weighing screens, the lists follow what other computers store through the
+// database's events: the weighed-in table's for the loads (a truck weighed in, its load changed,
+// weighed out), the ticket tables' for the day's tickets (of any day: the list may show another).
+void TFrameTicketAgri::followOtherComputers()
+{
+    using namespace TicketMessages;
+    const TEventNameList names = {
+        {QStringLiteral("AddWeighedIn"), WM_ADD_WEIGHED_IN},
+        {QStringLiteral("UpdateWeighedIn"), WM_UPDATE_WEIGHED_IN},
+        {QStringLiteral("DeleteWeighedIn"), WM_DELETE_WEIGHED_IN},
+        {QStringLiteral("AddTicketCurrentDate"), WM_ADD_TICKET_CURRENT_DATE},
+        {QStringLiteral("UpdateTicketCurrentDate"), WM_UPDATE_TICKET_CURRENT_DATE},
+        {QStringLiteral("DeleteTicketCurrentDate"), WM_DELETE_TICKET_CURRENT_DATE},
+        {QStringLiteral("AddTicket"), WM_ADD_TICKET},
+        {QStringLiteral("UpdateTicket"), WM_UPDATE_TICKET},
+        {QStringLiteral("DeleteTicket"), WM_DELETE_TICKET},
+    };
+    FListEvents = std::make_unique<TModuleEventWindow>(*this, QStringLiteral("TicketsAgriEventWindow"), names,
+                                                       [this](Sys::WindowMessage &message) { ListsChangedElsewhere(message.msg); });
+}
+
+void TFrameTicketAgri::ListsChangedElsewhere(quint32 message)
+{
+    using namespace TicketMessages;
+    if (message == WM_ADD_WEIGHED_IN || message == WM_UPDATE_WEIGHED_IN || message == WM_DELETE_WEIGHED_IN)
+        readWeighedInListAgain();
+    else if (FDMTicketsAgriPrint)
+        FDMTicketsAgriPrint->ReadTicketsAgain();
+}
+
+void TFrameTicketAgri::readWeighedInListAgain()
+{
+    Data::Query *list = FDMWeighedIn ? FDMWeighedIn->QueryWeighedIn : nullptr;
+    if (!list)
+        return;
+    // Opened without, its table held then: read now with its columns, without a word.
+    if (TFirstListReads::LeftClosed(*list)) {
+        openWeighedInList(TFirstListReads(TFirstListReads::Held::Quiet));
+        return;
+    }
+    if (!list->isActive())
+        return;
+    // What is typed in a cell reaches the load only as the cell closes: a read now would drop it.
+    if (Data::CellOpenOver(list)) {
+        Data::AfterCellsClose(list, this, [this] { readWeighedInListAgain(); });
+        return;
+    }
+    // A load being changed or going in is read again with its save.
+    if (!Data::MayReadAgain(list))
+        return;
+    // The load the operator chose to weigh out stays chosen, untouched by the read; one another
+    // computer weighed out meanwhile is chosen again, not a neighbour taken in its place.
+    const Data::Field *key = list->findField(QStringLiteral("row_id"));
+    const QVariant chosen = key && !list->isEmpty() ? key->value() : QVariant();
+    {
+        const QScopedValueRollback quiet(FillingInspector, true);
+        FDMWeighedIn->ReadListAgain();
+    }
+    key = list->isActive() ? list->findField(QStringLiteral("row_id")) : nullptr;
+    if (ActionPrintWeighedInTicket->isEnabled() && (!key || list->isEmpty() || !Data::SameValue(key->value(), chosen)))
+        ActionPrintWeighedInTicket->setEnabled(false);
 }
 
 void TFrameTicketAgri::buildTransOutList()

@@ -185,8 +185,15 @@ void TFrameTicketAgri::ActionWeighInExecute()
 
 void TFrameTicketAgri::appendWeighedInRow(Data::Query *list)
 {
-    if (!list->isActive())
-        list->open();
+    // A list the screen opened without is read first, by the screen's own read, with its columns.
+    if (!list->isActive()) {
+        TFirstListReads reads(TFirstListReads::Held::Quiet);
+        if (!openWeighedInList(std::move(reads))) {
+            if (reads.MetAHeldTable())
+                throw VdError(QString::fromLatin1(Data::DbError::LockedMessage));
+            throw Data::AbortError();
+        }
+    }
     list->append();
     const auto row = [list](const char *name) { return list->fieldByName(QLatin1String(name)); };
     int weight = WeightFromScale();

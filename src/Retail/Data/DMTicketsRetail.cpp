@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "Database/FirstListReads.h"
+#include "Database/ModuleEventWindow.h"
 #include "Database/RowRefusalTold.h"
 #include "Database/DMDatabase.h"
 #include "Database/DMEventAlerter.h"
@@ -433,20 +434,14 @@ void TDMTicketsRetail::applyLookupStyles()
 
 void TDMTicketsRetail::registerEvents()
 {
-    auto *window = new QObject(this);
-    window->setObjectName(QStringLiteral("TicketsRetailEventWindow"));
-    Sys::InstallMessageMap(window, [this](Sys::WindowMessage &message) { EventWindowProc(message); });
-    EventWindow = window;
-    if (!DMDatabase)
-        return;
     TEventNameList names;
     for (const RetailEvent &event : retailEvents)
         names.append({QString::fromLatin1(event.name), event.message});
-    if (DMDatabase->RegisterEventNames(window, names) >= 1 || !DMDatabase->IsEventAlerterActive()) {
-        DMDatabase->ActivateEventAlerter(false);
-        DMDatabase->ActivateEventAlerter(true);
-    }
-    if (DMDatabase->IsEventAlerterActive())
+    FEvents = std::make_unique<TModuleEventWindow>(*this, QStringLiteral("TicketsRetailEventWindow"), names,
+                                                   [this](Sys::WindowMessage &message) { EventWindowProc(message); });
+    QObject *window = FEvents->Window();
+    EventWindow = window;
+    if (!DMDatabase || DMDatabase->IsEventAlerterActive())
         return;
     // The database module listens only where the server sends events (PostgreSQL). On SQLite
     // the triggers raise them in this process: an alerter of the module's own hears them.
@@ -461,11 +456,9 @@ void TDMTicketsRetail::BeforeDestruction()
 {
     if (!EventWindow && DatasetDescriptions.isEmpty())
         return;
-    if (DMDatabase && EventWindow)
-        DMDatabase->UnregisterEventWindow(EventWindow);
     if (FEventAlerter && EventWindow)
         FEventAlerter->UnregisterWindow(EventWindow);
-    delete EventWindow.data();
+    FEvents.reset();
     cxPropertiesStore1->StoreToQuietly();
     if (QueryTicketInbound->isEditing()) {
         try {

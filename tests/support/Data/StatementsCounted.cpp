@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
@@ -56,10 +57,16 @@ QString comparable(QString sql)
 
 } // namespace
 
-struct StatementsCounted::Postgres {
+struct StatementsCounted::Server {
     QString database;
     const ScratchDatabase *scratch = nullptr;
     qint64 from = 0;
+    // MariaDB keeps no log file per database: its general log, kept as a table, names each
+    // session's database as it connects. The sessions are known from the log's start on, the
+    // statements counted from the last restart (the server's clock).
+    bool mariadb = false;
+    QString loggedFrom;
+    QString countedFrom;
 
     // A statement run as the server's administrator on the database, on a connection of its own.
     void exec(const QString &sql) const
@@ -72,6 +79,60 @@ struct StatementsCounted::Postgres {
         }
         QSqlDatabase::removeDatabase(name);
     }
+    // The server's clock, as the general log stamps its rows.
+    QString serverNow() const
+    {
+        const QString name = QStringLiteral("statements-%1").arg(QUuid::createUuid().toString(QUuid::Id128));
+        QString now;
+        {
+            QSqlDatabase db = scratch->open(name);
+            QSqlQuery query(db);
+            if (query.exec(QStringLiteral("SELECT DATE_FORMAT(NOW(6), '%Y-%m-%d %H:%i:%s.%f')")) && query.next())
+                now = query.value(0).toString();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return now;
+    }
+    // The statements MariaDB ran for the database's sessions since the count started: a
+    // prepared one at each execution, by the text it ran (its values in place of its markers).
+    QStringList runOnMariaDB(QStringList *sessions) const
+    {
+        const QString name = QStringLiteral("statements-%1").arg(QUuid::createUuid().toString(QUuid::Id128));
+        QStringList statements;
+        {
+            QSqlDatabase db = scratch->open(name);
+            QSqlQuery query(db);
+            query.prepare(QStringLiteral("SELECT thread_id, command_type, CONVERT(argument USING utf8mb4), event_time >= ? FROM mysql.general_log "
+                                         "WHERE event_time >= ? ORDER BY event_time"));
+            query.addBindValue(countedFrom);
+            query.addBindValue(loggedFrom);
+            QSet<QString> ours;
+            const QString connectsHere = QStringLiteral(" on %1 ").arg(database);
+            if (query.exec())
+                while (query.next()) {
+                    const QString thread = query.value(0).toString();
+                    const QString command = query.value(1).toString();
+                    const QString text = query.value(2).toString();
+                    if (command == QLatin1String("Connect") || command == QLatin1String("Init DB")) {
+                        const bool here = command == QLatin1String("Connect") ? (text + QLatin1Char(' ')).contains(connectsHere) : text == database;
+                        if (here)
+                            ours.insert(thread);
+                        else
+                            ours.remove(thread);
+                        continue;
+                    }
+                    if (!query.value(3).toBool() || !ours.contains(thread) || (command != QLatin1String("Query") && command != QLatin1String("Execute")))
+                        continue;
+                    statements << text;
+                    if (sessions)
+                        *sessions << thread;
+                }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return statements;
+    }
     static qint64 logSize()
     {
         QFile log(qEnvironmentVariable("VENDREL_TEST_PG_LOG"));
@@ -81,6 +142,8 @@ struct StatementsCounted::Postgres {
     // execution's detail names.
     QStringList run(QStringList *sessions = nullptr) const
     {
+        if (mariadb)
+            return runOnMariaDB(sessions);
         QFile log(qEnvironmentVariable("VENDREL_TEST_PG_LOG"));
         if (!log.open(QIODevice::ReadOnly | QIODevice::Text) || !log.seek(from))
             return {};
@@ -141,17 +204,24 @@ StatementsCounted::StatementsCounted()
     restart();
 }
 
-StatementsCounted::StatementsCounted(const ScratchDatabase &database) : m_postgres(std::make_unique<Postgres>())
+StatementsCounted::StatementsCounted(const ScratchDatabase &database) : m_server(std::make_unique<Server>())
 {
-    m_postgres->database = database.name();
-    m_postgres->scratch = &database;
-    m_postgres->exec(QStringLiteral("ALTER DATABASE \"%1\" SET log_statement = 'all'").arg(database.name()));
+    m_server->database = database.name();
+    m_server->scratch = &database;
+    if (database.engine() == ScratchDatabase::Engine::MariaDB) {
+        m_server->mariadb = true;
+        m_server->exec(QStringLiteral("SET GLOBAL log_output = 'TABLE'"));
+        m_server->exec(QStringLiteral("SET GLOBAL general_log = 'ON'"));
+        m_server->loggedFrom = m_server->serverNow();
+    } else {
+        m_server->exec(QStringLiteral("ALTER DATABASE \"%1\" SET log_statement = 'all'").arg(database.name()));
+    }
     restart();
 }
 
 StatementsCounted::~StatementsCounted()
 {
-    if (m_postgres)
+    if (m_server)
         return;
     sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&traceConnection));
     const QMutexLocker lock(&SqliteRunGuard);
@@ -162,17 +232,21 @@ StatementsCounted::~StatementsCounted()
 
 void StatementsCounted::restart()
 {
-    if (m_postgres) {
+    if (m_server && m_server->mariadb) {
+        m_server->countedFrom = m_server->serverNow();
+        return;
+    }
+    if (m_server) {
         // A statement of our own, logged, marks where the count starts.
         const QString mark = QStringLiteral("SELECT 'statements counted from %1'").arg(QUuid::createUuid().toString(QUuid::Id128));
-        m_postgres->from = Postgres::logSize();
+        m_server->from = Server::logSize();
         QTest::qWaitFor(
             [&] {
-                m_postgres->exec(mark);
-                return m_postgres->run().contains(mark);
+                m_server->exec(mark);
+                return m_server->run().contains(mark);
             },
             10000);
-        m_postgres->from = Postgres::logSize();
+        m_server->from = Server::logSize();
         return;
     }
     const QMutexLocker lock(&SqliteRunGuard);
@@ -183,8 +257,8 @@ void StatementsCounted::restart()
 
 QStringList StatementsCounted::run() const
 {
-    if (m_postgres)
-        return m_postgres->run();
+    if (m_server)
+        return m_server->run();
     const QMutexLocker lock(&SqliteRunGuard);
     return SqliteRun;
 }
@@ -193,18 +267,25 @@ QStringList StatementsCounted::sessionsOf(const QString &text) const
 {
     QStringList sessions;
     QStringList statements;
-    if (m_postgres) {
-        statements = m_postgres->run(&sessions);
+    if (m_server) {
+        statements = m_server->run(&sessions);
     } else {
         const QMutexLocker lock(&SqliteRunGuard);
         statements = SqliteRun;
         sessions = SqliteSessions;
     }
     const QString wanted = comparable(text);
+    // MariaDB logs a prepared statement's execution with its values in place of its markers.
+    QString pattern = QRegularExpression::escape(wanted);
+    pattern.replace(QStringLiteral("\\?"), QStringLiteral(".*?"));
+    const QRegularExpression withValues(QStringLiteral("^") + pattern + QStringLiteral("$"), QRegularExpression::DotMatchesEverythingOption);
+    const bool mariadb = m_server && m_server->mariadb;
     QStringList ran;
-    for (qsizetype i = 0; i < statements.size(); ++i)
-        if (comparable(statements[i]) == wanted)
+    for (qsizetype i = 0; i < statements.size(); ++i) {
+        const QString each = comparable(statements[i]);
+        if (each == wanted || (mariadb && withValues.match(each).hasMatch()))
             ran << sessions.value(i);
+    }
     return ran;
 }
 
@@ -218,6 +299,8 @@ QString StatementsCounted::sessionOf(Data::Connection &connection)
 {
     if (connection.rdbmsKind() == Data::Engine::PostgreSQL)
         return connection.execSQLScalar(QStringLiteral("SELECT pg_backend_pid()")).toString();
+    if (connection.rdbmsKind() == Data::Engine::MySQL)
+        return connection.execSQLScalar(QStringLiteral("SELECT CONNECTION_ID()")).toString();
     const QVariant handle = connection.database().driver()->handle();
     sqlite3 *db = handle.isValid() ? *static_cast<sqlite3 *const *>(handle.constData()) : nullptr;
     return QString::number(quintptr(db));
@@ -225,5 +308,7 @@ QString StatementsCounted::sessionOf(Data::Connection &connection)
 
 bool StatementsCounted::watching() const
 {
-    return !m_postgres || !qEnvironmentVariable("VENDREL_TEST_PG_LOG").isEmpty();
+    if (m_server && m_server->mariadb)
+        return !m_server->loggedFrom.isEmpty();
+    return !m_server || !qEnvironmentVariable("VENDREL_TEST_PG_LOG").isEmpty();
 }

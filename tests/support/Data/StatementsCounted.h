@@ -20,8 +20,8 @@ class StatementsCounted {
 public:
     // SQLite: made before the connections it is to see are opened.
     StatementsCounted();
-    // PostgreSQL: the scratch database's statements, of the sessions opened on it after this was
-    // made (the server logs them for that database alone).
+    // PostgreSQL and MariaDB: the scratch database's statements, of the sessions opened on it
+    // after this was made (the server's log names the database of each).
     explicit StatementsCounted(const ScratchDatabase &database);
     ~StatementsCounted();
     StatementsCounted(const StatementsCounted &) = delete;
@@ -42,6 +42,6 @@ public:
     bool watching() const;
 
 private:
-    struct Postgres;
-    std::unique_ptr<Postgres> m_postgres;
+    struct Server;
+    std::unique_ptr<Server> m_server;
 };

@@ -18,4 +18,8 @@ constexpr quint32 WM_DELETE_TICKET_ITEM = Sys::WM_APP + 774;
 constexpr quint32 WM_ADD_TICKET_ITEM_CURRENT_DATE = Sys::WM_APP + 775;
 constexpr quint32 WM_UPDATE_TICKET_ITEM_CURRENT_DATE = Sys::WM_APP + 776;
 constexpr quint32 WM_DELETE_TICKET_ITEM_CURRENT_DATE = Sys::WM_APP + 777;
+// A truck weighed in (its load added to the weighed-in table), its load changed, or weighed out.
+constexpr quint32 WM_ADD_WEIGHED_IN = Sys::WM_APP + 778;
+constexpr quint32 WM_UPDATE_WEIGHED_IN = Sys::WM_APP + 779;
+constexpr quint32 WM_DELETE_WEIGHED_IN = Sys::WM_APP + 780;
 } // namespace TicketMessages

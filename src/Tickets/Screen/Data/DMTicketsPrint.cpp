@@ -7,6 +7,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
+#include "Database/ModuleEventWindow.h"
 #include "Grids/DatasetDisplayName.h"
 #include "Helper/Ui/MenuImages.h"
 #include "MasterData/Modules/DMCarrier.h"
@@ -453,19 +454,12 @@ void TDMTicketsPrint::applyWeighOutOptions()
 
 void TDMTicketsPrint::registerTicketEvents()
 {
-    auto *window = new QObject(this);
-    window->setObjectName(QStringLiteral("TicketsPrintWindow"));
-    Sys::InstallMessageMap(window, [this](Sys::WindowMessage &message) { WndProc(message); });
-    WindowHandle = window;
-    if (!DMDatabase)
-        return;
     TEventNameList names;
     for (const TicketEvent &event : TicketEvents)
         names.append({QString::fromLatin1(event.name), event.message});
-    if (DMDatabase->RegisterEventNames(window, names) > 0 || !DMDatabase->IsEventAlerterActive()) {
-        DMDatabase->ActivateEventAlerter(false);
-        DMDatabase->ActivateEventAlerter(true);
-    }
+    FTicketEvents = std::make_unique<TModuleEventWindow>(*this, QStringLiteral("TicketsPrintWindow"), names,
+                                                         [this](Sys::WindowMessage &message) { WndProc(message); });
+    WindowHandle = FTicketEvents->Window();
 }
 
 // ---- the end ----
@@ -474,9 +468,7 @@ void TDMTicketsPrint::BeforeDestruction()
 {
     if (!WindowHandle && DatasetCaptions.isEmpty())
         return;
-    if (DMDatabase && WindowHandle)
-        DMDatabase->UnregisterEventWindow(WindowHandle);
-    delete WindowHandle.data();
+    FTicketEvents.reset();
     cxPropertiesStore1->StoreToQuietly();
     QueryTicket->close();
     DatasetCaptions.clear();

@@ -25,6 +25,7 @@ class TDMTicketNumber;
 class TDMTicketPrinter;
 class TDMTicketSettings;
 class TDMTruck;
+class TModuleEventWindow;
 class SavedTicketRows;
 class TReadsAhead;
 class TicketListsReadAlong;
@@ -266,6 +267,7 @@ public:
     QStringList DatasetCaptions;
     // The hidden window the ticket change events are posted to.
     QPointer<QObject> WindowHandle;
+    std::unique_ptr<TModuleEventWindow> FTicketEvents;
     TDMTicketSettings *DMTicketSettings = nullptr;
     TDMCarrier *DMCarrier = nullptr;
     TDMSource *DMSource = nullptr;
