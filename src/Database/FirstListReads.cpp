@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <utility>
 
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/LockWait.h"
@@ -38,8 +39,9 @@ QPointer<Ui::MessageDialogForm> HoldToldIn;
 // lock wait, again and again while the hold lasts. Once such a read comes through, the box that
 // told the hold goes, and the list is read again on the window's thread as coming back to it
 // reads it (a screen's own first read runs again), once no dialog and no other work beside the
-// window are under way. Lives on the list: a screen left takes it along, the read under way
-// left to run out.
+// window are under way. Lives on the list: a screen left takes it along, and the read under way
+// is given up (it may be waiting the whole lock wait, and leaving the screen or ending the
+// program must not wait with it).
 class ReadAgainOnceFree : public QObject {
 public:
     static void Watch(Data::Query &list, std::function<void()> readAgain)
@@ -55,10 +57,13 @@ public:
     }
     ~ReadAgainOnceFree() override
     {
-        // The read under way is let run out (the lock wait at most) rather than interrupted: its
-        // session may be opening or closing on its thread just then. Its answer goes nowhere.
-        if (m_probe)
-            m_probe->cancelled = true;
+        // The server is asked to give up the read under way, as Cancel on a progress window asks
+        // (safe while its session opens or closes on its thread: a read not begun yet is refused
+        // by the flag). Its answer goes nowhere; what it shares lives until that answer is back.
+        if (const std::shared_ptr<Probe> probe = std::exchange(m_probe, {})) {
+            probe->cancelled = true;
+            probe->side.Cancel();
+        }
     }
 
 private:

@@ -26,6 +26,7 @@
 #include "Platform/Ui/Navigation/TileControl.h"
 #include "ProgramOnAnEngine.h"
 #include "Retail/Data/DMTicketsRetail.h"
+#include "Retail/Editors/FrameEditorTicketRetail.h"
 #include "Retail/Screens/FrameTicketRetail.h"
 #include "Tickets/Data/DMWeighedIn.h"
 #include "Tickets/Screen/Data/DMTicketsPrint.h"
@@ -37,6 +38,9 @@
 #include "support/SqliteFileLock.h"
 #include "support/TableTaken.h"
 #include "Unattended/Common/Data/DMUnattended.h"
+#include "Unattended/FuelDepotKiosk/Data/DMUnattendedQOV.h"
+#include "Unattended/FuelDepotKiosk/Screens/FrameUnattendedTouchQOV.h"
+#include "Unattended/GenericTerminal/Screens/FrameUnattendedTouchXARN.h"
 #include "Unattended/ReferenceTerminal/Screens/FrameUnattendedTouch2.h"
 
 namespace {
@@ -73,9 +77,11 @@ Data::Query *grainLoads(QWidget *page)
     return screen && screen->WeighedInModule() ? screen->WeighedInModule()->QueryWeighedIn : nullptr;
 }
 
+// The tickets (or sales) of the days a Tickets editor's date filter chose.
+template <class Editor>
 Data::Query *editorTickets(QWidget *page)
 {
-    auto *editor = qobject_cast<TFrameEditorTicket *>(page);
+    auto *editor = qobject_cast<Editor *>(page);
     return editor ? qobject_cast<Data::Query *>(editor->GetFrameTicketDateFilter()->GetDataSet()) : nullptr;
 }
 
@@ -104,9 +110,11 @@ Data::Query *reportResult(QWidget *page)
     return page ? page->findChild<Data::Query *>(QStringLiteral("ReportQuery")) : nullptr;
 }
 
+// The trucks a driver picks from at an unattended terminal.
+template <class Terminal>
 Data::Query *terminalTrucks(QWidget *page)
 {
-    auto *terminal = qobject_cast<TFrameUnattendedTouch2 *>(page);
+    auto *terminal = qobject_cast<Terminal *>(page);
     return terminal && terminal->DataModule() ? terminal->DataModule()->QueryTruck : nullptr;
 }
 
@@ -120,13 +128,20 @@ const HeldScreen screens[] = {
     {"Grain", 2, grainLoads},
     {"Retail", 5, retailSales},
     {"Compact", 6, standardInbound},
-    {"TicketsEditor", 1, editorTickets, &TFormMain::dxTileControl1ItemEditorTickets},
+    {"TicketsEditor", 1, editorTickets<TFrameEditorTicket>, &TFormMain::dxTileControl1ItemEditorTickets},
     {"PostTickets", 1, postingOrders, &TFormMain::dxTileControl1ItemPostTickets, "vndrel30_contract"},
     {"GrainTicketsEditor", 2, editorList, &TFormMain::dxTileControl1ItemEditorTickets},
     {"Invoices", 1, editorList, &TFormMain::dxTileControl1ItemInvoices, "vndrel30_invoice"},
     {"Reports", 1, reportResult, &TFormMain::dxTileControl1ItemReports},
     {"Charts", 1, reportResult, &TFormMain::dxTileControl1ItemGraphs},
-    {"UnattendedTerminal", 1, terminalTrucks, &TFormMain::dxTileControl1ItemUnattendedTouch2},
+    {"UnattendedTerminal", 1, terminalTrucks<TFrameUnattendedTouch2>, &TFormMain::dxTileControl1ItemUnattendedTouch2},
+    {"GenericTerminal", 0, terminalTrucks<TFrameUnattendedTouchXARN>, &TFormMain::dxTileControl1ItemUnattendedTouch2},
+    {"FuelDepotTerminal", 7, terminalTrucks<TFrameUnattendedTouchQOV>, &TFormMain::dxTileControl1ItemUnattendedTouch2},
+    // The second kiosk is the unattended terminal in its customer's words.
+    {"SecondKiosk", 8, terminalTrucks<TFrameUnattendedTouch2>, &TFormMain::dxTileControl1ItemUnattendedTouch2},
+    {"RetailTicketsEditor", 5, editorTickets<TFrameEditorTicketRetail>, &TFormMain::dxTileControl1ItemEditorTickets},
+    // The report layouts' page reads the newest ticket's day as it opens; its list waits for a layout.
+    {"ReportLayouts", 1, nullptr, &TFormMain::dxTileControl1ItemFastReports, nullptr},
     {"Customers", 1, editorList, &TFormMain::dxTileControl1ItemEditorCustomer},
     {"Trucks", 1, editorList, &TFormMain::dxTileControl1ItemEditorTruck},
     {"Materials", 1, editorList, &TFormMain::dxTileControl1ItemEditorMaterial},

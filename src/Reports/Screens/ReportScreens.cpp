@@ -19,8 +19,9 @@ void RegisterReportScreens()
         // The date filter reads the registered ticket tables as it starts.
         EnsureRegisteredTicketTables();
         auto *page = Ui::Create<TFrameLayoutFastReport>(context.mainWindow);
-        page->FDateFilter->SetTicketTableName(TWeighOutSettings().DefaultTicketTable);
-        page->FDateFilter->SelectFirstOrLastDay(true);
+        // As the ticket editors open: where another computer holds the ticket table the page
+        // opens on today, told once, instead of refusing to open after a second wait.
+        page->FDateFilter->OpenAtTheNewestDay(TWeighOutSettings().DefaultTicketTable);
         return page;
     };
     TileScreens::Register(QStringLiteral("TFrameLayoutFastReport"), std::move(reports));
