@@ -1,7 +1,10 @@
 #include "Devices/SettingsStoreCore.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QPointer>
 #include <QScopeGuard>
 
 #include "Database/Helpers/Fdhelpers.h"
@@ -49,6 +52,19 @@ void setIfPresent(Data::Dataset *dataset, const char *field, const QVariant &val
 {
     if (Data::Field *f = dataset->findField(QLatin1String(field)))
         f->setValue(value);
+}
+
+// A store kept for the next page over its file, by the store's class: one page of a kind is
+// shown at a time.
+struct KeptStore {
+    QPointer<QObject> store;
+    QString filePath;
+};
+
+QHash<QString, KeptStore> &keptStores()
+{
+    static QHash<QString, KeptStore> kept;
+    return kept;
 }
 
 } // namespace
@@ -227,6 +243,26 @@ bool WriteLeftPending(Data::Connection *connection, const QList<Data::Query *> &
     return false;
 }
 
+bool StoreOnLeaving(Data::Connection *connection, const QList<Data::Query *> &queries, int &writeHeld, const QString &subject,
+                    const std::function<void()> &handOver)
+{
+    {
+        ++writeHeld;
+        auto release = qScopeGuard([&writeHeld] { --writeHeld; });
+        handOver();
+        for (Data::Query *query : queries) {
+            if (!query->isActive() || !query->isEditing())
+                continue;
+            try {
+                query->post();
+            } catch (const VdError &) {
+                // A row the checks refuse stays in edit (its refusal told); the others are written.
+            }
+        }
+    }
+    return WriteLeftPending(connection, queries, subject);
+}
+
 bool WriteDeletedRow(Data::Dataset *dataset, const QString &subject)
 {
     const bool alone = dataset->changeCount() == 1;
@@ -271,6 +307,40 @@ bool DeleteDeviceRows(Data::Connection *connection, Data::Query *general, const 
     general->locate(QStringLiteral("name"), name);
     ReportRefusedWrite(subject, message, RefusedStep::Delete);
     return false;
+}
+
+bool HoldsUnwrittenChanges(const QList<Data::Query *> &queries)
+{
+    for (const Data::Query *query : queries)
+        if (query->isActive() && (query->isEditing() || query->updatesPending()))
+            return true;
+    return false;
+}
+
+void KeepForNextPage(QObject *store, const QString &filePath)
+{
+    if (!store)
+        return;
+    // Owned by the program, so that it goes with the program's other objects (its connection
+    // before the engine's driver) if no page takes it again.
+    store->setParent(QCoreApplication::instance());
+    KeptStore &slot = keptStores()[QLatin1String(store->metaObject()->className())];
+    if (slot.store && slot.store != store)
+        delete slot.store.data();
+    slot = {store, QFileInfo(filePath).absoluteFilePath()};
+}
+
+QObject *TakeKeptStore(const QMetaObject &storeClass)
+{
+    const KeptStore kept = keptStores().take(QLatin1String(storeClass.className()));
+    if (!kept.store)
+        return nullptr;
+    if (QFileInfo(ChooseSettingsFileName(QFileInfo(kept.filePath).fileName())).absoluteFilePath() != kept.filePath) {
+        delete kept.store.data();
+        return nullptr;
+    }
+    kept.store->setParent(nullptr);
+    return kept.store.data();
 }
 
 bool IsHeldFile(const QString &message)

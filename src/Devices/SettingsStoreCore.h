@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <functional>
 
@@ -77,6 +78,13 @@ bool DeleteDeviceRows(Data::Connection *connection, Data::Query *general, const 
 bool WriteLeftPending(Data::Connection *connection, const QList<Data::Query *> &queries, const QString &subject,
                       RefusedStep step = RefusedStep::Save);
 
+// Stores what a page leaves as it goes, told once: `handOver` hands the page's typed values to
+// their rows while `writeHeld` gathers the posts it makes, every row still being edited is
+// posted, and all of it is written in one transaction. A refusal is told once (not once for the
+// value handed over and again for the rest) and leaves the changes pending. True when written.
+bool StoreOnLeaving(Data::Connection *connection, const QList<Data::Query *> &queries, int &writeHeld, const QString &subject,
+                    const std::function<void()> &handOver);
+
 // Writes the row just deleted from `dataset` (a condition of a device). A refusal is told as a
 // Delete's, and the row is back in the list as the file keeps it, unless other changes the file
 // refused before wait with it: those are not undone unasked.
@@ -93,6 +101,28 @@ void DropOpenEdits(const QList<Data::Query *> &queries);
 void ReportRefusedWrite(const QString &subject, const QString &message, RefusedStep step = RefusedStep::Save);
 // The words of that refusal.
 QString RefusalWords(const QString &subject, const QString &message, RefusedStep step);
+
+// A settings page goes (another page chosen, the Settings tile left) while the file refuses what
+// its store holds, another program holding it: the store is kept, every change in it as typed,
+// for the page made next over the same file, which shows them without reading the file again
+// and whose Save stores them once the file is free. Leaving a page loses nothing typed, and
+// writes nothing nobody saved; only the settings pages keep and take stores, so that a weighing
+// screen's own store reads the settings as the file has them.
+
+// Whether a change in the queries has not reached the file: a row being edited, or one posted
+// and refused.
+bool HoldsUnwrittenChanges(const QList<Data::Query *> &queries);
+// Keeps `store` (the keeper owns it now) for the next page over the file at `filePath`.
+void KeepForNextPage(QObject *store, const QString &filePath);
+// The store of that class kept for the next page (the caller owns it now); none when none was
+// kept, or when the one kept is over a file the program no longer chooses (another data
+// folder), which is dropped.
+QObject *TakeKeptStore(const QMetaObject &storeClass);
+template <class Store>
+Store *TakeKeptStore()
+{
+    return static_cast<Store *>(TakeKeptStore(Store::staticMetaObject));
+}
 
 // The lookup lists of the port columns, in their fixed row order, each left on its first row.
 void FillConditionSeverities(Data::MemTable *table);

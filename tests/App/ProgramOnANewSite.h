@@ -22,6 +22,7 @@
 #include "Platform/Ui/Navigation/NavBar.h"
 #include "Platform/Ui/Navigation/TileControl.h"
 #include "Settings/Store/FDConnectionSettings.h"
+#include "Settings/Window/FrameSettings.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "support/Data/DataFolder.h"
 #include "support/Data/ScratchDatabase.h"
@@ -126,6 +127,29 @@ protected:
         QSqlDatabase::removeDatabase(connection);
         settings.User_Name = login;
         settings.Password = password;
+    }
+    // The Settings tile opened: its window.
+    TFrameSettings *openSettings()
+    {
+        form->dxTileControl1ItemSettings->click();
+        settle();
+        return qobject_cast<TFrameSettings *>(form->dxTileControl1ItemSettings->detail());
+    }
+    // The settings window's link of the item, its group opened first, clicked as a hand clicks it.
+    static void chooseSettingsLink(TFrameSettings *settings, Ui::NavBarItem *item)
+    {
+        for (Ui::NavBarGroup *group : settings->dxNavBar1->groups())
+            if (group->links().contains(item) && settings->dxNavBar1->activeGroup() != group)
+                settings->dxNavBar1->setActiveGroup(group);
+        settle();
+        for (QToolButton *button : settings->dxNavBar1->findChildren<QToolButton *>()) {
+            if (button->isVisible() && button->property("navBarItem").value<QObject *>() == item) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                settle();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no link of " << item->objectName().toStdString();
     }
     // The navigation bar's button of the item, its group opened first where it is closed.
     void clickNavItem(Ui::NavBarItem *item)

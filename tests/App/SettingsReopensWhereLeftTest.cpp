@@ -19,28 +19,6 @@ protected:
     }
     void TearDown() override { stopProgram(); }
 
-    TFrameSettings *openSettings()
-    {
-        form->dxTileControl1ItemSettings->click();
-        settle();
-        return qobject_cast<TFrameSettings *>(form->dxTileControl1ItemSettings->detail());
-    }
-    // The group's header clicked open where it is closed, then the item's link.
-    static void choose(TFrameSettings *settings, Ui::NavBarItem *item)
-    {
-        for (Ui::NavBarGroup *group : settings->dxNavBar1->groups())
-            if (group->links().contains(item) && settings->dxNavBar1->activeGroup() != group)
-                settings->dxNavBar1->setActiveGroup(group);
-        settle();
-        for (QToolButton *button : settings->dxNavBar1->findChildren<QToolButton *>()) {
-            if (button->isVisible() && button->property("navBarItem").value<QObject *>() == item) {
-                QTest::mouseClick(button, Qt::LeftButton);
-                settle();
-                return;
-            }
-        }
-        ADD_FAILURE() << "no link of " << item->objectName().toStdString();
-    }
     // Where the window stands: the page shown, the group open and the link marked.
     static QString standing(TFrameSettings *settings)
     {
@@ -69,7 +47,7 @@ TEST_F(SettingsReopensWhereLeft, TheFirstOpeningShowsAboutAndEachLaterOneThePage
     };
     for (const auto &entry : chosen) {
         SCOPED_TRACE(entry.standing);
-        choose(settings, settings->*entry.item);
+        chooseSettingsLink(settings, settings->*entry.item);
         const QString expected = QLatin1String(entry.standing);
         EXPECT_EQ(standing(settings), expected) << "chosen";
         form->ActionHome->trigger();

@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QSqlQuery>
 #include <QTest>
+#include <QToolButton>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -62,8 +63,9 @@ protected:
     Ui::GridTableView *view() const { return page()->findChild<TFrameQGrid *>()->cxGridFrameQGridDBTableView1; }
     Data::Query *rows() const { return page()->CameraFrame()->CameraModule->QueryIPCameraGeneral; }
 
-    // Types into the grid's cell of the field on that row of the grid and leaves the cell.
-    void typeIntoCell(int row, const char *field, const QString &text)
+    // Types into the grid's cell of the field on that row of the grid and leaves the cell (or,
+    // with `leave` false, leaves it open).
+    void typeIntoCell(int row, const char *field, const QString &text, bool leave = true)
     {
         Ui::GridColumn *column = view()->findColumnByFieldName(QLatin1String(field));
         ASSERT_TRUE(column);
@@ -79,7 +81,8 @@ protected:
         ASSERT_TRUE(editor);
         editor->selectAll();
         QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Tab);
+        if (leave)
+            QTest::keyClick(editor, Qt::Key_Tab);
         QCoreApplication::processEvents();
     }
 
@@ -318,6 +321,46 @@ TEST_F(CameraSettingsPageTest, AnEditTheHeldFileRefusedStaysTypedThroughARefused
     EXPECT_EQ(answerer->texts().size(), before + 2);
     EXPECT_EQ(scalar(QStringLiteral("SELECT description FROM ip_camera_general WHERE name = 'Camera1'")).toString(), QStringLiteral("Inbound lane"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM ip_camera_general")).toInt(), 2);
+}
+
+// The grid's own Post after the held file refused a typed edit: the edit stays pending and the
+// grid's Post and Cancel stay live for it. Once the file is free, Post stores it; Cancel drops it
+// and the row reads as stored.
+TEST_F(CameraSettingsPageTest, TheGridsOwnPostAndCancelStayLiveForAnEditTheHeldFileRefused)
+{
+    addCameras({QStringLiteral("Camera1")});
+    openPage(false);
+    const auto button = [&](const char *name) { return view()->findChild<QToolButton *>(QLatin1String(name)); };
+    const struct {
+        const char *name;
+        const char *button;
+    } cases[] = {{"Post", "ButtonPost"}, {"Cancel", "ButtonCancel"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString typed = QStringLiteral("Typed for %1").arg(QLatin1String(c.name));
+        QSqlQuery hold(probe());
+        ASSERT_TRUE(hold.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        const qsizetype before = answerer->texts().size();
+        Ui::GridColumn *column = view()->findColumnByFieldName(QStringLiteral("description"));
+        ASSERT_NO_FATAL_FAILURE(typeIntoCell(0, "description", typed, false));
+        ASSERT_TRUE(button("ButtonPost") && button("ButtonPost")->isEnabled());
+        QTest::mouseClick(button("ButtonPost"), Qt::LeftButton);
+        EXPECT_EQ(answerer->texts().mid(before),
+                  QStringList{QStringLiteral("The camera settings file is in use by another program; nothing was saved. Try again.")});
+        EXPECT_EQ(view()->displayText(0, column), typed) << "what was typed stays";
+        EXPECT_TRUE(button("ButtonPost")->isEnabled()) << "Post stays live for it";
+        EXPECT_TRUE(button("ButtonCancel")->isEnabled());
+
+        ASSERT_TRUE(hold.exec(QStringLiteral("COMMIT")));
+        QTest::mouseClick(button(c.button), Qt::LeftButton);
+        EXPECT_EQ(answerer->texts().size(), before + 1) << answerer->texts().mid(before + 1).join(QStringLiteral(" | ")).toStdString();
+        const QString stored = QLatin1String(c.button) == QLatin1String("ButtonPost") ? typed : QStringLiteral("Typed for Post");
+        EXPECT_EQ(scalar(QStringLiteral("SELECT description FROM ip_camera_general WHERE name = 'Camera1'")).toString(), stored);
+        EXPECT_EQ(view()->displayText(0, column), stored) << "the row as stored";
+        EXPECT_FALSE(rows()->updatesPending());
+        EXPECT_FALSE(button("ButtonPost")->isEnabled()) << "nothing left to post";
+        EXPECT_FALSE(button("ButtonCancel")->isEnabled());
+    }
 }
 
 TEST_F(CameraSettingsPageTest, LeavingThePageWhileARowIsEditedStoresTheRow)

@@ -483,6 +483,59 @@ TEST_F(DevicePage, AFileAnotherProgramHoldsIsToldOnceAtOnceAndTheSameButtonStore
                        [this] { return probe(portSettingsFile()); }, FileRefusal::HeldByAnotherProgram);
 }
 
+// The page left (the window frees it) while another program holds the file: the typed port name
+// is refused and told once, and the page made next over the file shows it, on the device it was
+// typed for, with Save live; Save stores it once the file is free.
+TEST_F(DevicePage, LeftWhileItsFileIsHeldTheNextPageShowsTheTypedPortNameAndSavesIt)
+{
+    DialogAnswerer answerer;
+    auto page = std::make_unique<TFrameSettingsDevice>();
+    page->GetModule()->DeviceNew->trigger();
+    ASSERT_EQ(scalar(portSettingsFile(), QStringLiteral("SELECT count(*) FROM general")), 2);
+    ASSERT_EQ(page->Settings()->GetDeviceName(), QStringLiteral("Device2"));
+    page->resize(1366, 740);
+    page->show();
+    QSqlQuery hold(probe(portSettingsFile()));
+    ASSERT_TRUE(hold.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    QApplication::setActiveWindow(page.get());
+    QLineEdit *line = page->dxLayoutItemPortName->lineEdit();
+    line->setFocus();
+    line->selectAll();
+    QTest::keyClicks(line, QStringLiteral("/dev/ttyYard"));
+    page.reset();
+    EXPECT_EQ(answerer.texts(), QStringList{QStringLiteral("The device settings file is in use by another program; nothing was saved. Try again.")});
+
+    // Back, and away again while the file is still held: told again, and kept again.
+    for (int visit = 1; visit <= 2; ++visit) {
+        SCOPED_TRACE(visit);
+        page = std::make_unique<TFrameSettingsDevice>();
+        page->resize(1366, 740);
+        page->show();
+        EXPECT_EQ(page->Settings()->GetDeviceName(), QStringLiteral("Device2")) << "on the device it was typed for";
+        EXPECT_EQ(page->dxLayoutItemPortName->currentText(), QStringLiteral("/dev/ttyYard"));
+        if (visit == 2)
+            break;
+        page.reset();
+        EXPECT_EQ(answerer.texts().size(), 2) << answerer.texts().join(QStringLiteral(" | ")).toStdString();
+    }
+    auto *save = page->findChild<QToolButton *>(QStringLiteral("cxDBNavigator1Post"));
+    ASSERT_NE(save, nullptr);
+    EXPECT_TRUE(save->isEnabled()) << "Save is live for it";
+    ASSERT_TRUE(hold.exec(QStringLiteral("COMMIT")));
+    QTest::mouseClick(save, Qt::LeftButton);
+    EXPECT_EQ(answerer.texts().size(), 2) << answerer.texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(scalar(portSettingsFile(), QStringLiteral("SELECT count(*) FROM port WHERE name = 'Device2' AND port_name = '/dev/ttyYard'")), 1);
+    EXPECT_EQ(scalar(portSettingsFile(), QStringLiteral("SELECT count(*) FROM port WHERE port_name = '/dev/ttyYard'")), 1) << "on that device alone";
+    EXPECT_FALSE(save->isEnabled());
+
+    // Saved, nothing is kept: the page made next reads the file.
+    page.reset();
+    exec(portSettingsFile(), QStringLiteral("UPDATE port SET port_name = '/dev/ttyOther' WHERE name = 'Device2'"));
+    page = std::make_unique<TFrameSettingsDevice>();
+    page->Settings()->QueryGeneral->locate(QStringLiteral("name"), QStringLiteral("Device2"));
+    EXPECT_EQ(page->Settings()->GetPortName(), QStringLiteral("/dev/ttyOther"));
+}
+
 TEST_F(DevicePage, ShowsItsOwnMessagesAndTheStatusConditions)
 {
     TFrameSettingsDevice page;

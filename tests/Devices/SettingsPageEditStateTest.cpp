@@ -112,28 +112,28 @@ TEST_F(SettingsPageEditState, SaveAndRefreshAreLiveOnlyWhileASettingIsTyped)
         ASSERT_TRUE(showActive(page));
         Data::Dataset *scales = page.Settings()->QueryScaleGeneral;
         const QString stored = page.cardDescription->text();
-        EXPECT_EQ(shown(&page, {"Refresh"}), "Refresh greyed") << "nothing edited";
+        EXPECT_EQ(shown(&page, {"Save", "Refresh"}), "Save greyed, Refresh greyed") << "nothing edited";
         EXPECT_FALSE(page.ScaleSave->isEnabled());
         page.cardDescription->setFocus();
         QTest::keyClicks(page.cardDescription, QStringLiteral(" north"));
-        EXPECT_EQ(shown(&page, {"Refresh"}), "Refresh live") << "a description typed";
+        EXPECT_EQ(shown(&page, {"Save", "Refresh"}), "Save live, Refresh live") << "a description typed";
         KeepWindowPictures(&page, QStringLiteral("scale-page-refresh-live"));
         EXPECT_TRUE(page.ScaleSave->isEnabled());
         QTest::mouseClick(page.findChild<QToolButton *>(QStringLiteral("cxDBNavigator1Refresh")), Qt::LeftButton);
         EXPECT_EQ(scales->state(), Data::DatasetState::Browse);
         EXPECT_EQ(page.cardDescription->text(), stored) << "the stored description shows again";
-        EXPECT_EQ(shown(&page, {"Refresh"}), "Refresh greyed") << "the typing dropped";
+        EXPECT_EQ(shown(&page, {"Save", "Refresh"}), "Save greyed, Refresh greyed") << "the typing dropped";
         page.cardDescription->setFocus();
         page.cardDescription->selectAll();
         QTest::keyClicks(page.cardDescription, QStringLiteral("North scale"));
         QTest::keyClick(page.cardDescription, Qt::Key_Tab);
-        EXPECT_EQ(shown(&page, {"Refresh"}), "Refresh live") << "the description is kept for Save";
+        EXPECT_EQ(shown(&page, {"Save", "Refresh"}), "Save live, Refresh live") << "the description is kept for Save";
         ASSERT_TRUE(page.ScaleSave->isEnabled());
-        page.ScaleSave->trigger();
+        QTest::mouseClick(page.findChild<QToolButton *>(QStringLiteral("cxDBNavigator1Post")), Qt::LeftButton);
         EXPECT_EQ(scalar(dataFolder + QStringLiteral("/scale-settings.sqlite"),
                          QStringLiteral("SELECT count(*) FROM scale_general WHERE description = 'North scale'")),
                   1);
-        EXPECT_EQ(shown(&page, {"Refresh"}), "Refresh greyed") << "stored";
+        EXPECT_EQ(shown(&page, {"Save", "Refresh"}), "Save greyed, Refresh greyed") << "stored";
         EXPECT_FALSE(page.ScaleSave->isEnabled());
     }
     {

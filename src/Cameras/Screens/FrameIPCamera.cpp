@@ -8,6 +8,7 @@
 #include <QSlider>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 #include <QVBoxLayout>
 
 #include "Database/Log/DMLog.h"
@@ -43,7 +44,7 @@ constexpr int BackNoteMs = 10000;
 
 } // namespace
 
-TFrameIPCamera::TFrameIPCamera(QWidget *owner) : QWidget(owner)
+TFrameIPCamera::TFrameIPCamera(QWidget *owner, TDMRVMedia *keptModule) : QWidget(owner)
 {
     setObjectName(QStringLiteral("FrameIPCamera"));
     resize(460, 124);
@@ -58,7 +59,7 @@ TFrameIPCamera::TFrameIPCamera(QWidget *owner) : QWidget(owner)
     dxLayoutGroupCameraGroups->setCaptionVisible(false);
     createActions();
 
-    CameraModule = new TDMRVMedia();
+    CameraModule = keptModule ? keptModule : new TDMRVMedia();
     HideLayoutGroupBorders(dxLayoutControl1);
     DataSource1 = new Data::DataSource(CameraModule->DataSourceIPCameraGeneral->dataSet(), this);
     DataSource1->setObjectName(QStringLiteral("DataSource1"));
@@ -76,6 +77,14 @@ TFrameIPCamera::~TFrameIPCamera()
     Images.clear();
     Views.clear();
     delete CameraModule;
+}
+
+TDMRVMedia *TFrameIPCamera::ReleaseCameraModule()
+{
+    DataSource1->setDataSet(nullptr);
+    CameraModule->AfterDeleteAction = nullptr;
+    CameraModule->AfterPostAction = nullptr;
+    return std::exchange(CameraModule, nullptr);
 }
 
 void TFrameIPCamera::createActions()

@@ -29,8 +29,13 @@ class LayoutGroup;
 class TFrameIPCamera : public QWidget {
     Q_OBJECT
 public:
-    explicit TFrameIPCamera(QWidget *owner = nullptr);
+    // Over `keptModule` when the camera settings page kept that store with changes the file
+    // refused (taken as it is, not read again), else over a camera module of its own.
+    explicit TFrameIPCamera(QWidget *owner = nullptr, TDMRVMedia *keptModule = nullptr);
     ~TFrameIPCamera() override;
+
+    // Hands the camera module over (the caller owns it now), the frame's data source let go of it.
+    TDMRVMedia *ReleaseCameraModule();
 
     // Limits the rows to one scale and those without a scale; an empty name shows every row.
     // The views follow at the next refresh.

@@ -5,7 +5,9 @@
 #include <QLabel>
 #include <QSettings>
 
+#include "Cameras/Data/DMIPCameraSettings.h"
 #include "Devices/Scale/DMScaleSettings.h"
+#include "Devices/SettingsStoreCore.h"
 #include "Grids/InitQGrid.h"
 #include "Grids/QGridHelpers.h"
 #include "Grids/Screens/FrameQGrid.h"
@@ -40,7 +42,8 @@ using Nav = Ui::DBNavigator::Button;
 TFrameSettingsRVMedia::TFrameSettingsRVMedia(QWidget *owner) : QWidget(owner)
 {
     setObjectName(QStringLiteral("FrameSettingsRVMedia"));
-    FFrameIPCamera = std::make_unique<TFrameIPCamera>();
+    // The cameras a page before this one left with changes the file refused: shown as typed.
+    FFrameIPCamera = std::make_unique<TFrameIPCamera>(nullptr, SettingsStoreCore::TakeKeptStore<TDMRVMedia>());
     dxLayoutControl1 = CreateSettingsPageLayout(this, QStringLiteral("dxLayoutControl1"), QStringLiteral("IP Camera"), &cxLabelTitle);
     Ui::LayoutGroup *root = dxLayoutControl1->root();
     dxFormattedLabelHelp = new Ui::MarkupLabel(this);
@@ -83,6 +86,10 @@ TFrameSettingsRVMedia::TFrameSettingsRVMedia(QWidget *owner) : QWidget(owner)
 
 TFrameSettingsRVMedia::~TFrameSettingsRVMedia()
 {
+    // What is typed into a cell and not yet ended is kept as the page goes. The grid goes first:
+    // its cells, closing, would hand their text to the row again after it was posted.
+    Ui::CommitOpenCellsWithin(this);
+    delete FFrameQGrid.data();
     TDMRVMedia *module = FFrameIPCamera->CameraModule;
     Data::Dataset *rows = module->QueryIPCameraGeneral;
     try {
@@ -94,7 +101,10 @@ TFrameSettingsRVMedia::~TFrameSettingsRVMedia()
         // The module has shown the refusal.
     }
     ScaleNames.clear();
-    delete FFrameQGrid.data();
+    // What the file refused (another program holds it) is not lost with the page: the next
+    // camera page shows it, and its Save stores it.
+    if (SettingsStoreCore::HoldsUnwrittenChanges({module->QueryIPCameraGeneral}))
+        SettingsStoreCore::KeepForNextPage(FFrameIPCamera->ReleaseCameraModule(), module->Settings()->SettingsFileName());
     FFrameIPCamera.reset();
 }
 
@@ -172,6 +182,21 @@ void TFrameSettingsRVMedia::SetupCameraGrid()
     dxLayoutItemGrid->setVisible(true);
     view->setNavigatorVisible(true);
     grid->HideCustomNavigatorButtons();
+    // The grid's own Post and Cancel work as the window's Save and Cancel: also on an edit the
+    // file refused before, which stays to be posted again once the file is free.
+    view->navigator()->setUnwrittenToPost(true);
+    connect(view->navigator(), &Ui::DBNavigator::buttonsButtonClick, this, [this](int index, bool *done) {
+        const bool post = index == Ui::DBNavigator::indexOf(Nav::Post);
+        if (!post && index != Ui::DBNavigator::indexOf(Nav::Cancel))
+            return;
+        if (post)
+            Ui::HandTypedValuesToTheirRows(this);
+        const Data::Dataset *rows = FFrameIPCamera->CameraModule->QueryIPCameraGeneral;
+        if (rows->isEditing() || !rows->updatesPending())
+            return;
+        *done = true;
+        saveOrCancel(int(post ? Nav::Post : Nav::Cancel));
+    });
     InitQGridIPCamera(FFrameIPCamera->CameraModule, view);
     grid->SetDataSource(FFrameIPCamera->CameraModule->DataSourceIPCameraGeneral);
     view->options.groupByBox = false;

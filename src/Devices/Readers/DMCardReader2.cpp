@@ -19,8 +19,8 @@ constexpr int socketAlertImage = 1;
 
 } // namespace
 
-TDMCardReader2::TDMCardReader2(QObject *owner)
-    : TDMPort(owner, new TDMCardReader2Settings(nullptr),
+TDMCardReader2::TDMCardReader2(QObject *owner, TDMCardReader2Settings *keptSettings)
+    : TDMPort(owner, keptSettings ? keptSettings : new TDMCardReader2Settings(nullptr),
               MessageNumbers{WM_CARDREADER_PORT_CHANGED, WM_CARDREADER_NO_DATA, WM_CARDREADER_DATA, WM_CARDREADER_SELECTED,
                              WM_CARDREADER_DISCONNECT, WM_CARDREADER_CONNECTED, WM_CARDREADER_DISCONNECTED, 0},
               cardFramerTimeoutMs)

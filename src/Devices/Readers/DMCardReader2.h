@@ -13,7 +13,8 @@ class TDMCardReader2Settings;
 class TDMCardReader2 : public TDMPort {
     Q_OBJECT
 public:
-    explicit TDMCardReader2(QObject *owner = nullptr);
+    // Over `keptSettings` as the port device reader is over its kept store.
+    explicit TDMCardReader2(QObject *owner = nullptr, TDMCardReader2Settings *keptSettings = nullptr);
 
     TDMCardReader2Settings *GetSettings() const;
 

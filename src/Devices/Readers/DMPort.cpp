@@ -6,6 +6,7 @@
 #include <QScopeGuard>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "Devices/Readers/DMPortSettings.h"
 #include "Devices/LineReopener.h"
@@ -51,8 +52,8 @@ int markerPosition(const QString &text, const QString &marker)
 
 } // namespace
 
-TDMPort::TDMPort(QObject *owner)
-    : TDMPort(owner, new TDMPortSettings(nullptr),
+TDMPort::TDMPort(QObject *owner, TDMPortSettings *keptSettings)
+    : TDMPort(owner, keptSettings ? keptSettings : new TDMPortSettings(nullptr),
               MessageNumbers{WM_DEVICE_PORT_CHANGED, WM_DEVICE_NO_DATA, WM_DEVICE_DATA, WM_DEVICE_SELECTED, WM_DEVICE_DISCONNECT, 0, 0,
                              WM_DEVICE_REFRESH_SKIN},
               genericFramerTimeoutMs)
@@ -123,7 +124,9 @@ TDMPort::TDMPort(QObject *owner, TDMPortSettings *settings, const MessageNumbers
 
 void TDMPort::initialize()
 {
-    Settings->Open();
+    // A kept store holds what the file refused: read again, it would lose it.
+    if (!Settings->IsOpen())
+        Settings->Open();
     Settings->BindDataSources(this);
     MessageWindow = new QObject(this);
     MessageWindow->setObjectName(QStringLiteral("MessageWindow"));
@@ -142,6 +145,14 @@ TDMPort::~TDMPort()
         source->setDataSet(nullptr);
     delete Settings;
     Settings = nullptr;
+}
+
+TDMPortSettings *TDMPort::ReleaseSettings()
+{
+    for (Data::DataSource *source : {DataSourceGeneral, DataSourcePort, DataSourceDataPacket, DataSourceCondition, DataSourceServer,
+                                     DataSourceUDPClient})
+        source->setDataSet(nullptr);
+    return std::exchange(Settings, nullptr);
 }
 
 void TDMPort::createActions()

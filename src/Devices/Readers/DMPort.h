@@ -34,8 +34,13 @@ class EditRepositoryItem;
 class TDMPort : public QObject {
     Q_OBJECT
 public:
-    explicit TDMPort(QObject *owner = nullptr);
+    // Over `keptSettings` when a settings page kept that store with changes the file refused
+    // (the store is taken as it is, not read again), else over a store of its own.
+    explicit TDMPort(QObject *owner = nullptr, TDMPortSettings *keptSettings = nullptr);
     ~TDMPort() override;
+
+    // Hands the store over (the caller owns it now), this module's data sources let go of it.
+    TDMPortSettings *ReleaseSettings();
 
     bool IsPortOpen() const;
     TDMPortSettings *GetSettings() const { return Settings; }

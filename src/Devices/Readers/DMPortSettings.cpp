@@ -462,6 +462,12 @@ void TDMPortSettings::PostChanges(bool writeLeftPending)
     }
 }
 
+void TDMPortSettings::StoreOnLeaving(const std::function<void()> &handOver)
+{
+    SettingsStoreCore::StoreOnLeaving(FDConnection1, Queries(), m_writeHeld, m_kind.subject, handOver);
+    CollectReadCommand();
+}
+
 void TDMPortSettings::CancelChanges()
 {
     for (Data::Query *query : Queries()) {

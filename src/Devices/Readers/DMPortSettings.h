@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/DataSource.h"
@@ -30,11 +31,16 @@ public:
     // missing tables and opens the device list on its first device. Raises the engine's error
     // when a table cannot be read.
     bool Open();
+    // Whether Open read the file: the device list is open.
+    bool IsOpen() const { return FDConnection1->isConnected() && QueryGeneral->isActive(); }
     // Each data source of the target named as one of this store's gets the same dataset.
     void BindDataSources(QObject *target);
     // Writes what the file refused before (with `writeLeftPending`), then posts the edit in
     // progress of each query; a write the file refuses is shown and stays pending.
     void PostChanges(bool writeLeftPending = true);
+    // The page's leaving: its typed values handed over by `handOver`, everything written
+    // together, a refusal told once.
+    void StoreOnLeaving(const std::function<void()> &handOver);
     // Appends a device (automatic name), posts it with its rows and moves to the last device.
     void AddDevice();
     // Deletes every row of the current device in every table, in one transaction.

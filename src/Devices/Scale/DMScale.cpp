@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <utility>
 
 #include "Database/Lookups/DMLookupTables.h"
 #include "Database/Lookups/ShownWeightUnit.h"
@@ -32,7 +33,7 @@
 using namespace ScaleFields;
 
 
-TDMScale::TDMScale(QObject *owner, Ui::GaugeScale *gaugeScale, QWidget *logControl)
+TDMScale::TDMScale(QObject *owner, Ui::GaugeScale *gaugeScale, QWidget *logControl, TDMScaleSettings *keptSettings)
     : QObject(owner), GaugeScale(gaugeScale), LogControl(logControl)
 {
     setObjectName(QStringLiteral("DMScale"));
@@ -80,7 +81,7 @@ TDMScale::TDMScale(QObject *owner, Ui::GaugeScale *gaugeScale, QWidget *logContr
 
     createActions();
     createSharing();
-    Settings = new TDMScaleSettings(nullptr);
+    Settings = keptSettings ? keptSettings : new TDMScaleSettings(nullptr);
     Port = ApdWinsockPort1;
     createDataSources();
     createLookupItem();
@@ -102,6 +103,13 @@ TDMScale::~TDMScale()
     ManualWeight.reset();
     delete Settings;
     Settings = nullptr;
+}
+
+TDMScaleSettings *TDMScale::ReleaseSettings()
+{
+    for (Data::DataSource *source : dataSources())
+        source->setDataSet(nullptr);
+    return std::exchange(Settings, nullptr);
 }
 
 void TDMScale::createActions()

@@ -41,8 +41,13 @@ class GaugeScale;
 class TDMScale : public QObject {
     Q_OBJECT
 public:
-    TDMScale(QObject *owner, Ui::GaugeScale *gaugeScale, QWidget *logControl);
+    // Over `keptSettings` when the scale settings page kept that store with changes the file
+    // refused (taken as it is, not read again), else over a store of its own.
+    TDMScale(QObject *owner, Ui::GaugeScale *gaugeScale, QWidget *logControl, TDMScaleSettings *keptSettings = nullptr);
     ~TDMScale() override;
+
+    // Hands the store over (the caller owns it now), this module's data sources let go of it.
+    TDMScaleSettings *ReleaseSettings();
 
     void SetScaleName(const QString &name);
     void EnableDataSources();

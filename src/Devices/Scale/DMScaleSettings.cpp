@@ -580,6 +580,11 @@ void TDMScaleSettings::SaveChanges(bool writeLeftPending)
     }
 }
 
+void TDMScaleSettings::StoreOnLeaving(const std::function<void()> &handOver)
+{
+    SettingsStoreCore::StoreOnLeaving(FDConnection1, Queries(), m_writeHeld, QStringLiteral("scale settings"), handOver);
+}
+
 void TDMScaleSettings::SetEveryScaleMeasurementSystem(int system)
 {
     SaveChanges();

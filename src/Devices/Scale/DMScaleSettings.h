@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "Platform/Data/Sql/Connection.h"
@@ -39,6 +40,9 @@ public:
     // Writes what the file refused before (with `writeLeftPending`), then posts the row being
     // edited or inserted in each query; a write the file refuses is shown and stays pending.
     void SaveChanges(bool writeLeftPending = true);
+    // The page's leaving: its typed values handed over by `handOver`, everything written
+    // together, a refusal told once.
+    void StoreOnLeaving(const std::function<void()> &handOver);
     // Sets every scale of this computer to the measurement system (0 metric, 1 imperial) and
     // saves it: the site's choice at its first start, which a scale made before it took from
     // the computer's locale.

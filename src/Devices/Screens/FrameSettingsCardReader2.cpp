@@ -9,11 +9,13 @@
 #include <QVBoxLayout>
 
 #include "Devices/Readers/DMCardReader2.h"
+#include "Devices/Readers/DMCardReader2Settings.h"
 #include "Devices/Readers/DMPortSettings.h"
 #include "Devices/Screens/ListChoiceDelegate.h"
 #include "Platform/Data/Dataset/DatasetModel.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Devices/Screens/DeviceServerTab.h"
+#include "Devices/SettingsStoreCore.h"
 #include "Platform/Ui/Controls/WholeRowsItem.h"
 #include "Platform/Ui/DataControls/DBImage.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
@@ -75,7 +77,8 @@ public:
 
 } // namespace
 
-TFrameSettingsCardReader2::TFrameSettingsCardReader2(QWidget *owner) : TFrameSettingsDevice(owner, new TDMCardReader2(nullptr))
+TFrameSettingsCardReader2::TFrameSettingsCardReader2(QWidget *owner)
+    : TFrameSettingsDevice(owner, new TDMCardReader2(nullptr, SettingsStoreCore::TakeKeptStore<TDMCardReader2Settings>()))
 {
     setObjectName(QStringLiteral("FrameSettingsCardReader2"));
     finishConstruction();

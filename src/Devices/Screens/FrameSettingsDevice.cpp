@@ -28,6 +28,7 @@
 #include "Devices/Screens/ListChoiceDelegate.h"
 #include "Devices/Screens/PortDataLog.h"
 #include "Devices/Scale/ScaleFields.h"
+#include "Devices/SettingsStoreCore.h"
 #include "Helper/Services/DMSystem.h"
 #include "Platform/Data/Dataset/DatasetModel.h"
 #include "Platform/Ui/Core/Application.h"
@@ -86,7 +87,9 @@ protected:
 
 } // namespace
 
-TFrameSettingsDevice::TFrameSettingsDevice(QWidget *owner) : TFrameSettingsDevice(owner, new TDMPort(nullptr))
+// The store a page before this one left with changes the file refused: shown as typed.
+TFrameSettingsDevice::TFrameSettingsDevice(QWidget *owner)
+    : TFrameSettingsDevice(owner, new TDMPort(nullptr, SettingsStoreCore::TakeKeptStore<TDMPortSettings>()))
 {
     finishConstruction();
 }
@@ -172,7 +175,9 @@ void TFrameSettingsDevice::finishConstruction()
     PortDataLog->cxCheckBoxPortDataLogShowCtrlChars->setChecked(true);
     Module->ShowControlChars = true;
 
-    settings->QueryGeneral->first();
+    // A kept store stays on the device its refused changes were typed for.
+    if (!SettingsStoreCore::HoldsUnwrittenChanges(settings->Queries()))
+        settings->QueryGeneral->first();
     if (settings->QueryGeneral->isEmpty()) {
         settings->QueryGeneral->insert();
         settings->QueryGeneral->post();
@@ -195,17 +200,22 @@ void TFrameSettingsDevice::finishConstruction()
 TFrameSettingsDevice::~TFrameSettingsDevice()
 {
     Module->NotifyWindow = nullptr;
-    // What is typed and not yet ended is kept as the page goes.
-    for (QLineEdit *edit : {dxLayoutItemIPAddress, dxLayoutItemTCPPort, dxLayoutItemServerPort, dxLayoutItemPortName->lineEdit()})
-        emit edit->editingFinished();
     try {
-        Settings()->PostChanges();
+        // What is typed and not yet ended is kept as the page goes, written with the rest.
+        Settings()->StoreOnLeaving([this] {
+            for (QLineEdit *edit : {dxLayoutItemIPAddress, dxLayoutItemTCPPort, dxLayoutItemServerPort, dxLayoutItemPortName->lineEdit()})
+                emit edit->editingFinished();
+        });
     } catch (const VdError &) {
         // What the file refused has been shown; the page goes regardless.
     }
     for (Data::DataSource *source : {DataSourceGeneral, DataSourcePort, DataSourceDataPacket, DataSourceCondition, DataSourceServer,
                                      DataSourceUDPClient})
         source->setDataSet(nullptr);
+    // What the file refused (another program holds it) is not lost with the page: the next page
+    // over the same store shows it, and its Save stores it.
+    if (const QString file = Settings()->SettingsFilePath(); SettingsStoreCore::HoldsUnwrittenChanges(Settings()->Queries()))
+        SettingsStoreCore::KeepForNextPage(Module->ReleaseSettings(), file);
     delete Module;
     Module = nullptr;
 }

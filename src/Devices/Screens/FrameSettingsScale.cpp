@@ -31,6 +31,7 @@
 #include "Devices/Scale/DMScale.h"
 #include "Devices/Scale/DMScaleSettings.h"
 #include "Devices/Screens/PortDataLog.h"
+#include "Devices/SettingsStoreCore.h"
 #include "Devices/Scale/ScaleFields.h"
 #include "Helper/Services/DMSystem.h"
 #include "Helper/Ui/GaugeHelpers.h"
@@ -64,7 +65,8 @@ double rotationDegrees(int code)
 TFrameSettingsScale::TFrameSettingsScale(QWidget *owner) : QWidget(owner)
 {
     setObjectName(QStringLiteral("FrameSettingsScale"));
-    DMScale = new TDMScale(nullptr, nullptr, nullptr);
+    // The store a page before this one left with changes the file refused: shown as typed.
+    DMScale = new TDMScale(nullptr, nullptr, nullptr, SettingsStoreCore::TakeKeptStore<TDMScaleSettings>());
     DMScale->EnableDataSources();
     TDMScaleSettings *settings = Settings();
     auto watch = [this](Data::Dataset *dataset) {
@@ -161,7 +163,9 @@ TFrameSettingsScale::TFrameSettingsScale(QWidget *owner) : QWidget(owner)
     cxCheckBox1->setChecked(true);
     DMScale->ShowControlCharacters = true;
 
-    settings->QueryScaleGeneral->first();
+    // A kept store stays on the scale its refused changes were typed for.
+    if (!SettingsStoreCore::HoldsUnwrittenChanges(settings->Queries()))
+        settings->QueryScaleGeneral->first();
     if (settings->QueryScaleGeneral->isEmpty()) {
         settings->QueryScaleGeneral->insert();
         settings->QueryScaleGeneral->post();
@@ -182,17 +186,22 @@ TFrameSettingsScale::TFrameSettingsScale(QWidget *owner) : QWidget(owner)
 
 TFrameSettingsScale::~TFrameSettingsScale()
 {
-    // What is typed and not yet ended is kept as the page goes.
-    for (QLineEdit *edit : {deviceIpAddress, devicePortNumber, serverPort, cxDBMaskEditCaptionFormat, devicePortName->lineEdit()})
-        emit edit->editingFinished();
-    DMScale->DisableDataSources();
     try {
-        Settings()->SaveChanges();
+        // What is typed and not yet ended is kept as the page goes, written with the rest.
+        Settings()->StoreOnLeaving([this] {
+            for (QLineEdit *edit : {deviceIpAddress, devicePortNumber, serverPort, cxDBMaskEditCaptionFormat, devicePortName->lineEdit()})
+                emit edit->editingFinished();
+            DMScale->DisableDataSources();
+        });
     } catch (const VdError &) {
         // What the file refused has been shown; the page goes regardless.
     }
     for (Data::DataSource *source : std::as_const(m_sources))
         source->setDataSet(nullptr);
+    // What the file refused (another program holds it) is not lost with the page: the next
+    // scale page shows it, and its Save stores it.
+    if (const QString file = Settings()->SettingsFileName(); SettingsStoreCore::HoldsUnwrittenChanges(Settings()->Queries()))
+        SettingsStoreCore::KeepForNextPage(DMScale->ReleaseSettings(), file);
     DMScale->SetGaugeScale(nullptr);
     DMScale->LogControl = nullptr;
     delete DMScale;

@@ -206,10 +206,14 @@ QWidget *TFrameSettingsScale::buildScaleList()
     navigator->addStretch();
     button(QStringLiteral("New"), [this] { ScaleNew->trigger(); updatePropertyTabs(); updateNavigator(); });
     button(QStringLiteral("Delete"), [this] { ScaleDelete->trigger(); updatePropertyTabs(); updateNavigator(); });
-    auto *refresh = new QToolButton;
-    refresh->setObjectName(QStringLiteral("cxDBNavigator1Refresh"));
-    refresh->setDefaultAction(ScaleUndo);
-    navigator->addWidget(refresh);
+    // Save stores what the file refused before (another program held it), as on the device pages;
+    // every other change is stored as it is made.
+    for (const auto &[name, action] : {std::pair{"cxDBNavigator1Post", ScaleSave}, std::pair{"cxDBNavigator1Refresh", ScaleUndo}}) {
+        auto *b = new QToolButton;
+        b->setObjectName(QLatin1String(name));
+        b->setDefaultAction(action);
+        navigator->addWidget(b);
+    }
     navigator->addStretch();
     layout->addLayout(navigator);
     // The selected scale's card below the buttons: on a low screen the card scrolls, and the

@@ -300,6 +300,12 @@ bool DBNavigator::moveAmongShown(Button button)
     return true;
 }
 
+void DBNavigator::setUnwrittenToPost(bool on)
+{
+    m_unwrittenToPost = on;
+    update();
+}
+
 void DBNavigator::setButtonVisible(Button button, bool visible)
 {
     m_buttons.value(button)->setVisible(visible);
@@ -421,9 +427,11 @@ void DBNavigator::update()
     for (Button button : {Button::Insert, Button::Append})
         m_buttons.value(button)->setEnabled(inactive || TakesNewRows(data));
     // Post and Cancel have something to do only while the row is edited, or typed into in a cell
-    // that has not handed its text over yet.
+    // that has not handed its text over yet (or, where the owner writes them, changes left
+    // unwritten).
+    const bool unwritten = !inactive && m_unwrittenToPost && data->updatesPending();
     for (Button button : {Button::Post, Button::Cancel})
-        m_buttons.value(button)->setEnabled(!inactive && (data->isEditing() || CellTyping::typedOver(data)));
+        m_buttons.value(button)->setEnabled(!inactive && (data->isEditing() || CellTyping::typedOver(data) || unwritten));
     // A longer count ("Record 1 of 2" after none) takes room the names of the buttons had: they
     // give it up for their pictures where the navigator is too narrow for both.
     if (m_info->text().size() != shown.size())

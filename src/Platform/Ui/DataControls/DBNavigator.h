@@ -53,6 +53,10 @@ public:
     // Delete asks "Delete record?" first.
     bool confirmDelete() const { return m_confirmDelete; }
     void setConfirmDelete(bool on) { m_confirmDelete = on; }
+    // Whether Post and Cancel also have work in changes posted to the rows and not yet written
+    // (a write the store refused, kept for the next Post): they stay live for them, and the
+    // owner takes such a click over (buttonsButtonClick) to write or drop them.
+    void setUnwrittenToPost(bool on);
 
     // As narrow as the buttons are with their pictures only: given less room than their names
     // need, the navigator shows the pictures (fitButtons), so a narrow window still holds it.
@@ -103,6 +107,7 @@ private:
     QHash<Button, QToolButton *> m_buttons;
     QLabel *m_info = nullptr;
     bool m_confirmDelete = true;
+    bool m_unwrittenToPost = false;
     QList<QMetaObject::Connection> m_connections;
 };
 
