@@ -424,6 +424,9 @@ void TDMTicketsRetail::storeHeaderBeside(Data::Query &header, bool readLinesAgai
             throw VdError(QString::fromLatin1(SaleInUseMessage));
         reopenTypedHeader(headerTyped);
         reopenTypedLine(lineTyped);
+        // The sale's totals are those of its lines as they show again.
+        if (ItemTotalsAction)
+            ItemTotalsAction->trigger();
         throw VdErrorKeptAsTyped(QString::fromLatin1(SaleKeptInUseMessage));
     }
 }

@@ -7,6 +7,7 @@
 // what was typed, and so does one held past the wait, as its words say. Once the database is
 // back, Save stores both, once, and tells nothing.
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -76,6 +77,9 @@ protected:
         EXPECT_EQ(screen->cxDBTextEditPurchaseOrder->text(), QStringLiteral("PO-41"));
         EXPECT_EQ(items()->fieldByName("gross")->asInteger(), 12500) << "the typed line was dropped";
         EXPECT_EQ(items()->fieldByName("net")->asInteger(), 9500) << "12500 less the tare of 3000";
+        // The typed gross priced again at the line's rate of none: the line and the sale come to 0.00.
+        EXPECT_EQ(items()->fieldByName("item_total")->asFloat(), 0.0);
+        EXPECT_EQ(screen->cxLabelTicketInboundSubTotal->text(), QStringLiteral("$0.00")) << "the sale's total is not that of its line as typed";
         KeepWindowPictures(screen.get(), QStringLiteral("%1-%2").arg(picture, QString::fromStdString(ticketEngineName({GetParam(), 0}))));
         const qsizetype after = answerer->texts().size();
         screen->ActionSaveTicket->trigger();
