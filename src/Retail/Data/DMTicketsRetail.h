@@ -124,6 +124,11 @@ public:
     static constexpr const char *SaleInUseMessage =
         "The sale could not be saved: another computer is using it (a sale being changed, or a report that is still running). "
         "Nothing was saved: the sale and its lines show what is stored. Try again once it is done.";
+    // A sale's header (with the line that went with it) held past the lock wait: both are open
+    // again with what was typed, and the next Save stores them.
+    static constexpr const char *SaleKeptInUseMessage =
+        "The sale could not be saved: another computer is using it (a sale being changed, or a report that is still running). "
+        "Nothing was saved; the sale keeps what was typed. Save again once it is done.";
     // A read after a stored sale or another computer's change that did not come through.
     static constexpr const char *ListsNotReadMessage =
         "The sales could not be read again just now: another computer is using them, or the database did not answer in time. "
@@ -412,14 +417,17 @@ private:
     // a line held past the lock wait store nothing: a posted line is open again with what was
     // typed (a deleted one is back), the lock wait is told once, and Data::AbortError is raised.
     void storeLinesBeside(bool deleting);
-    // The line as its post took it (new or changed, its values), to open again when it was not
-    // stored.
+    // A row as its post took it (new or changed, its values), to open again when it was not
+    // stored: a line of the sale, or its header.
     struct TTypedLine {
         bool inserting = false;
         QVariant serialNumber;
         std::vector<std::pair<QString, QVariant>> values;
     };
+    static TTypedLine typedRowOf(const Data::Dataset &rows);
     void reopenTypedLine(const TTypedLine &typed);
+    void reopenTypedHeader(const TTypedLine &typed);
+    static void openAsTyped(Data::Dataset &rows, const TTypedLine &typed);
     QString saleNumberText() const;
 
 
@@ -494,6 +502,11 @@ private:
     TicketChangeLog FTicketChanges;
     bool FSaleHadLines = false;
     TTypedLine FTypedLine;
+    TTypedLine FTypedHeader;
+    // The header's store is the first step of pricing the lines again (a customer or order
+    // chosen): held, the sale shows as stored, since a sale open again with the new order would
+    // be stored by the next Save with its lines at the old prices.
+    bool FLinesPricedAfterTheStore = false;
     // The minimum charge of the last price source read, and that source's unit price (which
     // prices again a line held at its minimum once its quantity grows).
     double FMinimumCharge = 0;

@@ -28,7 +28,7 @@
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Dataset/RefusalText.h"
 #include "Platform/Data/Sql/Query.h"
-#include "Platform/Sys/Program/VdError.h"
+#include "Platform/Sys/Program/VdErrorKeptAsTyped.h"
 #include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
@@ -328,13 +328,31 @@ void TDMTicketsRetail::QueryTicketInboundBeforePost(Data::Dataset *dataset)
         }
     }
     FInboundPostedEdit = dataset->state() == Data::DatasetState::Edit;
+    FTypedHeader = typedRowOf(*dataset);
+}
+
+// The header that was not stored open again with what was typed, as the post took it: a changed
+// sale in edit, a new one inserted again without a new sale's defaults. Its fields' rules stay
+// away (its amounts were worked out from those values already), and so does the header's
+// data-change handler, which would take the values written for typing.
+void TDMTicketsRetail::reopenTypedHeader(const TTypedLine &typed)
+{
+    if (typed.values.empty() || !QueryTicketInbound->isActive() || QueryTicketInbound->isEditing())
+        return;
+    const QuietHeader quiet(this, false);
+    const Data::DetachedHandler afterInsert(static_cast<Data::Dataset *>(QueryTicketInbound), &Data::Dataset::afterInsert, this,
+                                            &TDMTicketsRetail::QueryTicketInboundAfterInsert);
+    openAsTyped(*QueryTicketInbound, typed);
 }
 
 // The header goes in over a session beside the window: a sale another computer holds (on SQLite
-// any computer saving) is waited for there, with the progress window and Cancel. Cancelled or held
-// past the lock wait, nothing of it stays pending, where a later save would store it behind the
-// operator's back, and the sale shows as stored; any other refusal is told by the reconcile
-// handler and stays as typed. What the screen reads again once the sale is in is read in the
+// any computer saving) is waited for there, with the progress window and Cancel. Cancelled,
+// nothing of it stays pending and the sale shows as stored. Held past the lock wait, nothing stays
+// pending either, where a later save would store it behind the operator's back, but the header
+// and the line that went with it are open again with what was typed, for the next Save: the
+// operator would otherwise type the whole sale anew (a store that prices the lines after it shows
+// the sale as stored instead). Any other refusal is told by the reconcile handler and stays as
+// typed. What the screen reads again once the sale is in is read in the
 // same work, before its commit: another computer that takes the sales' table right after it
 // then holds no read of the window's.
 void TDMTicketsRetail::storeHeaderBeside(Data::Query &header, bool readLinesAgain, bool readListsAgain)
@@ -342,9 +360,11 @@ void TDMTicketsRetail::storeHeaderBeside(Data::Query &header, bool readLinesAgai
     const QString number = saleNumberText();
     const QString text = number.isEmpty() ? QStringLiteral("Saving the sale...") : QStringLiteral("Saving sale %1...").arg(number);
     std::vector<Data::Query *> rows{&header};
+    const TTypedLine headerTyped = std::exchange(FTypedHeader, TTypedLine());
+    TTypedLine lineTyped;
     if ((FLinesWaitForHeader || std::exchange(FLineGoesWithHeader, false)) && QueryTicketItem->isActive() && QueryTicketItem->updatesPending()) {
         rows.push_back(QueryTicketItem);
-        FTypedLine = TTypedLine();
+        lineTyped = std::exchange(FTypedLine, TTypedLine());
     }
     const std::unique_ptr<TRowsReadAlong> linesAgain = readLinesAgain ? linesReadAlong() : nullptr;
     if (!FSavedTicketRows)
@@ -400,7 +420,14 @@ void TDMTicketsRetail::storeHeaderBeside(Data::Query &header, bool readLinesAgai
     case ChangesBeside::Outcome::Cancelled:
         throw Data::AbortError();
     case ChangesBeside::Outcome::InUse:
-        throw VdError(QString::fromLatin1(SaleInUseMessage));
+        if (FLinesPricedAfterTheStore)
+            throw VdError(QString::fromLatin1(SaleInUseMessage));
+        reopenTypedHeader(headerTyped);
+        reopenTypedLine(lineTyped);
+        // The sale's totals are those of its lines as they show again.
+        if (ItemTotalsAction)
+            ItemTotalsAction->trigger();
+        throw VdErrorKeptAsTyped(QString::fromLatin1(SaleKeptInUseMessage));
     }
 }
 

@@ -352,12 +352,18 @@ void TDMTicketsRetail::ItemUomChange(Data::Field *sender)
 
 void TDMTicketsRetail::QueryTicketItemBeforePost(Data::Dataset *)
 {
-    FTypedLine = TTypedLine();
-    FTypedLine.inserting = QueryTicketItem->state() == Data::DatasetState::Insert;
-    FTypedLine.serialNumber = QueryTicketItem->fieldByName(QStringLiteral("serial_number"))->value();
-    for (const Data::Field *field : QueryTicketItem->fields())
+    FTypedLine = typedRowOf(*QueryTicketItem);
+}
+
+TDMTicketsRetail::TTypedLine TDMTicketsRetail::typedRowOf(const Data::Dataset &rows)
+{
+    TTypedLine typed;
+    typed.inserting = rows.state() == Data::DatasetState::Insert;
+    typed.serialNumber = rows.fieldByName(QStringLiteral("serial_number"))->value();
+    for (const Data::Field *field : rows.fields())
         if (field->fieldKind() == Data::FieldKind::Data && !field->readOnly())
-            FTypedLine.values.emplace_back(field->fieldName(), field->value());
+            typed.values.emplace_back(field->fieldName(), field->value());
+    return typed;
 }
 
 // A line's post or delete goes in beside the window as the sale's header does: the window answers
@@ -435,19 +441,27 @@ void TDMTicketsRetail::reopenTypedLine(const TTypedLine &typed)
         return;
     }
     const TRetailQuietEdit quiet(this, false);
-    if (typed.inserting) {
-        const Data::DetachedHandler beforeInsert(static_cast<Data::Dataset *>(QueryTicketItem), &Data::Dataset::beforeInsert, this,
-                                                 &TDMTicketsRetail::QueryTicketItemBeforeInsert);
-        const Data::DetachedHandler afterInsert(static_cast<Data::Dataset *>(QueryTicketItem), &Data::Dataset::afterInsert, this,
-                                                &TDMTicketsRetail::QueryTicketItemAfterInsert);
-        QueryTicketItem->append();
-    } else {
-        if (!QueryTicketItem->locate(QStringLiteral("serial_number"), typed.serialNumber))
-            return;
-        QueryTicketItem->edit();
-    }
+    const Data::DetachedHandler beforeInsert(static_cast<Data::Dataset *>(QueryTicketItem), &Data::Dataset::beforeInsert, this,
+                                             &TDMTicketsRetail::QueryTicketItemBeforeInsert);
+    const Data::DetachedHandler afterInsert(static_cast<Data::Dataset *>(QueryTicketItem), &Data::Dataset::afterInsert, this,
+                                            &TDMTicketsRetail::QueryTicketItemAfterInsert);
+    openAsTyped(*QueryTicketItem, typed);
+}
+
+// The row open again as its post took it: a new one appended (its caller keeps the insert
+// handlers away, so that it takes no new row's defaults), a changed one in edit; then each value
+// as it was typed, without the rules its field runs as one types it: the row's other values were
+// worked out from those already.
+void TDMTicketsRetail::openAsTyped(Data::Dataset &rows, const TTypedLine &typed)
+{
+    if (typed.inserting)
+        rows.append();
+    else if (rows.locate(QStringLiteral("serial_number"), typed.serialNumber))
+        rows.edit();
+    else
+        return;
     for (const auto &[name, value] : typed.values) {
-        Data::Field *field = QueryTicketItem->findField(name);
+        Data::Field *field = rows.findField(name);
         if (!field || field->readOnly() || Data::SameValue(field->value(), value))
             continue;
         const QSignalBlocker asTyped(field);

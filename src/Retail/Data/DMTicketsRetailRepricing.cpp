@@ -4,6 +4,7 @@
 #include "Retail/Data/DMTicketsRetail.h"
 
 #include <QAction>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <optional>
 
@@ -61,6 +62,7 @@ void TDMTicketsRetail::postHeaderQuietly()
 {
     const Data::DetachedHandler detach(DataSourceTicketInbound, &Data::DataSource::dataChange, this,
                                        &TDMTicketsRetail::DataSourceTicketInboundDataChange);
+    const QScopedValueRollback pricingFollows(FLinesPricedAfterTheStore, true);
     if (DataSourceTicketInbound->state() != Data::DatasetState::Browse)
         QueryTicketInbound->post();
 }

@@ -11,6 +11,7 @@
 #include <QProgressDialog>
 #include <QTimer>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 #include "EditorFixture.h"
@@ -103,6 +104,31 @@ protected:
         return scalar(module->GetConnection(), QStringLiteral("SELECT COUNT(*) FROM vndrel30_truck WHERE truck_id = '%1'").arg(id)).toInt();
     }
     void deleteTruck() { qobject_cast<TFrameEditor *>(tile.page)->ActionFileDelete->trigger(); }
+    // Save pressed once the table is free: what was typed is stored, and nothing told.
+    void expectTheNextSaveStores(TFrameEditor *editor, const std::function<QString()> &stored, const QString &typed)
+    {
+        told = answerer->texts().size();
+        editor->ActionFileSave->trigger();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return stored() == typed && !ShownProgressBeside(); }, 15000))
+            << "stored: \"" << stored().toStdString() << "\"";
+        EXPECT_EQ(toldSince(), QStringList{});
+    }
+    // `act` while the server ends the session its store waits in (`statement`, as it begins),
+    // watched from `killer`: told once, the words `expected`.
+    void expectToldOnceAsTheSessionEnds(Data::Connection &killer, const QString &statement, const std::function<void()> &act,
+                                        const QString &expected)
+    {
+        QTimer watch;
+        bool ended = false;
+        EndTheWaitingSessionOnTheServer(killer, watch, ended, statement);
+        told = answerer->texts().size();
+        act();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ended && !toldSince().isEmpty() && !ShownProgressBeside(); }, 30000)) << "nothing was told";
+        watch.stop();
+        // A second telling would come once the store is over: give it the time.
+        QTest::qWait(500);
+        EXPECT_EQ(toldSince(), QStringList{expected}) << toldSince().join(" | ").toStdString();
+    }
 
     QString file;
     OpenTile tile;
@@ -255,11 +281,7 @@ TEST_P(HeldPastTheWait, NewRecordRefusedKeepsEveryFieldTypedAndTheNextSaveStores
             EXPECT_EQ(text->text(), QStringLiteral("Gravel hauler"));
         }
         EXPECT_EQ(stored(), QString()) << "stored while held";
-        told = answerer->texts().size();
-        editor->ActionFileSave->trigger();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return stored() == QStringLiteral("Gravel hauler") && !ShownProgressBeside(); }, 15000))
-            << "stored: \"" << stored().toStdString() << "\"";
-        EXPECT_EQ(toldSince(), QStringList{});
+        expectTheNextSaveStores(editor, stored, QStringLiteral("Gravel hauler"));
         leaveTile(tile);
     }
 }
@@ -355,16 +377,8 @@ TEST_P(DeleteSessionEnded, IsToldOnceTheTruckStaysAndTheNextDeleteDeletesIt)
     HeldByOtherComputer other(mine);
     other.hold(QStringLiteral("SELECT truck_id FROM vndrel30_truck WHERE truck_id = 'GRAVEL'"));
     const std::unique_ptr<Data::Connection> killer = OpenSecondSession(mine);
-    QTimer watch;
-    bool ended = false;
-    EndTheWaitingSessionOnTheServer(*killer, watch, ended, QStringLiteral("DELETE"));
-    told = answerer->texts().size();
-    deleteTruck();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ended && !toldSince().isEmpty() && !ShownProgressBeside(); }, 30000)) << "nothing was told";
-    watch.stop();
-    QTest::qWait(500);
-    EXPECT_EQ(toldSince(), QStringList{QStringLiteral("The record could not be deleted. Nothing was deleted; try again.")})
-        << toldSince().join(" | ").toStdString();
+    ASSERT_NO_FATAL_FAILURE(expectToldOnceAsTheSessionEnds(*killer, QStringLiteral("DELETE"), [&] { deleteTruck(); },
+                                                           QStringLiteral("The record could not be deleted. Nothing was deleted; try again.")));
     other.letGo();
     EXPECT_EQ(stored(), 1) << "the truck was deleted";
     EXPECT_FALSE(rows->updatesPending()) << "a delete left pending goes in behind the clerk's back";
@@ -377,6 +391,52 @@ TEST_P(DeleteSessionEnded, IsToldOnceTheTruckStaysAndTheNextDeleteDeletesIt)
     EXPECT_TRUE(QTest::qWaitFor([&] { return rows->recordCount() == 2; }, 5000)) << rows->recordCount();
     EXPECT_EQ(toldSince(), QStringList{});
 }
+
+// A stored record's name or description changed, key by key, and saved while the server ends the
+// session its save waits in (the record's row held by another computer): told once that nothing
+// was saved, the record still stored as it was (read over a second session), the editor open on
+// what was typed; once the other computer lets go the next Save stores it, nothing told.
+class SaveSessionEnded : public HeldPastTheWait {};
+
+TEST_P(SaveSessionEnded, IsToldOnceKeepsWhatWasTypedAndTheNextSaveStoresIt)
+{
+    REQUIRE_READY();
+    for (const NewRecord &record : NewRecords) {
+        SCOPED_TRACE(record.tile);
+        Data::Connection &mine = *module->GetConnection();
+        mine.execSQL(QStringLiteral("DELETE FROM %1").arg(QLatin1String(record.table)));
+        mine.execSQL(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES ('SAND', 'Sand')")
+                         .arg(QLatin1String(record.table), QLatin1String(record.codeColumn), QLatin1String(record.textColumn)));
+        ASSERT_NO_FATAL_FAILURE(showListOn(tile, QLatin1String(record.tile), record.codeColumn, QStringLiteral("SAND"), view));
+        auto *editor = qobject_cast<TFrameEditor *>(tile.page);
+        Data::Dataset *rows = view->dataSet();
+        const std::unique_ptr<Data::Connection> reader = OpenSecondSession(mine);
+        const auto stored = [&] {
+            return reader->execSQLScalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 'SAND'")
+                                             .arg(QLatin1String(record.textColumn), QLatin1String(record.table), QLatin1String(record.codeColumn)))
+                .toString();
+        };
+        QLineEdit *text = lineOf(tile.page, record.textBox);
+        ASSERT_NE(text, nullptr);
+        type(text, QStringLiteral("Sand hauler"));
+        ASSERT_TRUE(rows->isEditing()) << "typing did not open the record";
+        HeldByOtherComputer other(mine);
+        other.hold(QStringLiteral("SELECT %1 FROM %2 WHERE %1 = 'SAND'").arg(QLatin1String(record.codeColumn), QLatin1String(record.table)));
+        ASSERT_NO_FATAL_FAILURE(expectToldOnceAsTheSessionEnds(*reader, QStringLiteral("UPDATE"), [&] { editor->ActionFileSave->trigger(); },
+                                                               QStringLiteral("The record could not be saved. Nothing was saved; try again.")));
+        other.letGo();
+        EXPECT_EQ(stored(), QStringLiteral("Sand")) << "stored while the session ended";
+        EXPECT_FALSE(rows->updatesPending()) << "a change left pending goes in behind the clerk's back";
+        EXPECT_TRUE(rows->isEditing()) << "the typed record is not open to be saved again";
+        EXPECT_EQ(rows->fieldByName(QLatin1String(record.textColumn))->asString(), QStringLiteral("Sand hauler"));
+        EXPECT_EQ(text->text(), QStringLiteral("Sand hauler"));
+
+        expectTheNextSaveStores(editor, stored, QStringLiteral("Sand hauler"));
+        leaveTile(tile);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SaveSessionEnded, testing::Values(TestEngine::PostgreSQL, TestEngine::MariaDB), EngineName);
 
 // A server ends a session; an embedded file has none to end.
 INSTANTIATE_TEST_SUITE_P(Engines, DeleteSessionEnded, testing::Values(TestEngine::PostgreSQL, TestEngine::MariaDB), EngineName);

@@ -211,16 +211,19 @@ protected:
     {
         return db()->execSQLScalar(QStringLiteral("SELECT driver FROM tickets_a WHERE serial_number = :s"), {serial}).toString();
     }
-    // Held, the save is left to the clerk's action; let go, the same typing is stored.
-    void saveTheHeldSale(const std::function<void()> &whileHeld)
+    // Held, the save is left to the clerk's action: cancelled, the grid shows what is stored;
+    // held past the wait, the sale is open again with what was typed. Let go, the same typing is
+    // stored.
+    void saveTheHeldSale(const std::function<void()> &whileHeld, bool keptAsTyped = false)
     {
         other->hold(QStringLiteral("SELECT serial_number FROM tickets_a WHERE serial_number = %1").arg(serial));
         whileHeld();
         other->letGo();
         EXPECT_EQ(storedDriver(), QString()) << "the held sale was stored";
         EXPECT_FALSE(sales()->updatesPending()) << "a later save would store it";
-        EXPECT_EQ(sales()->state(), Data::DatasetState::Browse);
-        EXPECT_EQ(sales()->fieldByName("driver")->asString(), QString()) << "the grid shows what is stored";
+        EXPECT_EQ(sales()->state(), keptAsTyped ? Data::DatasetState::Edit : Data::DatasetState::Browse);
+        EXPECT_EQ(sales()->fieldByName("driver")->asString(), keptAsTyped ? QStringLiteral("Ana Moreau") : QString())
+            << (keptAsTyped ? "the typed driver was dropped" : "the grid shows what is stored");
         EXPECT_FALSE(db()->inTransaction());
 
         const qsizetype after = answerer->texts().size();
@@ -249,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(Engines, RetailSaleUnderLock, testing::Values(TicketEng
                          ticketEngineName);
 
 // The same save left waiting past the site's lock wait (a second, set in the data source): the
-// clerk is told once, in the site's words, and nothing is stored.
+// clerk is told once, in the site's words, nothing is stored and the sale keeps what was typed.
 class RetailSaleHeldPastTheWait : public AtTheSiteLockWait<RetailSaleUnderLock> {};
 
 TEST_P(RetailSaleHeldPastTheWait, IsToldOnceStoresNothingAndLetGoTheDriverIsStored)
@@ -261,9 +264,9 @@ TEST_P(RetailSaleHeldPastTheWait, IsToldOnceStoresNothingAndLetGoTheDriverIsStor
         WindowAnswers answers;
         ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
         WindowAnswers::longestStallMs();
-        ExpectToldAfterTheLockWait([&] { typeTheDriver(); }, [&] { return toldSince(before); }, QString::fromLatin1(TDMTicketsRetail::SaleInUseMessage));
+        ExpectToldAfterTheLockWait([&] { typeTheDriver(); }, [&] { return toldSince(before); }, QString::fromLatin1(TDMTicketsRetail::SaleKeptInUseMessage));
         EXPECT_LT(WindowAnswers::longestStallMs(), 1000) << "the window did not answer while the save waited";
-    });
+    }, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RetailSaleHeldPastTheWait, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
@@ -455,8 +458,8 @@ INSTANTIATE_TEST_SUITE_P(Engines, RetailLinesReadAgain, testing::Values(TicketEn
 // holds the sale past the site's lock wait: by the sales' Post (the sale's save, its line first)
 // or by Enter in the sale's driver cell (the sale's post, which takes the line being edited with
 // it). Told once, in the sale's words, while the window answers; neither the line nor the sale is
-// stored, nothing waits to go in behind the clerk's back, and both show what is stored, as the
-// words say. Let go, the same typing and the same action store both, once.
+// stored, nothing waits to go in behind the clerk's back, and both are open again with what was
+// typed, as the words say. Let go, the same typing and the same action store both, once.
 class RetailSaleAndLineOnAHeldSale : public AtTheSiteLockWait<RetailLineUnderLock> {
 protected:
     void SetUp() override
@@ -504,7 +507,7 @@ protected:
             ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
             WindowAnswers::longestStallMs();
             ExpectToldAfterTheLockWait([&] { typeBothAndSave(byPost); }, [&] { return toldSince(before); },
-                                       QString::fromLatin1(TDMTicketsRetail::SaleInUseMessage));
+                                       QString::fromLatin1(TDMTicketsRetail::SaleKeptInUseMessage));
             EXPECT_LT(WindowAnswers::longestStallMs(), 1000) << "the window did not answer while the sale waited";
         }
         answerer->setBeforeAnswer({});
@@ -513,11 +516,11 @@ protected:
         EXPECT_EQ(storedDriver(), QString()) << "the held sale was stored";
         EXPECT_FALSE(sales()->updatesPending()) << "the sale waits to go in behind the clerk's back";
         EXPECT_FALSE(items()->updatesPending()) << "the line waits to go in behind the clerk's back";
-        EXPECT_EQ(sales()->state(), Data::DatasetState::Browse);
-        EXPECT_EQ(items()->state(), Data::DatasetState::Browse);
-        EXPECT_EQ(sales()->fieldByName("driver")->asString(), QString()) << "the sale shows what is stored";
+        EXPECT_EQ(sales()->state(), Data::DatasetState::Edit) << "the typed sale is not open to be saved again";
+        EXPECT_EQ(items()->state(), Data::DatasetState::Edit) << "the typed line is not open to be saved again";
+        EXPECT_EQ(sales()->fieldByName("driver")->asString(), QStringLiteral("Ana Moreau")) << "the typed driver was dropped";
         EXPECT_EQ(items()->fieldByName("serial_number")->asInteger(), line);
-        EXPECT_EQ(items()->fieldByName("gross")->asInteger(), 1000) << "the line shows what is stored";
+        EXPECT_EQ(items()->fieldByName("gross")->asInteger(), 412) << "the typed gross was dropped";
         EXPECT_FALSE(db()->inTransaction());
 
         const qsizetype after = answerer->texts().size();

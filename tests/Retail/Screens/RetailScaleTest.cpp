@@ -357,7 +357,7 @@ INSTANTIATE_TEST_SUITE_P(Engines, RetailNet, testing::Values(TicketEngine::SQLit
 
 // The counter's weight buttons while another computer holds the sale past the site's lock wait
 // (a second): the clerk is told once, in the sale's words, the click goes no further than the
-// screen, the window answers meanwhile and the sale keeps its stored weights; once the other
+// screen, the window answers meanwhile and nothing of the sale is stored; once the other
 // computer lets go the same button stores the scale's weight.
 class RetailScaleOnAHeldSale : public RetailScale {
 protected:
@@ -429,7 +429,7 @@ TEST_P(RetailScaleOnAHeldSale, AWeightButtonIsToldOnceAndTheNextPressStoresTheSc
         WindowAnswers answers;
         ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
         WindowAnswers::longestStallMs();
-        ExpectToldAfterTheLockWait(press, [&] { return toldSince(before); }, QString::fromLatin1(TDMTicketsRetail::SaleInUseMessage));
+        ExpectToldAfterTheLockWait(press, [&] { return toldSince(before); }, QString::fromLatin1(TDMTicketsRetail::SaleKeptInUseMessage));
         const qint64 stalled = WindowAnswers::longestStallMs();
         EXPECT_FALSE(escaped) << "the sale's error went up through the button's click";
         EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms";
@@ -441,7 +441,7 @@ TEST_P(RetailScaleOnAHeldSale, AWeightButtonIsToldOnceAndTheNextPressStoresTheSc
         goToSale(31);
         press();
         EXPECT_FALSE(escaped);
-        EXPECT_EQ(toldSince(before), QStringList{QString::fromLatin1(TDMTicketsRetail::SaleInUseMessage)}) << toldSince(before).join(" | ").toStdString();
+        EXPECT_EQ(toldSince(before), QStringList{QString::fromLatin1(TDMTicketsRetail::SaleKeptInUseMessage)}) << toldSince(before).join(" | ").toStdString();
         EXPECT_EQ(count(stored), 14000);
     }
 }

@@ -4,40 +4,32 @@
 // ends the session the save waits in (a restart, a cut cable). The operator is told once, in the
 // words the screen uses for it; nothing is stored, neither the header nor its line (read over a
 // second session: no header without its line or the reverse). A save given up outside a row keeps
-// what was typed; one held past the wait shows the sale as stored, as its words say. Once the
-// database is back, Save stores both, once, and tells nothing.
+// what was typed, and so does one held past the wait, as its words say. Once the database is
+// back, Save stores both, once, and tells nothing.
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 
 #include "Retail/Data/DMTicketsRetail.h"
-#include "RetailScreenFixture.h"
+#include "OpenSaleFixture.h"
 #include "Tickets/Data/AtTheSiteLockWait.h"
 #include "support/WaitingSessionEnded.h"
 #include "support/Operator/Alerts.h"
-#include "support/SecondSession.h"
+#include "support/Operator/ScreenPicture.h"
 
 namespace {
 
-class SaleHeaderGivenUp : public RetailScreenFixture {
+class SaleHeaderGivenUp : public OpenSaleFixture {
 protected:
     void SetUp() override
     {
-        RetailScreenFixture::SetUp();
+        OpenSaleFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ASSERT_NO_FATAL_FAILURE(showOpenSaleWithOneLine(41));
-        reader = OpenSecondSession(*db());
-        other = std::make_unique<HeldByOtherComputer>(*db());
-        other->hold(QStringLiteral("SELECT serial_number FROM tickets_a WHERE serial_number = 41"));
-    }
-    void TearDown() override
-    {
-        other.reset();
-        reader.reset();
-        RetailScreenFixture::TearDown();
+        holdTheSalesHeader();
     }
 
     // 12500 typed into the sale's line's gross, Enter; then PO-41 into the sale's purchase order
@@ -53,10 +45,8 @@ protected:
         QTest::keyClicks(order, QStringLiteral("PO-41"));
         QTest::keyClick(order, Qt::Key_Return);
     }
-    // What another computer reads of the sale.
-    QString storedOrder() { return reader->execSQLScalar(QStringLiteral("SELECT purchase_order FROM tickets_a WHERE serial_number = 41")).toString(); }
-    int storedGross() { return reader->execSQLScalar(QStringLiteral("SELECT gross FROM tickets_a_item WHERE parent_serial_number = 41")).toInt(); }
-    int storedLines() { return reader->execSQLScalar(QStringLiteral("SELECT COUNT(*) FROM tickets_a_item WHERE parent_serial_number = 41")).toInt(); }
+    QString storedOrder() { return storedOfHeader("purchase_order").toString(); }
+    int storedGross() { return storedOfLine("gross"); }
 
     // Saved while given up: told once, the words `expected`, no corner note beside them.
     void expectToldOnce(const std::function<void()> &save, const std::function<bool()> &givenUp, const QString &expected)
@@ -74,44 +64,33 @@ protected:
         notes.removeIf([](const QString &note) { return note.endsWith(QLatin1String("record was added")); });
         EXPECT_EQ(notes, QStringList()) << notes.join(" | ").toStdString();
     }
-    // Nothing of the sale stored, the header and its line alike. Where the save was given up
-    // outside a row the sale keeps what was typed, waiting to be saved; held past the wait it
-    // shows what is stored, as the words say, and is typed again. Once the database is back, Save
-    // stores both once and tells nothing.
-    void nothingStoredAndSaveStoresWhatWasTyped(bool keptAsTyped)
+    // Nothing of the sale stored, the header and its line alike; the sale keeps what was typed,
+    // waiting to be saved, and once the database is back Save stores both once and tells nothing.
+    void nothingStoredAndSaveStoresWhatWasTyped(const QString &picture)
     {
         EXPECT_EQ(storedOrder(), QString()) << "the header was stored";
         EXPECT_EQ(storedGross(), 9000) << "the line was stored";
         EXPECT_EQ(storedLines(), 1);
         EXPECT_FALSE(db()->inTransaction());
         other->letGo();
-        if (keptAsTyped) {
-            EXPECT_EQ(headers()->fieldByName("purchase_order")->asString(), QStringLiteral("PO-41")) << "the typed order was dropped";
-            EXPECT_EQ(screen->cxDBTextEditPurchaseOrder->text(), QStringLiteral("PO-41"));
-            EXPECT_EQ(items()->fieldByName("gross")->asInteger(), 12500) << "the typed line was dropped";
-            EXPECT_EQ(items()->fieldByName("net")->asInteger(), 9500) << "12500 less the tare of 3000";
-        } else {
-            EXPECT_FALSE(headers()->updatesPending()) << "a sale left pending goes in behind the operator's back";
-            EXPECT_FALSE(items()->updatesPending());
-            EXPECT_EQ(screen->cxDBTextEditPurchaseOrder->text(), QString()) << "the sale does not show what is stored";
-            EXPECT_EQ(items()->fieldByName("gross")->asInteger(), 9000);
-        }
+        EXPECT_EQ(headers()->fieldByName("purchase_order")->asString(), QStringLiteral("PO-41")) << "the typed order was dropped";
+        EXPECT_EQ(screen->cxDBTextEditPurchaseOrder->text(), QStringLiteral("PO-41"));
+        EXPECT_EQ(items()->fieldByName("gross")->asInteger(), 12500) << "the typed line was dropped";
+        EXPECT_EQ(items()->fieldByName("net")->asInteger(), 9500) << "12500 less the tare of 3000";
+        // The typed gross priced again at the line's rate of none: the line and the sale come to 0.00.
+        EXPECT_EQ(items()->fieldByName("item_total")->asFloat(), 0.0);
+        EXPECT_EQ(screen->cxLabelTicketInboundSubTotal->text(), QStringLiteral("$0.00")) << "the sale's total is not that of its line as typed";
+        KeepWindowPictures(screen.get(), QStringLiteral("%1-%2").arg(picture, QString::fromStdString(ticketEngineName({GetParam(), 0}))));
         const qsizetype after = answerer->texts().size();
-        if (keptAsTyped)
-            screen->ActionSaveTicket->trigger();
-        else
-            ASSERT_NO_FATAL_FAILURE(typeTheSale());
+        screen->ActionSaveTicket->trigger();
         ASSERT_TRUE(QTest::qWaitFor([&] { return storedGross() == 12500 && storedOrder() == QStringLiteral("PO-41"); }, 10000))
             << "stored: " << storedOrder().toStdString() << ", " << storedGross();
         EXPECT_EQ(storedLines(), 1) << "the line was stored twice";
-        EXPECT_EQ(reader->execSQLScalar(QStringLiteral("SELECT net FROM tickets_a_item WHERE parent_serial_number = 41")).toInt(), 9500);
+        EXPECT_EQ(storedOfLine("net"), 9500);
         EXPECT_FALSE(headers()->updatesPending());
         EXPECT_FALSE(items()->updatesPending());
         EXPECT_EQ(answerer->texts().mid(after), QStringList()) << answerer->texts().mid(after).join(" | ").toStdString();
     }
-
-    std::unique_ptr<Data::Connection> reader;
-    std::unique_ptr<HeldByOtherComputer> other;
 };
 
 // Held past the site's lock wait (a second, set in the data source).
@@ -119,8 +98,8 @@ class SaleHeaderHeldPastTheWait : public AtTheSiteLockWait<SaleHeaderGivenUp> {}
 
 TEST_P(SaleHeaderHeldPastTheWait, IsToldOnceStoresNeitherRowAndKeepsWhatWasTyped)
 {
-    ASSERT_NO_FATAL_FAILURE(expectToldOnce([&] { typeTheSale(); }, [] { return true; }, QString::fromLatin1(TDMTicketsRetail::SaleInUseMessage)));
-    nothingStoredAndSaveStoresWhatWasTyped(false);
+    ASSERT_NO_FATAL_FAILURE(expectToldOnce([&] { typeTheSale(); }, [] { return true; }, QString::fromLatin1(TDMTicketsRetail::SaleKeptInUseMessage)));
+    nothingStoredAndSaveStoresWhatWasTyped(QStringLiteral("retail-sale-kept-held-past-the-wait"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SaleHeaderHeldPastTheWait, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
@@ -131,14 +110,13 @@ class SaleHeaderSessionEnded : public SaleHeaderGivenUp {};
 
 TEST_P(SaleHeaderSessionEnded, IsToldOnceStoresNeitherRowAndKeepsWhatWasTyped)
 {
-    const std::unique_ptr<Data::Connection> killer = OpenSecondSession(*db());
     QTimer watch;
     bool ended = false;
-    EndTheWaitingSessionOnTheServer(*killer, watch, ended);
+    EndTheWaitingSessionOnTheServer(*second, watch, ended);
     ASSERT_NO_FATAL_FAILURE(expectToldOnce([&] { typeTheSale(); }, [&] { return ended; },
                                            QStringLiteral("The record could not be saved. Nothing was saved; try again.")));
     watch.stop();
-    nothingStoredAndSaveStoresWhatWasTyped(true);
+    nothingStoredAndSaveStoresWhatWasTyped(QStringLiteral("retail-sale-kept-session-ended"));
 }
 
 // A server ends a session; an embedded file has none to end.

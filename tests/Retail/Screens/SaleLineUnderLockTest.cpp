@@ -11,38 +11,26 @@
 #include "Platform/Data/Dataset/OpenCells.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Retail/Data/DMTicketsRetail.h"
-#include "RetailScreenFixture.h"
+#include "OpenSaleFixture.h"
 #include "Tickets/Data/AtTheSiteLockWait.h"
 #include "support/Operator/CancelledBeside.h"
 #include "support/Operator/GridCell.h"
 #include "support/Operator/WindowAnswers.h"
-#include "support/SecondSession.h"
 
 namespace {
 
-class SaleLineUnderLock : public RetailScreenFixture {
+class SaleLineUnderLock : public OpenSaleFixture {
 protected:
     void SetUp() override
     {
-        RetailScreenFixture::SetUp();
+        OpenSaleFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ASSERT_NO_FATAL_FAILURE(showOpenSaleWithOneLine(41));
-        other = std::make_unique<HeldByOtherComputer>(*db());
-        other->hold(QStringLiteral("SELECT serial_number FROM tickets_a_item WHERE parent_serial_number = 41"));
-    }
-    void TearDown() override
-    {
-        other.reset();
-        RetailScreenFixture::TearDown();
+        holdTheSalesLine();
     }
 
     // 12500 typed into the line's gross cell, Enter, and Save.
     void typeTheGrossAndSave() { typeTheLinesGrossAndSave(QStringLiteral("12500")); }
-    int storedOfLine(const char *column)
-    {
-        return count(QStringLiteral("SELECT %1 FROM tickets_a_item WHERE parent_serial_number = 41").arg(QLatin1String(column)));
-    }
     QStringList toldSince(qsizetype from) const { return answerer->texts().mid(from); }
 
     // Nothing stored; the line shows what was typed, open to be saved again: 12500 less its tare
@@ -63,13 +51,11 @@ protected:
         screen->ActionSaveTicket->trigger();
         EXPECT_EQ(storedOfLine("gross"), 12500);
         EXPECT_EQ(storedOfLine("net"), 9500);
-        EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a_item WHERE parent_serial_number = 41"), 1) << "the line was stored twice";
+        EXPECT_EQ(storedLines(), 1) << "the line was stored twice";
         EXPECT_EQ(items()->state(), Data::DatasetState::Browse);
         EXPECT_FALSE(items()->updatesPending());
         EXPECT_EQ(toldSince(after), QStringList()) << toldSince(after).join(" | ").toStdString();
     }
-
-    std::unique_ptr<HeldByOtherComputer> other;
 };
 
 TEST_P(SaleLineUnderLock, CancelStoresNothingKeepsTheTypedLineAndLetGoSaveStoresIt)

@@ -13,38 +13,22 @@
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Retail/Data/DMTicketsRetail.h"
-#include "RetailScreenFixture.h"
+#include "OpenSaleFixture.h"
 #include "support/WaitingSessionEnded.h"
 #include "support/Operator/Alerts.h"
 #include "support/Operator/GridCell.h"
-#include "support/SecondSession.h"
 
 namespace {
 
-class SaleLostConnection : public RetailScreenFixture {
+class SaleLostConnection : public OpenSaleFixture {
 protected:
-    void SetUp() override
-    {
-        RetailScreenFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        ASSERT_NO_FATAL_FAILURE(showOpenSaleWithOneLine(41));
-        killer = OpenSecondSession(*db());
-    }
-    void TearDown() override
-    {
-        other.reset();
-        killer.reset();
-        RetailScreenFixture::TearDown();
-    }
-
     // The session of this program that waits on the line another computer holds, ended by the
     // server as soon as it waits.
-    void endTheWaitingSessionOnTheServer(QTimer &watch, bool &ended) { EndTheWaitingSessionOnTheServer(*killer, watch, ended); }
+    void endTheWaitingSessionOnTheServer(QTimer &watch, bool &ended) { EndTheWaitingSessionOnTheServer(*second, watch, ended); }
 
     // 12500 typed into the line's gross cell, Enter, and Save.
     void typeTheGrossAndSave() { typeTheLinesGrossAndSave(QStringLiteral("12500")); }
-    int storedGross() { return count(QStringLiteral("SELECT gross FROM tickets_a_item WHERE parent_serial_number = 41")); }
+    int storedGross() { return storedOfLine("gross"); }
     // Once the server is back: nothing was stored, the line keeps what was typed, and Save
     // stores it once and tells nothing.
     void nothingStoredAndSaveStoresTheTypedLineOnce()
@@ -54,19 +38,15 @@ protected:
         const qsizetype after = answerer->texts().size();
         screen->ActionSaveTicket->trigger();
         ASSERT_TRUE(QTest::qWaitFor([&] { return storedGross() == 12500; }, 10000)) << "the typed line was not stored once the server was back";
-        EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a_item WHERE parent_serial_number = 41"), 1) << "the line was stored twice";
+        EXPECT_EQ(storedLines(), 1) << "the line was stored twice";
         EXPECT_FALSE(items()->updatesPending());
         EXPECT_EQ(answerer->texts().mid(after), QStringList()) << answerer->texts().mid(after).join(" | ").toStdString();
     }
-
-    std::unique_ptr<Data::Connection> killer;
-    std::unique_ptr<HeldByOtherComputer> other;
 };
 
 TEST_P(SaleLostConnection, IsToldOnceKeepsTheTypedLineAndSaveStoresItOnceTheServerIsBack)
 {
-    other = std::make_unique<HeldByOtherComputer>(*db());
-    other->hold(QStringLiteral("SELECT serial_number FROM tickets_a_item WHERE parent_serial_number = 41"));
+    holdTheSalesLine();
     QTimer watch;
     bool ended = false;
     endTheWaitingSessionOnTheServer(watch, ended);
@@ -95,14 +75,14 @@ protected:
         db()->execSQL(QStringLiteral("CREATE CONSTRAINT TRIGGER at_commit AFTER %1 ON tickets_a_item DEFERRABLE INITIALLY DEFERRED "
                                      "FOR EACH ROW EXECUTE FUNCTION wait_for_the_other()")
                           .arg(QLatin1String(change)));
-        killer->execSQL(QStringLiteral("SELECT pg_advisory_lock(4242)"));
+        second->execSQL(QStringLiteral("SELECT pg_advisory_lock(4242)"));
         watch.setInterval(50);
         watch.callOnTimeout([this] {
-            const QVariant session = killer->execSQLScalar(QStringLiteral(
+            const QVariant session = second->execSQLScalar(QStringLiteral(
                 "SELECT pid FROM pg_stat_activity WHERE datname = current_database() AND wait_event = 'advisory' AND pid <> pg_backend_pid()"));
             if (session.isNull() || ended)
                 return;
-            killer->execSQL(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(session.toLongLong()));
+            second->execSQL(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(session.toLongLong()));
             ended = true;
             watch.stop();
         });
@@ -111,8 +91,8 @@ protected:
     void letTheCommitGo()
     {
         watch.stop();
-        killer->execSQL(QStringLiteral("SELECT pg_advisory_unlock(4242)"));
-        killer->execSQL(QStringLiteral("DROP TRIGGER at_commit ON tickets_a_item"));
+        second->execSQL(QStringLiteral("SELECT pg_advisory_unlock(4242)"));
+        second->execSQL(QStringLiteral("DROP TRIGGER at_commit ON tickets_a_item"));
     }
     QTimer watch;
     bool ended = false;
@@ -148,7 +128,6 @@ TEST_P(SaleLostAtCommit, ADeletedLineIsToldOnceShownAsStoredAndDeleteDeletesItOn
     ASSERT_EQ(items()->recordCount(), 2);
     ASSERT_TRUE(items()->locate(QStringLiteral("gross"), 7000));
     const QVariant line = items()->fieldByName("serial_number")->value();
-    const auto storedLines = [&] { return count("SELECT COUNT(*) FROM tickets_a_item WHERE parent_serial_number = 41"); };
     holdTheCommitOf("DELETE");
     const qsizetype before = answerer->texts().size();
     screen->cxDBNavigatorTicketItem->clickButton(Ui::DBNavigator::Button::Delete);

@@ -17,6 +17,7 @@
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/FieldType.h"
 #include "Platform/Sys/Program/VdError.h"
+#include "Platform/Sys/Program/VdErrorKeptAsTyped.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 
@@ -459,7 +460,9 @@ void FieldLink::userChanged()
             dataset->post();
     } catch (const VdError &error) {
         MessageDlg(error.message(), MsgDlgType::Error, mbOK);
-        if (dataset->state() == Data::DatasetState::Edit)
+        // A value refused is given up with its edit; a row its store left open with what was
+        // typed stays so, to be saved again.
+        if (dataset->state() == Data::DatasetState::Edit && !dynamic_cast<const VdErrorKeptAsTyped *>(&error))
             dataset->cancel();
         rowChanged(nullptr);
     }
