@@ -1,6 +1,7 @@
 #include "Database/DetailReadAgain.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QEvent>
 #include <QTimer>
 
@@ -8,6 +9,7 @@
 #include "Database/ListsReadBeside.h"
 #include "Database/SideSessionWork.h"
 #include "Platform/Data/Dataset/DataError.h"
+#include "Platform/Data/Dataset/RefusalText.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
@@ -100,6 +102,15 @@ void TDetailReadAgain::readAgain()
         const bool held = TLockWait::IsLockTimeout(error, connection->rdbmsKind());
         if (held && m_toldMeanwhile)
             return;
+        // A table or right the database lacks is told in the site's words; the engine's, which
+        // name the table, go to the log. Where the action met the same lack (a delete refused
+        // because the table is gone), its own words told it already.
+        if (const QString reason = Data::ReadRefusalReason(error); !reason.isEmpty()) {
+            qWarning().noquote() << "The details of the chosen record were not read:" << error.message();
+            if (!m_toldMeanwhile)
+                Ui::MessageDlg(QStringLiteral("The details of the chosen record could not be read: %1").arg(reason), Ui::MsgDlgType::Error, Ui::mbOK);
+            return;
+        }
         Ui::MessageDlg(held ? QString::fromLatin1(DetailsNotReadMessage) : error.message(), Ui::MsgDlgType::Error, Ui::mbOK);
     }
 }

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "Database/DMDatabase.h"
+#include "Database/DetailReadAgain.h"
 #include "Database/Log/DMLog.h"
 #include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Ui/Core/Application.h"
@@ -634,6 +635,10 @@ TEST_P(TilesOnARefusingDatabase, ARowTheDatabaseWillNotDeleteIsToldOnceAndStaysI
             QList<std::pair<int, QString>> shownBehindTheBoxes;
             answers->setBeforeAnswer([&] { shownBehindTheBoxes.append({view->table()->model()->rowCount(), rows->fieldByName(key)->asString()}); });
             deleteWithTheNavigationBar();
+            // The details the delete owed are read once it is over, while the table is still
+            // refused: whatever that read tells belongs to this Delete.
+            QTRY_VERIFY_WITH_TIMEOUT(!TDetailReadAgain::Deferring(), 20000);
+            settle();
             answers->setBeforeAnswer({});
             QObject::disconnect(counted);
 
