@@ -20,7 +20,7 @@
 TRowsReadAlong::TRowsReadAlong(Data::Query &query)
     : m_home(QThread::currentThread()), m_name(query.objectName()), m_sql(query.sql()), m_selectOnly(query.selectOnly()),
       m_sqlFileName(query.sqlFileName()), m_sqlFileKind(query.sqlFileKind()), m_typeMappings(query.fieldTypeMappings()),
-      m_commandTimeout(query.commandTimeout())
+      m_readRule(query.readRule()), m_commandTimeout(query.commandTimeout())
 {
     for (int i = 0; i < query.macros().count(); ++i)
         m_macros.push_back(query.macros()[i]);
@@ -36,7 +36,7 @@ TRowsReadAlong::TRowsReadAlong(Data::Query &query, QString keyField, QVariant ke
 
 TRowsReadAlong::TRowsReadAlong(const TRowsReadAlong &statement, QVariantList keys)
     : m_home(statement.m_home), m_name(statement.m_name), m_sql(statement.m_sql), m_selectOnly(statement.m_selectOnly),
-      m_sqlFileName(statement.m_sqlFileName), m_sqlFileKind(statement.m_sqlFileKind), m_macros(statement.m_macros), m_params(statement.m_params), m_typeMappings(statement.m_typeMappings), m_commandTimeout(statement.m_commandTimeout), m_keyField(statement.m_keyField), m_keys(std::move(keys))
+      m_sqlFileName(statement.m_sqlFileName), m_sqlFileKind(statement.m_sqlFileKind), m_macros(statement.m_macros), m_params(statement.m_params), m_typeMappings(statement.m_typeMappings), m_readRule(statement.m_readRule), m_commandTimeout(statement.m_commandTimeout), m_keyField(statement.m_keyField), m_keys(std::move(keys))
 {
 }
 
@@ -77,6 +77,8 @@ void TRowsReadAlong::Read(TSideWork &work)
     });
     Data::Query &read = kept.Query();
     read.setCommandTimeout(m_commandTimeout);
+    // Set at each read: a kept query serves every list of the same statement.
+    read.setReadRule(m_readRule);
     for (const Data::Param &param : m_params)
         if (Data::Param *mine = read.findParam(param.name()))
             *mine = param;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
@@ -70,6 +71,9 @@ private:
     std::vector<Data::Param> m_params;
     // The query's map rules: the rows read beside come in the types the query makes.
     std::vector<std::pair<Data::FieldType, Data::FieldType>> m_typeMappings;
+    // The query's read rule: the rows read beside pass through it as the query's own read would
+    // pass them (a figure of a day gone by read as shown), whichever list takes them.
+    std::function<void(const QStringList &columns, std::vector<QVariant> &values)> m_readRule;
     // The query's limit on how long its statement may run (0: none): a report's read beside the
     // window stops where the query's own read would.
     int m_commandTimeout = 0;

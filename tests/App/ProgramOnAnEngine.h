@@ -8,22 +8,31 @@
 // The engines a site keeps its records on: the embedded default, or a loopback server.
 enum class SiteEngine { SQLite, PostgreSQL, MariaDB };
 
-// The program on a new site whose records the parameter's engine keeps, the records on a server
-// kept by a login of the site's own (so that what is revoked from it holds).
-class ProgramOnAnEngine : public testing::TestWithParam<SiteEngine>, public ProgramOnANewSite {
+// The program on a new site whose records an engine keeps, the records on a server kept by a
+// login of the site's own (so that what is revoked from it holds).
+class ProgramOnASiteEngine : public ProgramOnANewSite {
 protected:
-    void SetUp() override
+    void startProgramOn(SiteEngine engine)
     {
         siteLogin = true;
-        if (GetParam() == SiteEngine::PostgreSQL) {
+        if (engine == SiteEngine::PostgreSQL) {
             VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
             ASSERT_NO_FATAL_FAILURE(startProgram(ScratchDatabase::Engine::PostgreSQL));
-        } else if (GetParam() == SiteEngine::MariaDB) {
+        } else if (engine == SiteEngine::MariaDB) {
             VENDREL_REQUIRE_SERVER(TestEnvironment::mariadb());
             ASSERT_NO_FATAL_FAILURE(startProgram(ScratchDatabase::Engine::MariaDB));
         } else {
             ASSERT_NO_FATAL_FAILURE(startProgram());
         }
+    }
+};
+
+// The same on the parameter's engine.
+class ProgramOnAnEngine : public testing::TestWithParam<SiteEngine>, public ProgramOnASiteEngine {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(startProgramOn(GetParam()));
         settle();
     }
     void TearDown() override { stopProgram(); }

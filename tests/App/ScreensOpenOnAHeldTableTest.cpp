@@ -182,19 +182,13 @@ QString TableOf(Data::Query &list)
     return from.hasMatch() ? from.captured(1) : QString();
 }
 
-class ScreenOpenedOnAHeldTable : public testing::TestWithParam<std::tuple<SiteEngine, HeldScreen>>, public ProgramOnANewSite {
+class ScreenOpenedOnAHeldTable : public testing::TestWithParam<std::tuple<SiteEngine, HeldScreen>>, public ProgramOnASiteEngine {
 protected:
     void SetUp() override
     {
-        siteLogin = true;
-        const SiteEngine engine = std::get<0>(GetParam());
-        if (engine == SiteEngine::SQLite) {
-            ASSERT_NO_FATAL_FAILURE(startProgram());
-        } else {
-            const bool pg = engine == SiteEngine::PostgreSQL;
-            VENDREL_REQUIRE_SERVER(pg ? TestEnvironment::postgres() : TestEnvironment::mariadb());
-            ASSERT_NO_FATAL_FAILURE(startProgram(pg ? ScratchDatabase::Engine::PostgreSQL : ScratchDatabase::Engine::MariaDB));
-        }
+        ASSERT_NO_FATAL_FAILURE(startProgramOn(std::get<0>(GetParam())));
+        if (IsSkipped())
+            return;
         TWeighOutSettings settings;
         settings.WeighOutViewType = screen().viewType;
         settings.SetAllowInOut(true);

@@ -329,14 +329,12 @@ void TDMOrder::UpdateSchema()
 void TDMOrder::OpenQueries()
 {
     // Beside the window: where another computer holds a table its list is left closed, told
-    // once, and read once the table is free. The materials are read by their own statement on
-    // the window's thread: their figures of today go by the list's read rule, which rows read
-    // beside the window do not pass through.
+    // once, and read once the table is free.
     TFirstListReads reads;
     for (Data::DataSource *source :
          {DataSourceCustomer, DataSourceOrder, DataSourceItems, DataSourceHaulRate, DataSourcePlacedAt, DataSourceStation, DataSourceContact}) {
         try {
-            if (auto *list = qobject_cast<Data::Query *>(source->dataSet()); list && !list->isActive() && list != QueryItems)
+            if (auto *list = qobject_cast<Data::Query *>(source->dataSet()); list && !list->isActive())
                 reads.Open(*list, QStringLiteral("Reading the orders..."));
             else
                 source->dataSet()->open();

@@ -2,6 +2,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
+#include <barrier>
+#include <set>
+#include <thread>
 
 #include "EngineFixture.h"
 #include "support/WaitFor.h"
@@ -383,6 +386,38 @@ TEST(MaskedConnectionLine, HidesEveryPasswordOfALine)
     };
     for (const auto &c : cases)
         EXPECT_EQ(Data::MaskedConnectionLine(c.line).toStdString(), c.shown.toStdString()) << c.line.toStdString();
+}
+
+// Sessions are made on the window's thread and beside it at once. Each takes a name of its own in
+// the toolkit's list of connections: two of one name, and the second open removed the first one
+// while it was in use.
+TEST(Connection, SessionsMadeOnTwoThreadsAtOnceEachTakeANameOfTheirOwn)
+{
+    QTemporaryDir folder;
+    constexpr int perThread = 3000;
+    std::barrier together(2);
+    std::vector<QString> names[2];
+    const auto makeSessions = [&](int side) {
+        std::vector<std::unique_ptr<Connection>> sessions;
+        sessions.reserve(perThread);
+        together.arrive_and_wait();
+        for (int i = 0; i < perThread; ++i)
+            sessions.push_back(std::make_unique<Connection>());
+        for (const std::unique_ptr<Connection> &session : sessions) {
+            session->setDriverName(QStringLiteral("SQLite"));
+            session->params().setValue(QStringLiteral("Database"), folder.filePath(QStringLiteral("side-%1.sqlite").arg(side)));
+            session->open();
+            names[side].push_back(session->database().connectionName());
+        }
+        // Each stays open until the other side has opened all of its own.
+        together.arrive_and_wait();
+    };
+    std::thread beside([&] { makeSessions(1); });
+    makeSessions(0);
+    beside.join();
+    std::set<QString> distinct(names[0].begin(), names[0].end());
+    distinct.insert(names[1].begin(), names[1].end());
+    EXPECT_EQ(distinct.size(), size_t(2 * perThread)) << "sessions shared a name";
 }
 
 } // namespace

@@ -175,9 +175,13 @@ void MemTable::appendCopies(Dataset *source, const std::vector<int> &sourceRows,
         for (const auto &[to, from, asKept, whenNull] : mapping) {
             const Field *field = fields()[to];
             QVariant value = asKept ? source->storedValueAt(r, from) : source->valueAt(r, from);
+            // A null kept as the source keeps it (SQLite's comes as a null text, a server's as a
+            // null of the column's type): a copy of a read is that read, and a list opened on the
+            // copy reads as the list read in place, no null taken for a 0.
+            const bool keptNull = asKept && value.isNull() && whenNull.isNull();
             if (value.isNull() && !whenNull.isNull())
                 value = whenNull;
-            if (!asKept || value.isNull() || value.typeId() != QMetaType::QString || !IsDateTimeType(field->dataType()))
+            if (!keptNull && (!asKept || value.isNull() || value.typeId() != QMetaType::QString || !IsDateTimeType(field->dataType())))
                 value = ConvertValue(value, field->dataType());
             // A field as wide as the source's takes what the source holds (a read of SQLite,
             // which keeps a text longer than its column declares); a narrower one refuses it.

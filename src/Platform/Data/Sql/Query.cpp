@@ -299,18 +299,9 @@ void Query::refetchForMaster(const QVariantList &masterValues)
 {
     setMasterParams(masterValues);
     std::vector<std::unique_ptr<Row>> rows;
-    // A read of the same statement elsewhere, as rows of this query's fields, each given the
-    // query's read rule as a row it read itself would be.
-    const auto takeRead = [&](Dataset &read) {
-        rows = rowsOf(read);
-        if (!m_readRule)
-            return;
-        QStringList names;
-        for (int i = 0; i < dataFieldCount(); ++i)
-            names << fields()[i]->fieldName();
-        for (const std::unique_ptr<Row> &row : rows)
-            m_readRule(names, row->values);
-    };
+    // A read of the same statement elsewhere, as rows of this query's fields: that read took the
+    // query's read rule along (readRule) and passed its rows through it as they came.
+    const auto takeRead = [&](Dataset &read) { rows = rowsOf(read); };
     const DetailReader &reader = InstalledDetailReader();
     if (!reader || !reader(*this, takeRead)) {
         fetch(nullptr, rows);

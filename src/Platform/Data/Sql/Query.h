@@ -88,6 +88,9 @@ public:
         Query &m_query;
     };
     void setReadRule(ReadRule rule) { m_readRule = std::move(rule); }
+    // Given to a read of the same statement elsewhere (a session beside the window), so that the
+    // rows it hands over come as this query reads its own.
+    const ReadRule &readRule() const { return m_readRule; }
     int commandTimeout() const { return m_commandTimeout; }
     void setCommandTimeout(int milliseconds) { m_commandTimeout = std::max(0, milliseconds); }
 
