@@ -13,11 +13,13 @@
 
 // The print server as a station finds it when a ticket is to print, and why the ticket then does
 // not print, as the station's words put it after a colon: a computer where no printer was ever
-// set up (no print server named, none holding printers here), a print server set up and switched
-// off (it refuses the connection), and one that takes the connection and never answers.
-enum class PrintServerState { NoneSetUp, SwitchedOff, Hangs };
+// set up (no print server named, none holding printers here), this computer's own print server
+// stopped (it has held printers, and nothing answers), a print server set up and switched off
+// (it refuses the connection), and one that takes the connection and never answers.
+enum class PrintServerState { NoneSetUp, StoppedHere, SwitchedOff, Hangs };
 
-inline constexpr PrintServerState PrintServerStates[] = {PrintServerState::NoneSetUp, PrintServerState::SwitchedOff, PrintServerState::Hangs};
+inline constexpr PrintServerState PrintServerStates[] = {PrintServerState::NoneSetUp, PrintServerState::StoppedHere,
+                                                         PrintServerState::SwitchedOff, PrintServerState::Hangs};
 
 // A scheduler of the test's own with the queue as its default, made once the one before has
 // gone: each names itself for the process as it starts, and takes its name away as it goes.
@@ -34,6 +36,8 @@ inline const char *PrintServerStateName(PrintServerState state)
     switch (state) {
     case PrintServerState::NoneSetUp:
         return "none set up";
+    case PrintServerState::StoppedHere:
+        return "stopped here";
     case PrintServerState::SwitchedOff:
         return "switched off";
     case PrintServerState::Hangs:
@@ -58,6 +62,16 @@ public:
             cupsSetServer(nullptr);
             m_reason = QStringLiteral("no printer is set up on this computer");
             break;
+        case PrintServerState::StoppedHere: {
+            QFile printers(QDir(m_root.path()).filePath(QStringLiteral("printers.conf")));
+            EXPECT_TRUE(printers.open(QIODevice::WriteOnly)) << "the printers of this computer";
+            printers.write("<Printer Yard_Printer>\n</Printer>\n");
+            printers.close();
+            qunsetenv("CUPS_SERVER");
+            cupsSetServer(nullptr);
+            m_reason = QStringLiteral("the print server of this computer is not running");
+            break;
+        }
         case PrintServerState::SwitchedOff:
             m_reason = QStringLiteral("the print server %1 cannot be reached").arg(Print::PrintServer::Name());
             scheduler.goAway();
