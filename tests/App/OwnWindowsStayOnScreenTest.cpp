@@ -314,9 +314,10 @@ bool SetScreenSize(QSize size)
     return QTest::qWaitFor([size] { return QGuiApplication::primaryScreen()->availableGeometry().size() == size; }, 10000);
 }
 
-// Each window of its own that keeps its state, put by the user against the screen's corner or in
-// its middle, maximised and closed, opens maximised; restored from its title bar it stands at
-// that place again, not a few pixels off. Maximised while the screen became smaller, and
+// Each window of its own, put by the user against the screen's corner or in its middle,
+// maximised and closed: one that keeps its state opens maximised, and restored from its title bar
+// it stands at that place again, not a few pixels off; one that keeps its place alone opens at
+// that place, normal. Maximised while the screen became smaller, and
 // restored, it stands whole on the smaller screen.
 TEST_F(OwnWindowsStayOnScreen, AMaximisedWindowIsRestoredToItsPlaceAfterARestartAndInsideASmallerScreen)
 {
@@ -329,9 +330,9 @@ TEST_F(OwnWindowsStayOnScreen, AMaximisedWindowIsRestoredToItsPlaceAfterARestart
     const QRect smaller(QPoint(), SmallScreen);
     for (const OwnWindow &kind : ownWindows) {
         const QString name = QString::fromLatin1(kind.name);
-        // The windows that keep whether they were maximised.
-        if (name != QLatin1String("Cameras") && name != QLatin1String("Split Weigh") && name != QLatin1String("Unattended terminal"))
-            continue;
+        // The windows that keep whether they were maximised open so again; the others (Traffic
+        // Signal, Map, Send Email) keep their place alone, and open at it, normal.
+        const bool keepsItsState = name == QLatin1String("Cameras") || name == QLatin1String("Split Weigh") || name == QLatin1String("Unattended terminal");
         SCOPED_TRACE(kind.name);
         const QSize size = OpenSizeOf(kind, form).boundedTo(smaller.size() - QSize(96, 140));
         for (const bool againstTheCorner : {true, false}) {
@@ -349,9 +350,13 @@ TEST_F(OwnWindowsStayOnScreen, AMaximisedWindowIsRestoredToItsPlaceAfterARestart
             settle();
             window.reset();
             window.reset(reopen(kind));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return window->isMaximized(); }, 5000)) << "opens normal, at " << where(window.get());
-            ASSERT_TRUE(ToggleMaximised(window.get(), false)) << "not restored, at " << where(window.get());
-            settle();
+            if (keepsItsState) {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return window->isMaximized(); }, 5000)) << "opens normal, at " << where(window.get());
+                ASSERT_TRUE(ToggleMaximised(window.get(), false)) << "not restored, at " << where(window.get());
+                settle();
+            } else {
+                EXPECT_FALSE(window->isMaximized()) << "opens maximised, at " << where(window.get());
+            }
             EXPECT_EQ(window->geometry(), place) << "restored at " << where(window.get());
             shoot(QStringLiteral("%1 restored after a restart %2").arg(name, againstTheCorner ? QStringLiteral("against the corner") : QStringLiteral("in the middle")));
         }

@@ -683,8 +683,8 @@ TEST_F(CupsPrintingTest, ASchedulerThatDoesNotAnswerIsToldAtEachPrintAndNoPrintD
 // The printer lists the ticket printer page chooses from, read as the program starts them while
 // the print server fails: stopped where it is (it hangs), going away with the question taken (a
 // crash, a power cut), or switched off before. They are read beside the window, which goes on
-// answering, and the site is told why there are no printers in words that say which; a computer
-// whose print server is off has no printers to list, and is told so when it prints.
+// answering, and the site is told why there are no printers in words that say which: a print
+// server switched off is no computer without printers.
 class PrinterListsOverAFailingScheduler : public CupsPrintingTest, public testing::WithParamInterface<const char *> {};
 
 TEST_P(PrinterListsOverAFailingScheduler, TheListsAreReadBesideTheWindowAndTheSiteIsToldWhy)
@@ -719,7 +719,7 @@ TEST_P(PrinterListsOverAFailingScheduler, TheListsAreReadBesideTheWindowAndTheSi
     else if (failure == QLatin1String("goes away"))
         EXPECT_EQ(answerer.texts(), QStringList{told.arg(QStringLiteral("closed the connection before it answered"))});
     else
-        EXPECT_EQ(answerer.texts(), QStringList());
+        EXPECT_EQ(answerer.texts(), QStringList{told.arg(QStringLiteral("cannot be reached"))});
     EXPECT_LT(took, Print::PrintServer::AnswerWaitMs + 8000) << "the question was given up";
     EXPECT_LT(stalled, 1000) << "the window did not answer for " << stalled << " ms";
 
@@ -728,9 +728,10 @@ TEST_P(PrinterListsOverAFailingScheduler, TheListsAreReadBesideTheWindowAndTheSi
     Report::FillReportPrinters();
     PrintOutcome outcome;
     EXPECT_TRUE(outcome.stopsWithoutPrinters(false));
-    // One gone by then refuses the question, as where no print server runs.
-    const QString why = failure == QLatin1String("hangs") ? QStringLiteral("the print server %1 did not answer").arg(Print::PrintServer::Name())
-                                                          : QStringLiteral("no printer is set up on this computer");
+    // One gone by then refuses the question: it is set up, and not running.
+    const QString why = QStringLiteral("the print server %1 %2")
+                            .arg(Print::PrintServer::Name(), failure == QLatin1String("hangs") ? QStringLiteral("did not answer")
+                                                                                              : QStringLiteral("cannot be reached"));
     EXPECT_EQ(outcome.sentence(QStringLiteral("Ticket 7")), QStringLiteral("Ticket 7 was not printed: %1, the ticket is stored.").arg(why));
     EXPECT_LT(WindowAnswers::longestStallMs(), 1000);
 }

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <algorithm>
 #include <cups/cups.h>
@@ -87,6 +89,28 @@ QString unansweredWhy(const Patience &patience, ipp_status_t status, const QStri
     return QString();
 }
 
+// Where no scheduler could be reached: one named for the process (CUPS_SERVER, client.conf, the
+// socket of this computer's own) is set up and not running; the plain default of a computer
+// where none ever held a printer is no print server at all, and its printers are none.
+bool serverSetUp()
+{
+    const QString server = QString::fromUtf8(cupsServer());
+    if (server != QLatin1String("localhost") || ippPort() != IPP_PORT)
+        return true;
+    // This computer's scheduler keeps its printers there once it has had one.
+    const QString root = qEnvironmentVariable("CUPS_SERVERROOT", QStringLiteral("/etc/cups"));
+    return QFileInfo::exists(QDir(root).filePath(QStringLiteral("printers.conf")));
+}
+
+// Why no connection could be made to a scheduler that is set up, in the site's words.
+QString unreachableWords()
+{
+    const QString server = QString::fromUtf8(cupsServer());
+    if (server.startsWith(QLatin1Char('/')) || server == QLatin1String("localhost"))
+        return QStringLiteral("the print server of this computer is not running");
+    return QStringLiteral("the print server %1 cannot be reached").arg(PrintServer::Name());
+}
+
 QString notAnsweredWords()
 {
     return QStringLiteral("the print server %1 did not answer").arg(PrintServer::Name());
@@ -140,8 +164,12 @@ PrintServer::Queues PrintServer::ReadQueues(const std::atomic_bool &cancelled)
     Queues answer;
     Patience patience{cancelled, QDeadlineTimer(AnswerWaitMs)};
     http_t *http = connectTo(patience);
-    if (!http)
+    if (!http) {
+        // The site's printers are on a server that is down: not a computer without printers.
+        if (serverSetUp())
+            answer.failure = unreachableWords();
         return answer;
+    }
     cups_dest_t *dests = nullptr;
     const int count = cupsGetDests2(http, &dests);
     const ipp_status_t status = cupsLastError();
@@ -176,7 +204,7 @@ std::optional<DeviceCapability> PrintServer::ReadInputSlots(const QString &queue
     Patience patience{cancelled, QDeadlineTimer(AnswerWaitMs)};
     http_t *http = connectTo(patience);
     if (!http) {
-        *failure = QStringLiteral("the print server %1 cannot be reached").arg(Name());
+        *failure = unreachableWords();
         return std::nullopt;
     }
     ipp_status_t status = IPP_STATUS_OK;
@@ -201,7 +229,7 @@ int PrintServer::SendJob(const QString &queue, const QString &file, const QStrin
     Patience patience{cancelled, QDeadlineTimer(JobWaitMs)};
     http_t *http = connectTo(patience);
     if (!http) {
-        *failure = QStringLiteral("the print server %1 cannot be reached").arg(Name());
+        *failure = unreachableWords();
         return 0;
     }
     // The Print-Job request is made here: cupsPrintFile2 would first look the queue up on the

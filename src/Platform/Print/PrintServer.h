@@ -24,10 +24,11 @@ public:
     // The scheduler as the site reads it: "printhost:631", or "this computer" for the local one.
     static QString Name();
 
-    // What the scheduler said of its queues. A scheduler that refuses the connection (none runs)
-    // has no queues and no failure; one that took the connection and did not answer in time,
-    // or broke it off before it answered, has a failure in the site's words, to be put after a
-    // colon ("the print server printhost:631 did not answer").
+    // What the scheduler said of its queues. Where none runs and none was ever set up (the
+    // default one of a computer that never held a printer) there are no queues and no failure;
+    // one that is set up and refused the connection (stopped, switched off), took it and did not
+    // answer in time, or broke it off before it answered, has a failure in the site's words, to
+    // be put after a colon ("the print server printhost:631 did not answer").
     struct Queues {
         QList<PrinterEntry> printers;
         QString defaultName;

@@ -22,6 +22,16 @@ QString PrintOutcome::NoPrinterReason()
     return failure.isEmpty() ? QStringLiteral("no printer is set up on this computer") : failure;
 }
 
+QString PrintOutcome::MissingPrinterReason(const QStringList &installed, const QString &wanted)
+{
+    if (installed.isEmpty())
+        return NoPrinterReason();
+    // The computer has printers: the row is what lacks one.
+    if (wanted.trimmed().isEmpty())
+        return QStringLiteral("the ticket printer names no printer");
+    return QStringLiteral("the printer %1 is not available").arg(wanted);
+}
+
 PrintOutcome::Kind PrintOutcome::kind() const
 {
     if (m_printed > 0)

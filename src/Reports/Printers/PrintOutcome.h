@@ -24,6 +24,9 @@ public:
     // Why there is no printer to print on at all: the print server's failure when it did not
     // answer (the printers are there, only not listed), else that none is set up here.
     static QString NoPrinterReason();
+    // Why a row whose printer `wanted` is not among the installed ones does not print: no printer
+    // to print on at all (as above), the row naming none, or its printer gone.
+    static QString MissingPrinterReason(const QStringList &installed, const QString &wanted);
 
     Kind kind() const;
     const QStringList &pdfs() const { return m_pdfs; }

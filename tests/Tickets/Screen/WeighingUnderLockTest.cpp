@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Data/Dataset/Field.h"
+#include "Database/Log/DMLog.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Database/FirstListReads.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "Database/Helpers/LockWait.h"
@@ -403,7 +405,33 @@ INSTANTIATE_TEST_SUITE_P(Engines, WeighingHeldPastTheLockWait,
 // operator is told once that the weighing of the truck was not saved for the lost connection,
 // nothing is stored (read over a second session) nor left pending, the truck and its weight stay
 // on the screen, and once the other computer lets go the same button stores the ticket once.
-class WeighingSessionEnded : public WeighingOfATruck {};
+class WeighingSessionEnded : public WeighingOfATruck {
+protected:
+    void SetUp() override
+    {
+        WeighingOfATruck::SetUp();
+        DMLog = new TDMLog;
+    }
+    void TearDown() override
+    {
+        delete DMLog;
+        DMLog = nullptr;
+        WeighingOfATruck::TearDown();
+    }
+    // The program's log entries of the database connection: category, type and the three
+    // messages, joined by "|".
+    static QStringList connectionEntries()
+    {
+        QStringList entries;
+        Data::MemTable *log = DMLog->FDMemTableLog;
+        for (log->first(); !log->eof(); log->next())
+            if (log->fieldByName(QStringLiteral("Category"))->asString() == QLatin1String("Database"))
+                entries << QStringList{log->fieldByName(QStringLiteral("Type"))->asString(), log->fieldByName(QStringLiteral("Message1"))->asString(),
+                                       log->fieldByName(QStringLiteral("Message2"))->asString()}
+                               .join(QLatin1Char('|'));
+        return entries;
+    }
+};
 
 TEST_P(WeighingSessionEnded, IsToldOnceStoresNothingKeepsTheTruckAndTheSameButtonStores)
 {
@@ -432,6 +460,11 @@ TEST_P(WeighingSessionEnded, IsToldOnceStoresNothingKeepsTheTruckAndTheSameButto
     watch.stop();
     QTest::qWait(300);
     EXPECT_EQ(toldSince(before), QStringList{told}) << toldSince(before).join(" | ").toStdString();
+    // The office reads in the log what was not stored, as it reads the connection's losses.
+    const QString notSaved = weighing() == Weighing::OnePass ? QStringLiteral("The ticket was not saved")
+                             : weighing() == Weighing::In    ? QStringLiteral("The weigh-in of truck T1 was not saved")
+                                                             : QStringLiteral("The weigh-out of truck T1 was not saved");
+    EXPECT_EQ(connectionEntries(), QStringList{QStringLiteral("Connection|SaveTicket()|") + notSaved});
     letGo();
 
     EXPECT_FALSE(screen->DataModule()->QueryTicketInsert->updatesPending());

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "GenericKioskFixture.h"
+#include "Printers/PrintServerStates.h"
 #include "Unattended/Common/TouchScreenFit.h"
 
 #include "Unattended/Common/DatabaseOutages.h"
@@ -303,6 +304,28 @@ TEST_P(GenericKioskWeighing, PreviewTicketsInAnyLetterCaseShowsThePreviewAndOthe
     weigh(40000);
     press(Button::Finish);
     EXPECT_TRUE(jobsSettleAt(1));
+}
+
+// The driver's Print while the print server is not there to print on: the terminal reads that no
+// printer is set up only on a computer where none is, and otherwise that the print server is
+// switched off or silent; the ticket is stored each time and nothing is told printed.
+TEST_P(GenericKioskWeighing, TheDriverReadsWhyThePrintServerPrintedNothing)
+{
+    int stored = 0;
+    for (const PrintServerState state : PrintServerStates) {
+        SCOPED_TRACE(PrintServerStateName(state));
+        // A scheduler of its own for each: switched off or stopped, it stays so.
+        ASSERT_NO_FATAL_FAILURE(StartSchedulerAfresh(scheduler, Queue));
+        const PrintServerAs server(*scheduler, state);
+        ASSERT_NO_FATAL_FAILURE(toPrintPage("T1"));
+        weigh(40000);
+        press(Button::Finish);
+        EXPECT_EQ(ticketRows(), ++stored);
+        const QString told = QStringLiteral("Ticket was not printed: %1, the ticket is stored. Please move off scale.").arg(server.reason());
+        EXPECT_EQ(frame->cxLabelTicketPrinted->text(), told);
+        EXPECT_EQ(frame->dxWizardControl1->findChild<QLabel *>(QStringLiteral("WizardInfoPanel"))->text(), told);
+        ASSERT_TRUE(WaitFor([&] { return page() == Kiosk::PageZero; }, 30000));
+    }
 }
 
 TEST_P(GenericKioskWeighing, AFailureAfterTheWriteLetsPrintPrintTheSameRowAgainAndReprintPrintsItOnceMore)

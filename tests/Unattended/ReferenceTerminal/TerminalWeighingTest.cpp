@@ -1,4 +1,6 @@
 #include "Unattended/ReferenceTerminal/TerminalWeighingFixture.h"
+#include "Printers/PrintServerStates.h"
+#include "Unattended/Common/TouchScreenFit.h"
 
 namespace {
 
@@ -322,6 +324,46 @@ TEST_P(TerminalWeighing, TheDriverReadsPrintedFiledAsPdfOrNotPrintedAndWhy)
     const QStringList told = frameLog("PrintTicket()");
     EXPECT_TRUE(told.contains(QStringLiteral("PrintTicket()|The ticket layout is missing.|") + QDir(dir.path()).filePath("gone.fr3") + "|"))
         << frameLogText().c_str();
+}
+
+// The driver's Print while the print server is not there to print on: the message reads that
+// no printer is set up only on a computer where none is, and otherwise that the print server
+// is switched off or silent; the ticket is stored each time and nothing is told printed.
+TEST_P(TerminalWeighing, TheDriverReadsWhyThePrintServerPrintedNothing)
+{
+    printerRow();
+    open();
+    weigh(30000);
+    frame->ActionClearWaitForZero->trigger();
+    weigh(0);
+    int stored = 0;
+    for (const PrintServerState state : PrintServerStates) {
+        SCOPED_TRACE(PrintServerStateName(state));
+        // A scheduler of its own for each: switched off or stopped, it stays so.
+        ASSERT_NO_FATAL_FAILURE(StartSchedulerAfresh(scheduler, Queue));
+        const PrintServerAs server(*scheduler, state);
+        ASSERT_NO_FATAL_FAILURE(toPrintPage("T2", frame->cxButtonWeighOut));
+        weigh(30000);
+        press(Button::Finish);
+        EXPECT_EQ(ticketRows(), ++stored) << frameLogText().c_str();
+        EXPECT_EQ(printMessage(), QStringLiteral("Your Ticket was not printed: %1, the ticket is stored.\r\n\r\nPlease move off the scale.")
+                                      .arg(server.reason()));
+        // The longer words stand whole in the message at each touch screen's size, looked at
+        // before the page gives way to the next truck.
+        frame->TimerClearTicketPrinted->stop();
+        for (const QSize &size : TouchScreenFit::Sizes) {
+            frame->resize(size);
+            WaitFor([] { return false; }, 300);
+            const QStringList faults = WindowFitFaults(frame.get(), frame->frameGeometry());
+            EXPECT_EQ(faults, QStringList{}) << TouchScreenFit::SizeName(size) << ": " << faults.join('\n').toStdString();
+            TouchScreenFit::Shoot(frame.get(), halvenrow() ? QStringLiteral("print-server-second-kiosk") : QStringLiteral("print-server-kiosk"),
+                                  QString::fromLatin1(PrintServerStateName(state)).replace(' ', '-'));
+        }
+        frame->resize(1366, 700);
+        frame->TimerClearTicketPrinted->setInterval(50);
+        frame->TimerClearTicketPrinted->start();
+        ASSERT_TRUE(WaitFor([&] { return page() == Page::PageZero; }, 10000));
+    }
 }
 
 TEST_P(TerminalWeighing, PageSettingsApplyOnlyWhenTheRowAllowsThem)

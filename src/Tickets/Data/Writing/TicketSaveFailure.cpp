@@ -51,25 +51,23 @@ bool IsConnectionLost(const std::exception &error, const Data::Connection *conne
     return told && (told->message().startsWith(ServerGoneText) || told->message().startsWith(NotConnectedText));
 }
 
-namespace {
-
-QString weighingOf(const QString &weighing, const QString &truck)
+QString WeighingOf(const QString &weighing, const QString &truck)
 {
+    if (weighing.isEmpty())
+        return QStringLiteral("The ticket");
     return truck.trimmed().isEmpty() ? QStringLiteral("The %1").arg(weighing) : QStringLiteral("The %1 of truck %2").arg(weighing, truck.trimmed());
 }
 
-} // namespace
-
 QString InUseText(const QString &weighing, const QString &truck)
 {
-    return weighingOf(weighing, truck) + QStringLiteral(" could not be saved: another computer is using the ticket (a ticket being changed, "
+    return WeighingOf(weighing, truck) + QStringLiteral(" could not be saved: another computer is using the ticket (a ticket being changed, "
                                                          "or a report that is still running). Nothing was saved. The entries are kept; "
                                                          "save again once it is done.");
 }
 
 QString ConnectionLostText(const QString &weighing, const QString &truck)
 {
-    return weighingOf(weighing, truck) + QStringLiteral(" was not saved: the database connection was lost. The entries are kept; save again once the "
+    return WeighingOf(weighing, truck) + QStringLiteral(" was not saved: the database connection was lost. The entries are kept; save again once the "
                                  "connection is back.");
 }
 

@@ -28,6 +28,10 @@ QString NotSavedText(const QString &message, const QString &nativeCode, const Da
 // Whether the save failed because the database connection was lost (or is not there).
 bool IsConnectionLost(const std::exception &error, const Data::Connection *connection);
 
+// The weighing as the words about it begin: "The weigh-in of truck T100", "The weigh-in" without
+// a truck, "The ticket" for a save that is no weighing of its own.
+QString WeighingOf(const QString &weighing, const QString &truck);
+
 // A weighing of a truck that a lost connection refused, with what to do: "The weigh-in of truck
 // T100 was not saved: the database connection was lost. ..."
 QString ConnectionLostText(const QString &weighing, const QString &truck);

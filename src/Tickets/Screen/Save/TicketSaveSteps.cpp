@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "Database/DMDatabase.h"
+#include "Database/Log/DMLog.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Devices/Scale/DMScale.h"
 #include "Devices/Scale/WeightUnitWords.h"
@@ -29,6 +30,22 @@ QString ticketUnitDescription()
 void showError(const QString &text)
 {
     Ui::MessageDlg(text, Ui::MsgDlgType::Error, Ui::mbOK);
+}
+
+// A weighing the lost connection kept from the database goes into the program's log beside the
+// connection's own losses: whichever session the server ended (the program's own, or the one
+// the save went over beside the window), the office reads there what was not stored and why.
+void logNotSaved(const QString &weighing, const QString &truck, const std::exception &error)
+{
+    if (!DMLog)
+        return;
+    try {
+        DMLog->Add(QStringLiteral("Database"), QStringLiteral("Connection"), QStringLiteral("SaveTicket()"),
+                   TicketSaveFailure::WeighingOf(weighing, truck) + QStringLiteral(" was not saved"), QString::fromUtf8(error.what()));
+        DMLog->Flush();
+    } catch (const std::exception &) {
+        // A log that cannot take the entry does not keep the operator from being told.
+    }
 }
 
 } // namespace
@@ -78,9 +95,12 @@ int ReportFailure(const std::exception &error, bool stored, int serialNumber, co
 {
     if (!stored) {
         const Data::Connection *connection = DMDatabase ? DMDatabase->GetConnection() : nullptr;
-        showError(!weighing.isEmpty() && TicketSaveFailure::IsConnectionLost(error, connection)
-                      ? TicketSaveFailure::ConnectionLostText(weighing, truck)
-                      : TicketSaveFailure::NotSavedText(error, connection));
+        const bool connectionLost = TicketSaveFailure::IsConnectionLost(error, connection);
+        const QString told = !weighing.isEmpty() && connectionLost ? TicketSaveFailure::ConnectionLostText(weighing, truck)
+                                                                   : TicketSaveFailure::NotSavedText(error, connection);
+        if (connectionLost)
+            logNotSaved(weighing, truck, error);
+        showError(told);
         return -1;
     }
     if (serialNumber <= 0) {

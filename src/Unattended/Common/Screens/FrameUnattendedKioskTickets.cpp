@@ -285,9 +285,7 @@ void TFrameUnattendedKiosk::printOnRow(const QString &tableName, int serialNumbe
     }
     const QStringList installed = Report::ReportPrinters();
     if (!installed.contains(report.GetPrinterName())) {
-        FPrintOutcome.addReason(installed.isEmpty()   ? PrintOutcome::NoPrinterReason()
-                                : printer.isEmpty() ? QStringLiteral("no printer is set up on this computer")
-                                                    : QStringLiteral("the printer %1 is not available").arg(printer));
+        FPrintOutcome.addReason(PrintOutcome::MissingPrinterReason(installed, printer));
         return;
     }
     const int pages = Row::Integer(rows, "num_of_pages");

@@ -296,9 +296,7 @@ bool TFrameUnattendedTouchXARN::PrintTicket(int serialNumber)
             FPrintOutcome.addPrinted();
     } else {
         report.SelectTicket(table, serialNumber);
-        FPrintOutcome.addReason(queues.isEmpty()     ? PrintOutcome::NoPrinterReason()
-                                : wanted.isEmpty() ? QStringLiteral("no printer is set up on this computer")
-                                                   : QStringLiteral("the printer %1 is not available").arg(wanted));
+        FPrintOutcome.addReason(PrintOutcome::MissingPrinterReason(queues, wanted));
     }
     // 6.
     if (Row::Integer(rows, "pdf_write") != 0)

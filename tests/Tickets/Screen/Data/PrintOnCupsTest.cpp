@@ -8,6 +8,7 @@
 #include "Platform/Report/Engine/ReportPrinters.h"
 #include "PrintFixture.h"
 #include "Printers/CupsScheduler.h"
+#include "Printers/PrintServerStates.h"
 #include "support/WaitFor.h"
 
 namespace {
@@ -113,5 +114,35 @@ TEST_F(PrintOnCupsTest, APrintServerThatHangsIsToldAsPrintersNotListedAndLastTic
     ASSERT_TRUE(WaitFor([&] { return scheduler->completedJobs(QStringLiteral("Ticket_Printer")) == 1; }, 60000)) << "Last Ticket prints it";
     EXPECT_EQ(scheduler->completedJobs(QStringLiteral("Ticket_Printer")), 1) << "nothing of the prints told not printed came out";
 }
+
+// The operator's ticket print after the save, as the print server is found: the operator reads
+// that no printer is set up only where none is; a print server switched off or silent is told
+// as the printers not listed and why, and the ticket is stored with its PDF either way.
+class OperatorPrintOverThePrintServer : public PrintOnCupsTest, public testing::WithParamInterface<PrintServerState> {};
+
+TEST_P(OperatorPrintOverThePrintServer, TheOperatorReadsWhyTheTicketDidNotPrint)
+{
+    const QString folder = dir.filePath("tickets");
+    addPrinter({.printer = "Ticket_Printer", .pdfWrite = 1, .pdfFolder = folder});
+    const int serial = addTicket(1001);
+    const PrintServerAs server(*scheduler, GetParam());
+    ASSERT_TRUE(print->PrintTicketAfterSave(serial, "yard_a", 2));
+    const QString pdf = QDir::toNativeSeparators(folder + "/Ticket 1001.pdf");
+    const QString told = GetParam() == PrintServerState::NoneSetUp
+                             ? QStringLiteral("No printer is set up on this computer, so the Ticket was saved but not printed.\n\nIts PDF file "
+                                              "is:\n\n[B]%1[/B]\n\nTo print Tickets on paper, add a printer in the system's printer settings.")
+                                   .arg(pdf)
+                             : QStringLiteral("The printers could not be listed: %1, so the Ticket was saved but not printed.\n\nIts PDF file "
+                                              "is:\n\n[B]%2[/B]\n\nPrint it again with Last Ticket once the print server answers.")
+                                   .arg(server.reason(), pdf);
+    EXPECT_EQ(answerer->texts().filter(QStringLiteral("not printed")), QStringList{told}) << answerer->texts().join('|').toStdString();
+    EXPECT_TRUE(QFileInfo(folder + "/Ticket 1001.pdf").isFile());
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, OperatorPrintOverThePrintServer,
+                         testing::ValuesIn(PrintServerStates),
+                         [](const testing::TestParamInfo<PrintServerState> &info) {
+                             return QString::fromLatin1(PrintServerStateName(info.param)).replace(' ', '_').toStdString();
+                         });
 
 } // namespace
