@@ -21,6 +21,7 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/OpenCells.h"
 #include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Database/Helpers/LockWait.h"
 #include "Platform/Sys/Program/VdError.h"
@@ -535,6 +536,14 @@ void TDMTicketsRetail::FDReconcileError(Data::Dataset *dataset, const Data::DbEr
     const auto *query = qobject_cast<Data::Query *>(dataset);
     if (FStoringBeside && query && query->connection() && TLockWait::IsLockTimeout(error, query->connection()->rdbmsKind()))
         return;
+    // So is a post refused because its session ended: the store is given up, not the row.
+    const bool sessionEnded = error.kind() == Data::DbError::Kind::ConnectionLost
+                              || (query && query->connection() && query->connection()->dialect().isSessionEnded(error.nativeCode(), error.message()));
+    if (FStoringBeside && sessionEnded && kind != Data::UpdateKind::Delete) {
+        FSessionEndedMessage = error.message();
+        FSessionEndedCode = error.nativeCode();
+        return;
+    }
     TellRowRefused(dataset, error, kind);
     ++FRefusalsTold;
 }

@@ -129,6 +129,14 @@ public:
     static constexpr const char *SaleKeptInUseMessage =
         "The sale could not be saved: another computer is using it (a sale being changed, or a report that is still running). "
         "Nothing was saved; the sale keeps what was typed. Save again once it is done.";
+    // Cancel pressed while the save waited: the header and the line that went with it are open
+    // again with what was typed, unsaved.
+    // The session the save went over ended (the connection lost, the server restarted): the same.
+    static constexpr const char *SaleGivenUpKeptMessage =
+        "The sale could not be saved: the database gave the save up (the connection was lost, or the server restarted). "
+        "Nothing was saved; the sale keeps what was typed. Save again once the database answers.";
+    static constexpr const char *SaleCancelledKeptMessage =
+        "The sale was not saved: its save was cancelled. Nothing was saved; the sale keeps what was typed. Save again when you are ready.";
     // A read after a stored sale or another computer's change that did not come through.
     static constexpr const char *ListsNotReadMessage =
         "The sales could not be read again just now: another computer is using them, or the database did not answer in time. "
@@ -136,6 +144,9 @@ public:
     static constexpr const char *LineInUseMessage =
         "The sale's line could not be saved: another computer is using the sale (a sale being changed, or a report that is still "
         "running). Nothing was saved; the line keeps what was typed. Try again once it is done.";
+    static constexpr const char *LineGivenUpKeptMessage =
+        "The sale's line could not be saved: the database gave the save up (the connection was lost, or the server restarted). "
+        "Nothing was saved; the line keeps what was typed. Save again once the database answers.";
     static constexpr const char *LineDeleteInUseMessage =
         "The sale's line could not be deleted: another computer is using the sale (a sale being changed, or a report that is still "
         "running). Nothing was deleted. Try again once it is done.";
@@ -411,8 +422,15 @@ private:
     // rows is told by the caller, in the sale's words, not by the rows' own errors. `alongside`
     // runs in the same transaction once the rows went in.
     // An apply the database gave up outside a row (the connection lost) is told here, once.
-    ChangesBeside::Outcome storeChangesBeside(const std::vector<Data::Query *> &rows, const QString &text,
-                                                    const std::function<void(TSideWork &)> &alongside = {}, bool deleting = false);
+    // `tellGivenUp`: the apply given up outside a row is told here; else its caller tells it.
+    ChangesBeside::Result storeChangesBeside(const std::vector<Data::Query *> &rows, const QString &text,
+                                             const std::function<void(TSideWork &)> &alongside = {}, bool deleting = false,
+                                             bool tellGivenUp = true);
+    // What a store of the sale or of its line given up outside a row (the connection lost, the
+    // server restarted) tells: a refusal the site has words for in those, else `ownWords`; the
+    // engine's words go to the log.
+    static QString givenUpText(const Data::Query &rows, const ChangesBeside::Result &result, const char *ownWords);
+    void priceOwedLines(const QVariant &storedSale);
     // The lines' changes stored beside the window after a post or a delete of a line. Cancel and
     // a line held past the lock wait store nothing: a posted line is open again with what was
     // typed (a deleted one is back), the lock wait is told once, and Data::AbortError is raised.
@@ -427,6 +445,10 @@ private:
     static TTypedLine typedRowOf(const Data::Dataset &rows);
     void reopenTypedLine(const TTypedLine &typed);
     void reopenTypedHeader(const TTypedLine &typed);
+    // The header (with the line that went with it) that was not stored open again as typed,
+    // nothing of it pending, and VdErrorKeptAsTyped raised with `told`. A pricing of the lines
+    // that waited for the store is owed to the sale.
+    [[noreturn]] void keepSaleAsTyped(const TTypedLine &headerTyped, const TTypedLine &lineTyped, const QString &told);
     static void openAsTyped(Data::Dataset &rows, const TTypedLine &typed);
     QString saleNumberText() const;
 
@@ -475,6 +497,10 @@ private:
     bool FInboundPostedEdit = false;
     // The sale is on its way to the database beside the window: its save tells a lock wait.
     bool FStoringBeside = false;
+    // A row of that store the database refused because the session it went over ended (the
+    // server restarted, a cut cable): the store is given up as one given up outside a row, and
+    // told by it. Its engine's words and code.
+    QString FSessionEndedMessage, FSessionEndedCode;
     quint64 FRefusalsTold = 0;
     // A read of the sales (of the lines) beside the window was refused and told; the next
     // refusals of the same list are not, until one of its reads goes through.
@@ -504,9 +530,11 @@ private:
     TTypedLine FTypedLine;
     TTypedLine FTypedHeader;
     // The header's store is the first step of pricing the lines again (a customer or order
-    // chosen): held, the sale shows as stored, since a sale open again with the new order would
-    // be stored by the next Save with its lines at the old prices.
+    // chosen); one that did not go in leaves the pricing owed to the sale it kept as typed
+    // (its serial number), done once the next save stores the sale, so that its new customer or
+    // order never goes in with its lines at the old prices.
     bool FLinesPricedAfterTheStore = false;
+    QVariant FLinesPricingOwed;
     // The minimum charge of the last price source read, and that source's unit price (which
     // prices again a line held at its minimum once its quantity grows).
     double FMinimumCharge = 0;

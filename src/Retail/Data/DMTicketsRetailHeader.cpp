@@ -346,15 +346,15 @@ void TDMTicketsRetail::reopenTypedHeader(const TTypedLine &typed)
 }
 
 // The header goes in over a session beside the window: a sale another computer holds (on SQLite
-// any computer saving) is waited for there, with the progress window and Cancel. Cancelled,
-// nothing of it stays pending and the sale shows as stored. Held past the lock wait, nothing stays
-// pending either, where a later save would store it behind the operator's back, but the header
-// and the line that went with it are open again with what was typed, for the next Save: the
-// operator would otherwise type the whole sale anew (a store that prices the lines after it shows
-// the sale as stored instead). Any other refusal is told by the reconcile handler and stays as
-// typed. What the screen reads again once the sale is in is read in the
-// same work, before its commit: another computer that takes the sales' table right after it
-// then holds no read of the window's.
+// any computer saving) is waited for there, with the progress window and Cancel. Cancelled, held
+// past the lock wait, or given up outside a row (the session ended), nothing of it stays pending,
+// where a later save would store it behind the operator's back, but the header and the line that
+// went with it are open again with what was typed, told once, for the next Save: the operator
+// would otherwise type the whole sale anew. A pricing of the lines that waited for the store is
+// done by the save that stores it. Any other refusal is told by the reconcile handler and stays
+// as typed. What the screen reads again once the sale is in is read in the same work, before its
+// commit: another computer that takes the sales' table right after it then holds no read of the
+// window's.
 void TDMTicketsRetail::storeHeaderBeside(Data::Query &header, bool readLinesAgain, bool readListsAgain)
 {
     const QString number = saleNumberText();
@@ -393,10 +393,17 @@ void TDMTicketsRetail::storeHeaderBeside(Data::Query &header, bool readLinesAgai
             readFailed = true;
         }
     };
+    // A completion stores the sale marked complete and tells what failed itself: what it marked
+    // is given up with it, never kept for the next Save.
+    const bool completing = DMDatabase && DMDatabase->ErrorsAreToldByCaller();
+    const bool keptIfNotStored = !headerTyped.values.empty() && !completing;
+    ChangesBeside::Result result;
     ChangesBeside::Outcome outcome;
     {
         const QuietHeader quiet(this, true);
-        outcome = storeChangesBeside(rows, text, alongside);
+        // Given up outside a row, the sale tells it in its own words, as it keeps what was typed.
+        result = storeChangesBeside(rows, text, alongside, false, !keptIfNotStored);
+        outcome = result.outcome;
         if (outcome == ChangesBeside::Outcome::Stored) {
             takeLinesReadAgain(linesAgain.get());
             for (const auto &[list, read] : listsAgain)
@@ -414,21 +421,63 @@ void TDMTicketsRetail::storeHeaderBeside(Data::Query &header, bool readLinesAgai
             takeStoredSale(header, *saleAgain);
         if (readFailed)
             Ui::MessageDlg(QString::fromLatin1(ListsNotReadMessage), Ui::MsgDlgType::Warning, Ui::mbOK);
+        priceOwedLines(known ? QVariant(serial) : QVariant());
         return;
     case ChangesBeside::Outcome::Refused:
-        return;
+        // A refused row stays pending as typed; a sale sent again from the cache has no typed
+        // values to open again and stays pending too, told by the store.
+        if (result.applied != ApplyFailed || !keptIfNotStored)
+            return;
+        for (Data::Query *query : rows)
+            if (query->isActive())
+                query->cancelUpdates();
+        keepSaleAsTyped(headerTyped, lineTyped, givenUpText(header, result, SaleGivenUpKeptMessage));
     case ChangesBeside::Outcome::Cancelled:
-        throw Data::AbortError();
+        if (completing)
+            throw Data::AbortError();
+        keepSaleAsTyped(headerTyped, lineTyped, QString::fromLatin1(SaleCancelledKeptMessage));
     case ChangesBeside::Outcome::InUse:
-        if (FLinesPricedAfterTheStore)
-            throw VdError(QString::fromLatin1(SaleInUseMessage));
-        reopenTypedHeader(headerTyped);
-        reopenTypedLine(lineTyped);
-        // The sale's totals are those of its lines as they show again.
-        if (ItemTotalsAction)
-            ItemTotalsAction->trigger();
-        throw VdErrorKeptAsTyped(QString::fromLatin1(SaleKeptInUseMessage));
+        keepSaleAsTyped(headerTyped, lineTyped, QString::fromLatin1(SaleKeptInUseMessage));
     }
+}
+
+void TDMTicketsRetail::keepSaleAsTyped(const TTypedLine &headerTyped, const TTypedLine &lineTyped, const QString &told)
+{
+    // Told by whoever catches it: the save that follows a box's post does not send it again.
+    ++FRefusalsTold;
+    reopenTypedHeader(headerTyped);
+    reopenTypedLine(lineTyped);
+    if (FLinesPricedAfterTheStore && QueryTicketInbound->isEditing())
+        FLinesPricingOwed = QueryTicketInbound->fieldByName(QStringLiteral("serial_number"))->value();
+    // The sale's totals are those of its lines as they show again.
+    if (ItemTotalsAction)
+        ItemTotalsAction->trigger();
+    throw VdErrorKeptAsTyped(told);
+}
+
+QString TDMTicketsRetail::givenUpText(const Data::Query &rows, const ChangesBeside::Result &result, const char *ownWords)
+{
+    if (result.message.isEmpty())
+        return QString::fromLatin1(ownWords);
+    const Data::DbError error(result.message, result.code);
+    const QString known = Data::RefusalText(&rows, error);
+    const QString told = known != result.message ? known : QString::fromLatin1(ownWords);
+    LogRowRefused(&rows, told, error);
+    return told;
+}
+
+// The lines of a sale kept as typed at its pricing, priced once the sale is stored; not from the
+// store that is the pricing's own first step.
+void TDMTicketsRetail::priceOwedLines(const QVariant &storedSale)
+{
+    if (FLinesPricingOwed.isNull() || FLinesPricedAfterTheStore)
+        return;
+    const QVariant owed = std::exchange(FLinesPricingOwed, QVariant());
+    if (!storedSale.isValid() || owed.toLongLong() != storedSale.toLongLong())
+        return;
+    UpdateSaleItemPricing();
+    if (ItemTotalsAction)
+        ItemTotalsAction->trigger();
 }
 
 std::vector<Data::Query *> TDMTicketsRetail::listsReadAfterAChangedSale() const
@@ -447,20 +496,29 @@ std::vector<Data::Query *> TDMTicketsRetail::listsReadAfterAChangedSale() const
     return lists;
 }
 
-ChangesBeside::Outcome TDMTicketsRetail::storeChangesBeside(const std::vector<Data::Query *> &rows, const QString &text,
-                                                                const std::function<void(TSideWork &)> &alongside, bool deleting)
+ChangesBeside::Result TDMTicketsRetail::storeChangesBeside(const std::vector<Data::Query *> &rows, const QString &text,
+                                                           const std::function<void(TSideWork &)> &alongside, bool deleting, bool tellGivenUp)
 {
     // A lock wait is told by the save, in the sale's words, not again by the rows' own errors.
     const QScopedValueRollback storing(FStoringBeside, true);
     // A sale completed with its signature and pictures tells what failed itself, in its words.
     const bool callerTells = DMDatabase && DMDatabase->ErrorsAreToldByCaller();
-    const ChangesBeside::Result result = ChangesBeside::Apply(rows, text, alongside);
+    FSessionEndedMessage.clear();
+    FSessionEndedCode.clear();
+    ChangesBeside::Result result = ChangesBeside::Apply(rows, text, alongside);
+    // A row refused because its session ended says nothing of the row: nothing of the store went
+    // in, as when the store is given up outside a row, and it is told and kept as that one is.
+    if (result.outcome == ChangesBeside::Outcome::Refused && !FSessionEndedMessage.isEmpty()) {
+        result.applied = ApplyFailed;
+        result.message = FSessionEndedMessage;
+        result.code = FSessionEndedCode;
+    }
     // A refused row is told by the reconcile handler; an apply the database gave up outside a row
     // (the connection lost, the server restarted) reaches no handler and is told here, once. The
     // change stays as typed, as after a refused row, to be saved again once the database is back.
-    if (result.outcome == ChangesBeside::Outcome::Refused && result.applied == ApplyFailed && !callerTells)
+    if (result.outcome == ChangesBeside::Outcome::Refused && result.applied == ApplyFailed && !callerTells && tellGivenUp)
         TellApplyGivenUp(rows.front(), result.message, result.code, deleting);
-    return result.outcome;
+    return result;
 }
 
 QString TDMTicketsRetail::saleNumberText() const

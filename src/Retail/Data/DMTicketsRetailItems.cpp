@@ -385,17 +385,27 @@ void TDMTicketsRetail::storeLinesBeside(bool deleting)
     const TTypedLine typed = std::exchange(FTypedLine, TTypedLine());
     // With an active alerter the lines are read again from the event their triggers raise.
     const std::unique_ptr<TRowsReadAlong> linesAgain = DMDatabase->IsEventAlerterActive() ? nullptr : linesReadAlong();
-    switch (storeChangesBeside({QueryTicketItem}, text, linesAgain ? linesAgain->Reading() : nullptr, deleting)) {
+    // A post given up outside a row is told below, in the line's words, as it keeps what was typed.
+    const bool keptIfGivenUp = !deleting && !typed.values.empty();
+    const ChangesBeside::Result result =
+        storeChangesBeside({QueryTicketItem}, text, linesAgain ? linesAgain->Reading() : nullptr, deleting, !keptIfGivenUp);
+    switch (result.outcome) {
     case ChangesBeside::Outcome::Stored:
         takeLinesReadAgain(linesAgain.get());
         return;
     case ChangesBeside::Outcome::Refused:
         // Told once; the change stays as typed. A refused delete is back as stored: a refused row
         // by its reconcile, a delete given up outside a row (the session ended) here, where a
-        // later save would otherwise delete the line behind the operator's back.
+        // later save would otherwise delete the line behind the operator's back. A post given up
+        // so is open again as typed rather than left pending, for the same reason.
         if (deleting && QueryTicketItem->updatesPending()) {
             QueryTicketItem->cancelUpdates();
             reopenTypedLine(typed);
+        } else if (keptIfGivenUp && result.applied == ApplyFailed) {
+            QueryTicketItem->cancelUpdates();
+            reopenTypedLine(typed);
+            Ui::MessageDlg(givenUpText(*QueryTicketItem, result, LineGivenUpKeptMessage), Ui::MsgDlgType::Error, Ui::mbOK);
+            throw Data::AbortError();
         }
         return;
     case ChangesBeside::Outcome::Cancelled:

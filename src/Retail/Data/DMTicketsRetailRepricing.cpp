@@ -52,6 +52,8 @@ QVariant valueOf(Data::Dataset *rows, const char *name)
 // An edit of the header that was given up: the lines follow the header as it is stored.
 void TDMTicketsRetail::QueryTicketInboundAfterCancel(Data::Dataset *)
 {
+    // The lines follow the stored header: a pricing owed to what was typed is given up with it.
+    FLinesPricingOwed = QVariant();
     if (Ui::IsTerminating())
         return;
     UpdateSaleItemPricing();

@@ -184,23 +184,26 @@ TEST_P(SaleRepricingUnderLock, APricingThatWaitsTooLongIsToldAndChangesNoLine)
 INSTANTIATE_TEST_SUITE_P(Engines, SaleRepricingUnderLock, testing::Values(TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);
 
 // On SQLite the other computer's save holds the whole file: the sale's own header save, which
-// comes before its lines are priced, waits beside the window. Cancel stores neither the order nor
-// a price and the sale shows as stored; held past the lock wait the clerk is told in the sale's
-// words; let go, the order prices the line.
+// comes before its lines are priced, waits beside the window. Cancel, and a hold past the lock
+// wait, store neither the order nor a price, each told in the sale's words; the sale keeps the
+// order as typed, and the save that stores it once the other computer lets go prices the line.
 class SaleRepricingWhileTheFileIsHeld : public SaleRepricingUnderLock {
 protected:
-    // The order given to the sale as its order box does; a Cancel ends it without a word.
-    void giveOrder(const char *order)
+    // The order given to the sale as its order box does; what its store raised.
+    QString giveOrder(const char *order)
     {
         try {
             useOrder(order);
-        } catch (const Data::AbortError &) {
+        } catch (const VdError &error) {
+            return error.message();
         }
+        return QString();
     }
-    void expectSaleAsStored()
+    void expectOrderKeptAsTyped()
     {
         EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a WHERE contract_id = 'O1'"), 0) << "the order is not stored";
-        EXPECT_TRUE(retail->QueryTicketInbound->fieldByName("contract_id")->asString().isEmpty()) << "the sale shows as stored";
+        EXPECT_EQ(retail->QueryTicketInbound->state(), Data::DatasetState::Edit) << "the sale shows as stored";
+        EXPECT_EQ(retail->QueryTicketInbound->fieldByName("contract_id")->asString(), "O1") << "the typed order was dropped";
         EXPECT_FALSE(retail->QueryTicketInbound->updatesPending());
         EXPECT_EQ(stored(serial, "item_rate"), "20");
         EXPECT_EQ(stored(serial, "item_sub_total"), "null");
@@ -212,29 +215,29 @@ TEST_P(SaleRepricingWhileTheFileIsHeld, TheSalesSaveWaitsBesideTheWindowWithCanc
 {
     const QString number = retail->QueryTicketInbound->fieldByName("ticket_number")->asString();
     hold();
-    ExpectCancelledBesideTheWindow([&] { giveOrder("O1"); },
+    QString told;
+    ExpectCancelledBesideTheWindow([&] { told = giveOrder("O1"); },
                                    number.isEmpty() ? QStringLiteral("Saving the sale...") : QStringLiteral("Saving sale %1...").arg(number), 12000);
+    EXPECT_EQ(told, TDMTicketsRetail::SaleCancelledKeptMessage);
     EXPECT_TRUE(pricingAlerts().isEmpty()) << pricingAlerts().join('\n').toStdString();
     other->letGo();
-    expectSaleAsStored();
+    expectOrderKeptAsTyped();
 
     hold();
-    QString told;
-    try {
-        giveOrder("O1");
-    } catch (const VdError &error) {
-        told = error.message();
-    }
+    told = giveOrder("O1");
     other->letGo();
-    EXPECT_EQ(told, TDMTicketsRetail::SaleInUseMessage);
-    expectSaleAsStored();
+    EXPECT_EQ(told, TDMTicketsRetail::SaleKeptInUseMessage);
+    expectOrderKeptAsTyped();
 
-    // 2 x 18.00 = 36.00 is below the order item's minimum of 40.00, which the line charges.
-    useOrder("O1");
+    // Stored at last, with the line priced by the order: 2 x 18.00 = 36.00 is below the item's
+    // minimum of 40.00, which the line charges.
+    EXPECT_EQ(giveOrder("O1"), QString());
     EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a WHERE contract_id = 'O1'"), 1);
     EXPECT_EQ(stored(serial, "item_description"), "Sand by the bag");
     EXPECT_EQ(stored(serial, "item_sub_total"), "40");
+    EXPECT_EQ(stored(serial, "item_total"), "40");
     EXPECT_EQ(stored(serial, "shipto_note"), "Minimum");
+    EXPECT_EQ(pricingAlerts().size(), 1) << pricingAlerts().join('\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SaleRepricingWhileTheFileIsHeld, testing::Values(TicketEngine::SQLite), ticketEngineName);

@@ -1,4 +1,5 @@
 #include "Platform/Ui/DataControls/DBNavigator.h"
+#include "Retail/Data/DMTicketsRetail.h"
 #include "RetailEditorFixture.h"
 #include "support/Operator/CancelledBeside.h"
 #include "support/SecondSession.h"
@@ -127,8 +128,8 @@ TEST_P(RetailMoveUnderLock, ARestoreThatWaitsTooLongIsToldAndRestoresNothing)
 
 // The sales grid's Post with the sale held elsewhere: the save waits beside the window and its
 // Cancel ends it there, the cancelled save's error kept inside the editor (it never reaches the
-// caller through the toolkit's code); nothing is stored and the same Post stores the note once
-// the other computer lets go.
+// caller through the toolkit's code); nothing is stored, the sale keeps the typed note and says
+// so, and the same Post stores the note once the other computer lets go.
 TEST_P(RetailMoveUnderLock, ACancelledPostOfTheSalesGridStaysInTheEditorAndStoresNothing)
 {
     for (int row = 0; row < sales()->recordCount(); ++row)
@@ -148,19 +149,16 @@ TEST_P(RetailMoveUnderLock, ACancelledPostOfTheSalesGridStaysInTheEditorAndStore
     };
     ExpectCancelledBesideTheWindow(post, "Saving sale 202...", 3000);
     EXPECT_FALSE(escaped) << "the cancelled save's error stays in the editor";
-    EXPECT_TRUE(told().isEmpty()) << told().join('\n').toStdString();
+    EXPECT_EQ(told(), QStringList{TDMTicketsRetail::SaleCancelledKeptMessage}) << told().join('\n').toStdString();
     other->letGo();
     EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a WHERE note = 'corrected'"), 0);
+    EXPECT_TRUE(sales()->isEditing()) << "the typed note was dropped";
+    EXPECT_EQ(sales()->fieldByName("note")->asString(), "corrected");
 
-    if (!sales()->isEditing()) {
-        ASSERT_TRUE(sales()->locate("ticket_number", 202));
-        sales()->edit();
-        sales()->fieldByName("note")->setAsString("corrected");
-    }
     post();
     EXPECT_FALSE(escaped);
     EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a WHERE note = 'corrected' AND ticket_number = 202"), 1);
-    EXPECT_TRUE(told().isEmpty()) << told().join('\n').toStdString();
+    EXPECT_EQ(told(), QStringList{TDMTicketsRetail::SaleCancelledKeptMessage}) << "told again: " << told().join('\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RetailMoveUnderLock, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),

@@ -211,19 +211,17 @@ protected:
     {
         return db()->execSQLScalar(QStringLiteral("SELECT driver FROM tickets_a WHERE serial_number = :s"), {serial}).toString();
     }
-    // Held, the save is left to the clerk's action: cancelled, the grid shows what is stored;
-    // held past the wait, the sale is open again with what was typed. Let go, the same typing is
-    // stored.
-    void saveTheHeldSale(const std::function<void()> &whileHeld, bool keptAsTyped = false)
+    // Held, the save is left to the clerk's action: cancelled, or held past the wait, the sale is
+    // open again with what was typed. Let go, the same typing is stored.
+    void saveTheHeldSale(const std::function<void()> &whileHeld)
     {
         other->hold(QStringLiteral("SELECT serial_number FROM tickets_a WHERE serial_number = %1").arg(serial));
         whileHeld();
         other->letGo();
         EXPECT_EQ(storedDriver(), QString()) << "the held sale was stored";
         EXPECT_FALSE(sales()->updatesPending()) << "a later save would store it";
-        EXPECT_EQ(sales()->state(), keptAsTyped ? Data::DatasetState::Edit : Data::DatasetState::Browse);
-        EXPECT_EQ(sales()->fieldByName("driver")->asString(), keptAsTyped ? QStringLiteral("Ana Moreau") : QString())
-            << (keptAsTyped ? "the typed driver was dropped" : "the grid shows what is stored");
+        EXPECT_EQ(sales()->state(), Data::DatasetState::Edit);
+        EXPECT_EQ(sales()->fieldByName("driver")->asString(), QStringLiteral("Ana Moreau")) << "the typed driver was dropped";
         EXPECT_FALSE(db()->inTransaction());
 
         const qsizetype after = answerer->texts().size();
@@ -244,7 +242,8 @@ TEST_P(RetailSaleUnderLock, CancelStoresNothingAndLetGoTheDriverIsStored)
         ExpectCancelledBesideTheWindow([&] { typeTheDriver(); }, QStringLiteral("Saving sale 201..."), GetParam() == TicketEngine::PostgreSQL ? 3000 : 12000, [&] {
             KeepPictureOfTheWait(QStringLiteral("retail-editor-sale-waits-%1.png").arg(QString::fromStdString(ticketEngineName({GetParam(), 0}))));
         });
-        EXPECT_EQ(toldSince(before), QStringList()) << toldSince(before).join(" | ").toStdString();
+        EXPECT_EQ(toldSince(before), QStringList{QString::fromLatin1(TDMTicketsRetail::SaleCancelledKeptMessage)})
+            << toldSince(before).join(" | ").toStdString();
     });
 }
 
@@ -266,7 +265,7 @@ TEST_P(RetailSaleHeldPastTheWait, IsToldOnceStoresNothingAndLetGoTheDriverIsStor
         WindowAnswers::longestStallMs();
         ExpectToldAfterTheLockWait([&] { typeTheDriver(); }, [&] { return toldSince(before); }, QString::fromLatin1(TDMTicketsRetail::SaleKeptInUseMessage));
         EXPECT_LT(WindowAnswers::longestStallMs(), 1000) << "the window did not answer while the save waited";
-    }, true);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RetailSaleHeldPastTheWait, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),

@@ -83,6 +83,11 @@ protected:
     void showOpenSaleWithOneLine(int serial)
     {
         storeSale(serial, -1, {10.00});
+        ASSERT_NO_FATAL_FAILURE(showSale(serial));
+    }
+    // The screen shown at 1366 x 768 on stored sale `serial` of one line.
+    void showSale(int serial)
+    {
         makeScreen();
         screen->resize(1366, 768);
         screen->show();

@@ -3,9 +3,10 @@
 // sale past the site's lock wait (on SQLite another program saving into the file), or the server
 // ends the session the save waits in (a restart, a cut cable). The operator is told once, in the
 // words the screen uses for it; nothing is stored, neither the header nor its line (read over a
-// second session: no header without its line or the reverse). A save given up outside a row keeps
-// what was typed, and so does one held past the wait, as its words say. Once the database is
-// back, Save stores both, once, and tells nothing.
+// second session: no header without its line or the reverse). A save given up outside a row, one
+// held past the wait and one cancelled at its progress window keep what was typed, open again and
+// nothing of it waiting in the cache, as their words say. Once the database is back, Save stores
+// both, once, and tells nothing.
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include "Tickets/Data/AtTheSiteLockWait.h"
 #include "support/WaitingSessionEnded.h"
 #include "support/Operator/Alerts.h"
+#include "support/Operator/CancelledBeside.h"
 #include "support/Operator/ScreenPicture.h"
 
 namespace {
@@ -48,22 +50,6 @@ protected:
     QString storedOrder() { return storedOfHeader("purchase_order").toString(); }
     int storedGross() { return storedOfLine("gross"); }
 
-    // Saved while given up: told once, the words `expected`, no corner note beside them.
-    void expectToldOnce(const std::function<void()> &save, const std::function<bool()> &givenUp, const QString &expected)
-    {
-        const qsizetype before = answerer->texts().size();
-        const qsizetype alertsBefore = ShownAlertTexts().size();
-        save();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return givenUp() && answerer->texts().size() > before; }, 30000)) << "nothing was told";
-        // A second telling would come with the save's end: give it the time.
-        QTest::qWait(300);
-        const QStringList told = answerer->texts().mid(before);
-        EXPECT_EQ(told, QStringList{expected}) << told.join(" | ").toStdString();
-        // The notices of the sale stored before the test may come late; a note of the failure may not.
-        QStringList notes = ShownAlertTexts().mid(alertsBefore);
-        notes.removeIf([](const QString &note) { return note.endsWith(QLatin1String("record was added")); });
-        EXPECT_EQ(notes, QStringList()) << notes.join(" | ").toStdString();
-    }
     // Nothing of the sale stored, the header and its line alike; the sale keeps what was typed,
     // waiting to be saved, and once the database is back Save stores both once and tells nothing.
     void nothingStoredAndSaveStoresWhatWasTyped(const QString &picture)
@@ -73,6 +59,9 @@ protected:
         EXPECT_EQ(storedLines(), 1);
         EXPECT_FALSE(db()->inTransaction());
         other->letGo();
+        // Open again as typed, not waiting in the cache to go in with whatever is saved next.
+        EXPECT_EQ(headers()->state(), Data::DatasetState::Edit) << "the sale shows as stored";
+        EXPECT_FALSE(headers()->updatesPending()) << "the sale waits in the cache, to go in behind the operator's back";
         EXPECT_EQ(headers()->fieldByName("purchase_order")->asString(), QStringLiteral("PO-41")) << "the typed order was dropped";
         EXPECT_EQ(screen->cxDBTextEditPurchaseOrder->text(), QStringLiteral("PO-41"));
         EXPECT_EQ(items()->fieldByName("gross")->asInteger(), 12500) << "the typed line was dropped";
@@ -105,6 +94,21 @@ TEST_P(SaleHeaderHeldPastTheWait, IsToldOnceStoresNeitherRowAndKeepsWhatWasTyped
 INSTANTIATE_TEST_SUITE_P(Engines, SaleHeaderHeldPastTheWait, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
                          ticketEngineName);
 
+// Cancel pressed at the save's progress window while another computer holds the sale (on SQLite
+// the file): the wait ends, and the sale stays as typed, unsaved, and says so.
+class SaleHeaderCancelled : public SaleHeaderGivenUp {};
+
+TEST_P(SaleHeaderCancelled, StoresNeitherRowKeepsWhatWasTypedAndSaysSo)
+{
+    ASSERT_NO_FATAL_FAILURE(expectToldOnce(
+        [&] { ExpectCancelledBesideTheWindow([&] { typeTheSale(); }, QStringLiteral("Saving sale 41..."), 12000); }, [] { return true; },
+        QString::fromLatin1(TDMTicketsRetail::SaleCancelledKeptMessage)));
+    nothingStoredAndSaveStoresWhatWasTyped(QStringLiteral("retail-sale-kept-cancelled"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SaleHeaderCancelled, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
+                         ticketEngineName);
+
 // The session ended by the server as the save waits on the held sale.
 class SaleHeaderSessionEnded : public SaleHeaderGivenUp {};
 
@@ -113,8 +117,8 @@ TEST_P(SaleHeaderSessionEnded, IsToldOnceStoresNeitherRowAndKeepsWhatWasTyped)
     QTimer watch;
     bool ended = false;
     EndTheWaitingSessionOnTheServer(*second, watch, ended);
-    ASSERT_NO_FATAL_FAILURE(expectToldOnce([&] { typeTheSale(); }, [&] { return ended; },
-                                           QStringLiteral("The record could not be saved. Nothing was saved; try again.")));
+    ASSERT_NO_FATAL_FAILURE(
+        expectToldOnce([&] { typeTheSale(); }, [&] { return ended; }, QString::fromLatin1(TDMTicketsRetail::SaleGivenUpKeptMessage)));
     watch.stop();
     nothingStoredAndSaveStoresWhatWasTyped(QStringLiteral("retail-sale-kept-session-ended"));
 }
@@ -123,3 +127,4 @@ TEST_P(SaleHeaderSessionEnded, IsToldOnceStoresNeitherRowAndKeepsWhatWasTyped)
 INSTANTIATE_TEST_SUITE_P(Engines, SaleHeaderSessionEnded, testing::Values(TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);
 
 } // namespace
+

@@ -35,6 +35,8 @@ protected:
     {
         EXPECT_EQ(storedGross(), 9000) << "nothing was stored";
         EXPECT_EQ(items()->fieldByName("gross")->asInteger(), 12500) << "the typed line was dropped";
+        EXPECT_EQ(items()->state(), Data::DatasetState::Edit) << "the line shows as stored";
+        EXPECT_FALSE(items()->updatesPending()) << "the line waits in the cache, to go in behind the operator's back";
         const qsizetype after = answerer->texts().size();
         screen->ActionSaveTicket->trigger();
         ASSERT_TRUE(QTest::qWaitFor([&] { return storedGross() == 12500; }, 10000)) << "the typed line was not stored once the server was back";
@@ -57,7 +59,7 @@ TEST_P(SaleLostConnection, IsToldOnceKeepsTheTypedLineAndSaveStoresItOnceTheServ
     QTest::qWait(200);
     watch.stop();
     const QStringList told = answerer->texts().mid(before);
-    EXPECT_EQ(told.size(), 1) << told.join(" | ").toStdString();
+    EXPECT_EQ(told, QStringList{QString::fromLatin1(TDMTicketsRetail::LineGivenUpKeptMessage)}) << told.join(" | ").toStdString();
     EXPECT_EQ(ShownAlertTexts().mid(alertsBefore), QStringList()) << ShownAlertTexts().mid(alertsBefore).join(" | ").toStdString();
     other->letGo();
     ASSERT_NO_FATAL_FAILURE(nothingStoredAndSaveStoresTheTypedLineOnce());
@@ -110,7 +112,7 @@ TEST_P(SaleLostAtCommit, ASavedLineIsToldOnceKeptAsTypedAndSaveStoresItOnceTheSe
     QTest::qWait(200);
     const QStringList told = answerer->texts().mid(before);
     ASSERT_EQ(told.size(), 1) << told.join(" | ").toStdString();
-    EXPECT_EQ(told.first(), QStringLiteral("The record could not be saved. Nothing was saved; try again.")) << "in the site's words";
+    EXPECT_EQ(told.first(), QString::fromLatin1(TDMTicketsRetail::LineGivenUpKeptMessage)) << "in the site's words";
     EXPECT_EQ(ShownAlertTexts().mid(alertsBefore), QStringList()) << ShownAlertTexts().mid(alertsBefore).join(" | ").toStdString();
     letTheCommitGo();
     ASSERT_NO_FATAL_FAILURE(nothingStoredAndSaveStoresTheTypedLineOnce());
