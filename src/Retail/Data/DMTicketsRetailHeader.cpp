@@ -433,11 +433,13 @@ void TDMTicketsRetail::storeHeaderBeside(Data::Query &header, bool readLinesAgai
                 query->cancelUpdates();
         keepSaleAsTyped(headerTyped, lineTyped, givenUpText(header, result, SaleGivenUpKeptMessage));
     case ChangesBeside::Outcome::Cancelled:
+    case ChangesBeside::Outcome::InUse:
+        // The completion tells it and shows the sale as stored; open again here, the header's
+        // edit would be given up by the completion, and the lines priced again with it.
         if (completing)
             throw Data::AbortError();
-        keepSaleAsTyped(headerTyped, lineTyped, QString::fromLatin1(SaleCancelledKeptMessage));
-    case ChangesBeside::Outcome::InUse:
-        keepSaleAsTyped(headerTyped, lineTyped, QString::fromLatin1(SaleKeptInUseMessage));
+        keepSaleAsTyped(headerTyped, lineTyped,
+                        QString::fromLatin1(outcome == ChangesBeside::Outcome::Cancelled ? SaleCancelledKeptMessage : SaleKeptInUseMessage));
     }
 }
 

@@ -13,6 +13,7 @@
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "RetailScreenFixture.h"
 #include "support/Data/SmallTicketLayout.h"
+#include "Tickets/Data/AtTheSiteLockWait.h"
 #include "support/Operator/CancelledBeside.h"
 #include "support/SecondSession.h"
 #include "support/Operator/ScreenPicture.h"
@@ -161,6 +162,35 @@ TEST_P(SaleCompletionUnderLock, ACompletionWaitingGoesOnOnceTheOtherComputerLets
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SaleCompletionUnderLock, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
+                         ticketEngineName);
+
+// Held past the site's lock wait: told once, the sale open as stored with its lines as they were,
+// never priced again behind the clerk's back; let go, Print completes it with its cash to the
+// cent (10.00 + 2.75 = 12.75 due on 20.00 tendered).
+class SaleCompletionHeldPastTheWait : public AtTheSiteLockWait<SaleCompletionUnderLock> {};
+
+TEST_P(SaleCompletionHeldPastTheWait, IsToldOnceAndTheNextPrintCompletesTheSaleWithItsCash)
+{
+    saleOnTheCounter("20");
+    const qsizetype before = told().size();
+    holdTheSale();
+    pressPrint();
+    other->letGo();
+    const QStringList toldNow = told().mid(before);
+    ASSERT_EQ(toldNow.size(), 1) << toldNow.join(" | ").toStdString();
+    EXPECT_TRUE(toldNow.first().contains(QLatin1String(TDMTicketsRetail::SaleInUseMessage))) << toldNow.first().toStdString();
+    expectTheSaleOpenAsStored();
+    EXPECT_EQ(cents("SELECT SUM(item_total) FROM tickets_a_item WHERE parent_serial_number = 31"), "12.75") << "the lines were priced again";
+
+    goToSale(31);
+    screen->AmountTendered->clear();
+    QTest::keyClicks(screen->AmountTendered, QStringLiteral("20"));
+    pressPrint();
+    expectTheSaleCompleteWithItsCash();
+    EXPECT_EQ(told().mid(before).size(), 1) << told().mid(before).join(" | ").toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SaleCompletionHeldPastTheWait, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
                          ticketEngineName);
 
 // Another computer holds the sales' table whole (an upgrade altering it, a table lock) as Print
