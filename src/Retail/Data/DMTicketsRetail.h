@@ -147,6 +147,9 @@ public:
     static constexpr const char *LineGivenUpKeptMessage =
         "The sale's line could not be saved: the database gave the save up (the connection was lost, or the server restarted). "
         "Nothing was saved; the line keeps what was typed. Save again once the database answers.";
+    static constexpr const char *LineCancelledKeptMessage =
+        "The sale's line was not saved: its save was cancelled. Nothing was saved; the line keeps what was typed. Save again when you are "
+        "ready.";
     static constexpr const char *LineDeleteInUseMessage =
         "The sale's line could not be deleted: another computer is using the sale (a sale being changed, or a report that is still "
         "running). Nothing was deleted. Try again once it is done.";

@@ -410,6 +410,9 @@ void TDMTicketsRetail::storeLinesBeside(bool deleting)
         return;
     case ChangesBeside::Outcome::Cancelled:
         reopenTypedLine(typed);
+        // A line kept unsaved says so, as the sale does; a delete cancelled leaves the line as it stands.
+        if (keptIfGivenUp)
+            Ui::MessageDlg(QString::fromLatin1(LineCancelledKeptMessage), Ui::MsgDlgType::Error, Ui::mbOK);
         throw Data::AbortError();
     case ChangesBeside::Outcome::InUse:
         reopenTypedLine(typed);

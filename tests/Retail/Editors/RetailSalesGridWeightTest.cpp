@@ -362,7 +362,8 @@ TEST_P(RetailLineUnderLock, CancelStoresNothingKeepsTheTypedLineAndLetGoThePostS
     const qsizetype before = answerer->texts().size();
     ExpectCancelledBesideTheWindow([&] { typeTheGrossAndPost(); }, QStringLiteral("Saving a line of sale 202..."), cancelWithin(),
                                    [&] { KeepPictureOfTheWait(QStringLiteral("retail-editor-line-waits-%1.png").arg(engine())); });
-    EXPECT_EQ(toldSince(before), QStringList()) << toldSince(before).join(" | ").toStdString();
+    EXPECT_EQ(toldSince(before), QStringList{QString::fromLatin1(TDMTicketsRetail::LineCancelledKeptMessage)})
+        << toldSince(before).join(" | ").toStdString();
     expectTheTypedLineKept();
     letGoAndPostAgain();
 }

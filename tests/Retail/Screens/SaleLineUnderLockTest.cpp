@@ -1,6 +1,6 @@
 // A gross typed key by key into the counter's lines list and Save while another computer holds
 // the line (on SQLite the file's write lock): the line goes in beside the window. Cancel, or a
-// hold past the site's lock wait (told once, in the sale's words), stores nothing and the line
+// hold past the site's lock wait, stores nothing, is told once in the sale's words, and the line
 // keeps what was typed; let go, Save stores it once.
 #include <QApplication>
 #include <QLineEdit>
@@ -63,7 +63,8 @@ TEST_P(SaleLineUnderLock, CancelStoresNothingKeepsTheTypedLineAndLetGoSaveStores
     const qsizetype before = answerer->texts().size();
     ExpectCancelledBesideTheWindow([&] { typeTheGrossAndSave(); }, QStringLiteral("Saving a line of sale 41..."),
                                    GetParam() == TicketEngine::PostgreSQL ? 3000 : 12000);
-    EXPECT_EQ(toldSince(before), QStringList()) << toldSince(before).join(" | ").toStdString();
+    EXPECT_EQ(toldSince(before), QStringList{QString::fromLatin1(TDMTicketsRetail::LineCancelledKeptMessage)})
+        << toldSince(before).join(" | ").toStdString();
     expectTheTypedLineKept();
     letGoAndSaveAgain();
 }
