@@ -129,12 +129,11 @@ public:
     static constexpr const char *SaleKeptInUseMessage =
         "The sale could not be saved: another computer is using it (a sale being changed, or a report that is still running). "
         "Nothing was saved; the sale keeps what was typed. Save again once it is done.";
-    // Cancel pressed while the save waited: the header and the line that went with it are open
-    // again with what was typed, unsaved.
     // The session the save went over ended (the connection lost, the server restarted): the same.
     static constexpr const char *SaleGivenUpKeptMessage =
         "The sale could not be saved: the database gave the save up (the connection was lost, or the server restarted). "
         "Nothing was saved; the sale keeps what was typed. Save again once the database answers.";
+    // Cancel pressed while the save waited: the same, unsaved by the operator's choice.
     static constexpr const char *SaleCancelledKeptMessage =
         "The sale was not saved: its save was cancelled. Nothing was saved; the sale keeps what was typed. Save again when you are ready.";
     // A read after a stored sale or another computer's change that did not come through.
@@ -144,6 +143,7 @@ public:
     static constexpr const char *LineInUseMessage =
         "The sale's line could not be saved: another computer is using the sale (a sale being changed, or a report that is still "
         "running). Nothing was saved; the line keeps what was typed. Try again once it is done.";
+    // A line's own save given up with its session, or cancelled: the line is open again as typed.
     static constexpr const char *LineGivenUpKeptMessage =
         "The sale's line could not be saved: the database gave the save up (the connection was lost, or the server restarted). "
         "Nothing was saved; the line keeps what was typed. Save again once the database answers.";
