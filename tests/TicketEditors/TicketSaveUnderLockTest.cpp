@@ -189,6 +189,8 @@ TEST_P(TicketSaveUnderLock, ASaveHeldPastTheWaitIsToldAndKeepsTheTypedGross)
     EXPECT_EQ(list()->fieldByName("net")->asInteger(), 29000);
     EXPECT_EQ(shownCell("gross"), "41000");
     EXPECT_FALSE(db()->inTransaction());
+    // The row the clerk sees once the words are read (when the run keeps pictures).
+    KeepScreenPicture(QStringLiteral("ticket-editor-kept-row-%1.png").arg(ticketEngineName({GetParam(), 0}).c_str()), 300);
 }
 
 // What the clerk does once told: the next Post stores the typed gross; Cancel gives it up and the
