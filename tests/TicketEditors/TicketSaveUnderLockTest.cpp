@@ -10,6 +10,7 @@
 #include "Tickets/Data/Writing/TicketDetailSave.h"
 #include "Tickets/Data/Writing/TicketRowSave.h"
 #include "support/Operator/CancelledBeside.h"
+#include "support/Operator/ScreenPicture.h"
 #include "support/Operator/WindowAnswers.h"
 #include "support/SecondSession.h"
 #include "Settings/Store/FDConnectionSettings.h"
@@ -92,6 +93,33 @@ protected:
         QObject::disconnect(watch);
     }
 
+    // The gross typed while the other computer holds ticket 302 past the lock wait: told once,
+    // in words that say the ticket keeps it.
+    void typeGrossHeldPastTheWait(const QString &gross)
+    {
+        if (GetParam() == TicketEngine::MariaDB)
+            db()->execSQL("SET SESSION innodb_lock_wait_timeout = 50");
+        hold();
+        asked = answerer->texts().size();
+        // What the clerk reads, over the row (when the run keeps pictures).
+        answerer->setBeforeAnswer([&] {
+            KeepScreenPicture(QStringLiteral("ticket-editor-kept-as-typed-%1.png").arg(ticketEngineName({GetParam(), 0}).c_str()), 300);
+        });
+        ExpectToldAfterTheLockWait([&] { typeGross(gross); }, [&] { return told(); },
+                                   QString::fromLatin1(TicketRowSave::KeptInUseMessage).arg("Ticket 302"));
+        answerer->setBeforeAnswer(nullptr);
+    }
+    void clickNavigator(Ui::DBNavigator::Button button) { editor->cxDBNavigatorFrameEditor->clickButton(button); }
+    // The text the list's cell of the field shows for ticket 302.
+    QString shownCell(const char *field)
+    {
+        Ui::GridColumn *column = view()->findColumnByFieldName(QLatin1String(field));
+        auto *table = view()->findChild<QTableView *>();
+        if (!column || !table)
+            return {};
+        return table->model()->index(0, int(view()->columns().indexOf(column))).data(Qt::DisplayRole).toString();
+    }
+
     std::unique_ptr<HeldByOtherComputer> other;
     int serial = 0;
     qsizetype asked = 0;
@@ -148,16 +176,61 @@ TEST_P(TicketSaveUnderLock, OnceLetGoTheSaveStoresWhatWasTyped)
     EXPECT_FALSE(list()->updatesPending());
 }
 
-// Left waiting, the clerk is told within the lock wait which ticket is in use; nothing is stored.
-TEST_P(TicketSaveUnderLock, ASaveThatWaitsTooLongIsToldAndStoresNothing)
+// Left waiting, the clerk is told within the lock wait which ticket is in use and that it keeps
+// what was typed; nothing is stored, nothing is pending, and the row shows the typed gross, open
+// to be saved again: 41,000 less the 12,000 tare is 29,000 net.
+TEST_P(TicketSaveUnderLock, ASaveHeldPastTheWaitIsToldAndKeepsTheTypedGross)
 {
-    if (GetParam() == TicketEngine::MariaDB)
-        db()->execSQL("SET SESSION innodb_lock_wait_timeout = 50");
-    hold();
-    ExpectToldAfterTheLockWait([&] { typeGross("41000"); }, [&] { return told(); }, QString::fromLatin1(TicketRowSave::InUseMessage).arg("Ticket 302"));
-    other->letGo();
+    ASSERT_NO_FATAL_FAILURE(typeGrossHeldPastTheWait("41000"));
     EXPECT_EQ(storedGross(), 30000);
-    EXPECT_FALSE(list()->updatesPending());
+    EXPECT_FALSE(list()->updatesPending()) << "a later save would store it behind the clerk's back";
+    EXPECT_TRUE(list()->isEditing()) << "the typed ticket is not open to be saved again";
+    EXPECT_EQ(list()->fieldByName("gross")->asInteger(), 41000);
+    EXPECT_EQ(list()->fieldByName("net")->asInteger(), 29000);
+    EXPECT_EQ(shownCell("gross"), "41000");
+    EXPECT_FALSE(db()->inTransaction());
+    // The row the clerk sees once the words are read (when the run keeps pictures).
+    KeepScreenPicture(QStringLiteral("ticket-editor-kept-row-%1.png").arg(ticketEngineName({GetParam(), 0}).c_str()), 300);
+}
+
+// What the clerk does once told: the next Post stores the typed gross; Cancel gives it up and the
+// row shows what is stored; leaving the tile asks about it, and Yes stores it. Once stored the
+// ticket reads 41,000 gross, 12,000 tare, 29,000 net, its gross marked as typed by hand.
+TEST_P(TicketSaveUnderLock, AfterTheHeldSaveTheNextActionTakesTheTypedGross)
+{
+    const struct {
+        const char *name;
+        std::function<void()> act;
+        QStringList asked;
+        int stored;
+    } actions[] = {
+        {"Post", [&] { clickNavigator(Ui::DBNavigator::Button::Post); }, {}, 41000},
+        {"Cancel", [&] { clickNavigator(Ui::DBNavigator::Button::Cancel); }, {}, 30000},
+        {"leaving the tile, Yes", [&] {
+             answerer->setButton(Ui::mbYes);
+             EXPECT_TRUE(screen()->beforeLeave(editor, context)) << "the tile was not left";
+             answerer->setButton(Ui::mbOK);
+         }, {"Save changes?"}, 41000},
+    };
+    for (const auto &action : actions) {
+        SCOPED_TRACE(action.name);
+        db()->execSQL("UPDATE shipment_ticket SET gross = 30000, net = 18000, manual_gross = 0 WHERE serial_number = :s", {serial});
+        list()->refresh();
+        ASSERT_TRUE(list()->locate("ticket_number", 302));
+        ASSERT_NO_FATAL_FAILURE(typeGrossHeldPastTheWait("41000"));
+        other->letGo();
+        asked = answerer->texts().size();
+        action.act();
+        EXPECT_EQ(told(), action.asked) << told().join('\n').toStdString();
+        EXPECT_EQ(storedGross(), action.stored);
+        EXPECT_EQ(count("SELECT net FROM shipment_ticket WHERE serial_number = :s", {serial}), action.stored - 12000);
+        EXPECT_EQ(count("SELECT manual_gross FROM shipment_ticket WHERE serial_number = :s", {serial}), action.stored == 41000 ? 1 : 0);
+        EXPECT_FALSE(list()->isEditing());
+        EXPECT_FALSE(list()->updatesPending());
+        EXPECT_EQ(list()->fieldByName("gross")->asInteger(), action.stored) << "the row does not show what is stored";
+        EXPECT_EQ(shownCell("gross"), QString::number(action.stored));
+        EXPECT_FALSE(db()->inTransaction());
+    }
 }
 
 // The attachments viewer of ticket 302 (View Attachments), its file name corrected there while

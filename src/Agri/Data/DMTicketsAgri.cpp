@@ -207,6 +207,9 @@ void TDMTicketsAgri::bindHandlers()
     connect(QueryTicket, &D::afterClose, this, &TDMTicketsAgri::QueryTicketAfterClose);
     connect(QueryTicket, &D::afterInsert, this, &TDMTicketsAgri::QueryTicketAfterInsert);
     connect(QueryTicket, &D::beforePost, this, &TDMTicketsAgri::QueryTicketBeforePost);
+    // What the clerk typed, taken once the post's own rules ran: a ticket another computer holds
+    // past the lock wait opens again with it.
+    connect(QueryTicket, &D::beforePost, this, [this] { FTypedTicket = Data::TypedRow::Of(*QueryTicket, QStringLiteral("serial_number")); });
     connect(QueryTicket, &D::afterPost, this, &TDMTicketsAgri::QueryTicketAfterPost);
     connect(QueryTicket, &D::beforeDelete, this, &TDMTicketsAgri::QueryTicketBeforeDelete);
     connect(QueryTicket, &D::afterDelete, this, &TDMTicketsAgri::QueryTicketAfterDelete);
@@ -455,7 +458,7 @@ void TDMTicketsAgri::QueryTicketAfterInsert(Data::Dataset *)
 // pending; a stored one is shown as the database keeps it.
 void TDMTicketsAgri::QueryTicketAfterPost(Data::Dataset *dataset)
 {
-    const int serial = TicketRowSave::Store(dataset, tableName());
+    const int serial = TicketRowSave::Store(dataset, tableName(), std::exchange(FTypedTicket, {}));
     if (!dataset->updatesPending())
         readTicketsAgain(dataset);
     if (f("serial_number")->asInteger() != serial)

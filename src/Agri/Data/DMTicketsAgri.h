@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "Platform/Data/Dataset/TypedRow.h"
 #include "Tickets/Data/Writing/TicketRowSave.h"
 
 class QAction;
@@ -147,6 +148,8 @@ public slots:
 
 private:
     TicketRowSave::Deleting FDeleting;
+    // The ticket as its post took it, for its store.
+    Data::TypedRow FTypedTicket;
     void createComponents();
     void createActions();
     void createEditRepository();

@@ -18,6 +18,7 @@
 #include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Dataset/TypedRow.h"
 #include "Platform/Data/Dataset/Decimal.h"
 #include "Platform/Data/Dataset/Money.h"
 #include "Platform/Data/Dataset/MemTable.h"
@@ -357,13 +358,8 @@ void TDMTicketsRetail::QueryTicketItemBeforePost(Data::Dataset *)
 
 TDMTicketsRetail::TTypedLine TDMTicketsRetail::typedRowOf(const Data::Dataset &rows)
 {
-    TTypedLine typed;
-    typed.inserting = rows.state() == Data::DatasetState::Insert;
-    typed.serialNumber = rows.fieldByName(QStringLiteral("serial_number"))->value();
-    for (const Data::Field *field : rows.fields())
-        if (field->fieldKind() == Data::FieldKind::Data && !field->readOnly())
-            typed.values.emplace_back(field->fieldName(), field->value());
-    return typed;
+    Data::TypedRow row = Data::TypedRow::Of(rows, QStringLiteral("serial_number"));
+    return {row.inserting, row.key, std::move(row.values)};
 }
 
 // A line's post or delete goes in beside the window as the sale's header does: the window answers
@@ -467,19 +463,7 @@ void TDMTicketsRetail::reopenTypedLine(const TTypedLine &typed)
 // worked out from those already.
 void TDMTicketsRetail::openAsTyped(Data::Dataset &rows, const TTypedLine &typed)
 {
-    if (typed.inserting)
-        rows.append();
-    else if (rows.locate(QStringLiteral("serial_number"), typed.serialNumber))
-        rows.edit();
-    else
-        return;
-    for (const auto &[name, value] : typed.values) {
-        Data::Field *field = rows.findField(name);
-        if (!field || field->readOnly() || Data::SameValue(field->value(), value))
-            continue;
-        const QSignalBlocker asTyped(field);
-        field->setValue(value);
-    }
+    Data::TypedRow{typed.inserting, QStringLiteral("serial_number"), typed.serialNumber, typed.values}.OpenAgain(rows);
 }
 
 void TDMTicketsRetail::QueryTicketItemAfterRefresh(Data::Dataset *)

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <utility>
 
 #include "Database/DMDatabase.h"
 #include "Database/DMEventAlerter.h"
@@ -358,10 +359,13 @@ void TDMTicketNumber::QueryTicketNumberBeforePost(Data::Dataset *)
     FInserting = QueryTicketNumber->state() == Data::DatasetState::Insert;
     FRenaming = !oldValue.isNull() && oldValue.toString() != tableName;
     FOldTableName = oldValue.isNull() ? QString() : oldValue.toString();
+    FTypedRow = Data::TypedRow::Of(*QueryTicketNumber);
 }
 
 bool TDMTicketNumber::applyChange()
 {
+    // Taken by this apply alone: a delete after it has none.
+    const Data::TypedRow typed = std::exchange(FTypedRow, {});
     QString message;
     QString code;
     int result = 0;
@@ -370,8 +374,17 @@ bool TDMTicketNumber::applyChange()
         const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
         result = ApplyAndCommitUpdates(QueryTicketNumber, 0, &message, &code);
     }
-    if (result == ApplyFailed)
+    if (result == ApplyFailed) {
+        // Nothing of it stays pending, where the next apply would store it behind the user's
+        // back (Save finds no edit to post); the row is open again with what was typed, behind
+        // the words, for the next Save.
+        if (QueryTicketNumber->isActive() && QueryTicketNumber->updatesPending()) {
+            QueryTicketNumber->cancelUpdates();
+            if (QueryTicketNumber->state() == Data::DatasetState::Browse)
+                typed.OpenAgain(*QueryTicketNumber);
+        }
         TellApplyGivenUp(QueryTicketNumber, message, code, false);
+    }
     return result == 0;
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "Platform/Data/Dataset/TypedRow.h"
 #include "Platform/Sys/Program/WindowMessages.h"
 
 class QAction;
@@ -116,6 +117,8 @@ private:
     bool FRenaming = false;
     bool FInserting = false;
     QString FOldTableName;
+    // The register row as its post took it: an apply given up opens it again with what was typed.
+    Data::TypedRow FTypedRow;
     std::unique_ptr<TDMFolderUtils> FFolderUtils;
     bool FRefreshPending = false;
     QPointer<Data::Field> FTableName, FDescription, FLabel, FPrefix, FPrefixSeperator, FNextTicketNumber, FInvoicePath,

@@ -158,6 +158,9 @@ void TDMTickets::createComponents()
     connect(QueryTicket, &Data::Dataset::beforeInsert, this, &TDMTickets::QueryTicketBeforeInsert);
     connect(QueryTicket, &Data::Dataset::afterInsert, this, &TDMTickets::QueryTicketAfterInsert);
     connect(QueryTicket, &Data::Dataset::beforePost, this, &TDMTickets::QueryTicketBeforePost);
+    // What the clerk typed, taken once the post's own rules ran: a ticket another computer holds
+    // past the lock wait opens again with it.
+    connect(QueryTicket, &Data::Dataset::beforePost, this, [this] { FTypedTicket = Data::TypedRow::Of(*QueryTicket, QStringLiteral("serial_number")); });
     connect(QueryTicket, &Data::Dataset::afterPost, this, &TDMTickets::QueryTicketAfterPost);
     connect(QueryTicket, &Data::Dataset::beforeDelete, this, &TDMTickets::QueryTicketBeforeDelete);
     connect(QueryTicket, &Data::Dataset::afterDelete, this, &TDMTickets::QueryTicketAfterDelete);
@@ -525,7 +528,7 @@ void TDMTickets::QueryTicketBeforePost(Data::Dataset *dataset)
 
 void TDMTickets::QueryTicketAfterPost(Data::Dataset *dataset)
 {
-    const int serial = TicketRowSave::Store(dataset, tableName(), [&] { raiseIfChangedElsewhere(dataset); });
+    const int serial = TicketRowSave::Store(dataset, tableName(), std::exchange(FTypedTicket, {}), [&] { raiseIfChangedElsewhere(dataset); });
     // Committed: whatever fails from here (a read-back on a session that just went), the ticket
     // is stored, and it is reported as saved; entered again, it would be there twice.
     try {

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Dataset/TypedRow.h"
 #include "Platform/Sys/Program/WindowMessages.h"
 #include "Tickets/Data/Writing/TicketChangedElsewhere.h"
 #include "Tickets/Data/Writing/TicketRowSave.h"
@@ -270,6 +271,8 @@ private:
     // The ticket of the last apply refused because another computer changed it meanwhile.
     std::optional<TicketChangedElsewhere::TicketRead> FChangedElsewhere;
     TicketRowSave::Deleting FDeleting;
+    // The ticket as its post took it, for its store.
+    Data::TypedRow FTypedTicket;
     // After such a refusal: the change goes, the list shows the stored ticket and the refusal is
     // raised in the operator's words.
     void raiseIfChangedElsewhere(Data::Dataset *dataset);

@@ -308,7 +308,7 @@ protected:
     qsizetype asked = 0;
 };
 
-TEST_P(AgriTicketGradingUnderLock, CancelStoresNoGradeTheLockWaitIsToldAndLetGoTheGradeGoesInWhole)
+TEST_P(AgriTicketGradingUnderLock, CancelStoresNoGradeTheLockWaitKeepsItAndLetGoTheNextPostStoresIt)
 {
     hold();
     // What the weigher sees meanwhile, kept beside the screenshots to be looked at.
@@ -326,15 +326,28 @@ TEST_P(AgriTicketGradingUnderLock, CancelStoresNoGradeTheLockWaitIsToldAndLetGoT
     if (GetParam() == TicketEngine::MariaDB)
         db()->execSQL("SET SESSION innodb_lock_wait_timeout = 50");
     hold();
-    ExpectToldAfterTheLockWait([&] { regradeTo18([&] { save(); }); }, [&] { return told(); },
-                               QString::fromLatin1(TicketRowSave::InUseMessage).arg("Ticket 1"));
+    // Return in the cell posts the ticket; a Post pressed after it would try the store once more.
+    ExpectToldAfterTheLockWait([&] { regradeTo18([] {}); }, [&] { return told(); },
+                               QString::fromLatin1(TicketRowSave::KeptInUseMessage).arg("Ticket 1"));
+    // Nothing stored or pending, the ticket open again with the grade typed: 18 % is 4.5 % shrink
+    // and 0.60 a hundredweight.
+    EXPECT_DOUBLE_EQ(stored("moisture").toDouble(), 16.5);
+    EXPECT_FALSE(agriList()->updatesPending()) << "a later save would store it behind the weigher's back";
+    EXPECT_TRUE(agriList()->isEditing()) << "the typed grade is not open to be saved again";
+    EXPECT_DOUBLE_EQ(agriList()->fieldByName("moisture")->asFloat(), 18.0);
+    EXPECT_DOUBLE_EQ(agriList()->fieldByName("shrinkage")->asFloat(), 4.5);
+    EXPECT_DOUBLE_EQ(agriList()->fieldByName("drying_cost")->asFloat(), 0.6);
     other->letGo();
-    expectGradeAsStored();
 
-    // Let go, the same correction stores the grain's 18 % grade: 4.5 % shrink, 0.60 a hundredweight.
+    // Let go, the next Post stores the grain's 18 % grade, nothing told.
     asked = answerer->texts().size();
-    ASSERT_NO_FATAL_FAILURE(correctTo18(editMoisture()));
+    save();
     EXPECT_TRUE(told().isEmpty()) << told().join('\n').toStdString();
+    EXPECT_EQ(agriList()->state(), Data::DatasetState::Browse);
+    EXPECT_FALSE(agriList()->updatesPending());
+    EXPECT_DOUBLE_EQ(stored("moisture").toDouble(), 18.0);
+    EXPECT_DOUBLE_EQ(stored("shrinkage").toDouble(), 4.5);
+    EXPECT_DOUBLE_EQ(stored("drying_cost").toDouble(), 0.6);
 }
 
 // The other computer lets go while the save waits: the window answered throughout and the grade

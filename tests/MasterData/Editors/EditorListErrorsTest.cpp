@@ -224,6 +224,30 @@ TEST_P(EditorListErrors, ARowHeldPastTheLockWaitIsToldOnceKeepsTheTextAndLeaving
     }
 }
 
+// A truck's description cleared, the row held past the lock wait: the row opens again cleared as
+// the clerk left it, not with the stored text it had, and leaving with Yes stores it cleared.
+TEST_P(EditorListErrors, AClearedTextHeldPastTheLockWaitStaysClearedAndLeavingStoresIt)
+{
+    REQUIRE_READY();
+    const EditorList &truck = Lists[2];
+    ASSERT_NO_FATAL_FAILURE(openHeld(truck));
+    QLineEdit *line = TypeIntoCurrentCell(view, truck.text, QString());
+    ASSERT_NE(line, nullptr);
+    // The text selected as the cell opened goes with the Delete key.
+    QTest::keyClick(line, Qt::Key_Delete);
+    ASSERT_EQ(line->text(), QString());
+    EXPECT_FALSE(escapes(line, Qt::Key_Return));
+    EXPECT_EQ(toldSince(told), QStringList{QString::fromLatin1(TDMReferenceTable::RowInUseMessage)}) << toldSince(told).join(" | ").toStdString();
+    EXPECT_TRUE(rows->isEditing()) << "the typed row is not open to be saved again";
+    EXPECT_EQ(rows->fieldByName(QLatin1String(truck.text))->asString(), QString()) << "the cleared text came back";
+    EXPECT_FALSE(rows->updatesPending());
+    other->letGo();
+    EXPECT_EQ(stored(truck, truck.text, "GRAVEL"), "Gravel truck") << "stored while held";
+
+    EXPECT_TRUE(leaveAnswering(Ui::mbYes));
+    EXPECT_EQ(stored(truck, truck.text, "GRAVEL"), QString());
+}
+
 // A delete of the row another computer holds past the lock wait: told once, the row still listed
 // and stored; let go, the same delete takes it.
 TEST_P(EditorListErrors, ADeleteHeldPastTheLockWaitIsToldOnceAndTheRowStays)

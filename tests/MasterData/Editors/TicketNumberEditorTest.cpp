@@ -28,7 +28,9 @@
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Platform/Ui/Core/SkinController.h"
 #include "Tickets/Data/DMTicketNumber.h"
+#include "Settings/Store/FDConnectionSettings.h"
 #include "support/Operator/FileDialogAnswer.h"
+#include "support/SecondSession.h"
 #include "support/WaitFor.h"
 
 namespace {
@@ -474,6 +476,54 @@ TEST_P(TicketNumberEditorTest, LeavingWithAnUnsavedChangeAsksFirst)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TicketNumberEditorTest, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL), EngineName);
+
+// A ticket table's description typed while another computer holds its register row past the
+// site's lock wait (on SQLite the whole file): told once, the row open again with what was
+// typed and nothing of it pending; once the other computer lets go the next Save stores it.
+class TicketTableHeldPastTheWait : public TicketNumberEditorTest {
+protected:
+    void SetUp() override
+    {
+        TicketNumberEditorTest::SetUp();
+        if (!ready)
+            return;
+        editDataSource([&](TFDConnectionSettings &settings) { settings.ODBCAdvanced += SiteLockWait(GetParam()); });
+        restart();
+    }
+    int storedShipments() { return count("SELECT COUNT(*) FROM vndrel30_ticket_number WHERE description = 'Shipments'"); }
+};
+
+TEST_P(TicketTableHeldPastTheWait, IsToldOnceKeepsTheTypedDescriptionAndTheNextSaveStoresIt)
+{
+    REQUIRE_READY();
+    TFrameEditorTicketNumber *editor = open();
+    ASSERT_NE(editor, nullptr);
+    registerModule()->LocateTable(QStringLiteral("shipment_ticket"));
+    type(editor->cxDBTextEditDescription, QStringLiteral("Shipments"));
+    ASSERT_EQ(rows()->state(), Data::DatasetState::Edit);
+    HeldByOtherComputer other(*module->GetConnection());
+    other.hold(QStringLiteral("SELECT table_name FROM vndrel30_ticket_number WHERE table_name = 'shipment_ticket'"));
+    const qsizetype before = answerer->texts().size();
+    editor->ActionFileSave->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answerer->texts().size() > before; }, 40000)) << "nothing was told";
+    QTest::qWait(300);
+    EXPECT_EQ(answerer->texts().size(), before + 1) << answerer->texts().mid(before).join(" | ").toStdString();
+    EXPECT_TRUE(rows()->isEditing()) << "the typed row is not open to be saved again: " << answerer->texts().mid(before).join(" | ").toStdString();
+    EXPECT_EQ(field("description")->asString(), "Shipments");
+    EXPECT_EQ(editor->cxDBTextEditDescription->text(), "Shipments");
+    EXPECT_FALSE(rows()->updatesPending()) << "a change left pending goes in behind the clerk's back";
+    other.letGo();
+    EXPECT_EQ(storedShipments(), 0) << "stored while held";
+
+    const qsizetype again = answerer->texts().size();
+    editor->ActionFileSave->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return storedShipments() == 1; }, 15000));
+    EXPECT_EQ(answerer->texts().mid(again), QStringList{});
+    EXPECT_EQ(rows()->state(), Data::DatasetState::Browse);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, TicketTableHeldPastTheWait, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL, TestEngine::MariaDB),
+                         EngineName);
 
 // Ticket tables named to the full 40 characters the naming rule allows, made through the tile on
 // every engine (MariaDB refuses a name past 64 characters, PostgreSQL cuts one past 63 itself).

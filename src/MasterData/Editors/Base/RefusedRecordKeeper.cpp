@@ -1,11 +1,9 @@
 #include "MasterData/Editors/Base/RefusedRecordKeeper.h"
 
-#include <QPair>
-#include <QVariant>
-
 #include "Database/DMRowsBeside.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Dataset/TypedRow.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 
 // One dataset's posts: the typed values taken before each, the row opened again with them after
@@ -36,11 +34,7 @@ private:
     void beforePost()
     {
         m_refused = false;
-        m_postedState = m_dataset->state();
-        m_typed.clear();
-        for (Data::Field *field : m_dataset->fields())
-            if (field->fieldKind() == Data::FieldKind::Data && !field->readOnly() && !field->isNull())
-                m_typed.append({field, field->value()});
+        m_typed = Data::TypedRow::Of(*m_dataset);
     }
     void afterPost()
     {
@@ -54,20 +48,11 @@ private:
         // A change the module kept pending is still there to be mended; only a dropped one is typed again.
         if (m_dataset->updatesPending() || m_dataset->state() != Data::DatasetState::Browse)
             return;
-        if (m_postedState == Data::DatasetState::Insert)
-            m_dataset->append();
-        else if (m_postedState == Data::DatasetState::Edit && !m_dataset->isEmpty())
-            m_dataset->edit();
-        else
-            return;
-        for (const auto &[field, value] : std::as_const(m_typed))
-            if (field && !Data::SameValue(field->value(), value))
-                field->setValue(value);
+        m_typed.OpenAgain(*m_dataset);
     }
 
     QPointer<Data::Dataset> m_dataset;
-    Data::DatasetState m_postedState = Data::DatasetState::Browse;
-    QList<QPair<QPointer<Data::Field>, QVariant>> m_typed;
+    Data::TypedRow m_typed;
     bool m_refused = false;
 };
 

@@ -10,7 +10,9 @@
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/RefusalText.h"
+#include "Platform/Data/Dataset/TypedRow.h"
 #include "Platform/Data/Sql/Query.h"
+#include "Platform/Sys/Program/VdErrorKeptAsTyped.h"
 #include "Database/ChangesBeside.h"
 #include "Tickets/Data/Writing/TicketDriverSignature.h"
 #include "Tickets/Data/Writing/TicketSaveFailure.h"
@@ -33,15 +35,14 @@ QString SavingText(const Data::Dataset &dataset)
     return number.isEmpty() ? QStringLiteral("Saving the ticket...") : QStringLiteral("Saving ticket %1...").arg(number);
 }
 
-QString InUseText(const Data::Dataset &dataset)
+QString InUseText(const char *message, const QString &number)
 {
-    const QString number = ticketNumber(dataset);
-    return QString::fromLatin1(InUseMessage).arg(number.isEmpty() ? QStringLiteral("The ticket") : QStringLiteral("Ticket %1").arg(number));
+    return QString::fromLatin1(message).arg(number.isEmpty() ? QStringLiteral("The ticket") : QStringLiteral("Ticket %1").arg(number));
 }
 
 } // namespace
 
-int Store(Data::Dataset *dataset, const QString &tableName, const std::function<void()> &beforeRefusal)
+int Store(Data::Dataset *dataset, const QString &tableName, const Data::TypedRow &typed, const std::function<void()> &beforeRefusal)
 {
     auto *query = qobject_cast<Data::Query *>(dataset);
     Data::Connection *connection = query ? query->connection() : nullptr;
@@ -61,6 +62,7 @@ int Store(Data::Dataset *dataset, const QString &tableName, const std::function<
     }
     // The ticket and its signature are stored together or not at all, beside the window: a
     // ticket another computer holds is waited for there.
+    const QString number = ticketNumber(*dataset);
     int serial = 0;
     const ChangesBeside::Result result = ChangesBeside::Apply(
         *query, SavingText(*dataset),
@@ -79,7 +81,11 @@ int Store(Data::Dataset *dataset, const QString &tableName, const std::function<
         // The row shows what is stored.
         throw Data::AbortError();
     case ChangesBeside::Outcome::InUse:
-        throw TicketSaveFailure::NotSavedError(InUseText(*dataset));
+        // Nothing of it is pending, where a later save would store it behind the clerk's back;
+        // the row is open again with what was typed, for the next Post.
+        if (typed.OpenAgain(*dataset))
+            throw VdErrorKeptAsTyped(InUseText(KeptInUseMessage, number));
+        throw TicketSaveFailure::NotSavedError(InUseText(InUseMessage, number));
     case ChangesBeside::Outcome::Refused:
         break;
     }

@@ -8,6 +8,7 @@ struct TSideWork;
 
 namespace Data {
 class Dataset;
+struct TypedRow;
 }
 
 // Storing a posted ticket row of a ticket list with the driver's signature it shows: the row's
@@ -16,15 +17,21 @@ class Dataset;
 // leaves nothing pending and raises TicketSaveFailure::NotSavedError in the operator's words;
 // the row goes in beside the window, with a progress window and Cancel;
 // `beforeRefusal` runs first (it may raise an error of its own). Returns the serial number.
+// A ticket another computer held past the lock wait is open again as `typed` (taken as its post
+// began), and VdErrorKeptAsTyped says so: the clerk saves again instead of typing it anew.
 namespace TicketRowSave {
 
 // A ticket another computer held past the lock wait: "Ticket 302 could not be saved: ...".
 inline constexpr const char *InUseMessage =
     "%1 could not be saved: another computer is using it (a ticket being changed, or a report that is still running). Nothing "
     "was saved. Try again once it is done.";
+// The same where the ticket is open again with what was typed.
+inline constexpr const char *KeptInUseMessage =
+    "%1 could not be saved: another computer is using it (a ticket being changed, or a report that is still running). Nothing "
+    "was saved; the ticket keeps what was typed. Save again once it is done.";
 
 // Cancel of the save's progress window raises Data::AbortError, with the row as stored.
-int Store(Data::Dataset *dataset, const QString &tableName, const std::function<void()> &beforeRefusal = {});
+int Store(Data::Dataset *dataset, const QString &tableName, const Data::TypedRow &typed, const std::function<void()> &beforeRefusal = {});
 
 // A ticket another computer held past the lock wait while it was being deleted.
 inline constexpr const char *InUseDeleteMessage =
