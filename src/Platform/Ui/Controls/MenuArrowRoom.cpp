@@ -1,0 +1,25 @@
+#include "Platform/Ui/Controls/MenuArrowRoom.h"
+
+#include <QStyle>
+#include <QToolButton>
+#include <algorithm>
+
+namespace Ui {
+
+namespace {
+// What a tool button keeps between its caption and its sides.
+constexpr int CaptionMargin = 3;
+} // namespace
+
+void LeaveRoomForMenuArrow(QToolButton *button)
+{
+    if (button->toolButtonStyle() == Qt::ToolButtonIconOnly && !button->icon().isNull())
+        return;
+    // The caption stands in the middle: clear of the arrow on its right, it leaves as much on
+    // its left.
+    const int arrow = button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, button);
+    const int caption = button->fontMetrics().horizontalAdvance(button->text()) + 2 * CaptionMargin;
+    button->setMinimumWidth(std::max(button->sizeHint().width() + arrow, caption + 2 * arrow));
+}
+
+} // namespace Ui
