@@ -11,15 +11,17 @@ namespace {
 constexpr int CaptionMargin = 3;
 } // namespace
 
-void LeaveRoomForMenuArrow(QToolButton *button)
+void LeaveRoomForMenuArrow(QToolButton *button, const QStringList &captions)
 {
     if (button->toolButtonStyle() == Qt::ToolButtonIconOnly && !button->icon().isNull())
         return;
     // The caption stands in the middle: clear of the arrow on its right, it leaves as much on
     // its left.
     const int arrow = button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, button);
-    const int caption = button->fontMetrics().horizontalAdvance(button->text()) + 2 * CaptionMargin;
-    button->setMinimumWidth(std::max(button->sizeHint().width() + arrow, caption + 2 * arrow));
+    int widest = 0;
+    for (const QString &caption : captions.isEmpty() ? QStringList{button->text()} : captions)
+        widest = std::max(widest, button->fontMetrics().horizontalAdvance(caption));
+    button->setMinimumWidth(std::max(button->sizeHint().width() + arrow, widest + 2 * CaptionMargin + 2 * arrow));
 }
 
 } // namespace Ui
