@@ -183,11 +183,15 @@ TEST_P(ChartLoadSummary, AChartFileFillsBothChartsAndTheFooterSums)
     EXPECT_TRUE(shown().isEmpty()) << shown().join('\n').toStdString();
 }
 
-// The day's figures read alike in the table's cells, its footer, over the bars and along the
-// bars' axis: to the cent with the thousands grouped, as the lists write quantities. Gravel's
-// 6 March is 600 + 400 = 1,000.00; the axis runs past it to a round figure over a thousand.
+// The shipped chart's figures read alike in the table's cells, its footer, over the bars and
+// along the bars' axis: to the cent with the thousands grouped, as the lists write quantities.
+// Gravel's 6 March is 600 + 400 = 1,000.00; the axis runs past it to a round figure over a
+// thousand.
 TEST_P(ChartLoadSummary, TheQuantitiesReadAsTheListsWriteThemInEveryPlace)
 {
+    QFile shipped(TestEnvironment::sourceDataFolder() + QStringLiteral("/%1/Reports/Charts/Loads by Material.sql").arg(QLatin1String(GetParam())));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly)) << shipped.fileName().toStdString();
+    writeChart(QStringLiteral("Loads by Material.sql"), QString::fromUtf8(shipped.readAll()));
     open();
     choose(QStringLiteral("Loads by Material.sql"));
     ASSERT_TRUE(screen->ReportQuery->isActive()) << shown().join('\n').toStdString();

@@ -54,12 +54,12 @@ QString valueText(double value)
 }
 
 // A quantity over its bar as the lists write it: in its field's display format, else to the
-// cent with its thousands grouped.
+// cent with its thousands grouped. Written as a number whatever type the field was read as: on
+// SQLite a sum has no declared type, and the driver may read it as text.
 QString quantityText(const Data::Field *quantity, double value)
 {
-    if (quantity && !quantity->displayFormat().isEmpty())
-        return quantity->displayTextOf(value);
-    return Data::FormatFloat(QStringLiteral("#,##0.00"), value);
+    const QString format = quantity ? quantity->displayFormat() : QString();
+    return Data::FormatFloat(format.isEmpty() ? QStringLiteral("#,##0.00") : format, value);
 }
 
 // The quantities' axis, from 0 to a round figure with room above the highest bar for its
