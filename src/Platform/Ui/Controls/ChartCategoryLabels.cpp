@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
+#include <QGraphicsView>
 #include <QTimer>
 #include <QTextDocument>
 #include <algorithm>
@@ -145,8 +146,14 @@ QStringList elided(const QStringList &names, qreal width, const QFont &font)
 {
     const QFontMetricsF metrics(font);
     QStringList result;
-    for (const QString &name : names)
-        result << metrics.elidedText(name, Qt::ElideRight, width).toHtmlEscaped();
+    for (const QString &name : names) {
+        QString cut = metrics.elidedText(name, Qt::ElideRight, width).toHtmlEscaped();
+        // The axis keeps one category of each name: two cut alike stay two, apart by a mark
+        // that takes no room.
+        while (result.contains(cut))
+            cut += QChar(0x200B);
+        result << cut;
+    }
     return result;
 }
 
@@ -241,6 +248,17 @@ void ChartCategoryLabels::tellWholeNames()
                 label->setToolTip(m_names.at(at));
 }
 
+bool ChartCategoryLabels::onScreen() const
+{
+    const QGraphicsScene *scene = m_chart->scene();
+    if (!scene)
+        return false;
+    for (const QGraphicsView *view : scene->views())
+        if (view->isVisible())
+            return true;
+    return false;
+}
+
 qreal ChartCategoryLabels::lengthForNames(qsizetype names, const QFont &font)
 {
     const QFont smaller = sized(font, std::max(LeastPointSize, font.pointSizeF() * LittleSmaller));
@@ -269,8 +287,11 @@ void ChartCategoryLabels::fitIn(QSizeF room, bool mayStandUpright)
             return show(names, font, shape.upright ? -90 : 0);
         }
     }
-    // No room for the names whole: each is cut to its room and reads whole in its tool tip.
+    // No room for the names whole: each is cut to its room and reads whole in its tool tip. A
+    // chart not yet on screen has no room of its own yet: its names wait whole for it.
     const QFont least = sized(m_font, LeastPointSize);
+    if (!onScreen())
+        return show(shaped(m_names, Wrap::OneLine, room.width(), least), least, 0);
     show(elided(m_names, lineRoom(room.width()), least), least, 0);
 }
 
@@ -283,13 +304,14 @@ void ChartCategoryLabels::fit()
         m_font = m_axis->labelsFont();
         m_fontTaken = true;
     }
-    // The chart gives each name the length of the axis over two more than the names, and the
-    // axis at most its share of the chart.
+    // The chart gives each name the length of the axis (the plot's side) over two more than the
+    // names, and the axis at most its share of the chart.
     const qreal shares = m_names.size() + 2;
+    const QRectF plot = m_chart->plotArea();
     if (m_axis->orientation() == Qt::Horizontal)
-        fitIn(QSizeF(layoutWidth() / shares - Padding, AxisShare * layoutHeight() - Padding), true);
+        fitIn(QSizeF(plot.width() / shares - Padding, AxisShare * layoutHeight() - Padding), true);
     else
-        fitIn(QSizeF(AxisShare * layoutWidth() - Padding, layoutHeight() / shares - Padding), false);
+        fitIn(QSizeF(AxisShare * layoutWidth() - Padding, plot.height() / shares - Padding), false);
 }
 
 } // namespace Ui

@@ -38,6 +38,7 @@ private:
     qreal layoutWidth() const;
     void show(const QStringList &names, const QFont &font, int angle);
     void tellWholeNames();
+    bool onScreen() const;
 
     QChart *m_chart;
     QBarCategoryAxis *m_axis;
