@@ -1,6 +1,8 @@
 #include <QScopeGuard>
 #include <QPieSlice>
 #include <QBarCategoryAxis>
+#include <QCategoryAxis>
+#include <QRegularExpression>
 #include "Settings/Store/AppSettings.h"
 #include <QApplication>
 #include <QBarSeries>
@@ -179,6 +181,44 @@ TEST_P(ChartLoadSummary, AChartFileFillsBothChartsAndTheFooterSums)
     EXPECT_EQ(bars(), 3);
     EXPECT_EQ(slices(), 0) << "no Loads field, no doughnut";
     EXPECT_TRUE(shown().isEmpty()) << shown().join('\n').toStdString();
+}
+
+// The shipped chart's figures read alike in the table's cells, its footer, over the bars and
+// along the bars' axis: to the cent with the thousands grouped, as the lists write quantities.
+// Gravel's 6 March is 600 + 400 = 1,000.00; the axis runs past it to a round figure over a
+// thousand.
+TEST_P(ChartLoadSummary, TheQuantitiesReadAsTheListsWriteThemInEveryPlace)
+{
+    QFile shipped(TestEnvironment::sourceDataFolder() + QStringLiteral("/%1/Reports/Charts/Loads by Material.sql").arg(QLatin1String(GetParam())));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly)) << shipped.fileName().toStdString();
+    writeChart(QStringLiteral("Loads by Material.sql"), QString::fromUtf8(shipped.readAll()));
+    open();
+    choose(QStringLiteral("Loads by Material.sql"));
+    ASSERT_TRUE(screen->ReportQuery->isActive()) << shown().join('\n').toStdString();
+    Ui::GridTableView *view = screen->cxGridFilterDBTableView1;
+    const Ui::GridColumn *quantity = view->findColumnByFieldName(QStringLiteral("Quantity"));
+    ASSERT_NE(quantity, nullptr);
+    QStringList cells;
+    for (int row = 0; row < view->visibleRowCount(); ++row)
+        cells << view->displayText(row, quantity);
+    cells.sort();
+    EXPECT_EQ(cells, (QStringList{"1,000.00", "1.00", "234.00"}));
+    EXPECT_EQ(footer("Quantity"), QStringLiteral("1,235.00"));
+    TFrameLayoutChart *chart = screen->GetChartFrame();
+    QApplication::processEvents();
+    const QStringList drawn = DrawnChartTexts(chart->dxChartControl1);
+    EXPECT_TRUE(drawn.contains(QStringLiteral("1,000.00"))) << drawn.join(" | ").toStdString();
+    auto *axis = qobject_cast<QCategoryAxis *>(chart->dxChartControl1XYDiagram1->axes(Qt::Vertical).value(0));
+    ASSERT_NE(axis, nullptr) << "the quantities' axis writes its own figures";
+    const QStringList figures = axis->categoriesLabels();
+    ASSERT_GE(figures.size(), 2);
+    EXPECT_EQ(figures.first(), QStringLiteral("0.00"));
+    const QRegularExpression asTheListsWrite(QStringLiteral("^\\d{1,3}(,\\d{3})*\\.\\d\\d$"));
+    for (const QString &figure : figures) {
+        EXPECT_TRUE(asTheListsWrite.match(figure).hasMatch()) << figure.toStdString();
+        EXPECT_TRUE(drawn.contains(figure)) << figure.toStdString() << " is not drawn whole: " << drawn.join(" | ").toStdString();
+    }
+    EXPECT_TRUE(figures.last().contains(QLatin1Char(','))) << figures.join(" ").toStdString();
 }
 
 // The table's first column is the chart's group: its header names what the chart is by, as the

@@ -4,7 +4,9 @@
 // panel whole in it without a sideways scroll, at both screen sizes; only a description may be
 // shortened, and it reads whole in its tooltip.
 #include <QChartView>
+#include <QChart>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QDate>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
@@ -200,9 +202,38 @@ TEST_P(TodaysTotalsOfABusySite, EachWeighingScreensTotalsWithLongMaterialsInEach
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
+// Where a name drawn over lines breaks inside a word ("CRUSHEDLI" over "MESTONE34A") though the
+// word fits whole in the name's room in the smallest size the chart sets names in (6 pt): the
+// axis gives each name the axis' length over two more than the names, within its margins.
+// Empty where it breaks only where its words end (a space, hyphen or slash) or where the word
+// alone is wider.
+QString brokenInsideAWordThatFits(const QChart *chart, const QGraphicsTextItem *name, qsizetype names)
+{
+    QString text = name->toPlainText();
+    const QStringList lines = text.replace(QChar(QChar::LineSeparator), QLatin1Char('\n')).split(QLatin1Char('\n'));
+    const QRectF plot = chart->plotArea();
+    const bool alongTheFoot = name->sceneBoundingRect().top() >= plot.bottom() - 1;
+    // Within the axis' padding and the label's own margins.
+    const qreal room = alongTheFoot ? plot.width() / (names + 2) - 12 : plot.left() - chart->margins().left() - 12;
+    QFont smallest = name->font();
+    smallest.setPointSizeF(6);
+    const QFontMetricsF metrics(smallest);
+    const auto endsAWord = [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('-') || c == QLatin1Char('/'); };
+    for (qsizetype line = 0; line + 1 < lines.size(); ++line) {
+        if (lines.at(line).isEmpty() || endsAWord(lines.at(line).back()))
+            continue;
+        // The word across the break: the end of this line's last word and the start of the next line's first.
+        QString word = lines.at(line).section(QLatin1Char(' '), -1) + lines.at(line + 1).section(QLatin1Char(' '), 0, 0);
+        if (metrics.horizontalAdvance(word) <= room)
+            return lines.join(QLatin1String(" / "));
+    }
+    return {};
+}
+
 // The words the chart of the panel shows as the operator reads it: each group's name whole and
 // level or upright in the chart's view, no text of the chart cut to "...", no two names over each
-// other, and over the bars the figures written as the captions given, each whole in the view.
+// other, none broken inside a word that fits whole, and over the bars the figures written as the
+// captions given, each whole in the view.
 QStringList chartFaults(Ui::GridChartView *chart, const QStringList &names, const QStringList &captions, const QString &place)
 {
     QStringList faults;
@@ -224,6 +255,8 @@ QStringList chartFaults(Ui::GridChartView *chart, const QStringList &names, cons
         if (!names.contains(words))
             continue;
         named << words;
+        if (const QString inside = brokenInsideAWordThatFits(view->chart(), text, names.size()); !inside.isEmpty())
+            faults << place + QStringLiteral(": \"%1\" is broken inside a word that fits whole on its line: %2").arg(words, inside);
         if (!inView(text))
             faults << place + QStringLiteral(": \"%1\" runs out of the chart's view").arg(words);
         for (const QRectF &other : std::as_const(namesDrawn))
@@ -247,8 +280,8 @@ QStringList chartFaults(Ui::GridChartView *chart, const QStringList &names, cons
 
 // The standard, fuel depot and compact screens' panel switched to its chart, as the operator
 // clicks Chart View and picks its diagrams in the toolbox: the day's materials, as long as a pit
-// names them, whole along the foot of the columns and lines, and the figures written as the
-// list writes them, in each unit, at both sizes.
+// names them, whole along the foot of the columns and lines and beside the lying bars, and the
+// figures written as the list writes them, in each unit, at both sizes.
 TEST_P(TodaysTotalsOfABusySite, EachWeighingScreensChartWithLongMaterialsInEachUnit)
 {
     if (ranOnAScreenOfItsSize())
@@ -313,7 +346,7 @@ TEST_P(TodaysTotalsOfABusySite, EachWeighingScreensChartWithLongMaterialsInEachU
             captions << QLatin1String(test.quantity);
         auto *diagrams = chart->findChild<QComboBox *>(QStringLiteral("DiagramSelector"));
         ASSERT_TRUE(diagrams && diagrams->isVisible()) << "the toolbox shows no diagram selector";
-        for (const char *diagram : {"Column", "Stacked Column", "Line"}) {
+        for (const char *diagram : {"Column", "Stacked Column", "Bar", "Stacked Bar", "Line"}) {
             diagrams->setCurrentIndex(diagrams->findText(QLatin1String(diagram)));
             emit diagrams->activated(diagrams->currentIndex());
             settle();

@@ -29,6 +29,7 @@
 #include "Grids/QGridHelpers.h"
 #include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Data/Dataset/NullText.h"
@@ -78,6 +79,7 @@ constexpr ChartEvent ChartEvents[] = {
 
 const QString LoadsField = QStringLiteral("Loads");
 const QString QuantityField = QStringLiteral("Quantity");
+const QString QuantityFormat = QStringLiteral("#,##0.00;(-#,##0.00)");
 const QString GroupField = QStringLiteral("Group Name");
 
 // The group a chart counts by, as its file's name says it ("Loads by Customer" is by customer);
@@ -472,6 +474,10 @@ void TFrameChartLoadSummary::ReportQueryAfterOpen()
     LoadFieldLabelsFromFolder(ReportQuery, ReportFolderTree->GetReportFolder());
     LoadFieldSettingsFromFolder(ReportQuery, ReportFolderTree->GetReportFolder());
     ShowWeightUnitInLabels(ReportQuery, {QuantityField});
+    // The rows, the bars and their axis write a quantity as the footer sums it, to the cent with
+    // its thousands grouped ("109,520.00", not "109520"), unless the chart's folder set a format.
+    if (Data::Field *quantity = ReportQuery->findField(QuantityField); quantity && quantity->displayFormat().isEmpty())
+        quantity->setDisplayFormat(QuantityFormat);
     nameGroupColumn(ReportQuery, FReportName);
     Ui::GridTableView *view = cxGridFilterDBTableView1;
     view->beginUpdate();
@@ -492,7 +498,7 @@ void TFrameChartLoadSummary::ReportQueryAfterOpen()
     if (ReportQuery->findField(LoadsField))
         sum(LoadsField, QStringLiteral("#,##0;(-#,##0)"));
     if (ReportQuery->findField(QuantityField))
-        sum(QuantityField, QStringLiteral("#,##0.00;(-#,##0.00)"));
+        sum(QuantityField, QuantityFormat);
     view->columnsChanged();
     view->endUpdate();
     ApplyGridBestFit(view);

@@ -4,6 +4,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QCoreApplication>
@@ -53,12 +54,32 @@ QString valueText(double value)
 }
 
 // A quantity over its bar as the lists write it: in its field's display format, else to the
-// cent with its thousands grouped.
+// cent with its thousands grouped. Written as a number whatever type the field was read as: on
+// SQLite a sum has no declared type, and the driver may read it as text.
 QString quantityText(const Data::Field *quantity, double value)
 {
-    if (!quantity->displayFormat().isEmpty())
-        return quantity->displayTextOf(value);
-    return Data::FormatFloat(QStringLiteral("#,##0.00"), value);
+    const QString format = quantity ? quantity->displayFormat() : QString();
+    return Data::FormatFloat(format.isEmpty() ? QStringLiteral("#,##0.00") : format, value);
+}
+
+// The quantities' axis, from 0 to a round figure with room above the highest bar for its
+// caption, its figures written as the bars' captions and the lists write quantities: a value
+// axis can only write them as plain numbers ("150000.0").
+QAbstractAxis *quantityAxis(const Data::Field *quantity, double largest)
+{
+    QValueAxis nice;
+    nice.setRange(0, largest > 0 ? largest * 1.15 : 1);
+    nice.applyNiceNumbers();
+    auto *axis = new QCategoryAxis;
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axis->setRange(nice.min(), nice.max());
+    const double step = (nice.max() - nice.min()) / std::max(1, nice.tickCount() - 1);
+    axis->setStartValue(nice.min() - step);
+    for (int tick = 0; tick < nice.tickCount(); ++tick) {
+        const double value = nice.min() + tick * step;
+        axis->append(quantityText(quantity, value), value);
+    }
+    return axis;
 }
 
 } // namespace
@@ -253,10 +274,7 @@ void TFrameLayoutChart::rebuildSeries()
     dxChartControl1XYDiagram1->addAxis(axisX, Qt::AlignBottom);
     dxChartControl1XYSeriesQuantity->attachAxis(axisX);
     Ui::ChartCategoryLabels::keepWhole(dxChartControl1XYDiagram1, axisX);
-    auto *axisY = new QValueAxis;
-    // Room above the highest bar for its label.
-    axisY->setRange(0, largest > 0 ? largest * 1.15 : 1);
-    axisY->applyNiceNumbers();
+    QAbstractAxis *axisY = quantityAxis(quantity, largest);
     dxChartControl1XYDiagram1->addAxis(axisY, Qt::AlignLeft);
     dxChartControl1XYSeriesQuantity->attachAxis(axisY);
     FQuantityCaptions->addBars(dxChartControl1XYSeriesQuantity, {quantityCaptions});

@@ -27,6 +27,7 @@
 #include <QToolBar>
 
 #include "Platform/Ui/Layout/FlowLayout.h"
+#include "Platform/Ui/Controls/MenuArrowRoom.h"
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -299,6 +300,7 @@ void TFramePDFViewer::createBars()
         button->setText(caption);
         button->setMenu(menu);
         button->setPopupMode(QToolButton::InstantPopup);
+        Ui::LeaveRoomForMenuArrow(button);
         bar->addWidget(button);
         return menu;
     };

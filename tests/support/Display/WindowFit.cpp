@@ -520,14 +520,21 @@ private:
     void checkToolButton(const QToolButton *button)
     {
         const QString text = ShownCaption(button->text());
-        if (text.isEmpty() || button->toolButtonStyle() == Qt::ToolButtonIconOnly || qobject_cast<const QTabBar *>(button->parentWidget()))
+        // A button set to show only its picture shows its caption where it has none.
+        const bool pictureOnly = button->toolButtonStyle() == Qt::ToolButtonIconOnly && !button->icon().isNull();
+        if (text.isEmpty() || pictureOnly || qobject_cast<const QTabBar *>(button->parentWidget()))
             return;
         int needed = WidestLine(button->fontMetrics(), text);
         if (button->toolButtonStyle() == Qt::ToolButtonTextBesideIcon && !button->icon().isNull())
             needed += button->iconSize().width() + 4;
         int room = button->width() - 2 * 3;
+        const int arrow = button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, button);
         if (button->popupMode() == QToolButton::MenuButtonPopup)
-            room -= button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, button);
+            room -= arrow;
+        // A menu dropped at any click draws its arrow in the button's corner, and the caption
+        // stands in the middle: it keeps clear of the arrow on both sides.
+        else if (button->popupMode() == QToolButton::InstantPopup && button->menu())
+            room -= 2 * arrow;
         cutUnless(button, text, needed, room);
         // A name under its icon needs the icon's height and its lines'.
         if (button->toolButtonStyle() == Qt::ToolButtonTextUnderIcon && button->sizeHint().height() > button->height())

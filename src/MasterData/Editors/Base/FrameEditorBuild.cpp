@@ -1,6 +1,7 @@
 // How the record editor makes its parts: components, actions, the layout, the tool bar's
 // buttons, menus and handlers.
 #include "MasterData/Editors/Base/FrameEditor.h"
+#include "Platform/Ui/Controls/MenuArrowRoom.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -323,7 +324,10 @@ void TFrameEditor::SetToolButtonMenu(QToolButton *button, QMenu *menu, QToolButt
     // The button's own size hint measures its caption and, for a button split in two, the
     // arrow's half; a menu that drops at any click draws its arrow at the caption's end.
     button->setMaximumWidth(QWIDGETSIZE_MAX);
-    button->setMinimumWidth(mode == QToolButton::InstantPopup ? button->sizeHint().width() + button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, button) : 0);
+    if (mode == QToolButton::InstantPopup)
+        Ui::LeaveRoomForMenuArrow(button);
+    else
+        button->setMinimumWidth(0);
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "Helper/Ui/LayoutControlHelpers.h"
+#include "Platform/Ui/Controls/MenuArrowRoom.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
@@ -189,6 +190,7 @@ void TFrameMap::createLayout()
     cxButtonMapView->setText(QStringLiteral("View"));
     cxButtonMapView->setMenu(PopupMenuMapView);
     cxButtonMapView->setPopupMode(QToolButton::InstantPopup);
+    Ui::LeaveRoomForMenuArrow(cxButtonMapView);
     cxButton2 = new QPushButton(ActionMapSearchByAddress->text(), this);
     cxButton2->setObjectName(QStringLiteral("cxButton2"));
     connect(cxButton2, &QPushButton::clicked, ActionMapSearchByAddress, &QAction::trigger);

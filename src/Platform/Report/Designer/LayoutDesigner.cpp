@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "Platform/Report/Designer/DataTree.h"
+#include "Platform/Ui/Controls/MenuArrowRoom.h"
 #include "Platform/Report/Designer/DesignerCanvas.h"
 #include "Platform/Report/Designer/PropertyPanel.h"
 #include "Platform/Report/Engine/ReportEngine.h"
@@ -149,6 +150,7 @@ void LayoutDesigner::addTools()
     alignButton->setObjectName(QStringLiteral("AlignButton"));
     alignButton->setText(tr("Align"));
     alignButton->setPopupMode(QToolButton::InstantPopup);
+    Ui::LeaveRoomForMenuArrow(alignButton);
     auto *alignMenu = new QMenu(alignButton);
     using Edge = DesignerCanvas::Edge;
     for (const auto &[text, name, edge] : {std::tuple{tr("Left Edges"), "ActionAlignLeft", Edge::Left},
@@ -221,6 +223,7 @@ void LayoutDesigner::addInsertTools()
     bandButton->setObjectName(QStringLiteral("BandButton"));
     bandButton->setText(tr("Band"));
     bandButton->setPopupMode(QToolButton::InstantPopup);
+    Ui::LeaveRoomForMenuArrow(bandButton);
     auto *bandMenu = new QMenu(bandButton);
     for (const auto &[text, name, kind] : {std::tuple{tr("Report Title"), "ActionBandReportTitle", BandKind::ReportTitle},
                                            std::tuple{tr("Report Summary"), "ActionBandReportSummary", BandKind::ReportSummary},

@@ -4,6 +4,11 @@
 #include <QChart>
 #include <QLegend>
 #include <QScopedValueRollback>
+#include <QFontMetricsF>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QGraphicsView>
+#include <QTimer>
 #include <QTextDocument>
 #include <algorithm>
 
@@ -19,14 +24,16 @@ constexpr qreal AxisShare = 0.4;
 // of their size before they take another shape.
 constexpr qreal LeastPointSize = 6;
 constexpr qreal LittleSmaller = 0.8;
-// A shorter name broken in two ("GRA" over "VEL") reads as two words: it is set smaller instead.
-constexpr qsizetype LeastBroken = 8;
+
+// The margin the chart keeps around the rich text of each of its labels.
+constexpr qreal LabelMargin = 0.5;
 
 // The size of the largest name in the font, measured as the chart lays its labels out (as rich
-// text within a text item's own margins).
+// text within the margins of the chart's labels).
 QSizeF largestName(const QStringList &names, const QFont &font)
 {
     QTextDocument document;
+    document.setDocumentMargin(LabelMargin);
     document.setDefaultFont(font);
     QSizeF largest;
     for (const QString &name : names) {
@@ -42,58 +49,139 @@ QFont sized(QFont font, qreal pointSize)
     return font;
 }
 
-// Where a name breaks over two lines: at the space, hyphen or slash nearest its middle, else
-// where its letters turn to figures or back ("CRUSHEDLIMESTONE|34A"), else in its middle.
-qsizetype breakOf(const QString &name)
+// Whether a line may end after this character: a site writes its names in words joined by
+// spaces, hyphens and slashes ("PIT-RUN GRAVEL 3/4"), and reads a name broken there as whole.
+bool endsAWord(QChar character)
 {
-    const qsizetype middle = name.size() / 2;
-    qsizetype best = -1;
-    const auto nearer = [middle, &best](qsizetype at) {
-        if (at > 0 && (best < 0 || std::abs(at - middle) < std::abs(best - middle)))
-            best = at;
-    };
-    for (qsizetype at = 1; at < name.size(); ++at)
-        if (name.at(at - 1) == QLatin1Char(' ') || name.at(at - 1) == QLatin1Char('-') || name.at(at - 1) == QLatin1Char('/'))
-            nearer(at);
-    if (best > 0 && best >= name.size() / 4 && best <= name.size() * 3 / 4)
-        return best;
-    best = -1;
-    for (qsizetype at = 1; at < name.size(); ++at)
-        if (name.at(at - 1).isDigit() != name.at(at).isDigit())
-            nearer(at);
-    if (best > 0 && best >= name.size() / 4 && best <= name.size() * 3 / 4)
-        return best;
-    return middle;
+    return character == QLatin1Char(' ') || character == QLatin1Char('-') || character == QLatin1Char('/');
 }
 
-// The names as the axis draws them: on one line, or each broken over two.
-QStringList shaped(const QStringList &names, bool twoLines)
+// The name's words, each with the space, hyphen or slash that ends it.
+QStringList wordsOf(const QString &name)
 {
-    QStringList result;
-    for (const QString &name : names) {
-        const QString plain = name.toHtmlEscaped();
-        if (!twoLines || name.size() < LeastBroken) {
-            result << plain;
+    QStringList words;
+    qsizetype from = 0;
+    for (qsizetype at = 0; at < name.size(); ++at)
+        if (endsAWord(name.at(at))) {
+            words << name.mid(from, at + 1 - from);
+            from = at + 1;
+        }
+    if (from < name.size())
+        words << name.mid(from);
+    return words;
+}
+
+qreal lineWidth(const QString &line, const QFontMetricsF &metrics)
+{
+    return metrics.horizontalAdvance(line.trimmed());
+}
+
+// A word wider than the room alone, in pieces that each fit: broken where its letters turn to
+// figures ("CRUSHEDLIMESTONE|34A") when both sides fit, else after the last letter that fits.
+QStringList piecesOf(QString word, qreal width, const QFontMetricsF &metrics)
+{
+    QStringList pieces;
+    while (lineWidth(word, metrics) > width && word.size() > 1) {
+        qsizetype fits = 1;
+        while (fits < word.size() && lineWidth(word.left(fits + 1), metrics) <= width)
+            ++fits;
+        qsizetype at = fits;
+        for (qsizetype turn = fits; turn > fits / 2; --turn)
+            if (word.at(turn - 1).isDigit() != word.at(turn).isDigit()) {
+                at = turn;
+                break;
+            }
+        pieces << word.left(at);
+        word = word.mid(at);
+    }
+    return pieces << word;
+}
+
+// The name's lines within the width: whole words while they fit side by side; a word is broken
+// only where it alone is wider than the width and breaking inside words is allowed.
+QStringList linesOf(const QString &name, qreal width, const QFontMetricsF &metrics, bool insideWords)
+{
+    QStringList lines;
+    QString line;
+    for (const QString &word : wordsOf(name)) {
+        if (!line.isEmpty() && lineWidth(line + word, metrics) > width) {
+            lines << line;
+            line.clear();
+        }
+        if (line.isEmpty() && insideWords && lineWidth(word, metrics) > width) {
+            QStringList pieces = piecesOf(word, width, metrics);
+            line = pieces.takeLast();
+            lines << pieces;
             continue;
         }
-        const qsizetype at = breakOf(name);
-        result << name.left(at).trimmed().toHtmlEscaped() + QStringLiteral("<br>") + name.mid(at).trimmed().toHtmlEscaped();
+        line += word;
+    }
+    if (!line.isEmpty())
+        lines << line;
+    return lines;
+}
+
+enum class Wrap { OneLine, AtWords, InsideWords };
+
+// The names as the axis draws them (rich text): each on one line, or its lines within the width.
+QStringList shaped(const QStringList &names, Wrap wrap, qreal width, const QFont &font)
+{
+    const QFontMetricsF metrics(font);
+    QStringList result;
+    for (const QString &name : names) {
+        if (wrap == Wrap::OneLine) {
+            result << name.toHtmlEscaped();
+            continue;
+        }
+        QStringList lines;
+        for (const QString &line : linesOf(name, width, metrics, wrap == Wrap::InsideWords))
+            lines << line.trimmed().toHtmlEscaped();
+        result << lines.join(QStringLiteral("<br>"));
     }
     return result;
 }
 
-// The largest size, from the font's own down to the least given, in which every name fits the
-// room across and up (a name standing upright turns its width up); 0 where none does.
-qreal largestFitting(const QStringList &names, const QFont &font, qreal least, QSizeF room, bool upright)
+// A name cut to the width with "...": only where no shape shows it whole.
+QStringList elided(const QStringList &names, qreal width, const QFont &font)
 {
-    for (qreal size = font.pointSizeF(); size >= least; size -= 0.5) {
-        QSizeF name = largestName(names, sized(font, size));
+    const QFontMetricsF metrics(font);
+    QStringList result;
+    for (const QString &name : names) {
+        QString cut = metrics.elidedText(name, Qt::ElideRight, width).toHtmlEscaped();
+        // The axis keeps one category of each name: two cut alike stay two, apart by a mark
+        // that takes no room.
+        while (result.contains(cut))
+            cut += QChar(0x200B);
+        result << cut;
+    }
+    return result;
+}
+
+// The width a line may take within a name's room: the label's margins stand beside it.
+qreal lineRoom(qreal roomWidth)
+{
+    return roomWidth - 2 * LabelMargin - 1;
+}
+
+// The largest size, from the font's own down to the least given, in which every name fits the
+// room across and up in the given wrap (a name standing upright turns its width up), with the
+// names so shaped; no names where none does.
+QStringList largestFitting(const QStringList &names, Wrap wrap, QFont &font, qreal least, QSizeF room, bool upright)
+{
+    // A word is broken only where it is wider than its room even in the least size.
+    const qreal largest = wrap == Wrap::InsideWords ? least : font.pointSizeF();
+    for (qreal size = largest; size >= least; size -= 0.5) {
+        const QFont tried = sized(font, size);
+        const QStringList lines = shaped(names, wrap, lineRoom(upright ? room.height() : room.width()), tried);
+        QSizeF name = largestName(lines, tried);
         if (upright)
             name.transpose();
-        if (name.width() <= room.width() && name.height() <= room.height())
-            return size;
+        if (name.width() <= room.width() && name.height() <= room.height()) {
+            font = tried;
+            return lines;
+        }
     }
-    return 0;
+    return {};
 }
 
 } // namespace
@@ -133,12 +221,48 @@ qreal ChartCategoryLabels::layoutWidth() const
 void ChartCategoryLabels::show(const QStringList &names, const QFont &font, int angle)
 {
     const QScopedValueRollback shaping(m_shaping, true);
+    m_shown = names;
     if (m_axis->categories() != names)
         m_axis->setCategories(names);
     if (m_axis->labelsFont() != font)
         m_axis->setLabelsFont(font);
     if (m_axis->labelsAngle() != angle)
         m_axis->setLabelsAngle(angle);
+    // The axis writes its labels as it lays itself out, after this.
+    QTimer::singleShot(0, this, &ChartCategoryLabels::tellWholeNames);
+}
+
+void ChartCategoryLabels::tellWholeNames()
+{
+    if (!m_chart->scene())
+        return;
+    QStringList shownPlain;
+    QTextDocument document;
+    for (const QString &name : std::as_const(m_shown)) {
+        document.setHtml(name);
+        shownPlain << document.toPlainText();
+    }
+    for (QGraphicsItem *item : m_chart->scene()->items())
+        if (auto *label = qgraphicsitem_cast<QGraphicsTextItem *>(item))
+            if (const qsizetype at = shownPlain.indexOf(label->toPlainText()); at >= 0 && at < m_names.size())
+                label->setToolTip(m_names.at(at));
+}
+
+bool ChartCategoryLabels::onScreen() const
+{
+    const QGraphicsScene *scene = m_chart->scene();
+    if (!scene)
+        return false;
+    for (const QGraphicsView *view : scene->views())
+        if (view->isVisible())
+            return true;
+    return false;
+}
+
+qreal ChartCategoryLabels::lengthForNames(qsizetype names, const QFont &font)
+{
+    const QFont smaller = sized(font, std::max(LeastPointSize, font.pointSizeF() * LittleSmaller));
+    return (names + 2) * (largestName({QStringLiteral("M")}, smaller).height() + Padding);
 }
 
 void ChartCategoryLabels::fitIn(QSizeF room, bool mayStandUpright)
@@ -147,20 +271,28 @@ void ChartCategoryLabels::fitIn(QSizeF room, bool mayStandUpright)
     const qreal littleSmaller = std::max(LeastPointSize, base * LittleSmaller);
     struct Shape {
         qreal least;
-        bool twoLines;
+        Wrap wrap;
         bool upright;
     };
-    // Level and a little smaller, broken over two lines, upright, then as small as is read.
-    const Shape shapes[] = {{littleSmaller, false, false}, {littleSmaller, true, false}, {LeastPointSize, false, true},
-                            {LeastPointSize, true, false}};
+    // Level and a little smaller, wrapped at its words, upright, then as small as is read: on
+    // one line, wrapped at its words, and only then broken inside a word too wide alone.
+    const Shape shapes[] = {{littleSmaller, Wrap::OneLine, false}, {littleSmaller, Wrap::AtWords, false},
+                            {LeastPointSize, Wrap::OneLine, true},  {LeastPointSize, Wrap::OneLine, false},
+                            {LeastPointSize, Wrap::AtWords, false}, {LeastPointSize, Wrap::InsideWords, false}};
     for (const Shape &shape : shapes) {
         if (shape.upright && !mayStandUpright)
             continue;
-        const QStringList names = shaped(m_names, shape.twoLines);
-        if (const qreal size = largestFitting(names, m_font, shape.least, room, shape.upright); size > 0)
-            return show(names, sized(m_font, size), shape.upright ? -90 : 0);
+        QFont font = m_font;
+        if (const QStringList names = largestFitting(m_names, shape.wrap, font, shape.least, room, shape.upright); !names.isEmpty()) {
+            return show(names, font, shape.upright ? -90 : 0);
+        }
     }
-    show(shaped(m_names, true), sized(m_font, LeastPointSize), 0);
+    // No room for the names whole: each is cut to its room and reads whole in its tool tip. A
+    // chart not yet on screen has no room of its own yet: its names wait whole for it.
+    const QFont least = sized(m_font, LeastPointSize);
+    if (!onScreen())
+        return show(shaped(m_names, Wrap::OneLine, room.width(), least), least, 0);
+    show(elided(m_names, lineRoom(room.width()), least), least, 0);
 }
 
 void ChartCategoryLabels::fit()
@@ -172,13 +304,14 @@ void ChartCategoryLabels::fit()
         m_font = m_axis->labelsFont();
         m_fontTaken = true;
     }
-    // The chart gives each name the length of the axis over two more than the names, and the
-    // axis at most its share of the chart.
+    // The chart gives each name the length of the axis (the plot's side) over two more than the
+    // names, and the axis at most its share of the chart.
     const qreal shares = m_names.size() + 2;
+    const QRectF plot = m_chart->plotArea();
     if (m_axis->orientation() == Qt::Horizontal)
-        fitIn(QSizeF(layoutWidth() / shares - Padding, AxisShare * layoutHeight() - Padding), true);
+        fitIn(QSizeF(plot.width() / shares - Padding, AxisShare * layoutHeight() - Padding), true);
     else
-        fitIn(QSizeF(AxisShare * layoutWidth() - Padding, layoutHeight() / shares - Padding), false);
+        fitIn(QSizeF(AxisShare * layoutWidth() - Padding, plot.height() / shares - Padding), false);
 }
 
 } // namespace Ui

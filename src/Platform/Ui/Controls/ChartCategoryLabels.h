@@ -16,13 +16,19 @@ namespace Ui {
 // to "CRUSHEDLIM...", which reads as another material. Along the foot of the chart the names
 // stand level while they fit side by side, set a little smaller where that is enough; else each
 // breaks over two lines (at a space, or where its letters turn to figures), or they stand
-// upright, and where nothing else fits they are set smaller. Beside the chart (bars lying down)
-// the same but upright. Fitted again whenever the chart is laid out anew (resized, other names).
+// upright, and where nothing else fits they are set smaller. A name breaks over lines only where
+// its words end (a space, hyphen or slash), and inside a word only where the word alone is wider
+// than its room; where no shape shows it whole it is cut, and reads whole in its tool tip.
+// Beside the chart (bars lying down) the same but upright. Fitted again whenever the chart is
+// laid out anew (resized, other names).
 class ChartCategoryLabels : public QObject {
     Q_OBJECT
 public:
     // Made a child of the axis and gone with it.
     static void keepWhole(QChart *chart, QBarCategoryAxis *axis);
+    // The length an axis along a chart's side needs for that many names on one line each, a
+    // little smaller than the font given.
+    static qreal lengthForNames(qsizetype names, const QFont &font);
 
 private:
     ChartCategoryLabels(QChart *chart, QBarCategoryAxis *axis);
@@ -31,10 +37,14 @@ private:
     qreal layoutHeight() const;
     qreal layoutWidth() const;
     void show(const QStringList &names, const QFont &font, int angle);
+    void tellWholeNames();
+    bool onScreen() const;
 
     QChart *m_chart;
     QBarCategoryAxis *m_axis;
     QStringList m_names;
+    // The names as the axis draws them, in the names' order.
+    QStringList m_shown;
     QFont m_font;
     bool m_fontTaken = false;
     bool m_shaping = false;

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QToolButton>
+
+#include "Platform/Ui/Controls/MenuArrowRoom.h"
 
 namespace Ui {
 
@@ -10,6 +13,14 @@ DateNavigator::DateNavigator(QWidget *parent) : QCalendarWidget(parent)
     setGridVisible(false);
     setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     connect(this, &QCalendarWidget::clicked, this, &DateNavigator::dayClicked);
+    // The month's button drops the months at any click and draws its arrow over the month's
+    // name: it is as wide as the longest month with the arrow beside it, whichever month shows.
+    if (auto *month = findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"))) {
+        QStringList months;
+        for (int number = 1; number <= 12; ++number)
+            months << locale().standaloneMonthName(number, QLocale::LongFormat);
+        LeaveRoomForMenuArrow(month, months);
+    }
 }
 
 void DateNavigator::setDate(const QDate &date)

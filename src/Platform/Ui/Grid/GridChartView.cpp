@@ -19,8 +19,10 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
+#include <cmath>
 
 #include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Ui/Controls/MenuArrowRoom.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/DisplayFormat.h"
 #include "Platform/Data/Dataset/Field.h"
@@ -52,6 +54,8 @@ QAbstractBarSeries *barSeriesFor(GridChartView::Diagram diagram)
 }
 
 constexpr int LeastChartHeight = 150;
+// What a chart's height holds beside its plot: its margins and the legend below.
+constexpr int ChartHeightBesidePlot = 40;
 
 // The lowest and highest figure a chart shows, from 0: bars stand on 0.
 struct ValueRange {
@@ -94,6 +98,7 @@ GridChartView::GridChartView(QWidget *parent) : QWidget(parent)
     // The series may have been renamed (the unit of a quantity) since the menu last showed.
     connect(m_customizeMenu, &QMenu::aboutToShow, this, &GridChartView::fillCustomizeMenu);
     m_customizeBox->setMenu(m_customizeMenu);
+    LeaveRoomForMenuArrow(m_customizeBox);
     m_customizeBox->hide();
     tools->addWidget(m_customizeBox);
     tools->addStretch();
@@ -249,6 +254,7 @@ void GridChartView::refresh()
     chart->setMargins(QMargins(6, 6, 6, 6));
     chart->layout()->setContentsMargins(0, 0, 0, 0);
     m_captionColour = QColor();
+    m_chart->setMinimumHeight(LeastChartHeight);
     if (onCustomDrawValueCaption)
         onCustomDrawValueCaption(m_diagram, m_captionColour);
     if (m_diagram == Diagram::Pie)
@@ -352,7 +358,13 @@ void GridChartView::drawBars(QChart *chart)
     chart->addSeries(bars);
     // Every bar diagram names its groups along its category axis.
     const bool lying = m_diagram == Diagram::Bar || m_diagram == Diagram::StackedBar;
-    bars->attachAxis(addCategoryAxis(chart, lying ? Qt::AlignLeft : Qt::AlignBottom));
+    QBarCategoryAxis *names = addCategoryAxis(chart, lying ? Qt::AlignLeft : Qt::AlignBottom);
+    bars->attachAxis(names);
+    // Lying bars stand their names one above the other: the chart takes the height they need to
+    // read whole, and the page around it scrolls.
+    if (lying)
+        m_chart->setMinimumHeight(
+            std::max(LeastChartHeight, int(std::ceil(ChartCategoryLabels::lengthForNames(names->count(), names->labelsFont()))) + ChartHeightBesidePlot));
     // The figures' axis is not shown (the captions give the figures); it keeps the bars' room.
     auto *figures = new QValueAxis;
     figures->setVisible(false);
