@@ -214,8 +214,13 @@ TFrameSettingsDevice::~TFrameSettingsDevice()
         source->setDataSet(nullptr);
     // What the file refused (another program holds it) is not lost with the page: the next page
     // over the same store shows it, and its Save stores it.
-    if (const QString file = Settings()->SettingsFilePath(); SettingsStoreCore::HoldsUnwrittenChanges(Settings()->Queries()))
-        SettingsStoreCore::KeepForNextPage(Module->ReleaseSettings(), file);
+    if (const QString file = Settings()->SettingsFilePath(); SettingsStoreCore::HoldsUnwrittenChanges(Settings()->Queries())) {
+        TDMPortSettings *kept = Module->ReleaseSettings();
+        SettingsStoreCore::KeepForNextPage(kept, file, {kept->Subject(), [kept] {
+                                               kept->StoreOnLeaving([] {});
+                                               return !SettingsStoreCore::HoldsUnwrittenChanges(kept->Queries());
+                                           }});
+    }
     delete Module;
     Module = nullptr;
 }

@@ -200,8 +200,13 @@ TFrameSettingsScale::~TFrameSettingsScale()
         source->setDataSet(nullptr);
     // What the file refused (another program holds it) is not lost with the page: the next
     // scale page shows it, and its Save stores it.
-    if (const QString file = Settings()->SettingsFileName(); SettingsStoreCore::HoldsUnwrittenChanges(Settings()->Queries()))
-        SettingsStoreCore::KeepForNextPage(DMScale->ReleaseSettings(), file);
+    if (const QString file = Settings()->SettingsFileName(); SettingsStoreCore::HoldsUnwrittenChanges(Settings()->Queries())) {
+        TDMScaleSettings *kept = DMScale->ReleaseSettings();
+        SettingsStoreCore::KeepForNextPage(kept, file, {QStringLiteral("scale settings"), [kept] {
+                                               kept->StoreOnLeaving([] {});
+                                               return !SettingsStoreCore::HoldsUnwrittenChanges(kept->Queries());
+                                           }});
+    }
     DMScale->SetGaugeScale(nullptr);
     DMScale->LogControl = nullptr;
     delete DMScale;
