@@ -212,6 +212,56 @@ TEST_F(HeldDevicePagesKeepWhatWasTyped, LeavingAPageWhileItsFileIsHeldKeepsTheTy
 }
 
 
+// Any box of a device page typed into, the focus left in it as a link of the settings is clicked
+// (the link takes no focus): its value too is refused, told once and kept, and back on the page
+// it shows as typed.
+TEST_F(HeldDevicePagesKeepWhatWasTyped, TheBoxThatHoldsTheFocusIsKeptAsThePageGoes)
+{
+    const struct {
+        const TypedPage &page;
+        std::function<QLineEdit *(QWidget *)> box;
+        const char *stored;
+    } boxes[] = {
+        {pages[0], [](QWidget *frame) { return qobject_cast<TFrameSettingsScale *>(frame)->cardDescription; },
+         "SELECT description FROM scale_general WHERE name = 'Scale1'"},
+        {pages[1], [](QWidget *frame) { return frame->findChild<QLineEdit *>(QStringLiteral("cxGridDeviceDBCardView1Description")); },
+         "SELECT description FROM general WHERE name = 'CardReader1'"},
+    };
+    TFrameSettings *settings = openSettings();
+    ASSERT_NE(settings, nullptr);
+    for (const auto &b : boxes) {
+        SCOPED_TRACE(b.page.name);
+        chooseSettingsLink(settings, settings->*b.page.link);
+        ASSERT_NE(settings->PageFrame(), nullptr);
+        const QString file = b.page.file(settings->PageFrame());
+        const QString was = read(file, b.stored);
+        SqliteFileLock other(file);
+        ASSERT_TRUE(other.held());
+        form->activateWindow();
+        QApplication::setActiveWindow(form);
+        QLineEdit *box = b.box(settings->PageFrame());
+        ASSERT_NE(box, nullptr);
+        typeInto(box, QStringLiteral("Pit scale"));
+        ASSERT_TRUE(box->hasFocus());
+        const qsizetype before = answers->texts().size();
+        chooseSettingsLink(settings, settings->dxNavBar1ItemGeneralAbout);
+        EXPECT_EQ(answers->texts().mid(before).join(QStringLiteral(" | ")).toStdString(),
+                  QStringLiteral("The %1 file is in use by another program; nothing was saved. Try again.").arg(QLatin1String(b.page.subject)).toStdString());
+        chooseSettingsLink(settings, settings->*b.page.link);
+        ASSERT_NE(settings->PageFrame(), nullptr) << "the page is made over the kept store, without reading the held file";
+        EXPECT_EQ(b.box(settings->PageFrame())->text().toStdString(), "Pit scale") << "as typed";
+        other.release();
+        EXPECT_EQ(read(file, b.stored), was);
+        // Save stores it once the file is free.
+        QToolButton *save = b.page.save(settings->cxPageControl1->currentWidget());
+        ASSERT_NE(save, nullptr);
+        QTest::mouseClick(save, Qt::LeftButton);
+        settle();
+        EXPECT_EQ(read(file, b.stored).toStdString(), "Pit scale");
+        chooseSettingsLink(settings, settings->dxNavBar1ItemGeneralAbout);
+    }
+}
+
 // The program closed while a page's store is kept (left while its file was held): asked as an
 // editor with unsaved work asks, after "exit?". Cancel keeps the program and the typing; Yes
 // while the file is still held tells why nothing was saved and keeps the program; Yes once the

@@ -203,6 +203,9 @@ TFrameSettingsDevice::~TFrameSettingsDevice()
     try {
         // What is typed and not yet ended is kept as the page goes, written with the rest.
         Settings()->StoreOnLeaving([this] {
+            // The box that holds the focus as well: a link of the settings clicked leaves the
+            // focus in it.
+            Ui::HandTypedValuesToTheirRows(this);
             for (QLineEdit *edit : {dxLayoutItemIPAddress, dxLayoutItemTCPPort, dxLayoutItemServerPort, dxLayoutItemPortName->lineEdit()})
                 emit edit->editingFinished();
         });

@@ -189,6 +189,9 @@ TFrameSettingsScale::~TFrameSettingsScale()
     try {
         // What is typed and not yet ended is kept as the page goes, written with the rest.
         Settings()->StoreOnLeaving([this] {
+            // The box that holds the focus (a description, a certificate number) as well: a link
+            // of the settings clicked leaves the focus in it.
+            Ui::HandTypedValuesToTheirRows(this);
             for (QLineEdit *edit : {deviceIpAddress, devicePortNumber, serverPort, cxDBMaskEditCaptionFormat, devicePortName->lineEdit()})
                 emit edit->editingFinished();
             DMScale->DisableDataSources();
