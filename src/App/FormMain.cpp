@@ -24,6 +24,7 @@
 #include "App/MainFormDatabase.h"
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
+#include "Devices/SettingsStoreCore.h"
 #include "Grids/QGridHelpers.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Helper/Services/DMSystem.h"
@@ -339,9 +340,12 @@ void TFormMain::closeEvent(QCloseEvent *event)
         return;
     }
     if (FEndingSession) {
-        // Nobody is there to answer a question; the open page still goes first.
+        // Nobody is there to answer a question; the open page still goes first, and what the
+        // settings pages kept is stored as far as its files take it (the rest named in the log).
         if (dxTileControl1->activeDetailItem())
             leaveOpenPage();
+        SettingsStoreCore::WriteKeptStores();
+        SettingsStoreCore::DropKeptStores();
     } else if (FCloseQueryAttached) {
         bool canClose = true;
         FormCloseQuery(canClose);
@@ -386,6 +390,10 @@ void TFormMain::FormCloseQuery(bool &canClose)
     // An edit the database refused to store keeps its page open, and the program with it.
     if (canClose && dxTileControl1->activeDetailItem())
         canClose = leaveOpenPage();
+    // Device settings a page left while their file refused them (kept for the page's next
+    // visit, and the page just left may have kept some) would go with the program unsaved.
+    if (canClose)
+        canClose = SettingsStoreCore::SettleKeptStoresAtExit();
 }
 
 void TFormMain::FormClose()

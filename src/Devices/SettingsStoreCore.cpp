@@ -1,11 +1,12 @@
 #include "Devices/SettingsStoreCore.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
 #include <QPointer>
 #include <QScopeGuard>
+#include <utility>
 
 #include "Database/Helpers/Fdhelpers.h"
 #include "Devices/Porthelpers.h"
@@ -57,14 +58,39 @@ void setIfPresent(Data::Dataset *dataset, const char *field, const QVariant &val
 // A store kept for the next page over its file, by the store's class: one page of a kind is
 // shown at a time.
 struct KeptStore {
+    QString storeClass;
     QPointer<QObject> store;
     QString filePath;
+    KeptChanges changes;
 };
 
-QHash<QString, KeptStore> &keptStores()
+// In the order they were kept, which is the order the exit question names them in.
+QList<KeptStore> &keptStores()
 {
-    static QHash<QString, KeptStore> kept;
+    static QList<KeptStore> kept;
     return kept;
+}
+
+// The one kept of that class, taken out of the list; none when none is kept.
+KeptStore takeKept(const QString &storeClass)
+{
+    QList<KeptStore> &kept = keptStores();
+    for (qsizetype i = 0; i < kept.size(); ++i)
+        if (kept.at(i).storeClass == storeClass)
+            return kept.takeAt(i);
+    return {};
+}
+
+// "the scale settings", "the scale settings and the camera settings", "a, b and c".
+QString subjectsInWords(const QStringList &subjects)
+{
+    QStringList named;
+    for (const QString &subject : subjects)
+        named << QStringLiteral("the ") + subject;
+    if (named.size() < 2)
+        return named.value(0);
+    const QString last = named.takeLast();
+    return named.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
 }
 
 } // namespace
@@ -317,22 +343,22 @@ bool HoldsUnwrittenChanges(const QList<Data::Query *> &queries)
     return false;
 }
 
-void KeepForNextPage(QObject *store, const QString &filePath)
+void KeepForNextPage(QObject *store, const QString &filePath, KeptChanges changes)
 {
     if (!store)
         return;
     // Owned by the program, so that it goes with the program's other objects (its connection
     // before the engine's driver) if no page takes it again.
     store->setParent(QCoreApplication::instance());
-    KeptStore &slot = keptStores()[QLatin1String(store->metaObject()->className())];
-    if (slot.store && slot.store != store)
-        delete slot.store.data();
-    slot = {store, QFileInfo(filePath).absoluteFilePath()};
+    const QString storeClass = QLatin1String(store->metaObject()->className());
+    if (KeptStore before = takeKept(storeClass); before.store && before.store != store)
+        delete before.store.data();
+    keptStores().append({storeClass, store, QFileInfo(filePath).absoluteFilePath(), std::move(changes)});
 }
 
 QObject *TakeKeptStore(const QMetaObject &storeClass)
 {
-    const KeptStore kept = keptStores().take(QLatin1String(storeClass.className()));
+    const KeptStore kept = takeKept(QLatin1String(storeClass.className()));
     if (!kept.store)
         return nullptr;
     if (QFileInfo(ChooseSettingsFileName(QFileInfo(kept.filePath).fileName())).absoluteFilePath() != kept.filePath) {
@@ -341,6 +367,60 @@ QObject *TakeKeptStore(const QMetaObject &storeClass)
     }
     kept.store->setParent(nullptr);
     return kept.store.data();
+}
+
+QStringList KeptUnwrittenSubjects()
+{
+    QStringList subjects;
+    for (const KeptStore &kept : std::as_const(keptStores()))
+        if (kept.store)
+            subjects << kept.changes.subject;
+    return subjects;
+}
+
+bool WriteKeptStores()
+{
+    QList<KeptStore> &kept = keptStores();
+    for (qsizetype i = 0; i < kept.size();) {
+        // A write that refuses tells why (in the words of its own store) and stays kept.
+        if (kept.at(i).store && !(kept.at(i).changes.write && kept.at(i).changes.write())) {
+            ++i;
+            continue;
+        }
+        delete kept.takeAt(i).store.data();
+    }
+    return KeptUnwrittenSubjects().isEmpty();
+}
+
+void DropKeptStores()
+{
+    const QList<KeptStore> kept = std::exchange(keptStores(), {});
+    for (const KeptStore &store : kept) {
+        if (!store.store)
+            continue;
+        // Nobody was there to ask (the session ended), or the user chose to drop them.
+        qWarning().noquote() << "The" << store.changes.subject << "typed on the Settings tile were not saved:" << store.filePath;
+        delete store.store.data();
+    }
+}
+
+bool SettleKeptStoresAtExit()
+{
+    const QStringList subjects = KeptUnwrittenSubjects();
+    if (subjects.isEmpty())
+        return true;
+    QString asked = QStringLiteral("%1 typed on the Settings tile have not been saved.\n\nSave changes?").arg(subjectsInWords(subjects));
+    asked[0] = asked.at(0).toUpper();
+    switch (Ui::MessageDlg(asked, Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo | Ui::mbCancel)) {
+    case Ui::mrYes:
+        // What the file still refuses was told; the program stays, with it kept, for another try.
+        return WriteKeptStores();
+    case Ui::mrNo:
+        DropKeptStores();
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool IsHeldFile(const QString &message)

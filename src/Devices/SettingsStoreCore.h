@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace Data {
@@ -112,8 +113,15 @@ QString RefusalWords(const QString &subject, const QString &message, RefusedStep
 // Whether a change in the queries has not reached the file: a row being edited, or one posted
 // and refused.
 bool HoldsUnwrittenChanges(const QList<Data::Query *> &queries);
+// What the program's end does with a kept store that no page took again: `subject` names its
+// settings in the site's words ("scale settings"), and `write` stores every change it holds, a
+// refusal told, true when nothing is left unwritten.
+struct KeptChanges {
+    QString subject;
+    std::function<bool()> write;
+};
 // Keeps `store` (the keeper owns it now) for the next page over the file at `filePath`.
-void KeepForNextPage(QObject *store, const QString &filePath);
+void KeepForNextPage(QObject *store, const QString &filePath, KeptChanges changes);
 // The store of that class kept for the next page (the caller owns it now); none when none was
 // kept, or when the one kept is over a file the program no longer chooses (another data
 // folder), which is dropped.
@@ -123,6 +131,20 @@ Store *TakeKeptStore()
 {
     return static_cast<Store *>(TakeKeptStore(Store::staticMetaObject));
 }
+
+// The program ends while stores are kept: dropped with the program, what was typed would be lost
+// without a word.
+// The subjects of the kept stores, in the order they were kept.
+QStringList KeptUnwrittenSubjects();
+// Writes each kept store; one written goes, one refused is told and stays kept. True when none
+// is left.
+bool WriteKeptStores();
+// Drops every kept store with what it holds, each named in the log.
+void DropKeptStores();
+// Asks whether to save the kept stores' changes (Yes saves, No drops them, Cancel keeps the
+// program), as an editor left with unsaved work asks. True when the program may end: nothing was
+// kept, all of it was written, or the user chose to drop it.
+bool SettleKeptStoresAtExit();
 
 // The lookup lists of the port columns, in their fixed row order, each left on its first row.
 void FillConditionSeverities(Data::MemTable *table);

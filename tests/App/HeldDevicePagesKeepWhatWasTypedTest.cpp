@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <functional>
+#include <memory>
 
 #include "Cameras/Data/DMIPCameraSettings.h"
 #include "Cameras/Data/DMRVMedia.h"
@@ -208,6 +209,239 @@ TEST_F(HeldDevicePagesKeepWhatWasTyped, LeavingAPageWhileItsFileIsHeldKeepsTheTy
             EXPECT_EQ(page.shown(settings->PageFrame()), typed);
         }
     }
+}
+
+
+// Any box of a device page typed into, the focus left in it as a link of the settings is clicked
+// (the link takes no focus): its value too is refused, told once and kept, and back on the page
+// it shows as typed.
+TEST_F(HeldDevicePagesKeepWhatWasTyped, TheBoxThatHoldsTheFocusIsKeptAsThePageGoes)
+{
+    const struct {
+        const TypedPage &page;
+        std::function<QLineEdit *(QWidget *)> box;
+        const char *stored;
+    } boxes[] = {
+        {pages[0], [](QWidget *frame) { return qobject_cast<TFrameSettingsScale *>(frame)->cardDescription; },
+         "SELECT description FROM scale_general WHERE name = 'Scale1'"},
+        {pages[1], [](QWidget *frame) { return frame->findChild<QLineEdit *>(QStringLiteral("cxGridDeviceDBCardView1Description")); },
+         "SELECT description FROM general WHERE name = 'CardReader1'"},
+    };
+    TFrameSettings *settings = openSettings();
+    ASSERT_NE(settings, nullptr);
+    for (const auto &b : boxes) {
+        SCOPED_TRACE(b.page.name);
+        chooseSettingsLink(settings, settings->*b.page.link);
+        ASSERT_NE(settings->PageFrame(), nullptr);
+        const QString file = b.page.file(settings->PageFrame());
+        const QString was = read(file, b.stored);
+        SqliteFileLock other(file);
+        ASSERT_TRUE(other.held());
+        form->activateWindow();
+        QApplication::setActiveWindow(form);
+        QLineEdit *box = b.box(settings->PageFrame());
+        ASSERT_NE(box, nullptr);
+        typeInto(box, QStringLiteral("Pit scale"));
+        ASSERT_TRUE(box->hasFocus());
+        const qsizetype before = answers->texts().size();
+        chooseSettingsLink(settings, settings->dxNavBar1ItemGeneralAbout);
+        EXPECT_EQ(answers->texts().mid(before).join(QStringLiteral(" | ")).toStdString(),
+                  QStringLiteral("The %1 file is in use by another program; nothing was saved. Try again.").arg(QLatin1String(b.page.subject)).toStdString());
+        chooseSettingsLink(settings, settings->*b.page.link);
+        ASSERT_NE(settings->PageFrame(), nullptr) << "the page is made over the kept store, without reading the held file";
+        EXPECT_EQ(b.box(settings->PageFrame())->text().toStdString(), "Pit scale") << "as typed";
+        other.release();
+        EXPECT_EQ(read(file, b.stored), was);
+        // Save stores it once the file is free.
+        QToolButton *save = b.page.save(settings->cxPageControl1->currentWidget());
+        ASSERT_NE(save, nullptr);
+        QTest::mouseClick(save, Qt::LeftButton);
+        settle();
+        EXPECT_EQ(read(file, b.stored).toStdString(), "Pit scale");
+        chooseSettingsLink(settings, settings->dxNavBar1ItemGeneralAbout);
+    }
+}
+
+// The program closed while a page's store is kept (left while its file was held): asked as an
+// editor with unsaved work asks, after "exit?". Cancel keeps the program and the typing; Yes
+// while the file is still held tells why nothing was saved and keeps the program; Yes once the
+// file is free stores it and ends the program. By the window's close button and by Exit.
+class KeptDeviceSettingsAtExit : public HeldDevicePagesKeepWhatWasTyped {
+protected:
+    // The answer to the kept settings' question; Yes to "exit?".
+    void answerTheKeptSettingsWith(const Ui::MsgDlgBtn *answer)
+    {
+        answers->setBeforeAnswer([this, answer] {
+            answers->setButton(answers->texts().last().startsWith(QLatin1String("Are you sure")) ? Ui::mbYes
+                               : answers->texts().last().endsWith(QLatin1String("Save changes?")) ? *answer
+                                                                                                  : Ui::mbOK);
+        });
+    }
+    // The page opened, prepared, its file held and the value typed into it: the file's path, and
+    // in `was` the value the file kept before.
+    QString typeWhileHeld(TFrameSettings *settings, const TypedPage &page, const QString &typed, std::unique_ptr<SqliteFileLock> &hold,
+                          QString &was)
+    {
+        chooseSettingsLink(settings, settings->*page.link);
+        if (!settings->PageFrame())
+            return QString();
+        page.prepare(settings->PageFrame());
+        settle();
+        const QString file = page.file(settings->PageFrame());
+        was = read(file, page.stored);
+        hold = std::make_unique<SqliteFileLock>(file);
+        EXPECT_TRUE(hold->held());
+        form->activateWindow();
+        QApplication::setActiveWindow(form);
+        page.type(settings->PageFrame(), typed);
+        return file;
+    }
+    // A page's value typed while its file is held, and the page left for another: its store kept.
+    struct Kept {
+        QString file;
+        QString was; // what the file kept before
+        std::unique_ptr<SqliteFileLock> hold;
+    };
+    Kept keepTyped(TFrameSettings *settings, const TypedPage &page, const QString &typed)
+    {
+        Kept kept;
+        kept.file = typeWhileHeld(settings, page, typed, kept.hold, kept.was);
+        EXPECT_FALSE(kept.file.isEmpty()) << page.name << " opens";
+        chooseSettingsLink(settings, settings->dxNavBar1ItemGeneralAbout);
+        return kept;
+    }
+    static QString keptQuestion(const char *subjects)
+    {
+        return QStringLiteral("The %1 typed on the Settings tile have not been saved.\n\nSave changes?").arg(QLatin1String(subjects));
+    }
+    // What the program told since then, and what it is to tell, one text after the other.
+    std::string toldSince(qsizetype before) const { return told(answers->texts().mid(before)); }
+    static std::string told(const QStringList &texts) { return texts.join(QStringLiteral(" | ")).toStdString(); }
+    static QString refusal(const char *subject)
+    {
+        return QStringLiteral("The %1 file is in use by another program; nothing was saved. Try again.").arg(QLatin1String(subject));
+    }
+};
+
+TEST_F(KeptDeviceSettingsAtExit, ClosingAsksCancelStaysSaveTellsWhyNotWhileHeldAndStoresOnceFree)
+{
+    const struct {
+        const char *name;
+        std::function<void()> close;
+    } ways[] = {
+        {"the close button", [this] { form->close(); }},
+        {"Exit", [this] { clickNavItem(form->dxNavBar1ItemFileExit); }},
+    };
+    bool started = true;
+    for (const TypedPage &page : pages) {
+        for (const auto &way : ways) {
+            SCOPED_TRACE(testing::Message() << page.name << ", " << way.name);
+            if (!started) {
+                stopProgram();
+                ASSERT_NO_FATAL_FAILURE(startProgram());
+                settle();
+            }
+            started = false;
+            TFrameSettings *settings = openSettings();
+            ASSERT_NE(settings, nullptr);
+            const QString typed = QString::fromLatin1(page.typed) + QLatin1String(way.name).left(3);
+            std::unique_ptr<SqliteFileLock> hold;
+            QString was;
+            const QString file = typeWhileHeld(settings, page, typed, hold, was);
+            ASSERT_FALSE(file.isEmpty());
+            chooseSettingsLink(settings, settings->dxNavBar1ItemGeneralAbout);
+            clickNavItem(form->dxNavBar1ItemHome);
+            settle();
+
+            Ui::MsgDlgBtn answer = Ui::mbCancel;
+            answerTheKeptSettingsWith(&answer);
+            qsizetype before = answers->texts().size();
+            way.close();
+            settle();
+            EXPECT_EQ(toldSince(before), told({QStringLiteral("Are you sure you want to exit?"), keptQuestion(page.subject)}));
+            EXPECT_TRUE(form->isVisible()) << "Cancel keeps the program";
+
+            answer = Ui::mbYes;
+            before = answers->texts().size();
+            way.close();
+            settle();
+            EXPECT_EQ(toldSince(before), told({QStringLiteral("Are you sure you want to exit?"), keptQuestion(page.subject), refusal(page.subject)}));
+            EXPECT_TRUE(form->isVisible()) << "a Save the file refused keeps the program";
+            hold->release();
+            EXPECT_EQ(read(file, page.stored).toStdString(), was.toStdString()) << "nothing saved yet";
+
+            before = answers->texts().size();
+            way.close();
+            settle();
+            EXPECT_EQ(toldSince(before), told({QStringLiteral("Are you sure you want to exit?"), keptQuestion(page.subject)}));
+            EXPECT_FALSE(form->isVisible()) << "stored, the program ends";
+            EXPECT_EQ(read(file, page.stored).toStdString(), typed.toStdString()) << "Save stored what was typed";
+            answers->setBeforeAnswer({});
+        }
+    }
+}
+
+// Two pages left with unsaved settings: one question names both. Save stores the one whose file
+// is free and tells the other, which the next question names alone; No drops it, and the program
+// ends.
+TEST_F(KeptDeviceSettingsAtExit, TwoKeptPagesAreAskedAboutTogetherAndNoDropsWhatIsLeft)
+{
+    const TypedPage &scale = pages[0];
+    const TypedPage &cameraPage = pages[2];
+    TFrameSettings *settings = openSettings();
+    ASSERT_NE(settings, nullptr);
+    Kept kept = keepTyped(settings, scale, QStringLiteral("/dev/ttyPit9"));
+    // The camera page reads the scales' names from their file.
+    kept.hold.reset();
+    Kept camera = keepTyped(settings, cameraPage, QStringLiteral("Weighbridge lane"));
+    ASSERT_FALSE(kept.file.isEmpty() || camera.file.isEmpty());
+    kept.hold = std::make_unique<SqliteFileLock>(kept.file);
+    ASSERT_TRUE(kept.hold->held());
+    camera.hold.reset();
+
+    Ui::MsgDlgBtn answer = Ui::mbYes;
+    answerTheKeptSettingsWith(&answer);
+    qsizetype before = answers->texts().size();
+    clickNavItem(form->dxNavBar1ItemFileExit);
+    settle();
+    EXPECT_EQ(toldSince(before), told({QStringLiteral("Are you sure you want to exit?"), keptQuestion("scale settings and the camera settings"),
+                                       refusal(scale.subject)}));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(read(camera.file, cameraPage.stored).toStdString(), "Weighbridge lane") << "the free file took its settings";
+
+    answer = Ui::mbNo;
+    before = answers->texts().size();
+    form->close();
+    settle();
+    EXPECT_EQ(toldSince(before), told({QStringLiteral("Are you sure you want to exit?"), keptQuestion("scale settings")}));
+    EXPECT_FALSE(form->isVisible()) << "No ends the program";
+    kept.hold.reset();
+    EXPECT_EQ(read(kept.file, scale.stored).toStdString(), kept.was.toStdString()) << "No stores nothing";
+    answers->setBeforeAnswer({});
+}
+
+// The session ends (a log-out, a shutdown) with settings kept: nobody is asked; what the files
+// take is stored, and the program ends all the same.
+TEST_F(KeptDeviceSettingsAtExit, ASessionEndStoresWhatTheFilesTakeAndAsksNothing)
+{
+    const TypedPage &scale = pages[0];
+    const TypedPage &reader = pages[1];
+    TFrameSettings *settings = openSettings();
+    ASSERT_NE(settings, nullptr);
+    Kept kept = keepTyped(settings, scale, QStringLiteral("/dev/ttyPit8"));
+    Kept heldReader = keepTyped(settings, reader, QStringLiteral("/dev/ttyGate8"));
+    ASSERT_FALSE(kept.file.isEmpty() || heldReader.file.isEmpty());
+    clickNavItem(form->dxNavBar1ItemHome);
+    settle();
+    kept.hold.reset();
+
+    const qsizetype before = answers->texts().size();
+    form->EndSession();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !form->isVisible(); }, 10000)) << "the session's end ends the program";
+    EXPECT_EQ(toldSince(before), "") << "nobody is asked";
+    EXPECT_EQ(read(kept.file, scale.stored).toStdString(), "/dev/ttyPit8") << "the free file took its settings";
+    heldReader.hold.reset();
+    EXPECT_EQ(read(heldReader.file, reader.stored).toStdString(), heldReader.was.toStdString()) << "a held file keeps what it had";
 }
 
 } // namespace

@@ -31,6 +31,7 @@
 #include "Platform/Ui/Core/PropertiesStore.h"
 #include "Platform/Ui/Navigation/TileControl.h"
 #include "Platform/Ui/Navigation/StatusBar.h"
+#include "Platform/Ui/Dialogs/AlertWindow.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "ProgramOnTheDesktop.h"
 #include "SiteCameras.h"
@@ -374,6 +375,88 @@ TEST_F(OwnWindowsStayOnScreen, AMaximisedWindowIsRestoredToItsPlaceAfterARestart
         window.reset();
         ASSERT_TRUE(SetScreenSize(OfficeScreen));
         settle();
+    }
+}
+
+// The screen's picture between the main window's title bar and its status bar (the title's
+// shade follows the focus, the memory figures change as they please), with `blanked` (where the
+// window stands) black: its own content may move (a caret, a camera).
+QImage ScreenBesides(const QWidget *mainWindow, const QRect &blanked)
+{
+    const QWidget *statusBar = mainWindow->findChild<Ui::StatusBar *>();
+    const int top = mainWindow->geometry().top();
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const int bottom = statusBar ? statusBar->mapToGlobal(QPoint()).y() : screen.bottom() + 1;
+    QImage picture = QGuiApplication::primaryScreen()->grabWindow(0, 0, top, screen.width(), bottom - top).toImage();
+    QPainter blank(&picture);
+    blank.fillRect(blanked.translated(0, -top), Qt::black);
+    return picture;
+}
+
+// Each window of its own maximised from its title bar and restored the same way, on the same
+// screen and on one made smaller while it was maximised (also from a place in the larger
+// screen's corner, which the smaller one does not show): what the screen shows beside the
+// restored window is what it shows once the window has gone, pixel for pixel (no strip of its
+// maximised frame, no piece of a frame at the screen's edge, nothing left unpainted).
+TEST_F(OwnWindowsStayOnScreen, AWindowMaximisedAndRestoredLeavesNoEdgeOnTheScreen)
+{
+    if (ScreenSize() != OfficeScreen) {
+        const ScreenSizeRun run = RunCurrentTestOnScreen(OfficeScreen);
+        EXPECT_TRUE(run.passed) << run.output.toStdString();
+        return;
+    }
+    // The start's notes in the corner (the database brought to this version) go first: they come
+    // and go as they please.
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (qobject_cast<Ui::AlertWindow *>(top))
+            top->close();
+    settle();
+    const auto pointerAside = [] {
+        QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("600"), QStringLiteral("12")});
+    };
+    const struct {
+        const char *name;
+        bool smaller;
+        bool inTheCorner; // kept in the office screen's lower right corner, beyond the smaller one
+    } cases[] = {{"on the same screen", false, false}, {"on the smaller screen", true, false}, {"from the corner on the smaller screen", true, true}};
+    const QRect work = workArea();
+    for (const OwnWindow &kind : ownWindows) {
+        for (const auto &c : cases) {
+            const bool smaller = c.smaller;
+            const QString name = QStringLiteral("%1 %2").arg(QString::fromLatin1(kind.name), QLatin1String(c.name));
+            SCOPED_TRACE(name.toStdString());
+            if (c.inTheCorner) {
+                const QSize size = OpenSizeOf(kind, form).boundedTo(SmallScreen - QSize(96, 140));
+                keepPlace(kind, form, QRect(QPoint(work.right() - 8 - size.width(), work.bottom() - 8 - size.height()), size));
+            }
+            std::unique_ptr<QWidget> window(reopen(kind));
+            ASSERT_TRUE(ToggleMaximised(window.get(), true)) << "not maximised, at " << where(window.get());
+            settle();
+            if (smaller)
+                ASSERT_TRUE(SetScreenSize(SmallScreen));
+            settle();
+            ASSERT_TRUE(ToggleMaximised(window.get(), false)) << "not restored, at " << where(window.get());
+            EXPECT_TRUE(QTest::qWaitFor([&] { return wholeOn(workArea(), window.get()); }, 5000)) << "restored at " << where(window.get());
+            pointerAside();
+            settle();
+            QTest::qWait(300);
+            const QRect frame = FrameOnScreen(window.get());
+            const QImage beside = ScreenBesides(form, frame);
+            shoot(QStringLiteral("%1 maximised and restored").arg(name));
+            window.reset();
+            settle();
+            // Once the window manager and the main window have painted where the window was.
+            const bool same = QTest::qWaitFor([&] { return ScreenBesides(form, frame) == beside; }, 3000);
+            EXPECT_TRUE(same) << "the screen beside the restored window showed more than the main window";
+            if (!same) {
+                const QString shots = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR", QDir::tempPath());
+                beside.save(QDir(shots).filePath(name + QStringLiteral(" beside.png")));
+                ScreenBesides(form, frame).save(QDir(shots).filePath(name + QStringLiteral(" once gone.png")));
+            }
+            if (smaller)
+                ASSERT_TRUE(SetScreenSize(OfficeScreen));
+            settle();
+        }
     }
 }
 

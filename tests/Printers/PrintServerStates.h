@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cups/cups.h>
@@ -29,6 +30,20 @@ inline void StartSchedulerAfresh(std::unique_ptr<CupsScheduler> &scheduler, cons
     scheduler = std::make_unique<CupsScheduler>();
     ASSERT_TRUE(scheduler->isRunning()) << scheduler->error().toStdString();
     ASSERT_TRUE(scheduler->addQueue(queue, true)) << scheduler->error().toStdString();
+}
+
+// How long a station took from the driver's tap to the answer, as the driver waits: told at once
+// where no print server is set up and as soon as the connection is refused; only a print server
+// that takes the connection and says nothing is waited for, and for no less than the question's
+// wait, so that one slow to answer is not given up early.
+inline void ExpectToldInTime(PrintServerState state, qint64 elapsedMs)
+{
+    if (state == PrintServerState::Hangs) {
+        EXPECT_GE(elapsedMs, Print::PrintServer::AnswerWaitMs - 500) << "a silent print server was given up early";
+        EXPECT_LT(elapsedMs, Print::PrintServer::AnswerWaitMs + 20000) << "a silent print server was waited for past the wait";
+    } else {
+        EXPECT_LT(elapsedMs, 3000) << "the driver waited for a print server that had answered";
+    }
 }
 
 inline const char *PrintServerStateName(PrintServerState state)

@@ -8,7 +8,8 @@
 class SqliteFileLock {
 public:
     enum class Holds { Everything, Writes };
-    explicit SqliteFileLock(const QString &file, Holds holds = Holds::Everything)
+    // Each file is held on a connection of its own: two files can be held at once.
+    explicit SqliteFileLock(const QString &file, Holds holds = Holds::Everything) : Name(QStringLiteral("station-test-locker ") + file)
     {
         QSqlDatabase locker = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), Name);
         locker.setDatabaseName(file);
@@ -34,6 +35,6 @@ public:
     }
 
 private:
-    static inline const QString Name = QStringLiteral("station-test-locker");
+    const QString Name;
     bool m_held = false;
 };

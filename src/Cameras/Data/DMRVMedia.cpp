@@ -261,6 +261,11 @@ bool TDMRVMedia::applyNow(SettingsStoreCore::RefusedStep step)
     return false;
 }
 
+QString TDMRVMedia::SettingsSubject()
+{
+    return Subject;
+}
+
 bool TDMRVMedia::WriteLeftPending(SettingsStoreCore::RefusedStep step)
 {
     if (!SettingsStoreCore::WriteLeftPending(m_settings->FDConnection1, {QueryIPCameraGeneral}, Subject, step))

@@ -54,6 +54,8 @@ public:
     void LocateCamera(const QString &name);
 
     TDMIPCameraSettings *Settings() const { return m_settings; }
+    // The settings in the site's words ("camera settings"), as a refusal names them.
+    static QString SettingsSubject();
 
     QPointer<QAction> AfterDeleteAction;
     QPointer<QAction> AfterInsertAction;

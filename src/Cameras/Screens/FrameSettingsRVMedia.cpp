@@ -91,6 +91,22 @@ TFrameSettingsRVMedia::~TFrameSettingsRVMedia()
     Ui::CommitOpenCellsWithin(this);
     delete FFrameQGrid.data();
     TDMRVMedia *module = FFrameIPCamera->CameraModule;
+    storeCameras(module);
+    ScaleNames.clear();
+    // What the file refused (another program holds it) is not lost with the page: the next
+    // camera page shows it, and its Save stores it.
+    if (SettingsStoreCore::HoldsUnwrittenChanges({module->QueryIPCameraGeneral})) {
+        TDMRVMedia *kept = FFrameIPCamera->ReleaseCameraModule();
+        SettingsStoreCore::KeepForNextPage(kept, module->Settings()->SettingsFileName(), {TDMRVMedia::SettingsSubject(), [kept] {
+                                               storeCameras(kept);
+                                               return !SettingsStoreCore::HoldsUnwrittenChanges({kept->QueryIPCameraGeneral});
+                                           }});
+    }
+    FFrameIPCamera.reset();
+}
+
+void TFrameSettingsRVMedia::storeCameras(TDMRVMedia *module)
+{
     Data::Dataset *rows = module->QueryIPCameraGeneral;
     try {
         if (rows->isEditing())
@@ -100,12 +116,6 @@ TFrameSettingsRVMedia::~TFrameSettingsRVMedia()
     } catch (const std::exception &) {
         // The module has shown the refusal.
     }
-    ScaleNames.clear();
-    // What the file refused (another program holds it) is not lost with the page: the next
-    // camera page shows it, and its Save stores it.
-    if (SettingsStoreCore::HoldsUnwrittenChanges({module->QueryIPCameraGeneral}))
-        SettingsStoreCore::KeepForNextPage(FFrameIPCamera->ReleaseCameraModule(), module->Settings()->SettingsFileName());
-    FFrameIPCamera.reset();
 }
 
 void TFrameSettingsRVMedia::createActions()

@@ -57,6 +57,8 @@ public:
     QAction *ActionAfterPost;
 
 private:
+    // Stores the cameras' row being edited, or what the file refused before; a refusal is told.
+    static void storeCameras(TDMRVMedia *module);
     void createActions();
     void SetupCameraGrid();
     void InitQGridIPCamera(TDMRVMedia *module, Ui::GridTableView *view);

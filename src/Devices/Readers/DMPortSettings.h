@@ -60,6 +60,8 @@ public:
     void SetWatchedDeviceFolders(const QStringList &folders);
     bool HasDeviceLayerColumn() const { return m_hasDeviceLayer; }
     QString SettingsFilePath() const;
+    // The settings in the site's words ("card reader settings"), as a refusal names them.
+    QString Subject() const { return m_kind.subject; }
 
     QString FileName;
     QString SettingsFolder;

@@ -203,6 +203,9 @@ TFrameSettingsDevice::~TFrameSettingsDevice()
     try {
         // What is typed and not yet ended is kept as the page goes, written with the rest.
         Settings()->StoreOnLeaving([this] {
+            // The box that holds the focus as well: a link of the settings clicked leaves the
+            // focus in it.
+            Ui::HandTypedValuesToTheirRows(this);
             for (QLineEdit *edit : {dxLayoutItemIPAddress, dxLayoutItemTCPPort, dxLayoutItemServerPort, dxLayoutItemPortName->lineEdit()})
                 emit edit->editingFinished();
         });
@@ -214,8 +217,13 @@ TFrameSettingsDevice::~TFrameSettingsDevice()
         source->setDataSet(nullptr);
     // What the file refused (another program holds it) is not lost with the page: the next page
     // over the same store shows it, and its Save stores it.
-    if (const QString file = Settings()->SettingsFilePath(); SettingsStoreCore::HoldsUnwrittenChanges(Settings()->Queries()))
-        SettingsStoreCore::KeepForNextPage(Module->ReleaseSettings(), file);
+    if (const QString file = Settings()->SettingsFilePath(); SettingsStoreCore::HoldsUnwrittenChanges(Settings()->Queries())) {
+        TDMPortSettings *kept = Module->ReleaseSettings();
+        SettingsStoreCore::KeepForNextPage(kept, file, {kept->Subject(), [kept] {
+                                               kept->StoreOnLeaving([] {});
+                                               return !SettingsStoreCore::HoldsUnwrittenChanges(kept->Queries());
+                                           }});
+    }
     delete Module;
     Module = nullptr;
 }

@@ -189,6 +189,9 @@ TFrameSettingsScale::~TFrameSettingsScale()
     try {
         // What is typed and not yet ended is kept as the page goes, written with the rest.
         Settings()->StoreOnLeaving([this] {
+            // The box that holds the focus (a description, a certificate number) as well: a link
+            // of the settings clicked leaves the focus in it.
+            Ui::HandTypedValuesToTheirRows(this);
             for (QLineEdit *edit : {deviceIpAddress, devicePortNumber, serverPort, cxDBMaskEditCaptionFormat, devicePortName->lineEdit()})
                 emit edit->editingFinished();
             DMScale->DisableDataSources();
@@ -200,8 +203,13 @@ TFrameSettingsScale::~TFrameSettingsScale()
         source->setDataSet(nullptr);
     // What the file refused (another program holds it) is not lost with the page: the next
     // scale page shows it, and its Save stores it.
-    if (const QString file = Settings()->SettingsFileName(); SettingsStoreCore::HoldsUnwrittenChanges(Settings()->Queries()))
-        SettingsStoreCore::KeepForNextPage(DMScale->ReleaseSettings(), file);
+    if (const QString file = Settings()->SettingsFileName(); SettingsStoreCore::HoldsUnwrittenChanges(Settings()->Queries())) {
+        TDMScaleSettings *kept = DMScale->ReleaseSettings();
+        SettingsStoreCore::KeepForNextPage(kept, file, {QStringLiteral("scale settings"), [kept] {
+                                               kept->StoreOnLeaving([] {});
+                                               return !SettingsStoreCore::HoldsUnwrittenChanges(kept->Queries());
+                                           }});
+    }
     DMScale->SetGaugeScale(nullptr);
     DMScale->LogControl = nullptr;
     delete DMScale;

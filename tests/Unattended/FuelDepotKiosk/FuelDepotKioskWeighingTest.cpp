@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "FuelDepotKioskFixture.h"
+#include "Printers/PrintServerStates.h"
 #include "Reports/Tickets/DMReportCustomTicket.h"
 #include "Unattended/Common/Weigher.h"
 
@@ -217,6 +218,39 @@ TEST_P(FuelDepotKioskWeighing, WeighOutCompletesTheChosenWeighInAndPrintsIt)
     EXPECT_EQ(printMessage(), "Your Ticket has been printed.\r\n\r\nPlease move off the scale.");
     EXPECT_TRUE(jobsSettleAt(1));
     EXPECT_EQ(count("SELECT COUNT(*) FROM shipment_ticket WHERE parent_serial_number = -1"), 1);
+}
+
+// The driver's Weigh Out while the print server is not there to print on: told at once where none
+// is set up or it refuses the connection, after the question's wait where it says nothing; the
+// ticket is stored each time and the words say why nothing printed.
+TEST_P(FuelDepotKioskWeighing, TheDriverReadsWhyThePrintServerPrintedNothingAndWaitsOnlyOnASilentOne)
+{
+    printerRow({{"ticket_operation", 2}});
+    // A weigh-in of T1 open for each state.
+    for (int more = 0; more < 2; ++more)
+        weighIn("shipment_ticket", "T1", -1);
+    for (const PrintServerState state : PrintServerStates) {
+        SCOPED_TRACE(PrintServerStateName(state));
+        ASSERT_NO_FATAL_FAILURE(StartSchedulerAfresh(scheduler, Queue));
+        const PrintServerAs server(*scheduler, state);
+        open();
+        weigh(0);
+        ASSERT_EQ(page(), Page::PageOperation);
+        Data::Query *inbound = frame->DataModule()->QueryTicketInbound;
+        inbound->last();
+        const int chosen = inbound->fieldByName("serial_number")->asInteger();
+        QTest::mouseClick(frame->cxButtonWeighOut, Qt::LeftButton);
+        ASSERT_EQ(page(), Page::PagePrint);
+        weigh(36000);
+        QElapsedTimer tap;
+        tap.start();
+        press(Button::Finish);
+        ExpectToldInTime(state, tap.elapsed());
+        EXPECT_EQ(storedRow("shipment_ticket", chosen).value("parent_serial_number").toInt(), -2) << "the ticket is stored";
+        EXPECT_EQ(printMessage(), QStringLiteral("Your Ticket was not printed: %1, the ticket is stored.\r\n\r\nPlease move off the scale.")
+                                      .arg(server.reason()));
+        frame.reset();
+    }
 }
 
 TEST_P(FuelDepotKioskWeighing, AWeighInCompletedByAnotherKioskIsRefusedAndLeftAsItWasStored)

@@ -319,7 +319,10 @@ TEST_P(GenericKioskWeighing, TheDriverReadsWhyThePrintServerPrintedNothing)
         const PrintServerAs server(*scheduler, state);
         ASSERT_NO_FATAL_FAILURE(toPrintPage("T1"));
         weigh(40000);
+        QElapsedTimer tap;
+        tap.start();
         press(Button::Finish);
+        ExpectToldInTime(state, tap.elapsed());
         EXPECT_EQ(ticketRows(), ++stored);
         const QString told = QStringLiteral("Ticket was not printed: %1, the ticket is stored. Please move off scale.").arg(server.reason());
         EXPECT_EQ(frame->cxLabelTicketPrinted->text(), told);

@@ -344,7 +344,10 @@ TEST_P(TerminalWeighing, TheDriverReadsWhyThePrintServerPrintedNothing)
         const PrintServerAs server(*scheduler, state);
         ASSERT_NO_FATAL_FAILURE(toPrintPage("T2", frame->cxButtonWeighOut));
         weigh(30000);
+        QElapsedTimer tap;
+        tap.start();
         press(Button::Finish);
+        ExpectToldInTime(state, tap.elapsed());
         EXPECT_EQ(ticketRows(), ++stored) << frameLogText().c_str();
         EXPECT_EQ(printMessage(), QStringLiteral("Your Ticket was not printed: %1, the ticket is stored.\r\n\r\nPlease move off the scale.")
                                       .arg(server.reason()));
