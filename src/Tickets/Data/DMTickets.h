@@ -17,6 +17,7 @@
 
 class QAction;
 class TDMEventAlerter;
+class TModuleEventWindow;
 class TDMReportCustomTicket;
 class TDMTicketNumber;
 class TDMTicketPrinter;
@@ -155,6 +156,7 @@ public:
     QStringList DatasetCaptions;
     std::unique_ptr<TDMEventAlerter> EventAlerter;
     QPointer<QObject> AlertWindow;
+    std::unique_ptr<TModuleEventWindow> FEvents;
     std::unique_ptr<TDMTicketNumber> DMTicketNumber;
     std::unique_ptr<TDMTicketSettings> DMTicketSettings;
     std::unique_ptr<TDMTicketPrinter> DMTicketPrinter;
