@@ -4,6 +4,7 @@
 #include <QThread>
 #include <sqlite3.h>
 
+#include "Platform/Data/Dataset/OpenCells.h"
 #include "Platform/Data/Sql/SqliteFunctions.h"
 #include "support/Operator/Dialogs.h"
 #include "support/WaitFor.h"
@@ -273,6 +274,31 @@ TEST_P(DMTicketsPersistenceWithEvents, AnotherComputersTicketIsReadOnce)
     }, 10000)) << "the other computer's ticket comes into the list";
     EXPECT_EQ(reads, 1);
     EXPECT_EQ(alertTexts().count("Database: A Ticket record was added"), 1) << alertTexts().join("|").toStdString();
+}
+
+// A cell of the list open for typing (as a grid opens one) when another computer's ticket is
+// heard: the list is not read over what is typed there; once the cell closes without a change,
+// the list reads the ticket, once.
+TEST_P(DMTicketsPersistenceWithEvents, AnotherComputersTicketWaitsForTheOpenCell)
+{
+    openTickets();
+    int reads = 0;
+    QObject::connect(query(), &Data::Dataset::afterRefresh, query(), [&reads] { ++reads; });
+    QObject cell;
+    Data::OpenCell(query(), &cell);
+    ASSERT_NO_FATAL_FAILURE(storeElsewhere());
+    ASSERT_TRUE(WaitFor([&] {
+        processPostedEvents();
+        return tickets->RefreshPending;
+    }, 10000)) << "the event arrives";
+    EXPECT_EQ(reads, 0) << "read while the cell was open";
+    Data::CloseCell(&cell);
+    EXPECT_TRUE(WaitFor([&] {
+        processPostedEvents();
+        return query()->recordCount() == 1;
+    }, 10000)) << "the ticket comes in as the cell closes";
+    EXPECT_EQ(reads, 1);
+    EXPECT_FALSE(tickets->RefreshPending);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DMTicketsPersistence,
