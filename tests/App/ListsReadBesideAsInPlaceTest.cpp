@@ -21,6 +21,7 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Navigation/TileControl.h"
 #include "ProgramOnAnEngine.h"
+#include "TileScreenOnASite.h"
 #include "Tickets/Screen/Data/DMTicketsPrint.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Settings/WeighOutSettings.h"
@@ -162,28 +163,14 @@ std::string differences(const QStringList &beside, const QStringList &inPlace)
     return told.join(QLatin1Char('\n')).toStdString();
 }
 
-class ListsReadBesideAsInPlace : public testing::TestWithParam<std::tuple<SiteEngine, ScreenLists>>, public ProgramOnASiteEngine {
+class ListsReadBesideAsInPlace : public testing::TestWithParam<std::tuple<SiteEngine, ScreenLists>>, public TileScreenOnASite {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(startProgramOn(std::get<0>(GetParam())));
-        if (IsSkipped())
-            return;
-        TWeighOutSettings settings;
-        settings.WeighOutViewType = 1;
-        settings.SetAllowInOut(true);
-        settings.Save();
-        settle();
-    }
+    // The standard weighing screen.
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(startWeighingInAndOut(std::get<0>(GetParam()), 1)); }
     void TearDown() override { stopProgram(); }
 
     const ScreenLists &screen() const { return std::get<1>(GetParam()); }
-    Ui::TileItem *tile() const { return form->*(screen().tile); }
-    QWidget *page() const
-    {
-        const Ui::TileItem *open = form->dxTileControl1->activeDetailItem();
-        return open ? open->detail() : nullptr;
-    }
+    Ui::TileItem *tile() const override { return form->*(screen().tile); }
     QList<Data::Query *> lists() const { return page() ? screen().lists(page()) : QList<Data::Query *>{}; }
     void openScreen()
     {
@@ -191,12 +178,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return page() && page()->isVisible(); }, 20000));
         settle();
         ASSERT_EQ(lists().size(), screen().rows.size());
-    }
-    void goHome()
-    {
-        form->ActionHome->trigger();
-        settle();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !page() && tile()->isEnabled(); }, 10000));
     }
     // Each list as the screen opened it, once its rows came (a detail list reads its master's).
     void readAsOpened(QList<QStringList> &seen)

@@ -25,6 +25,7 @@
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/Navigation/TileControl.h"
 #include "ProgramOnAnEngine.h"
+#include "TileScreenOnASite.h"
 #include "Retail/Data/DMTicketsRetail.h"
 #include "Retail/Editors/FrameEditorTicketRetail.h"
 #include "Retail/Screens/FrameTicketRetail.h"
@@ -182,19 +183,9 @@ QString TableOf(Data::Query &list)
     return from.hasMatch() ? from.captured(1) : QString();
 }
 
-class ScreenOpenedOnAHeldTable : public testing::TestWithParam<std::tuple<SiteEngine, HeldScreen>>, public ProgramOnASiteEngine {
+class ScreenOpenedOnAHeldTable : public testing::TestWithParam<std::tuple<SiteEngine, HeldScreen>>, public TileScreenOnASite {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(startProgramOn(std::get<0>(GetParam())));
-        if (IsSkipped())
-            return;
-        TWeighOutSettings settings;
-        settings.WeighOutViewType = screen().viewType;
-        settings.SetAllowInOut(true);
-        settings.Save();
-        settle();
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(startWeighingInAndOut(std::get<0>(GetParam()), screen().viewType)); }
     void TearDown() override { stopProgram(); }
 
     const HeldScreen &screen() const { return std::get<1>(GetParam()); }
@@ -223,18 +214,7 @@ protected:
     }
     std::unique_ptr<SqliteFileLock> fileHeld;
     std::unique_ptr<Data::Connection> other;
-    Ui::TileItem *tile() const { return form->*(screen().tile); }
-    QWidget *page() const
-    {
-        const Ui::TileItem *open = form->dxTileControl1->activeDetailItem();
-        return open ? open->detail() : nullptr;
-    }
-    void goHome()
-    {
-        form->ActionHome->trigger();
-        settle();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !page() && tile()->isEnabled(); }, 10000));
-    }
+    Ui::TileItem *tile() const override { return form->*(screen().tile); }
 };
 
 TEST_P(ScreenOpenedOnAHeldTable, OpensToldOnceWhileTheWindowAnswersAndReadsTheListOnceFree)

@@ -25,6 +25,7 @@
 #include "Platform/Ui/Grid/Grid.h"
 #include "Platform/Ui/Grid/GridChartView.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
+#include "Platform/Ui/Navigation/TileControl.h"
 #include "Shell/FrameLayout.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Screen/Frame/FrameTicketCompact.h"
@@ -32,8 +33,15 @@
 
 namespace {
 
+struct Unit;
+
 class TodaysTotalsOfABusySite : public BusySite {
 protected:
+    // The site's lists, with materials as long as a pit writes them beside its washed sand.
+    void fillWithLongMaterials();
+    // The weighing screen of the view type opened on the day's three loads of that many
+    // materials, the site's invoice unit that unit, on its Daily Totals page where it has one.
+    void openOnTheDaysLoads(int viewType, const Unit &unit, int materials);
     // The panel's faults as it shows that many groups: its every caption and figure (look), and
     // the day's quantity under its caption as the three loads add up.
     QStringList looksAtTheTotals(QWidget *screen, const QString &place, int groups, const char *quantityField, const QString &caption,
@@ -83,6 +91,30 @@ void weighTodaysLoads(Data::Connection *db, const Unit &unit, int materials)
                        QLatin1String(codes[materials == 1 ? 0 : load]), QString::fromLatin1(unit.loadNet).toDouble()});
 }
 
+void TodaysTotalsOfABusySite::fillWithLongMaterials()
+{
+    fillTheSitesLists();
+    addTheOtherMaterials(db());
+}
+
+void TodaysTotalsOfABusySite::openOnTheDaysLoads(int viewType, const Unit &unit, int materials)
+{
+    {
+        TWeighOutSettings settings;
+        settings.DefaultInvoiceUnit = QLatin1String(unit.id);
+        settings.Save();
+    }
+    openTheWeighingScreen<TFrameLayout>(viewType, [&] { weighTodaysLoads(db(), unit, materials); });
+    // The compact screen shows the totals on a page of their own: the operator opens it.
+    const Ui::TileItem *open = form->dxTileControl1->activeDetailItem();
+    QWidget *screen = open ? open->detail() : nullptr;
+    if (auto *pages = screen ? qobject_cast<QTabWidget *>(screen->findChild<QWidget *>(QStringLiteral("dxLayoutGroupMain"))) : nullptr)
+        for (int tab = 0; tab < pages->count(); ++tab)
+            if (pages->tabText(tab) == QStringLiteral("Daily Totals"))
+                pages->setCurrentIndex(tab);
+    settle();
+}
+
 // The totals' view the panel shows, once it lists that many groups.
 Ui::GridTableView *shownTotals(QWidget *screen, int groups)
 {
@@ -126,8 +158,7 @@ TEST_P(TodaysTotalsOfABusySite, EachWeighingScreensTotalsWithLongMaterialsInEach
 {
     if (ranOnAScreenOfItsSize())
         return;
-    fillTheSitesLists();
-    addTheOtherMaterials(db());
+    fillWithLongMaterials();
     struct Screen {
         const char *name;
         int viewType;
@@ -160,20 +191,9 @@ TEST_P(TodaysTotalsOfABusySite, EachWeighingScreensTotalsWithLongMaterialsInEach
         const QString place = QStringLiteral("%1 screen's totals, 3 loads of %2 material(s) in %3")
                                   .arg(QLatin1String(kind.name)).arg(materials).arg(QLatin1String(unit.label));
         SCOPED_TRACE(place.toStdString());
-        {
-            TWeighOutSettings settings;
-            settings.DefaultInvoiceUnit = QLatin1String(unit.id);
-            settings.Save();
-        }
-        openTheWeighingScreen<TFrameLayout>(kind.viewType, [&] { weighTodaysLoads(db(), unit, materials); });
+        openOnTheDaysLoads(kind.viewType, unit, materials);
         TFrameLayout *screen = kind.find(form);
         ASSERT_NE(screen, nullptr) << "the tile opened no such screen";
-        // The compact screen shows the totals on a page of their own: the operator opens it.
-        if (auto *pages = qobject_cast<QTabWidget *>(screen->findChild<QWidget *>(QStringLiteral("dxLayoutGroupMain"))))
-            for (int tab = 0; tab < pages->count(); ++tab)
-                if (pages->tabText(tab) == QStringLiteral("Daily Totals"))
-                    pages->setCurrentIndex(tab);
-        settle();
         // The standard screen's panel may open on its chart: the operator shows the table.
         auto *chartOrTable = screen->findChild<QToolButton *>(QStringLiteral("cxButtonChartView"));
         const bool openedOnTheChart = chartOrTable && chartOrTable->isVisible() && chartOrTable->text() == QStringLiteral("Table View");
@@ -286,8 +306,7 @@ TEST_P(TodaysTotalsOfABusySite, EachWeighingScreensChartWithLongMaterialsInEachU
 {
     if (ranOnAScreenOfItsSize())
         return;
-    fillTheSitesLists();
-    addTheOtherMaterials(db());
+    fillWithLongMaterials();
     struct Case {
         const char *screen;
         int viewType;
@@ -306,19 +325,9 @@ TEST_P(TodaysTotalsOfABusySite, EachWeighingScreensChartWithLongMaterialsInEachU
         const QString place = QStringLiteral("%1 screen's chart, 3 loads of %2 material(s) in %3")
                                   .arg(QLatin1String(test.screen)).arg(test.materials).arg(QLatin1String(test.unit.label));
         SCOPED_TRACE(place.toStdString());
-        {
-            TWeighOutSettings settings;
-            settings.DefaultInvoiceUnit = QLatin1String(test.unit.id);
-            settings.Save();
-        }
-        openTheWeighingScreen<TFrameLayout>(test.viewType, [&] { weighTodaysLoads(db(), test.unit, test.materials); });
+        openOnTheDaysLoads(test.viewType, test.unit, test.materials);
         auto *screen = form->findChild<TFrameTicket *>();
         ASSERT_NE(screen, nullptr) << "the tile opened no weighing screen";
-        if (auto *pages = qobject_cast<QTabWidget *>(screen->findChild<QWidget *>(QStringLiteral("dxLayoutGroupMain"))))
-            for (int tab = 0; tab < pages->count(); ++tab)
-                if (pages->tabText(tab) == QStringLiteral("Daily Totals"))
-                    pages->setCurrentIndex(tab);
-        settle();
         auto *chartOrTable = screen->findChild<QToolButton *>(QStringLiteral("cxButtonChartView"));
         ASSERT_NE(chartOrTable, nullptr);
         if (chartOrTable->text() == QStringLiteral("Chart View"))

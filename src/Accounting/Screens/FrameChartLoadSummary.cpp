@@ -22,6 +22,7 @@
 #include "Accounting/Screens/FrameLayoutChart.h"
 #include "Accounting/Screens/ReportFolderTree.h"
 #include "Database/DMDatabase.h"
+#include "Database/ModuleEventWindow.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Accounting/Screens/WeightUnitLabels.h"
@@ -385,27 +386,16 @@ void TFrameChartLoadSummary::BeforeDestruction()
 
 void TFrameChartLoadSummary::CreateWnd()
 {
-    Sys::InstallMessageMap(this, [this](Sys::WindowMessage &message) { WndProc(message); });
-    FWindowCreated = true;
-    if (!DMDatabase)
-        return;
     TEventNameList names;
     for (const ChartEvent &event : ChartEvents)
         names.append({QString::fromLatin1(event.name), event.message});
-    // A name new to the alerter is heard only after the alerter listens again.
-    if (DMDatabase->RegisterEventNames(this, names) > 0 || !DMDatabase->IsEventAlerterActive()) {
-        DMDatabase->ActivateEventAlerter(false);
-        DMDatabase->ActivateEventAlerter(true);
-    }
+    FTicketEvents = std::make_unique<TModuleEventWindow>(*this, QStringLiteral("ChartLoadSummaryEventWindow"), names,
+                                                         [this](Sys::WindowMessage &message) { WndProc(message); });
 }
 
 void TFrameChartLoadSummary::DestroyWnd()
 {
-    if (!FWindowCreated)
-        return;
-    FWindowCreated = false;
-    if (DMDatabase)
-        DMDatabase->UnregisterEventWindow(this);
+    FTicketEvents.reset();
 }
 
 void TFrameChartLoadSummary::WndProc(Sys::WindowMessage &message)

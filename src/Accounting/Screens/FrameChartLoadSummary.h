@@ -17,6 +17,7 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TFrameLayoutChart;
+class TModuleEventWindow;
 class TReportFolderTree;
 class TFrameTicketDateFilter;
 namespace Data {
@@ -148,6 +149,7 @@ private:
     TFrameLayoutChart *FrameChart = nullptr;
     QString FReportName;
     int FDetailsGroupOffset = -12;
-    bool FWindowCreated = false;
+    // The ticket events that read the open chart again, while the frame is built.
+    std::unique_ptr<TModuleEventWindow> FTicketEvents;
     bool FBeforeDestructionDone = false;
 };

@@ -471,6 +471,7 @@ private:
     bool openWeighedInList(TFirstListReads &&reads);
     void makeWeighedInColumns();
     void readWeighedInListAgain();
+    void readWeighedInListIfOwed();
     void followOtherComputers();
     void buildTransOutList();
     void createDataModule();
@@ -579,6 +580,9 @@ private:
     std::unique_ptr<TDMScale> FDMScale;
     // The events through which the lists follow other computers.
     std::unique_ptr<TModuleEventWindow> FListEvents;
+    // Another computer's change to the loads came while a load was being changed here: the list
+    // is read once it is back to browsing, with nothing left to apply.
+    bool FWeighedInReadOwed = false;
     QList<Ui::FieldLink *> FFieldLinks;
     int FSideOffset = 0;
     // The lists beside the ticket, or below it on a narrow page.

@@ -125,6 +125,7 @@ void TFrameTicketAgri::buildWeighedInList()
     FDMWeighedIn = std::make_unique<TDMWeighedIn>(nullptr);
     const bool opened = openWeighedInList(TFirstListReads());
     _DataSourceWeighedIn->setDataSet(FDMWeighedIn->QueryWeighedIn);
+    connect(_DataSourceWeighedIn, &Data::DataSource::stateChange, this, [this] { readWeighedInListIfOwed(); });
 
     const QString settingsName = cxLabelFFrameQGridWeighedIn->text();
     if (dxLayoutItemFFrameQGridWeighedIn->control() == cxLabelFFrameQGridWeighedIn)
@@ -234,6 +235,8 @@ void TFrameTicketAgri::followOtherComputers()
     };
     FListEvents = std::make_unique<TModuleEventWindow>(*this, QStringLiteral("TicketsAgriEventWindow"), names,
                                                        [this](Sys::WindowMessage &message) { ListsChangedElsewhere(message.msg); });
+    if (FDMWeighedIn)
+        FDMWeighedIn->ReadOnTheTablesEvents();
 }
 
 void TFrameTicketAgri::ListsChangedElsewhere(quint32 message)
@@ -258,13 +261,12 @@ void TFrameTicketAgri::readWeighedInListAgain()
     if (!list->isActive())
         return;
     // What is typed in a cell reaches the load only as the cell closes: a read now would drop it.
-    if (Data::CellOpenOver(list)) {
-        Data::AfterCellsClose(list, this, [this] { readWeighedInListAgain(); });
+    // A load being changed or going in would lose its change: the list is read once it is in.
+    if (!Data::ReadAgainWhenFree({list}, this, [this] { readWeighedInListAgain(); })) {
+        FWeighedInReadOwed = true;
         return;
     }
-    // A load being changed or going in is read again with its save.
-    if (!Data::MayReadAgain(list))
-        return;
+    FWeighedInReadOwed = false;
     // The load the operator chose to weigh out stays chosen, untouched by the read; one another
     // computer weighed out meanwhile is chosen again, not a neighbour taken in its place.
     const Data::Field *key = list->findField(QStringLiteral("row_id"));
@@ -276,6 +278,14 @@ void TFrameTicketAgri::readWeighedInListAgain()
     key = list->isActive() ? list->findField(QStringLiteral("row_id")) : nullptr;
     if (ActionPrintWeighedInTicket->isEnabled() && (!key || list->isEmpty() || !Data::SameValue(key->value(), chosen)))
         ActionPrintWeighedInTicket->setEnabled(false);
+}
+
+void TFrameTicketAgri::readWeighedInListIfOwed()
+{
+    const Data::Query *list = FDMWeighedIn ? FDMWeighedIn->QueryWeighedIn : nullptr;
+    // Right after a post the load is not applied yet: the event its store raises reads the list.
+    if (FWeighedInReadOwed && list && list->state() == Data::DatasetState::Browse && !list->updatesPending())
+        readWeighedInListAgain();
 }
 
 void TFrameTicketAgri::buildTransOutList()

@@ -10,6 +10,7 @@
 #include <QLocale>
 
 #include "Database/DMDatabase.h"
+#include "Database/ModuleEventWindow.h"
 #include "Database/Log/DMLog.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Database/Helpers/Dbhelpers.h"
@@ -203,23 +204,14 @@ void TDMTicketPrinter::AfterConstruction()
     const TEventNameList names = {{QStringLiteral("AddTicketPrinter"), WM_ADD_TICKET_PRINTER},
                                   {QStringLiteral("UpdateTicketPrinter"), WM_UPDATE_TICKET_PRINTER},
                                   {QStringLiteral("DeleteTicketPrinter"), WM_DELETE_TICKET_PRINTER}};
-    auto *window = new QObject(this);
-    window->setObjectName(QStringLiteral("MessageWindow"));
-    Sys::InstallMessageMap(window, [this](Sys::WindowMessage &message) { WndProc(message); });
-    MessageWindow = window;
-    SharedEventAlerter->RegisterNames(MessageWindow, names);
-    if (DMDatabase && DMDatabase->AddEventAlerter(SharedEventAlerter)) {
-        SharedEventAlerter->SetConnection(DMDatabase->GetConnection());
-        SharedEventAlerter->SetEnabled(true);
-        SharedEventAlerter->SetActive(true);
-    }
+    FEvents = std::make_unique<TModuleEventWindow>(*this, QStringLiteral("MessageWindow"), names,
+                                                   [this](Sys::WindowMessage &message) { WndProc(message); }, *SharedEventAlerter);
+    MessageWindow = FEvents->Window();
 }
 
 void TDMTicketPrinter::BeforeDestruction()
 {
-    if (SharedEventAlerter && MessageWindow)
-        SharedEventAlerter->UnregisterWindow(MessageWindow);
-    delete MessageWindow.data();
+    FEvents.reset();
     cxPropertiesStore1->StoreToQuietly();
     TableDisplayNames.clear();
 }
@@ -565,11 +557,8 @@ void TDMTicketPrinter::FDEventAlerterTicketPrinterAlert(QObject *, const QString
     if (!QueryTicketPrinter->isActive())
         return;
     // A row being edited, a cell being typed into or changes not applied yet would be lost.
-    if (!Data::MayReadAgain(QueryTicketPrinter)) {
+    if (!Data::ReadAgainWhenFree({QueryTicketPrinter}, this, [this, eventName] { FDEventAlerterTicketPrinterAlert(nullptr, eventName, QVariant()); })) {
         RefreshPending = true;
-        // A cell closed without a change leaves the rows as they were: the event comes again then.
-        if (Data::CellOpenOver(QueryTicketPrinter))
-            Data::AfterCellsClose(QueryTicketPrinter, this, [this, eventName] { FDEventAlerterTicketPrinterAlert(nullptr, eventName, QVariant()); });
         return;
     }
     RefreshPending = false;

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "Database/DMEventAlerter.h"
+#include "Database/ModuleEventWindow.h"
 #include "Database/DMRowsBeside.h"
 #include "Platform/Sys/Program/WindowMessages.h"
 
@@ -84,6 +85,7 @@ public:
     TDMTicketSettings *TicketSettings = nullptr;
 
     QPointer<QObject> MessageWindow;
+    std::unique_ptr<TModuleEventWindow> FEvents;
     bool RefreshPending = false;
     QStringList TableDisplayNames;
 

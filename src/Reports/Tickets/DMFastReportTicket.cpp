@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include "Database/DMDatabase.h"
+#include "Database/ModuleEventWindow.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "Helper/Services/DMSystem.h"
 #include "Helper/Ui/MenuImages.h"
@@ -96,10 +97,7 @@ TDMFastReportTicket::TDMFastReportTicket(QObject *owner) : QObject(owner), Excel
 
 TDMFastReportTicket::~TDMFastReportTicket()
 {
-    if (DMDatabase && MessageWindow)
-        DMDatabase->UnregisterEventWindow(MessageWindow);
-    delete MessageWindow;
-    MessageWindow = nullptr;
+    FTicketEvents.reset();
     ReportSettings.reset();
     FreeUserDatasets();
 }
@@ -185,18 +183,11 @@ void TDMFastReportTicket::createEditRepository()
 
 void TDMFastReportTicket::registerTicketEvents()
 {
-    MessageWindow = new QObject;
-    MessageWindow->setObjectName(QStringLiteral("FastReportTicketWindow"));
-    Sys::InstallMessageMap(MessageWindow, [this](Sys::WindowMessage &message) { WndProc(message); });
-    if (!DMDatabase)
-        return;
     TEventNameList names;
     for (const TicketEvent &event : TicketEvents)
         names.append({QString::fromLatin1(event.name), event.message});
-    if (DMDatabase->RegisterEventNames(MessageWindow, names) > 0 || !DMDatabase->IsEventAlerterActive()) {
-        DMDatabase->ActivateEventAlerter(false);
-        DMDatabase->ActivateEventAlerter(true);
-    }
+    FTicketEvents = std::make_unique<TModuleEventWindow>(*this, QStringLiteral("FastReportTicketWindow"), names,
+                                                         [this](Sys::WindowMessage &message) { WndProc(message); });
 }
 
 void TDMFastReportTicket::WndProc(Sys::WindowMessage &message)

@@ -9,6 +9,7 @@
 #include <vector>
 
 class QAction;
+class TModuleEventWindow;
 
 namespace Data {
 class DataSource;
@@ -74,7 +75,8 @@ public:
     static void SetExcelAvailableDefault(bool available);
     QPointer<QAction> BeginDocAction;
     QPointer<QAction> EndDocAction;
-    QObject *MessageWindow = nullptr;
+    // The ticket events that read the report's datasets again.
+    std::unique_ptr<TModuleEventWindow> FTicketEvents;
 
     // The report engine that loads this module's report layout, prints and exports it.
     Report::ReportEngine *frxReport1 = nullptr;

@@ -440,25 +440,15 @@ void TDMTicketsRetail::registerEvents()
         names.append({QString::fromLatin1(event.name), event.message});
     FEvents = std::make_unique<TModuleEventWindow>(*this, QStringLiteral("TicketsRetailEventWindow"), names,
                                                    [this](Sys::WindowMessage &message) { EventWindowProc(message); });
-    QObject *window = FEvents->Window();
-    EventWindow = window;
-    if (!DMDatabase || DMDatabase->IsEventAlerterActive())
-        return;
-    // The database module listens only where the server sends events (PostgreSQL). On SQLite
-    // the triggers raise them in this process: an alerter of the module's own hears them.
-    FEventAlerter = std::make_unique<TDMEventAlerter>();
-    FEventAlerter->RegisterNames(window, names);
-    FEventAlerter->SetConnection(DMDatabase->GetConnection());
-    FEventAlerter->SetEnabled(true);
-    FEventAlerter->SetActive(true);
+    EventWindow = FEvents->Window();
+    // On SQLite the triggers raise the events in this process: heard there as well.
+    FEvents->AlsoHearTheProgramsOwnSession();
 }
 
 void TDMTicketsRetail::BeforeDestruction()
 {
     if (!EventWindow && DatasetDescriptions.isEmpty())
         return;
-    if (FEventAlerter && EventWindow)
-        FEventAlerter->UnregisterWindow(EventWindow);
     FEvents.reset();
     cxPropertiesStore1->StoreToQuietly();
     if (QueryTicketInbound->isEditing()) {
@@ -493,14 +483,11 @@ void TDMTicketsRetail::FDEventAlerter1Alert(const QString &eventName)
     const bool itemEvent = name.contains(QLatin1String("ticketitem"));
     // A sale being edited, or typed into in a cell, is read again once it is in. A list the
     // screen opened without (another computer held its table then) is read whole now.
-    const auto mayRead = [](Data::Query *rows) { return TFirstListReads::LeftClosed(*rows) || Data::MayReadAgain(rows); };
-    const bool browsing = mayRead(QueryTicketInbound) && mayRead(QueryTicketItem);
+    const auto closedUnread = [](Data::Query *rows) { return !rows->isActive() && !TFirstListReads::LeftClosed(*rows); };
+    const bool browsing = !closedUnread(QueryTicketInbound) && !closedUnread(QueryTicketItem)
+                          && Data::ReadAgainWhenFree({QueryTicketInbound, QueryTicketItem}, this, [this, eventName] { FDEventAlerter1Alert(eventName); });
     if (!browsing) {
         (itemEvent ? ItemRefreshPending : TicketRefreshPending) = true;
-        // A cell closed without a change leaves the rows as they were: the event comes again then.
-        for (Data::Dataset *rows : {static_cast<Data::Dataset *>(QueryTicketInbound), static_cast<Data::Dataset *>(QueryTicketItem)})
-            if (Data::CellOpenOver(rows))
-                Data::AfterCellsClose(rows, this, [this, eventName] { FDEventAlerter1Alert(eventName); });
         return;
     }
     // Read beside the window: the change's own transaction may have ended just before another

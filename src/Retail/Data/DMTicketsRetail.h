@@ -23,7 +23,6 @@ class TRowsReadAlong;
 class QIODevice;
 class TDMCarrier;
 class TDMDestination;
-class TDMEventAlerter;
 class TModuleEventWindow;
 class TDMReportCustomTicketRetail;
 class TDMOrder;
@@ -521,7 +520,6 @@ private:
     QHash<QString, Ui::EditRepositoryItem *> FLookupItems;
     QHash<Data::Dataset *, QString> FMissingScripts;
     // Where the database module does not listen (SQLite), the module's own listener.
-    std::unique_ptr<TDMEventAlerter> FEventAlerter;
     std::unique_ptr<TModuleEventWindow> FEvents;
     // Without database events a save reads back its own sale and the sales other computers
     // changed since (from the ticket change table), not the whole list of open sales.

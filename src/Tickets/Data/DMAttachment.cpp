@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include "Database/DMDatabase.h"
+#include "Database/ModuleEventWindow.h"
 #include "Database/DMEventAlerter.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
@@ -116,26 +117,17 @@ void TDMAttachment::AfterConstruction()
     QueryTicketAttachment->setProperty("Tag", DatasetCaptions.last());
     LoadQuerySQL(moduleFolderName, QueryTicketAttachment);
 
-    auto *window = new QObject(this);
-    window->setObjectName(QStringLiteral("AttachmentAlertWindow"));
-    Sys::InstallMessageMap(window, [this](Sys::WindowMessage &message) { WndProc(message); });
-    AlertWindow = window;
     TEventNameList names;
     for (const AttachmentEvent &event : attachmentEvents)
         names.append({QString::fromLatin1(event.name), event.message});
-    AttachmentEventAlerter->RegisterNames(window, names);
-    if (DMDatabase && DMDatabase->AddEventAlerter(AttachmentEventAlerter)) {
-        AttachmentEventAlerter->SetConnection(DMDatabase->GetConnection());
-        AttachmentEventAlerter->SetEnabled(true);
-        AttachmentEventAlerter->SetActive(true);
-    }
+    FEvents = std::make_unique<TModuleEventWindow>(*this, QStringLiteral("AttachmentAlertWindow"), names,
+                                                   [this](Sys::WindowMessage &message) { WndProc(message); }, *AttachmentEventAlerter);
+    AlertWindow = FEvents->Window();
 }
 
 TDMAttachment::~TDMAttachment()
 {
-    if (AttachmentEventAlerter && AlertWindow)
-        AttachmentEventAlerter->UnregisterWindow(AlertWindow);
-    delete AlertWindow.data();
+    FEvents.reset();
     QueryTicketAttachment->close();
     DatasetCaptions.clear();
     cxPropertiesStore1->StoreToQuietly();

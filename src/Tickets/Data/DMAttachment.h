@@ -12,6 +12,7 @@
 
 class QAction;
 class TDMEventAlerter;
+class TModuleEventWindow;
 namespace Data {
 class DataSource;
 class Dataset;
@@ -87,6 +88,7 @@ private:
     void applyChanges(Data::Dataset *dataset);
 
     QPointer<QObject> AlertWindow;
+    std::unique_ptr<TModuleEventWindow> FEvents;
     std::unique_ptr<QTemporaryDir> FCopies;
     QString FOpenedCopy;
 };

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "Database/DMDatabase.h"
+#include "Database/ModuleEventWindow.h"
 #include "Database/DMEventAlerter.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Database/LookupMessages.h"
@@ -159,9 +160,7 @@ TDMTicketNumber::TDMTicketNumber(QObject *owner) : QObject(owner)
 
 TDMTicketNumber::~TDMTicketNumber()
 {
-    if (TicketNumberEventAlerter && FMessageWindow)
-        TicketNumberEventAlerter->UnregisterWindow(FMessageWindow);
-    delete FMessageWindow.data();
+    FEvents.reset();
     cxPropertiesStore1->StoreToQuietly();
 }
 
@@ -252,19 +251,12 @@ void TDMTicketNumber::AfterConstruction()
     QueryTicketNumber->setProperty("Tag", QStringLiteral("Ticket Tables"));
     LoadQuerySQL(moduleFolderName, QueryTicketNumber);
 
-    auto *window = new QObject(this);
-    window->setObjectName(QStringLiteral("TicketNumberMessageWindow"));
-    Sys::InstallMessageMap(window, [this](Sys::WindowMessage &message) { WndProc(message); });
-    FMessageWindow = window;
     TEventNameList names;
     for (const ChangeEvent &event : changeEvents)
         names.append({QString::fromLatin1(event.name), event.message});
-    TicketNumberEventAlerter->RegisterNames(window, names);
-    if (DMDatabase && DMDatabase->AddEventAlerter(TicketNumberEventAlerter)) {
-        TicketNumberEventAlerter->SetConnection(DMDatabase->GetConnection());
-        TicketNumberEventAlerter->SetEnabled(true);
-        TicketNumberEventAlerter->SetActive(true);
-    }
+    FEvents = std::make_unique<TModuleEventWindow>(*this, QStringLiteral("TicketNumberMessageWindow"), names,
+                                                   [this](Sys::WindowMessage &message) { WndProc(message); }, *TicketNumberEventAlerter);
+    FMessageWindow = FEvents->Window();
 }
 
 bool TDMTicketNumber::sqlite() const

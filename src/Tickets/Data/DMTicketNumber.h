@@ -13,6 +13,7 @@
 
 class QAction;
 class TDMEventAlerter;
+class TModuleEventWindow;
 class TDMFolderUtils;
 namespace Data {
 class DataSource;
@@ -114,6 +115,7 @@ private:
     static QString quoted(const QString &name);
 
     QPointer<QObject> FMessageWindow;
+    std::unique_ptr<TModuleEventWindow> FEvents;
     bool FRenaming = false;
     bool FInserting = false;
     QString FOldTableName;

@@ -5,6 +5,7 @@
 
 #include "Database/FirstListReads.h"
 #include "Database/DMDatabase.h"
+#include "Database/ModuleEventWindow.h"
 #include "Database/DMEventAlerter.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Database/Lookups/ShownWeightUnit.h"
@@ -376,27 +377,19 @@ void TDMTickets::openTicketPrinters()
 
 void TDMTickets::registerChangeEvents()
 {
-    auto *window = new QObject(this);
-    window->setObjectName(QStringLiteral("TicketAlertWindow"));
-    Sys::InstallMessageMap(window, [this](Sys::WindowMessage &message) { WndProc(message); });
-    AlertWindow = window;
     TEventNameList names;
     for (const TicketEvent &event : ticketEvents)
         names.append({QString::fromLatin1(event.name), event.message});
-    EventAlerter->RegisterNames(window, names);
-    if (DMDatabase)
-        EventAlerter->SetConnection(DMDatabase->GetConnection());
-    EventAlerter->SetEnabled(true);
-    EventAlerter->SetActive(true);
+    FEvents = std::make_unique<TModuleEventWindow>(*this, QStringLiteral("TicketAlertWindow"), names,
+                                                   [this](Sys::WindowMessage &message) { WndProc(message); }, *EventAlerter);
+    AlertWindow = FEvents->Window();
 }
 
 void TDMTickets::BeforeDestruction()
 {
     if (!AlertWindow && DatasetCaptions.isEmpty())
         return;
-    if (EventAlerter && AlertWindow)
-        EventAlerter->UnregisterWindow(AlertWindow);
-    delete AlertWindow.data();
+    FEvents.reset();
     cxPropertiesStore1->StoreToQuietly();
     QueryTicket->close();
     DatasetCaptions.clear();
@@ -662,36 +655,21 @@ void TDMTickets::FDEventAlerterTicketAlert(Data::EventAlerter *, const QString &
     const QString name = eventName.toLower();
     if (!name.contains(QLatin1String("ticket")))
         return;
-    struct Action {
-        const char *head;
-        const char *verb;
-        int image;
-    };
-    static const Action actions[] = {{"add", "added", 5}, {"update", "updated", 6}, {"delete", "deleted", 7}};
-    const Action *action = nullptr;
-    for (const Action &candidate : actions) {
-        if (name.startsWith(QLatin1String(candidate.head))) {
-            action = &candidate;
-            break;
-        }
-    }
+    const TChangeEventVerb *verb = ChangeEventVerb(name);
+    // Not open, it reads the table as it opens: nothing is owed.
+    if (!QueryTicket->isActive())
+        return;
     // A save under way beside the window (its own notice comes meanwhile) is read back by the
     // save itself; the list is read again once nothing of it is pending.
-    const bool browsing = Data::MayReadAgain(QueryTicket);
-    // A cell closed without a change leaves the rows as they were: the event comes again then.
-    if (!browsing && Data::CellOpenOver(QueryTicket))
-        Data::AfterCellsClose(QueryTicket, this, [this, eventName] { FDEventAlerterTicketAlert(nullptr, eventName, QVariant()); });
-    if (action) {
-        RefreshPending = !browsing;
-        if (browsing) {
-            QueryTicket->refresh();
-            if (DMDatabase && DMDatabase->EventAlerterNotificationEnabled && DMAlertWindowHelpers)
-                DMAlertWindowHelpers->ShowMessage(QString(), QStringLiteral("A Ticket record was ") + QLatin1String(action->verb), action->image,
-                                                  false);
-        }
+    if (!Data::ReadAgainWhenFree({QueryTicket}, this, [this, eventName] { FDEventAlerterTicketAlert(nullptr, eventName, QVariant()); })) {
+        RefreshPending = true;
+        return;
     }
-    if (browsing) {
+    // One read for the change, its controls quiet meanwhile.
+    {
         const Data::ControlsDisabled quiet(QueryTicket);
         QueryTicket->refresh();
     }
+    if (verb && DMDatabase && DMDatabase->EventAlerterNotificationEnabled && DMAlertWindowHelpers)
+        DMAlertWindowHelpers->ShowMessage(QString(), QStringLiteral("A Ticket record was ") + QLatin1String(verb->text), verb->image, false);
 }

@@ -18,6 +18,7 @@
 
 class QAction;
 class TDMEventAlerter;
+class TModuleEventWindow;
 class TDMReportCustomTicket;
 class TDMTicketNumber;
 class TDMTicketPrinter;
@@ -156,6 +157,7 @@ public:
     QStringList DatasetCaptions;
     std::unique_ptr<TDMEventAlerter> EventAlerter;
     QPointer<QObject> AlertWindow;
+    std::unique_ptr<TModuleEventWindow> FEvents;
     std::unique_ptr<TDMTicketNumber> DMTicketNumber;
     std::unique_ptr<TDMTicketSettings> DMTicketSettings;
     std::unique_ptr<TDMTicketPrinter> DMTicketPrinter;

@@ -206,12 +206,19 @@ void TDMWeighedIn::applyChanges(Data::Dataset *dataset)
     // The list is read again in the store's own work, once the row went in: one trip to the
     // session for both, and a table another computer takes just after the commit holds up no
     // read of the list. A read that fails there leaves the row stored; the list is read after.
+    // Where the event the commit raises reads the list, the store reads nothing.
+    const bool eventsRead = eventsReadTheList();
     TRowsReadAlong again(*query);
     bool readAlong = false;
-    const ChangesBeside::Result result = ChangesBeside::Apply(*query, QStringLiteral("Saving the weighed-in load of %1...").arg(load),
-                                                              [&](TSideWork &work) { readAlong = ReadWithoutSpoilingTheWork(work, [&] { again.Read(work); }); });
+    const ChangesBeside::Result result =
+        ChangesBeside::Apply(*query, QStringLiteral("Saving the weighed-in load of %1...").arg(load), [&](TSideWork &work) {
+            if (!eventsRead)
+                readAlong = ReadWithoutSpoilingTheWork(work, [&] { again.Read(work); });
+        });
     switch (result.outcome) {
     case ChangesBeside::Outcome::Stored:
+        if (eventsRead)
+            return;
         if (!readAlong || !again.TakeInto(*query)) {
             try {
                 ReadListAgain();
@@ -227,6 +234,11 @@ void TDMWeighedIn::applyChanges(Data::Dataset *dataset)
     case ChangesBeside::Outcome::InUse:
         throw VdError(QString::fromLatin1(InUseMessage).arg(load));
     }
+}
+
+bool TDMWeighedIn::eventsReadTheList() const
+{
+    return FReadOnEvents && DMDatabase && DMDatabase->IsEventAlerterActive();
 }
 
 void TDMWeighedIn::ReadListAgain()

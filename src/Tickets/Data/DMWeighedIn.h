@@ -56,6 +56,9 @@ public:
     // table another computer takes just then keeps the window answering. What the read raised
     // is raised; a Cancel leaves the list as it was.
     void ReadListAgain();
+    // The list's owner reads it again on the table's database events: where the database sends
+    // them, a store leaves the list to the event its commit raises rather than read it twice.
+    void ReadOnTheTablesEvents() { FReadOnEvents = true; }
 
 public slots:
     void QueryWeighedInAfterOpen(Data::Dataset *dataset);
@@ -81,7 +84,10 @@ private:
     void migrateOldTable();
     void createOldNameView();
     void applyChanges(Data::Dataset *dataset);
+    bool eventsReadTheList() const;
 
     void createEditRepository();
     void tareFollows(QWidget *sender, Ui::EditRepositoryItem *item, const char *keyColumn, const char *tareColumn);
+
+    bool FReadOnEvents = false;
 };

@@ -10,6 +10,7 @@
 #include "Database/FirstListReads.h"
 #include "Database/DMDatabase.h"
 #include "Database/DMEventAlerter.h"
+#include "Database/ModuleEventWindow.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
 #include "Database/RowRefusalTold.h"
@@ -127,42 +128,23 @@ void TVdPriceRule::AfterConstruction()
 
 void TVdPriceRule::registerEvents()
 {
-    auto *window = new QObject(this);
-    window->setObjectName(QStringLiteral("PriceRuleEventWindow"));
-    Sys::InstallMessageMap(window, [this](Sys::WindowMessage &message) {
+    TEventNameList names;
+    for (const RuleEvent &event : ruleEvents)
+        names.append({QString::fromLatin1(event.name), event.message});
+    FEvents = std::make_unique<TModuleEventWindow>(*this, QStringLiteral("PriceRuleEventWindow"), names, [this](Sys::WindowMessage &message) {
         for (const RuleEvent &event : ruleEvents)
             if (event.message == message.msg)
                 PriceRuleEvent(QString::fromLatin1(event.handlerName));
     });
-    FEventWindow = window;
-    if (!DMDatabase)
-        return;
-    TEventNameList names;
-    for (const RuleEvent &event : ruleEvents)
-        names.append({QString::fromLatin1(event.name), event.message});
-    if (DMDatabase->RegisterEventNames(window, names) >= 1 || !DMDatabase->IsEventAlerterActive()) {
-        DMDatabase->ActivateEventAlerter(false);
-        DMDatabase->ActivateEventAlerter(true);
-    }
-    if (DMDatabase->IsEventAlerterActive() || FConnection != DMDatabase->GetConnection())
-        return;
-    // The database module listens only where the server sends events (PostgreSQL); on SQLite the
-    // triggers raise them in this process, where a listener of the object's own hears them.
-    FEventAlerter = std::make_unique<TDMEventAlerter>();
-    FEventAlerter->RegisterNames(window, names);
-    FEventAlerter->SetConnection(FConnection);
-    FEventAlerter->SetEnabled(true);
-    FEventAlerter->SetActive(true);
+    // On SQLite the triggers raise the events in this process: heard there as well, where the
+    // rules are read over the program's own connection.
+    if (DMDatabase && FConnection == DMDatabase->GetConnection())
+        FEvents->AlsoHearTheProgramsOwnSession();
 }
 
 void TVdPriceRule::BeforeDestruction()
 {
-    if (DMDatabase && FEventWindow)
-        DMDatabase->UnregisterEventWindow(FEventWindow);
-    if (FEventAlerter && FEventWindow)
-        FEventAlerter->UnregisterWindow(FEventWindow);
-    FEventAlerter.reset();
-    delete FEventWindow.data();
+    FEvents.reset();
     QueryPriceRule->close();
 }
 
@@ -234,7 +216,7 @@ void TVdPriceRule::applyChanges(bool deleting)
         if (applied != 0)
             return;
     }
-    const bool listening = (DMDatabase && DMDatabase->IsEventAlerterActive()) || FEventAlerter;
+    const bool listening = FEvents && FEvents->Hears();
     if (!listening && !QueryPriceRule->updatesPending())
         QueryPriceRule->refresh();
 }

@@ -10,7 +10,7 @@
 
 class QAction;
 class QWidget;
-class TDMEventAlerter;
+class TModuleEventWindow;
 namespace Data {
 class Connection;
 class DataSource;
@@ -86,9 +86,8 @@ private:
 
     Data::Connection *FConnection;
     QStringList FDisplayNames;
-    QPointer<QObject> FEventWindow;
-    // Where the database module does not listen (SQLite), the object's own listener.
-    std::unique_ptr<TDMEventAlerter> FEventAlerter;
+    // The events the rules follow other computers by.
+    std::unique_ptr<TModuleEventWindow> FEvents;
     struct Fields;
     std::unique_ptr<Fields> FFields;
     Ui::ActionList *FActionList;

@@ -10,12 +10,16 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QDateTime>
 #include <QTest>
+#include <QUuid>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
 #include "AgriScreenFixture.h"
 #include "Database/DMDatabase.h"
+#include "Database/ModuleEventWindow.h"
+#include "Tickets/Data/Reactions/TicketMessages.h"
 #include "MasterData/Modules/Support/MasterDataSchema.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Field.h"
@@ -263,7 +267,69 @@ TEST_P(AgriScreenWeighIn, TheTareButtonStoresTheFocusedVehiclesTareOrRefusesWhat
     EXPECT_NE(truckTare("T5").toInt(), 0) << "the stored tare is not lost";
 }
 
+// One weigh-in reads the weighed-in list once: where the database's events are heard, the event
+// the store's commit raises reads it (the store reads nothing itself); elsewhere the store reads
+// it along. A probe of the test's own, registered after the screen, hears the same event last.
+TEST_P(AgriScreenWeighIn, OneWeighInReadsTheWeighedInListOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(openOnScale(30000));
+    QObject probeOwner;
+    int heard = 0;
+    const TModuleEventWindow probe(probeOwner, QStringLiteral("ProbeWindow"), {{QStringLiteral("AddWeighedIn"), TicketMessages::WM_ADD_WEIGHED_IN}},
+                                   [&heard](Sys::WindowMessage &) { ++heard; });
+    int reads = 0;
+    QObject::connect(list(), &Data::Dataset::afterRefresh, list(), [&reads] { ++reads; });
+    setPad("truck_id", QStringLiteral("T1"));
+    setPad("tare", 14000);
+    clickWeighIn();
+    ASSERT_EQ(weighedInRows(), 1);
+    if (DMDatabase->IsEventAlerterActive())
+        ASSERT_TRUE(waitUntil([&] { return heard > 0; }, 10000)) << "the store's event arrives";
+    EXPECT_TRUE(waitUntil([&] { return list()->lookup(QStringLiteral("truck_id"), QStringLiteral("T1"), QStringLiteral("weight_in")).toInt() == 30000; }, 10000))
+        << "the load is listed";
+    EXPECT_EQ(reads, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, AgriScreenWeighIn, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
+
+// On an engine whose server sends the database's events, a load another computer weighs in while
+// the operator is changing a load of the list waits for the change: it is not read over it, and
+// comes into the list once the change is given up, with no event of its own to bring it then.
+class AgriScreenLoadsFollowOtherComputers : public AgriScreenWeighIn {};
+
+TEST_P(AgriScreenLoadsFollowOtherComputers, ALoadWeighedInElsewhereDuringAChangeComesInOnceTheChangeIsGivenUp)
+{
+    ASSERT_NO_FATAL_FAILURE(openOnScale(30000));
+    setPad("truck_id", QStringLiteral("T1"));
+    setPad("tare", 14000);
+    clickWeighIn();
+    const auto listed = [&](const char *truck) { return !list()->lookup(QStringLiteral("truck_id"), QLatin1String(truck), QStringLiteral("truck_id")).isNull(); };
+    ASSERT_TRUE(waitUntil([&] { return listed("T1"); }, 10000));
+    ASSERT_TRUE(DMDatabase->IsEventAlerterActive());
+    QObject probeOwner;
+    int heard = 0;
+    const TModuleEventWindow probe(probeOwner, QStringLiteral("ProbeWindow"), {{QStringLiteral("AddWeighedIn"), TicketMessages::WM_ADD_WEIGHED_IN}},
+                                   [&heard](Sys::WindowMessage &) { ++heard; });
+
+    // The operator changes the load's note in the list; the cell is written, the row not posted.
+    ASSERT_TRUE(list()->locate(QStringLiteral("truck_id"), QStringLiteral("T1")));
+    list()->edit();
+    list()->fieldByName(QStringLiteral("note"))->setAsString(QStringLiteral("wet corner"));
+    const std::unique_ptr<Data::Connection> other = OpenSecondSession(*DMDatabase->GetConnection());
+    other->execSQL(QStringLiteral("INSERT INTO vndrel30_weighed_in (ml_uuid, truck_id, tare, weight_in, time_in) VALUES (:u, 'T9', 12000, 30000, :t)"),
+                   {QUuid::createUuid().toString(QUuid::WithoutBraces), QDateTime::currentDateTime()});
+    ASSERT_TRUE(waitUntil([&] { return heard > 0; }, 10000)) << "the other computer's event arrives";
+    EXPECT_EQ(list()->state(), Data::DatasetState::Edit) << "the change is not read over";
+    EXPECT_EQ(list()->fieldByName(QStringLiteral("note"))->asString(), QStringLiteral("wet corner"));
+    EXPECT_FALSE(listed("T9"));
+
+    // Escape gives the change up: the list reads what the other computer stored.
+    list()->cancel();
+    EXPECT_TRUE(waitUntil([&] { return listed("T9"); }, 10000)) << list()->recordCount() << " listed";
+    EXPECT_TRUE(listed("T1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, AgriScreenLoadsFollowOtherComputers, testing::Values(TicketEngine::PostgreSQL), ticketEngineName);
 
 // Weigh In with containers while another computer saves (its write lock holds the SQLite file): the
 // load's row with its container document goes in beside the window, with Cancel and the in-use

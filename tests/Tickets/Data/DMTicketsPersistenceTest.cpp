@@ -4,6 +4,7 @@
 #include <QThread>
 #include <sqlite3.h>
 
+#include "Platform/Data/Dataset/OpenCells.h"
 #include "Platform/Data/Sql/SqliteFunctions.h"
 #include "support/Operator/Dialogs.h"
 #include "support/WaitFor.h"
@@ -204,7 +205,31 @@ TEST_P(DMTicketsPersistence, TwoComputersSavingAtOnceEachFindTheirOwnTickets)
 
 // The engines whose triggers raise database events: MariaDB has none, and its lists follow the
 // change table at each save instead (ListsFollowOtherComputers).
-class DMTicketsPersistenceWithEvents : public DMTicketsPersistence {};
+class DMTicketsPersistenceWithEvents : public DMTicketsPersistence {
+protected:
+    // Another computer adds a ticket: on SQLite through this connection (its events stay in the
+    // process), on PostgreSQL through a connection of its own.
+    void storeElsewhere()
+    {
+        const QString uuid = GetParam() == TicketEngine::PostgreSQL ? QUuid::createUuid().toString(QUuid::WithoutBraces) : QUuid::createUuid().toString();
+        if (GetParam() == TicketEngine::SQLite) {
+            db()->execSQL("INSERT INTO tickets_a (ml_uuid, truck_id) VALUES (:u, 'ELSEWHERE')", {uuid});
+            return;
+        }
+        QSqlDatabase other = scratchConnection("elsewhere");
+        QSqlQuery insert(other);
+        insert.prepare("INSERT INTO tickets_a (ml_uuid, truck_id) VALUES (CAST(? AS uuid), 'ELSEWHERE')");
+        insert.addBindValue(uuid);
+        ASSERT_TRUE(insert.exec()) << insert.lastError().text().toStdString();
+    }
+    // The other computer's session ends before the scratch database goes.
+    void TearDown() override
+    {
+        if (QSqlDatabase::contains("elsewhere"))
+            QSqlDatabase::removeDatabase("elsewhere");
+        DMTicketsPersistence::TearDown();
+    }
+};
 
 TEST_P(DMTicketsPersistenceWithEvents, ChangeFromElsewhereDuringAnEditWaitsForTheEditToEnd)
 {
@@ -214,18 +239,7 @@ TEST_P(DMTicketsPersistenceWithEvents, ChangeFromElsewhereDuringAnEditWaitsForTh
     query()->post();
     query()->edit();
     field("note")->setAsString("being edited");
-    // Another computer adds a ticket: on SQLite through this connection (its events stay in the
-    // process), on PostgreSQL through a connection of its own.
-    const QString uuid = GetParam() == TicketEngine::PostgreSQL ? QUuid::createUuid().toString(QUuid::WithoutBraces) : QUuid::createUuid().toString();
-    if (GetParam() == TicketEngine::SQLite) {
-        db()->execSQL("INSERT INTO tickets_a (ml_uuid, truck_id) VALUES (:u, 'ELSEWHERE')", {uuid});
-    } else {
-        QSqlDatabase other = scratchConnection("elsewhere");
-        QSqlQuery insert(other);
-        insert.prepare("INSERT INTO tickets_a (ml_uuid, truck_id) VALUES (CAST(? AS uuid), 'ELSEWHERE')");
-        insert.addBindValue(uuid);
-        ASSERT_TRUE(insert.exec()) << insert.lastError().text().toStdString();
-    }
+    ASSERT_NO_FATAL_FAILURE(storeElsewhere());
     ASSERT_TRUE(WaitFor([&] {
         processPostedEvents();
         return tickets->RefreshPending;
@@ -244,8 +258,47 @@ TEST_P(DMTicketsPersistenceWithEvents, ChangeFromElsewhereDuringAnEditWaitsForTh
         return query()->recordCount() == 3;
     }, 10000));
     EXPECT_TRUE(alertTexts().contains("Database: A Ticket record was added")) << alertTexts().join("|").toStdString();
-    if (GetParam() != TicketEngine::SQLite)
-        QSqlDatabase::removeDatabase("elsewhere");
+}
+
+// Each ticket another computer stores is one read of the list, however many rows it holds.
+TEST_P(DMTicketsPersistenceWithEvents, AnotherComputersTicketIsReadOnce)
+{
+    module->EventAlerterNotificationEnabled = true;
+    openTickets();
+    int reads = 0;
+    QObject::connect(query(), &Data::Dataset::afterRefresh, query(), [&reads] { ++reads; });
+    ASSERT_NO_FATAL_FAILURE(storeElsewhere());
+    ASSERT_TRUE(WaitFor([&] {
+        processPostedEvents();
+        return query()->recordCount() == 1;
+    }, 10000)) << "the other computer's ticket comes into the list";
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(alertTexts().count("Database: A Ticket record was added"), 1) << alertTexts().join("|").toStdString();
+}
+
+// A cell of the list open for typing (as a grid opens one) when another computer's ticket is
+// heard: the list is not read over what is typed there; once the cell closes without a change,
+// the list reads the ticket, once.
+TEST_P(DMTicketsPersistenceWithEvents, AnotherComputersTicketWaitsForTheOpenCell)
+{
+    openTickets();
+    int reads = 0;
+    QObject::connect(query(), &Data::Dataset::afterRefresh, query(), [&reads] { ++reads; });
+    QObject cell;
+    Data::OpenCell(query(), &cell);
+    ASSERT_NO_FATAL_FAILURE(storeElsewhere());
+    ASSERT_TRUE(WaitFor([&] {
+        processPostedEvents();
+        return tickets->RefreshPending;
+    }, 10000)) << "the event arrives";
+    EXPECT_EQ(reads, 0) << "read while the cell was open";
+    Data::CloseCell(&cell);
+    EXPECT_TRUE(WaitFor([&] {
+        processPostedEvents();
+        return query()->recordCount() == 1;
+    }, 10000)) << "the ticket comes in as the cell closes";
+    EXPECT_EQ(reads, 1);
+    EXPECT_FALSE(tickets->RefreshPending);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DMTicketsPersistence,

@@ -92,8 +92,7 @@ TDMReferenceTable::TDMReferenceTable(QObject *owner, const QString &className, c
 TDMReferenceTable::~TDMReferenceTable()
 {
     // Nothing here may raise: the module goes whatever its settings file or connection say.
-    unregisterEvents();
-    delete MessageWindow.data();
+    FEventWindow.reset();
     cxPropertiesStore1->StoreToQuietly();
     for (const auto &list : FLists) {
         // The module's handlers are gone with its derived part: closing must not reach them.
@@ -157,10 +156,6 @@ void TDMReferenceTable::UpdatePlainSchema(const QString &moduleFolderName)
 void TDMReferenceTable::AfterConstruction()
 {
     InitQueries();
-    auto *window = new QObject(this);
-    window->setObjectName(QStringLiteral("MessageWindow"));
-    Sys::InstallMessageMap(window, [this](Sys::WindowMessage &message) { WndProc(message); });
-    MessageWindow = window;
     registerEvents();
     OpenLists();
 }
@@ -203,38 +198,12 @@ TEventNameList TDMReferenceTable::eventNames() const
 
 void TDMReferenceTable::registerEvents()
 {
-    if (!DMDatabase)
-        return;
-    const TEventNameList names = eventNames();
-    if (FRoute == TEventAlerterRoute::DatabaseModule) {
-        // New names are heard only after the alerter starts listening again; this also switches
-        // the alerter on whenever a connection exists.
-        if (DMDatabase->RegisterEventNames(MessageWindow, names) > 0 || !DMDatabase->IsEventAlerterActive()) {
-            DMDatabase->ActivateEventAlerter(false);
-            DMDatabase->ActivateEventAlerter(true);
-        }
-        return;
-    }
-    if (!FSharedAlerter)
-        return;
-    FSharedAlerter->RegisterNames(MessageWindow, names);
-    if (DMDatabase->AddEventAlerter(FSharedAlerter)) {
-        FSharedAlerter->SetConnection(DMDatabase->GetConnection());
-        FSharedAlerter->SetEnabled(true);
-        FSharedAlerter->SetActive(true);
-    }
-}
-
-void TDMReferenceTable::unregisterEvents()
-{
-    if (!MessageWindow)
-        return;
-    if (FRoute == TEventAlerterRoute::DatabaseModule) {
-        if (DMDatabase)
-            DMDatabase->UnregisterEventWindow(MessageWindow);
-    } else if (FSharedAlerter) {
-        FSharedAlerter->UnregisterWindow(MessageWindow);
-    }
+    const auto handler = [this](Sys::WindowMessage &message) { WndProc(message); };
+    if (FRoute == TEventAlerterRoute::SharedPerClass && FSharedAlerter)
+        FEventWindow = std::make_unique<TModuleEventWindow>(*this, QStringLiteral("MessageWindow"), eventNames(), handler, *FSharedAlerter);
+    else
+        FEventWindow = std::make_unique<TModuleEventWindow>(*this, QStringLiteral("MessageWindow"), eventNames(), handler);
+    MessageWindow = FEventWindow->Window();
 }
 
 void TDMReferenceTable::WndProc(Sys::WindowMessage &message)
@@ -256,14 +225,13 @@ void TDMReferenceTable::ListAlert(TList &list, const QString &eventName)
     // then would run inside the open, before the list's own opening work.
     if (!list.Query->isActive())
         return;
+    // A list closed while not browsing reads its table as it opens: it owes nothing.
+    if (!list.HoldsEvents && !Data::MayReadAgain(list.Query))
+        return;
     // Changes that are not applied yet, or a cell being typed into, would be lost by a refresh:
     // the event waits for them too.
-    if (!Data::MayReadAgain(list.Query)) {
-        if (list.HoldsEvents)
-            list.RefreshPending = true;
-        // A cell closed without a change leaves the rows as they were: the event comes again then.
-        if (list.HoldsEvents && Data::CellOpenOver(list.Query))
-            Data::AfterCellsClose(list.Query, this, [this, &list, eventName] { ListAlert(list, eventName); });
+    if (!Data::ReadAgainWhenFree({list.Query}, this, [this, &list, eventName] { ListAlert(list, eventName); })) {
+        list.RefreshPending = true;
         return;
     }
     list.RefreshPending = false;

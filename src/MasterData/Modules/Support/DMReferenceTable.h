@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Database/DMEventAlerter.h"
+#include "Database/ModuleEventWindow.h"
 #include "Database/DMRowsBeside.h"
 
 struct TSideWork;
@@ -146,7 +147,6 @@ private:
     // Applies a list's change as `apply` does, beside the window, its failure told once.
     void applyTellingOnce(TList &list, const std::function<void()> &apply, bool deleting);
     void registerEvents();
-    void unregisterEvents();
     void listStateChange(TList &list);
     void readAgainOnChange(TList &list);
     TEventNameList eventNames() const;
@@ -157,6 +157,7 @@ private:
     std::vector<std::unique_ptr<TList>> FLists;
     QList<TEventEntry> FEvents;
     QPointer<TDMEventAlerter> FSharedAlerter;
+    std::unique_ptr<TModuleEventWindow> FEventWindow;
     // The further statements of ApplyInTransaction, run by the apply beside the window that sends the rows.
     std::function<void(TSideWork &)> FAlongside;
     // The lists read again beside the window on a change just now, and those a further change

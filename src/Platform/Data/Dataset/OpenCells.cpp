@@ -96,4 +96,19 @@ bool MayReadAgain(const Dataset *rows)
     return rows->state() == DatasetState::Browse && !CellOpenOver(rows) && !rows->updatesPending();
 }
 
+bool ReadAgainWhenFree(std::initializer_list<const Dataset *> rows, QObject *receiver, const std::function<void()> &askAgain)
+{
+    bool free = true;
+    for (const Dataset *list : rows) {
+        if (!list || !list->isActive())
+            continue;
+        // A cell closed without a change leaves the rows as they were: the change is weighed
+        // again then, as it would not come again by itself.
+        if (CellOpenOver(list))
+            AfterCellsClose(list, receiver, askAgain);
+        free = free && MayReadAgain(list);
+    }
+    return free;
+}
+
 } // namespace Data

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 
 class QObject;
 
@@ -24,5 +25,13 @@ void AfterCellsClose(const Dataset *rows, QObject *context, std::function<void()
 // Whether the rows may be read again without losing anything: browsing, no cell open over them
 // and no change waiting to be applied.
 bool MayReadAgain(const Dataset *rows);
+
+// Whether the rows may be read again now that a change elsewhere was heard (a database event),
+// without losing what is typed or changed in them: true when every one of them may (a list that
+// is not open has nothing to lose; what reads it is the caller's business). Where a cell is open
+// over some of them, `askAgain` (the caller's handler, to weigh the change once more) runs once
+// the cells close, while the receiver lives; where a row is being changed or a change waits to be
+// applied, nothing is arranged here: the caller owes a read once the rows are back to browsing.
+bool ReadAgainWhenFree(std::initializer_list<const Dataset *> rows, QObject *receiver, const std::function<void()> &askAgain);
 
 } // namespace Data

@@ -4,6 +4,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/DMEventAlerter.h"
+#include "Database/ModuleEventWindow.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
 #include "Database/ListsReadBeside.h"
@@ -183,51 +184,24 @@ void TDMUnattendedBase::AfterConstruction()
         }
     }
 
-    auto *window = new QObject(this);
-    window->setObjectName(QStringLiteral("EventWindow"));
-    Sys::InstallMessageMap(window, [this](Sys::WindowMessage &message) { WndProc(message); });
-    EventWindow = window;
-    // New names are heard only after the alerter starts listening again.
-    if (DMDatabase && (DMDatabase->RegisterEventNames(EventWindow, FEventNames) > 0 || !DMDatabase->IsEventAlerterActive())) {
-        DMDatabase->ActivateEventAlerter(false);
-        DMDatabase->ActivateEventAlerter(true);
-    }
-    listenOnConnection();
+    FEvents = std::make_unique<TModuleEventWindow>(*this, QStringLiteral("EventWindow"), FEventNames,
+                                                   [this](Sys::WindowMessage &message) { WndProc(message); });
+    EventWindow = FEvents->Window();
+    // On SQLite the events of the program's own connection reach the terminal as well.
+    FEvents->AlsoHearTheProgramsOwnSession();
 
     FDQueryMeasurementUnit->open();
     FDQueryTicketNumber->open();
 }
 
-// The database module listens on PostgreSQL only; on SQLite the events of the program's own
-// connection reach the terminal through an alerter of its own, bound to the connection as the
-// database module binds the other modules' alerters.
-void TDMUnattendedBase::listenOnConnection()
-{
-    if (!DMDatabase || DMDatabase->IsEventAlerterActive() || !DMDatabase->GetConnection())
-        return;
-    FConnectionAlerter = std::make_unique<TDMEventAlerter>(nullptr);
-    FConnectionAlerter->setObjectName(objectName() + QStringLiteral("EventAlerter"));
-    FConnectionAlerter->RegisterNames(EventWindow, FEventNames);
-    if (DMDatabase->AddEventAlerter(FConnectionAlerter.get())) {
-        FConnectionAlerter->SetConnection(DMDatabase->GetConnection());
-        FConnectionAlerter->SetEnabled(true);
-        FConnectionAlerter->SetActive(true);
-    }
-}
-
 bool TDMUnattendedBase::EventsHeard() const
 {
-    return (DMDatabase && DMDatabase->IsEventAlerterActive()) || (FConnectionAlerter && FConnectionAlerter->GetActive());
+    return FEvents && FEvents->Hears();
 }
 
 void TDMUnattendedBase::BeforeDestruction()
 {
-    if (EventWindow) {
-        if (DMDatabase)
-            DMDatabase->UnregisterEventWindow(EventWindow);
-        FConnectionAlerter.reset();
-        delete EventWindow.data();
-    }
+    FEvents.reset();
     FDQueryMeasurementUnit->close();
     FDQueryTicketNumber->close();
     DisplayNames.clear();

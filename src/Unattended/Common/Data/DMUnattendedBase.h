@@ -14,6 +14,7 @@
 #include "Database/DMEventAlerter.h"
 
 class TDMReportCustomTicket;
+class TModuleEventWindow;
 class TShownWeights;
 class TVdWeightFieldManager;
 class TWeighOutSettings;
@@ -221,7 +222,6 @@ protected:
 private:
     void handleChange(Data::Query *list, const QString &keyField, const QString &eventName, const QString &alertText, int image);
     void applyPosted(Data::Dataset *dataset, bool inserted);
-    void listenOnConnection();
 
     QString FModuleName;
     QStringList FInsertFieldNames;
@@ -232,7 +232,8 @@ private:
     // The item's ticket table the register was last moved to, so that only a change of it moves
     // the register again and a table the driver chose stays while the item's table is the same.
     QString FFollowedItemTable;
-    std::unique_ptr<TDMEventAlerter> FConnectionAlerter;
+    // The events the lists follow other computers by.
+    std::unique_ptr<TModuleEventWindow> FEvents;
     QList<const Data::Dataset *> FUnchosen;
 };
 
