@@ -95,7 +95,13 @@ AlertWindow::AlertWindow(AlertWindowManager *manager)
 
 void AlertWindow::addMessage(const AlertMessage &message)
 {
-    m_messages.append(message);
+    // The same message again straight after itself (each of a database's update steps tells
+    // "Updating the database...") is no news: it is not paged a second time ("28 of 28"), it
+    // only stays on screen for its time again.
+    const bool repeated = !m_messages.isEmpty() && m_messages.last().caption == message.caption && m_messages.last().text == message.text &&
+                          m_messages.last().imageIndex == message.imageIndex;
+    if (!repeated)
+        m_messages.append(message);
     if (m_current < 0)
         setCurrentMessageIndex(0);
     else
