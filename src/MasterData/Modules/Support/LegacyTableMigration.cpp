@@ -97,7 +97,7 @@ void CreateCompatibilityViews(TDMDatabase &database, const QStringList &tables)
     // The views keep the tables' old names working; the site is told the update, as the scripts
     // tell it, not the module.
     if (DMAlertWindowHelpers)
-        DMAlertWindowHelpers->ShowMessage(QString(), TSchemaRunner::UpdatingNotice(), TDMAlertWindowHelpers::ImageDatabase, false);
+        DMAlertWindowHelpers->ShowDatabaseProgress(TSchemaRunner::UpdatingNotice(), TDMAlertWindowHelpers::ImageDatabase);
     for (const QString &table : std::as_const(missing))
         database.GetConnection()->execSQL(
             QStringLiteral("CREATE VIEW %1 AS SELECT * FROM %2").arg(table, QualifiedTableName(TLegacyTableMigration::NewName(table))));

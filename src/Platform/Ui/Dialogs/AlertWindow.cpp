@@ -95,13 +95,7 @@ AlertWindow::AlertWindow(AlertWindowManager *manager)
 
 void AlertWindow::addMessage(const AlertMessage &message)
 {
-    // The same message again straight after itself (each of a database's update steps tells
-    // "Updating the database...") is no news: it is not paged a second time ("28 of 28"), it
-    // only stays on screen for its time again.
-    const bool repeated = !m_messages.isEmpty() && m_messages.last().caption == message.caption && m_messages.last().text == message.text &&
-                          m_messages.last().imageIndex == message.imageIndex;
-    if (!repeated)
-        m_messages.append(message);
+    m_messages.append(message);
     if (m_current < 0)
         setCurrentMessageIndex(0);
     else
@@ -112,6 +106,16 @@ void AlertWindow::addMessage(const AlertMessage &message)
     // A dialog may have come up since the window was placed.
     if (isVisible())
         m_manager->placeWindows();
+}
+
+bool AlertWindow::keepShowingIfLast(const AlertMessage &message)
+{
+    if (m_messages.isEmpty() || m_messages.last().caption != message.caption || m_messages.last().text != message.text ||
+        m_messages.last().imageIndex != message.imageIndex)
+        return false;
+    if (!underMouse() && !m_keptUntilClosed)
+        m_hideTimer.start(m_manager->displayTime());
+    return true;
 }
 
 void AlertWindow::keepUntilClosed()
