@@ -191,7 +191,7 @@ void TDMDatabase::showDatabaseAlert(const QString &text)
         return;
     }
     if (DMAlertWindowHelpers)
-        DMAlertWindowHelpers->ShowMessage(QString(), text, TDMAlertWindowHelpers::ImageDatabase, false);
+        DMAlertWindowHelpers->ShowDatabaseProgress(text, TDMAlertWindowHelpers::ImageDatabase);
 }
 
 void TDMDatabase::DropTriggers(const QString &tableName)

@@ -149,7 +149,16 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"vendrel-camera-sim", {"--http-listen="}, "Missing value after '--http-listen='."},
         Refusal{"vendrel-camera-sim", {"--rtsp-listen", "--frames", "2"}, "Missing value after '--rtsp-listen'."},
         Refusal{"vendrel-map-tile-server", {"--port="}, "Missing value after '--port='."},
-        Refusal{"vendrel-map-tile-server", {"-port"}, "Missing value after '-port'."}));
+        Refusal{"vendrel-map-tile-server", {"-port"}, "Missing value after '-port'."},
+        // A number mistyped would be read as 0: a port any, a count without end.
+        Refusal{"vendrel-indicator-sim", {"--tcp-listen", "127.0.0.1:5001"}, "Value '127.0.0.1:5001' for '--tcp-listen' is not a whole number from 0 to 65535."},
+        Refusal{"vendrel-indicator-sim", {"--pty", "--count=ten"}, "Value 'ten' for '--count' is not a whole number from 0 to 2147483647."},
+        Refusal{"vendrel-camera-sim", {"-http-listen:abc"}, "Value 'abc' for '--http-listen' is not a whole number from 0 to 65535."},
+        Refusal{"vendrel-camera-sim", {"--http-listen", "0", "--fps=0"}, "Value '0' for '--fps' is not a whole number from 1 to 1000."},
+        Refusal{"vendrel-io-sim", {"--port=99999"}, "Value '99999' for '--port' is not a whole number from 0 to 65535."},
+        Refusal{"vendrel-map-tile-server", {"--port", "80x"}, "Value '80x' for '--port' is not a whole number from 0 to 65535."},
+        Refusal{"vendrel-scale-probe", {"--tcp", "127.0.0.1:1", "--baud", "9600.5"}, "Value '9600.5' for '--baud' is not a whole number from 1 to 4000000."},
+        Refusal{"vendrel-grid-view", {"--width=wide"}, "Value 'wide' for '--width' is not a whole number from 200 to 10000."}));
 
 // Waits until the file exists, the program still running.
 bool appears(QProcess &program, const QString &file, int timeoutMs)

@@ -30,6 +30,28 @@ TEST_F(DMAlertWindowHelpersTest, AlertsInQuickSuccessionGatherInOneWindowShowing
     EXPECT_TRUE(window->testAttribute(Qt::WA_ShowWithoutActivating));
 }
 
+// A database update tells each of its steps in the same words: the window holds them as one
+// message, not as pages "28 of 28" of the same text; the same words after other news are news
+// again. A message of another kind (a refusal told on each press) is paged each time.
+TEST_F(DMAlertWindowHelpersTest, TheSameDatabaseProgressStraightAfterItselfIsNotPagedAgain)
+{
+    const QString updating = "Updating the database to this version of the program";
+    for (int step = 0; step < 28; ++step)
+        alerts.ShowDatabaseProgress(updating, TDMAlertWindowHelpers::ImageDatabase);
+    ASSERT_EQ(manager()->count(), 1);
+    Ui::AlertWindow *window = manager()->window(0);
+    EXPECT_EQ(window->messages().size(), 1);
+    EXPECT_EQ(window->shownCaption(), "Database");
+    alerts.ShowAlert("Tickets", "Ticket 1 added", 1, false);
+    alerts.ShowDatabaseProgress(updating, TDMAlertWindowHelpers::ImageDatabase);
+    ASSERT_EQ(window->messages().size(), 3);
+    EXPECT_EQ(window->messages().at(2).text, updating);
+    EXPECT_EQ(window->currentMessageIndex(), 2);
+    alerts.ShowError("", "Email has not been sent.", false);
+    alerts.ShowError("", "Email has not been sent.", false);
+    EXPECT_EQ(window->messages().size(), 5);
+}
+
 TEST_F(DMAlertWindowHelpersTest, EmptyCaptionsBecomeDatabaseAndErrorButStayEmptyForAlerts)
 {
     alerts.ShowMessage("", "Connection restored", TDMAlertWindowHelpers::ImageDatabase, false);

@@ -10,6 +10,7 @@
 // "/snapshot" (or any "*.jpg") one JPEG frame, each frame showing the label and a counter on the
 // camera's colour. `--frames N` ends every stream after N frames. A camera "unplugged" is this
 // program stopped.
+#include <limits>
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QTextStream>
@@ -52,7 +53,11 @@ int main(int argc, char **argv)
     const QCommandLineOption colour(QStringLiteral("colour"), QStringLiteral("Colour of HTTP frames."), QStringLiteral("name"));
     const QList<QCommandLineOption> switches{http, rtsp, codec, path, size, fps, frames, user, password, label, noLabel, colour};
     parser.addOptions(switches);
-    if (Sys::ArgumentsRefused(parser, switches, argc, argv))
+    const QHash<QString, Sys::NumberRange> numbers{{http.names().constFirst(), {0, 65535}},
+                                                   {rtsp.names().constFirst(), {0, 65535}},
+                                                   {fps.names().constFirst(), {1, 1000}},
+                                                   {frames.names().constFirst(), {0, std::numeric_limits<int>::max()}}};
+    if (Sys::ArgumentsRefused(parser, switches, argc, argv, {}, Sys::Positional::Refused, numbers))
         return 2;
     QGuiApplication app(argc, argv);
     parser.process(Sys::NormalizedOptionArguments(app.arguments(), switches));

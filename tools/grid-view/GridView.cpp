@@ -197,7 +197,7 @@ int main(int argc, char *argv[])
     Sys::AnswerInformationOptions(parser, argc, argv);
     const QHash<QString, QStringList> choices{{QStringLiteral("setup"), {QStringLiteral("ticket"), QStringLiteral("container"), QStringLiteral("totals")}},
                                               {QStringLiteral("open"), {QStringLiteral("rules"), QStringLiteral("customize")}}};
-    if (Sys::ArgumentsRefused(parser, options, argc, argv, choices))
+    if (Sys::ArgumentsRefused(parser, options, argc, argv, choices, Sys::Positional::Refused, {{QStringLiteral("width"), {200, 10000}}}))
         return 2;
     QApplication app(argc, argv);
     parser.process(Sys::NormalizedOptionArguments(app.arguments(), options));

@@ -21,6 +21,7 @@
 // With --once nothing is repeated: the strings go out once each, and with --control each line
 // read is sent exactly once (acknowledged with "SENT <text>"), as a card held to a reader once.
 
+#include <limits>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
@@ -175,7 +176,10 @@ int main(int argc, char **argv)
         {QStringLiteral("link"), QStringLiteral("With --pty: a link here to the terminal."), QStringLiteral("path")},
     };
     parser.addOptions(options);
-    if (Sys::ArgumentsRefused(parser, options, argc, argv))
+    const QHash<QString, Sys::NumberRange> numbers{{QStringLiteral("tcp-listen"), {0, 65535}},
+                                                   {QStringLiteral("interval"), {0, 3600000}},
+                                                   {QStringLiteral("count"), {0, std::numeric_limits<int>::max()}}};
+    if (Sys::ArgumentsRefused(parser, options, argc, argv, {}, Sys::Positional::Refused, numbers))
         return 2;
     QCoreApplication app(argc, argv);
     parser.process(Sys::NormalizedOptionArguments(app.arguments(), options));

@@ -60,7 +60,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("host"), QStringLiteral("Address to listen on."), QStringLiteral("address"), QStringLiteral("127.0.0.1")},
     };
     parser.addOptions(options);
-    if (Sys::ArgumentsRefused(parser, options, argc, argv))
+    if (Sys::ArgumentsRefused(parser, options, argc, argv, {}, Sys::Positional::Refused, {{QStringLiteral("port"), {0, 65535}}}))
         return 2;
     QCoreApplication app(argc, argv);
     parser.process(Sys::NormalizedOptionArguments(app.arguments(), options));

@@ -18,7 +18,7 @@ int main(int argc, char *argv[])
     parser.addOption(portOption);
     // --help answers before the server starts, and needs no display.
     Sys::AnswerInformationOptions(parser, argc, argv);
-    if (Sys::ArgumentsRefused(parser, {portOption}, argc, argv))
+    if (Sys::ArgumentsRefused(parser, {portOption}, argc, argv, {}, Sys::Positional::Refused, {{QStringLiteral("port"), {0, 65535}}}))
         return 2;
     QGuiApplication app(argc, argv);
     parser.process(Sys::NormalizedOptionArguments(app.arguments(), {portOption}));

@@ -10,6 +10,7 @@
 // [--server] | --udp ADDRESS:PORT, --start, --end, --length, --time-out, --condition KEY=VALUE).
 // Markers and conditions are written in the settings' control-string notation (^B, #13, 'x').
 
+#include <limits>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -142,7 +143,11 @@ int main(int argc, char **argv)
         {QStringLiteral("count"), QStringLiteral("Quit after this many weights."), QStringLiteral("n"), QStringLiteral("0")},
     };
     parser.addOptions(options);
-    if (Sys::ArgumentsRefused(parser, options, argc, argv))
+    const QHash<QString, Sys::NumberRange> numbers{{QStringLiteral("baud"), {1, 4000000}},
+                                                   {QStringLiteral("length"), {1, 65535}},
+                                                   {QStringLiteral("time-out"), {0, 3600000}},
+                                                   {QStringLiteral("count"), {0, std::numeric_limits<int>::max()}}};
+    if (Sys::ArgumentsRefused(parser, options, argc, argv, {}, Sys::Positional::Refused, numbers))
         return 2;
     QApplication app(argc, argv);
     parser.process(Sys::NormalizedOptionArguments(app.arguments(), options));

@@ -369,10 +369,15 @@ void TSchemaRunner::runScript(const Kind &kind, const TSchemaScript &script, con
         return;
     }
     // Told in the site's words, not by the script's or the table's name (the register keeps both).
-    const QString upgrading = QStringLiteral("Updating the database to this version of the program");
+    const QString upgrading = UpdatingNotice();
     if (kind.announces && m_announce)
         m_announce(upgrading);
     execute(script.text, script.fileName, macro, row, recreate, kind.announces ? upgrading + QStringLiteral("...") : QString());
+}
+
+QString TSchemaRunner::UpdatingNotice()
+{
+    return QStringLiteral("Updating the database to this version of the program");
 }
 
 void TSchemaRunner::ExecuteScriptText(const QString &text, const QString &name)

@@ -96,6 +96,9 @@ public:
     void ExecuteScriptText(const QString &text, const QString &name);
 
     // The version a script text declares, "1" when none.
+    // What a site is told while the program brings its database up to this version, whatever
+    // step runs (a script, a view kept under an old name): no script's, table's or module's name.
+    static QString UpdatingNotice();
     static QString ScriptVersion(const QString &text);
     // The column an upgrade script names in its line "-- Upgrades while column: <name>": the
     // script runs only while its table has that column (the mark of the layout it upgrades).

@@ -76,6 +76,16 @@ void TDMAlertWindowHelpers::ShowMessage(const QString &caption, const QString &t
         ShowAlert(caption.isEmpty() ? QStringLiteral("Database") : caption, text, imageIndex, systemNotification);
 }
 
+void TDMAlertWindowHelpers::ShowDatabaseProgress(const QString &text, int imageIndex)
+{
+    if (heldByFolding())
+        return;
+    const Ui::AlertMessage message{QStringLiteral("Database"), text, imageIndex};
+    if (dxAlertWindowManager1->count() > 0 && dxAlertWindowManager1->window(0)->keepShowingIfLast(message))
+        return;
+    ShowAlert(message.caption, text, imageIndex, false);
+}
+
 void TDMAlertWindowHelpers::ShowChangeNotice(const QString &caption, const QString &text, int imageIndex)
 {
     if (!heldByFolding())

@@ -22,6 +22,10 @@ public:
     void ShowAlert(const QString &caption, const QString &text, int imageIndex, bool systemNotification);
     // An empty caption becomes "Database".
     void ShowMessage(const QString &caption, const QString &text, int imageIndex, bool systemNotification);
+    // A database notice of work under way, under "Database": told again by each of its steps
+    // ("Updating the database..."), it is paged once, not "28 of 28", and stays on screen while
+    // the steps go on.
+    void ShowDatabaseProgress(const QString &text, int imageIndex);
     // A list's notice of another computer's change, under the caption as given (none when empty);
     // held like a message while the lists are read again (BeginFolding).
     void ShowChangeNotice(const QString &caption, const QString &text, int imageIndex);

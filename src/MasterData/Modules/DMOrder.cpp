@@ -323,7 +323,7 @@ void TDMOrder::UpdateSchema()
         if (!DMDatabase->TableExists(QLatin1String(name)))
             views << QLatin1String(name);
     }
-    CreateCompatibilityViews(*DMDatabase, views, moduleFolder);
+    CreateCompatibilityViews(*DMDatabase, views);
 }
 
 void TDMOrder::OpenQueries()

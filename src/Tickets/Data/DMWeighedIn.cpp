@@ -146,7 +146,8 @@ void TDMWeighedIn::createOldNameView()
 {
     if (DMDatabase->ViewExists(oldTableName))
         return;
-    announce(QStringLiteral("Creating Views for ") + objectName());
+    if (DMAlertWindowHelpers)
+        DMAlertWindowHelpers->ShowDatabaseProgress(TSchemaRunner::UpdatingNotice(), TDMAlertWindowHelpers::ImageDatabase);
     DMDatabase->SchemaRunner().ExecuteScriptText(
         QStringLiteral("CREATE VIEW weighed_in AS SELECT * FROM {IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}vndrel30_weighed_in;"),
         QStringLiteral("Creating the view weighed_in"));

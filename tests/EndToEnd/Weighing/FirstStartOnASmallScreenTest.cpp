@@ -1,8 +1,10 @@
 // A newcomer's first start on a small notebook screen (1024 x 600): the database is made while
 // the Getting Started wizard waits, and the alerts that tell of it keep off the wizard's buttons
-// the whole time, so that Next can be clicked at once.
+// the whole time, so that Next can be clicked at once, and tell it in the site's words. The same
+// on the embedded file and on a database server the site set up.
 #include <QDir>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -12,24 +14,53 @@
 #include "EndToEnd/Harness/FirstStart.h"
 #include "EndToEnd/Harness/OfficeComputer.h"
 #include "EndToEnd/Harness/RoadHome.h"
+#include "EndToEnd/Site/SiteSetup.h"
+#include "support/Data/ScratchDatabase.h"
+#include "support/TestEnvironment.h"
 
 namespace {
 
-class FirstStartOnASmallScreen : public testing::Test {
+enum class SiteEngine { SQLite, PostgreSQL, MariaDB };
+
+std::string EngineName(const testing::TestParamInfo<SiteEngine> &info)
+{
+    switch (info.param) {
+    case SiteEngine::PostgreSQL: return "PostgreSQL";
+    case SiteEngine::MariaDB: return "MariaDB";
+    case SiteEngine::SQLite: break;
+    }
+    return "SQLite";
+}
+
+class FirstStartOnASmallScreen : public testing::TestWithParam<SiteEngine> {
 protected:
-    void SetUp() override { ASSERT_NO_FATAL_FAILURE(PrepareRoadHome(home, &shots)); }
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(PrepareRoadHome(home, &shots));
+        if (GetParam() == SiteEngine::PostgreSQL) {
+            VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
+            scratch = std::make_unique<ScratchDatabase>(ScratchDatabase::Engine::PostgreSQL, *TestEnvironment::postgres());
+        } else if (GetParam() == SiteEngine::MariaDB) {
+            VENDREL_REQUIRE_SERVER(TestEnvironment::mariadb());
+            scratch = std::make_unique<ScratchDatabase>(ScratchDatabase::Engine::MariaDB, *TestEnvironment::mariadb());
+        }
+        if (scratch)
+            UseTheServerDatabase(*scratch);
+    }
 
     void shot(const QString &name)
     {
-        EXPECT_TRUE(computer->display().screenshot(QDir(shots).filePath(QStringLiteral("small-first-start-%1.png").arg(name))));
+        const QString engine = QString::fromStdString(EngineName(testing::TestParamInfo<SiteEngine>(GetParam(), 0)));
+        EXPECT_TRUE(computer->display().screenshot(QDir(shots).filePath(QStringLiteral("small-first-start-%1-%2.png").arg(engine, name))));
     }
 
     QTemporaryDir home{QDir::tempPath() + QStringLiteral("/vendrel-small-first-start-XXXXXX")};
     QString shots;
+    std::unique_ptr<ScratchDatabase> scratch;
     std::unique_ptr<OfficeComputer> computer;
 };
 
-TEST_F(FirstStartOnASmallScreen, NoAlertCoversTheWizardsButtons)
+TEST_P(FirstStartOnASmallScreen, NoAlertCoversTheWizardsButtons)
 {
     computer = std::make_unique<OfficeComputer>(QStringLiteral("notebook"), home.path(), QSize(1024, 600));
     ASSERT_TRUE(computer->error().isEmpty()) << computer->error().toStdString();
@@ -54,9 +85,17 @@ TEST_F(FirstStartOnASmallScreen, NoAlertCoversTheWizardsButtons)
         const QList<ShownThing> buttons = screen.probe().find(Look::named(QString(), wizard).ofClass(QStringLiteral("QPushButton")));
         ASSERT_FALSE(buttons.isEmpty()) << "the wizard shows no buttons; " << screen.shownWindows().toStdString();
         for (const ShownThing &alert : screen.probe().windows()) {
-            if (!alert.className.endsWith(QLatin1String("AlertWindow")))
+            // The alerts, and any progress window of the database's making.
+            if (!alert.className.endsWith(QLatin1String("AlertWindow")) && !alert.className.contains(QLatin1String("Progress")))
                 continue;
             ++alertsSeen;
+            // A newcomer reads what is done, not the program's own file names.
+            const QString alertWindow = QLatin1Char('^') + QRegularExpression::escape(alert.text) + QLatin1Char('$');
+            QList<ShownThing> saying = screen.probe().find(Look::named(QString(), alertWindow));
+            saying << alert;
+            static const QRegularExpression ownNames(QStringLiteral(R"(\.sql|vndrel30|\bDM[A-Z])"));
+            for (const ShownThing &said : saying)
+                EXPECT_FALSE(said.text.contains(ownNames)) << said.text.toStdString();
             for (const ShownThing &button : buttons)
                 EXPECT_FALSE(alert.rect.intersects(button.rect)) << "an alert (" << alert.rect.x() << "," << alert.rect.y() << " "
                                                                  << alert.rect.width() << "x" << alert.rect.height() << ") covers \""
@@ -75,5 +114,8 @@ TEST_F(FirstStartOnASmallScreen, NoAlertCoversTheWizardsButtons)
     shot(QStringLiteral("wizard"));
     ASSERT_NO_FATAL_FAILURE(WalkTheGettingStartedWizard(*computer, SiteSystem::Imperial));
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, FirstStartOnASmallScreen, testing::Values(SiteEngine::SQLite, SiteEngine::PostgreSQL, SiteEngine::MariaDB),
+                         EngineName);
 
 } // namespace

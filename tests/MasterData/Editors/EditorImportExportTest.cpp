@@ -6,6 +6,7 @@
 
 #include "../../Accounting/ImportExportAnswerer.h"
 #include "Accounting/DMImportExport.h"
+#include "Accounting/XlsxWorkbook.h"
 #include "Database/DMDatabase.h"
 #include "EditorFixture.h"
 #include "Grids/Screens/FrameQGrid.h"
@@ -49,6 +50,17 @@ protected:
             notificationsDuringRun << DMDatabase->EventAlerterNotificationEnabled;
             actionsDuringRun << (editor->ActionImport->isEnabled() || editor->ActionExport->isEnabled());
         });
+    }
+
+    // The file the grid's export action writes when the file dialog is answered with this name
+    // and type.
+    QString exportGrid(QAction *action, const QString &name, int type)
+    {
+        const QString path = folder.filePath(name);
+        answers.setFile(path, type);
+        action->trigger();
+        EXPECT_TRUE(QFile::exists(path)) << name.toStdString();
+        return path;
     }
 
     QTemporaryDir folder;
@@ -197,10 +209,7 @@ TEST_P(EditorImportExportTest, AGridExportedToPdfPrintsEveryCaptionAndValueWhole
     OpenTile tile = openTile(QStringLiteral("TFrameEditorCustomer"));
     auto *editor = qobject_cast<TFrameEditor *>(tile.page);
     ASSERT_NE(editor, nullptr);
-    const QString path = folder.filePath(QStringLiteral("customers.pdf"));
-    answers.setFile(path, 6);
-    editor->ActionExportPDF->trigger();
-    ASSERT_TRUE(QFile::exists(path));
+    const QString path = exportGrid(editor->ActionExportPDF, QStringLiteral("customers.pdf"), 6);
 
     const Ui::GridExportTable table = Ui::CollectGridExportTable(editor->GetFrameQGrid()->cxGridFrameQGridDBTableView1, false);
     ASSERT_EQ(table.rows.size(), 1);
@@ -228,15 +237,54 @@ TEST_P(EditorImportExportTest, AGridExportedToPdfPrintsEveryCaptionAndValueWhole
     EXPECT_GT(sides[0].toDouble(), sides[1].toDouble()) << "landscape: " << size.toStdString();
 
     // The workbook holds the flags in the same words.
-    const QString workbook = folder.filePath(QStringLiteral("customers.xlsx"));
-    answers.setFile(workbook, 2);
-    editor->ActionExportExcel->trigger();
+    const QString workbook = exportGrid(editor->ActionExportExcel, QStringLiteral("customers.xlsx"), 2);
     QProcess unzip;
     unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), workbook, QStringLiteral("xl/sharedStrings.xml"), QStringLiteral("xl/worksheets/sheet1.xml")});
     ASSERT_TRUE(unzip.waitForFinished(30000));
     const QString cells = QString::fromUtf8(unzip.readAllStandardOutput());
     EXPECT_TRUE(cells.contains(QStringLiteral(">Yes<")) && cells.contains(QStringLiteral(">No<"))) << cells.toStdString();
     EXPECT_FALSE(cells.contains(QStringLiteral(">True<")) || cells.contains(QStringLiteral(">False<"))) << cells.toStdString();
+    leaveTile(tile);
+}
+
+// A spreadsheet shows a workbook's figure in its cell's number format: the materials' prices
+// and fees come out of the Excel export as figures that read as the grid reads them, with their
+// cents ("1,250.75", not "1250.75"; "0.50", not "0.5" beside it) and a whole figure whole.
+TEST_P(EditorImportExportTest, AGridExportedToExcelKeepsTheFiguresAsTheGridShowsThem)
+{
+    REQUIRE_READY();
+    exec(QStringLiteral("INSERT INTO vndrel30_material (material_code, description, unit_price, additional_fee, minimum_charge) VALUES "
+                        "('SAND', 'Washed sand', 12.25, 1250.75, 30), ('FILL', 'Clean fill', 0.5, 0, 1200)"));
+    OpenTile tile = openTile(QStringLiteral("TFrameEditorMaterial"));
+    auto *editor = qobject_cast<TFrameEditor *>(tile.page);
+    ASSERT_NE(editor, nullptr);
+    const Xlsx::Workbook read = Xlsx::Workbook::load(exportGrid(editor->ActionExportExcel, QStringLiteral("materials.xlsx"), 2));
+    ASSERT_EQ(read.sheets.size(), 1);
+    const Xlsx::Sheet &sheet = read.sheets.first();
+    ASSERT_EQ(sheet.rowCount(), 3);
+    QHash<QString, int> columns;
+    for (int c = 0; c < sheet.columnCount(0); ++c)
+        columns.insert(sheet.cell(0, c)->text, c);
+    ASSERT_TRUE(columns.contains(QStringLiteral("Material ID")));
+    const int codeColumn = columns.value(QStringLiteral("Material ID"));
+    struct Figure {
+        const char *material, *caption;
+        double number;
+        const char *format;
+    };
+    for (const Figure &figure : {Figure{"SAND", "Unit Price", 12.25, "0.00"}, Figure{"FILL", "Unit Price", 0.5, "0.00"},
+                                 Figure{"SAND", "Additional Fee", 1250.75, "#,##0.00"}, Figure{"FILL", "Additional Fee", 0, "#,##0.00"},
+                                 Figure{"SAND", "Minimum Charge", 30, "#,##0"}, Figure{"FILL", "Minimum Charge", 1200, "#,##0"}}) {
+        SCOPED_TRACE(std::string(figure.material) + " " + figure.caption);
+        ASSERT_TRUE(columns.contains(QLatin1String(figure.caption)));
+        const int row = sheet.cell(1, codeColumn)->text == QLatin1String(figure.material) ? 1 : 2;
+        ASSERT_EQ(sheet.cell(row, codeColumn)->text, QLatin1String(figure.material));
+        const Xlsx::Cell *cell = sheet.cell(row, columns.value(QLatin1String(figure.caption)));
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->kind, Xlsx::Cell::Kind::Number) << "a figure a spreadsheet can add up";
+        EXPECT_DOUBLE_EQ(cell->number, figure.number);
+        EXPECT_EQ(cell->numberFormat, QLatin1String(figure.format));
+    }
     leaveTile(tile);
 }
 

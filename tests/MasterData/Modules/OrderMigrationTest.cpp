@@ -106,6 +106,19 @@ TEST_P(OrderMigrationTest, AFailedItemCopyLeavesTheOrdersMovedAndTheItemsForTheN
     EXPECT_EQ(rows("vndrel30_station"), 1);
 }
 
+// The views of the old names are made as a part of the database's update and told in its words,
+// not by the module that makes them ("Creating Views for DMOrder").
+TEST_P(OrderMigrationTest, TheViewsOfTheOldNamesAreToldAsTheDatabasesUpdate)
+{
+    TDMOrder::MigrateTables();
+    const qsizetype before = alertTexts().size();
+    TDMOrder::UpdateSchema();
+    ASSERT_TRUE(module->ViewExists(QStringLiteral("contract")));
+    const QStringList told = alertTexts().mid(before);
+    EXPECT_TRUE(told.contains(QStringLiteral("Database: Updating the database to this version of the program"))) << told.join('\n').toStdString();
+    EXPECT_TRUE(told.filter(QStringLiteral("DMOrder")).isEmpty()) << told.join('\n').toStdString();
+}
+
 TEST_P(OrderMigrationTest, WithEveryViewThereNothingIsShown)
 {
     TDMOrder::MigrateTables();

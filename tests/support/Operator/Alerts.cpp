@@ -56,6 +56,15 @@ QStringList ShownAlertTexts()
     return texts;
 }
 
+void CloseShownAlerts()
+{
+    if (!DMAlertWindowHelpers)
+        return;
+    Ui::AlertWindowManager *manager = DMAlertWindowHelpers->dxAlertWindowManager1;
+    while (manager->count() > 0)
+        manager->window(0)->close();
+}
+
 void RecordClosingAlerts()
 {
     qApp->installEventFilter(new ClosingAlertRecorder(qApp));

@@ -8,5 +8,10 @@
 // reads what the site was told.
 QStringList ShownAlertTexts();
 
+// Closes the alert windows on screen, as their display time would: a notice after them opens a
+// window of its own, even one in the words of the last message shown (which an open window does
+// not page again).
+void CloseShownAlerts();
+
 // Keeps the messages of each alert window as it closes; the test main installs it.
 void RecordClosingAlerts();

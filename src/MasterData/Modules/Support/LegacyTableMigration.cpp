@@ -4,6 +4,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Fdhelpers.h"
+#include "Database/Schema/SchemaRunner.h"
 #include "Helper/Ui/DMAlertWindowHelpers.h"
 #include "MasterData/Modules/Support/DMReferenceTable.h"
 #include "Platform/Data/Sql/Connection.h"
@@ -84,7 +85,7 @@ void TLegacyTableMigration::Run(TDMDatabase &database) const
     }
 }
 
-void CreateCompatibilityViews(TDMDatabase &database, const QStringList &tables, const QString &moduleName)
+void CreateCompatibilityViews(TDMDatabase &database, const QStringList &tables)
 {
     QStringList missing;
     for (const QString &table : tables) {
@@ -93,7 +94,10 @@ void CreateCompatibilityViews(TDMDatabase &database, const QStringList &tables, 
     }
     if (missing.isEmpty())
         return;
-    notice(QStringLiteral("Creating Views for ") + moduleName);
+    // The views keep the tables' old names working; the site is told the update, as the scripts
+    // tell it, not the module.
+    if (DMAlertWindowHelpers)
+        DMAlertWindowHelpers->ShowDatabaseProgress(TSchemaRunner::UpdatingNotice(), TDMAlertWindowHelpers::ImageDatabase);
     for (const QString &table : std::as_const(missing))
         database.GetConnection()->execSQL(
             QStringLiteral("CREATE VIEW %1 AS SELECT * FROM %2").arg(table, QualifiedTableName(TLegacyTableMigration::NewName(table))));
@@ -115,5 +119,5 @@ void UpdateMigratingModuleSchema(const QString &moduleFolder, const QList<TLegac
     database.RunTriggerScripts(folder, moduleFolder, QString());
     if (withProcedures)
         database.RunProcedureScripts(folder, moduleFolder, QString());
-    CreateCompatibilityViews(database, views, moduleFolder);
+    CreateCompatibilityViews(database, views);
 }

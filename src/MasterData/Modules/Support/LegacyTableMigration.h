@@ -33,9 +33,9 @@ struct TLegacyTableMigration {
 };
 
 // Creates, for each table that lacks one, the view of its old name over its vndrel30_ table, so
-// that older queries, reports and tools that name the old table keep working. The notice names
-// the module; nothing is shown when every view exists.
-void CreateCompatibilityViews(TDMDatabase &database, const QStringList &tables, const QString &moduleName);
+// that older queries, reports and tools that name the old table keep working. The notice is the
+// database update's, in the site's words; nothing is shown when every view exists.
+void CreateCompatibilityViews(TDMDatabase &database, const QStringList &tables);
 
 // The schema step of a module whose tables had an earlier version, when schema update is on: the
 // module folder's create scripts, each migration that is due, the alter and trigger scripts (and

@@ -115,10 +115,28 @@ QString refusedChoice(const QCommandLineParser &parser, const QHash<QString, QSt
     return QString();
 }
 
+QString refusedNumber(const QCommandLineParser &parser, const QHash<QString, NumberRange> &numbers)
+{
+    for (auto it = numbers.begin(); it != numbers.end(); ++it) {
+        if (!parser.isSet(it.key()))
+            continue;
+        for (const QString &value : parser.values(it.key())) {
+            bool whole = false;
+            const qint64 number = value.toLongLong(&whole);
+            if (!whole || number < it.value().least || number > it.value().most)
+                return QStringLiteral("Value '%1' for '--%2' is not a whole number from %3 to %4.")
+                    .arg(value, it.key())
+                    .arg(it.value().least)
+                    .arg(it.value().most);
+        }
+    }
+    return QString();
+}
+
 } // namespace
 
 QString RefusedArguments(QCommandLineParser &parser, const QList<QCommandLineOption> &options, const QStringList &arguments,
-                         const QHash<QString, QStringList> &choices, Positional positional)
+                         const QHash<QString, QStringList> &choices, Positional positional, const QHash<QString, NumberRange> &numbers)
 {
     // The toolkit's switches that no option of the program's own shadows ("--title" of a tool).
     QList<QCommandLineOption> toolkit;
@@ -153,18 +171,20 @@ QString RefusedArguments(QCommandLineParser &parser, const QList<QCommandLineOpt
         return parser.errorText();
     if (const QStringList stray = parser.positionalArguments(); !stray.isEmpty() && positional == Positional::Refused)
         return QStringLiteral("Unexpected argument '%1'.").arg(stray.first());
-    return refusedChoice(parser, choices);
+    if (const QString refused = refusedChoice(parser, choices); !refused.isEmpty())
+        return refused;
+    return refusedNumber(parser, numbers);
 }
 
 bool ArgumentsRefused(QCommandLineParser &parser, const QList<QCommandLineOption> &options, int argc, char **argv,
-                      const QHash<QString, QStringList> &choices, Positional positional)
+                      const QHash<QString, QStringList> &choices, Positional positional, const QHash<QString, NumberRange> &numbers)
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     // "-name" is one switch, not the four letters n, a, m and e.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QString refused = RefusedArguments(parser, options, arguments, choices, positional);
+    const QString refused = RefusedArguments(parser, options, arguments, choices, positional, numbers);
     if (refused.isEmpty())
         return false;
     std::fprintf(stderr, "%s: %s\n", qPrintable(QFileInfo(arguments.value(0)).fileName()), qPrintable(refused));

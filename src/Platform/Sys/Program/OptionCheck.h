@@ -22,15 +22,23 @@ QStringList NormalizedOptionArguments(const QStringList &arguments, const QList<
 // an empty one ("--log-folder="), misses it; a switch with `choices` takes only one of them
 // ("Unknown value 'x' for '--tile' (charts, kiosk)."), as the program compares it.
 // A program that takes words besides its switches (a tool's files) passes Positional::Taken.
+// A switch in `numbers` takes a whole number in its range ("Value 'abc' for '--port' is not a
+// whole number from 0 to 65535."): read with toInt() a mistyped one would be 0, a port any.
 enum class Positional { Refused, Taken };
+struct NumberRange {
+    qint64 least = 0;
+    qint64 most = 0;
+};
 QString RefusedArguments(QCommandLineParser &parser, const QList<QCommandLineOption> &options, const QStringList &arguments,
-                         const QHash<QString, QStringList> &choices = {}, Positional positional = Positional::Refused);
+                         const QHash<QString, QStringList> &choices = {}, Positional positional = Positional::Refused,
+                         const QHash<QString, NumberRange> &numbers = {});
 
 // The check of a program's (or a tool's) arguments before it makes its application object, so that
 // nothing is started or made: true when they are refused, told in one line on standard error after
 // the program's name ("vendrel-io-sim: Missing value after '--port='."); the caller then ends with
 // status 2.
 bool ArgumentsRefused(QCommandLineParser &parser, const QList<QCommandLineOption> &options, int argc, char **argv,
-                      const QHash<QString, QStringList> &choices = {}, Positional positional = Positional::Refused);
+                      const QHash<QString, QStringList> &choices = {}, Positional positional = Positional::Refused,
+                      const QHash<QString, NumberRange> &numbers = {});
 
 } // namespace Sys

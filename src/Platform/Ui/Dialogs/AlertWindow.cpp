@@ -108,6 +108,16 @@ void AlertWindow::addMessage(const AlertMessage &message)
         m_manager->placeWindows();
 }
 
+bool AlertWindow::keepShowingIfLast(const AlertMessage &message)
+{
+    if (m_messages.isEmpty() || m_messages.last().caption != message.caption || m_messages.last().text != message.text ||
+        m_messages.last().imageIndex != message.imageIndex)
+        return false;
+    if (!underMouse() && !m_keptUntilClosed)
+        m_hideTimer.start(m_manager->displayTime());
+    return true;
+}
+
 void AlertWindow::keepUntilClosed()
 {
     m_keptUntilClosed = true;

@@ -34,6 +34,8 @@ public:
 
     const QList<AlertMessage> &messages() const { return m_messages; }
     void addMessage(const AlertMessage &message);
+    // When the message is the window's last one: it stays on screen for its time again, and true.
+    bool keepShowingIfLast(const AlertMessage &message);
     int currentMessageIndex() const { return m_current; }
     void setCurrentMessageIndex(int index);
     void showLastMessage() { setCurrentMessageIndex(int(m_messages.size()) - 1); }

@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QXmlStreamWriter>
+#include <algorithm>
 #include <xlsxwriter.h>
 
 #include "Platform/Data/Dataset/FieldType.h"
@@ -48,6 +49,35 @@ QString elementName(const QString &caption)
     return name;
 }
 
+// The workbook number format that shows a numeric column's figures as the grid shows them: as
+// many decimals as its texts carry ("12.50" stays 12.50, not 12.5) and the thousands grouped
+// where the grid groups them. Empty for a column of other texts or without figures.
+QString shownNumberFormat(const QList<QStringList> &rows, int column)
+{
+    const QLocale locale;
+    int decimals = 0;
+    bool grouped = false;
+    bool anyFigure = false;
+    for (const QStringList &row : rows) {
+        const QString text = row.value(column).trimmed();
+        bool isNumber = false;
+        locale.toDouble(text, &isNumber);
+        if (!isNumber)
+            continue;
+        anyFigure = true;
+        grouped = grouped || text.contains(locale.groupSeparator());
+        const qsizetype point = text.indexOf(locale.decimalPoint());
+        if (point >= 0)
+            decimals = std::max(decimals, int(text.size() - point - 1));
+    }
+    if (!anyFigure)
+        return QString();
+    QString format = grouped ? QStringLiteral("#,##0") : QStringLiteral("0");
+    if (decimals > 0)
+        format += QLatin1Char('.') + QString(decimals, QLatin1Char('0'));
+    return format;
+}
+
 } // namespace
 
 GridExportTable CollectGridExportTable(const GridTableView *view, bool selectedOnly)
@@ -72,6 +102,8 @@ GridExportTable CollectGridExportTable(const GridTableView *view, bool selectedO
             row << view->recordText(record, column);
         table.rows << row;
     }
+    for (int c = 0; c < table.headers.size(); ++c)
+        table.numberFormats << (table.numeric.at(c) ? shownNumberFormat(table.rows, c) : QString());
     if (view->footerVisible()) {
         QStringList footer;
         bool any = false;

@@ -16,8 +16,10 @@ struct GridExportTable {
     QList<bool> numeric; // per column: the values are numbers (right-aligned, numeric cells)
     QList<QStringList> rows;
     // Where given, a workbook takes the numbers of numeric columns from these values (a row of
-    // them beside each row of texts), each column in its number format ("#,##0.00").
+    // them beside each row of texts), else from the texts.
     QList<QVariantList> values;
+    // Per column, the workbook's number format of its figures ("#,##0.00"); a grid's are those
+    // its texts show.
     QStringList numberFormats;
     // The view's footer line (its totals) per column, when the view shows a footer; empty else.
     QStringList footer;

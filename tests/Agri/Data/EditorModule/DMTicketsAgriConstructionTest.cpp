@@ -144,6 +144,8 @@ TEST_P(DMTicketsAgriConstruction, TheWeighedInGradeScriptRunsOnceHoweverOftenThe
             connect();
             ASSERT_TRUE(module->IsConnected());
         }
+        // The connect's own notices are read; the pass's are told in a window of their own.
+        CloseShownAlerts();
         const qsizetype alerts = alertTexts().size();
         // The grain screen, the ticket editor, then the designer's pass for the table.
         { const auto screenModule = std::make_unique<TDMTicketsAgriPrint>(); }
