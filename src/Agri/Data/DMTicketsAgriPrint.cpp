@@ -2,9 +2,9 @@
 #include "Agri/Data/DMTicketsAgriPrint.h"
 
 #include <QAction>
-#include <QSignalBlocker>
 
 #include "Database/DMDatabase.h"
+#include "Database/FirstListReads.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Grids/DatasetDisplayName.h"
 #include "MasterData/Modules/DMTruck.h"
@@ -22,6 +22,7 @@
 #include "Tickets/Screen/Data/DMTicketsPrint.h"
 #include "Tickets/ModuleParts/SavedTicketRows.h"
 #include "Tickets/ModuleParts/TicketModuleParts.h"
+#include "Tickets/Data/SchemaPassTicketTables.h"
 #include "Tickets/Tables/TicketModuleSchema.h"
 #include "Platform/Ui/Core/ActionRoutine.h"
 
@@ -71,9 +72,10 @@ void TDMTicketsAgriPrint::construct()
     LoadQuerySQL(ModuleFolderName, QueryTicketNumber);
     if (DMDatabase && DMDatabase->SchemaUpdateEnabled)
         ensureTicketTables();
-    // Opened after the schema pass, so that the printer rows are those of the tables as built.
-    QueryTicketNumber->open();
-    QueryTicketNumber->first();
+    // Opened after the schema pass, so that the printer rows are those of the tables as built;
+    // beside the window, as the screen's other lists: another program may hold the register.
+    if (TFirstListReads().Open(*QueryTicketNumber, QStringLiteral("Reading the ticket tables...")))
+        QueryTicketNumber->first();
     prepareQueries();
 }
 
@@ -85,11 +87,11 @@ void TDMTicketsAgriPrint::ensureTicketTables()
     // which a site without the standard screen may never have built.
     UpdateModuleSchema(QStringLiteral("DMTicketNumber"));
     UpdateModuleSchema(QStringLiteral("DMTicketPrinter"));
-    // The walk over the register opens no printer rows: they are opened with the tables made.
-    const QSignalBlocker quiet(QueryTicketNumber);
-    QueryTicketNumber->open();
-    TicketModuleSchema::Run(QueryTicketNumber, TicketModuleSchema::Pass{{QStringLiteral("DMTickets"), ModuleFolderName}, false});
-    QueryTicketNumber->close();
+    // The walk goes over the register as the program knows it, not over this module's list of
+    // it, which opens no printer rows before the tables are made.
+    const std::unique_ptr<Data::MemTable> tables = TicketTablesOfTheSchemaPass();
+    if (tables)
+        TicketModuleSchema::Run(tables.get(), TicketModuleSchema::Pass{{QStringLiteral("DMTickets"), ModuleFolderName}, false});
 }
 
 void TDMTicketsAgriPrint::releaseOwnedModules()

@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QStringList>
+#include <algorithm>
 
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Sql/SqliteSchemaCheck.h"
@@ -80,6 +81,16 @@ QSet<QString> ConnectionTableNames(Data::Connection *connection)
     while (statement.query().next())
         names.insert(statement.query().value(0).toString().toLower());
     return names;
+}
+
+bool ConnectionHasTables(Data::Connection *connection, const QStringList &tableNames)
+{
+    if (!connection || !connection->isConnected())
+        return false;
+    if (connection->rdbmsKind() == Data::Engine::SQLite)
+        return std::all_of(tableNames.begin(), tableNames.end(), [connection](const QString &name) { return ConnectionHasTable(connection, name); });
+    const QSet<QString> present = ConnectionTableNames(connection);
+    return std::all_of(tableNames.begin(), tableNames.end(), [&present](const QString &name) { return present.contains(name.toLower()); });
 }
 
 QString GetDatabaseFileName(Data::Connection *connection)
