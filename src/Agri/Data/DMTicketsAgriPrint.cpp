@@ -4,7 +4,6 @@
 #include <QAction>
 
 #include "Database/DMDatabase.h"
-#include "Database/FirstListReads.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Grids/DatasetDisplayName.h"
 #include "MasterData/Modules/DMTruck.h"
@@ -72,10 +71,9 @@ void TDMTicketsAgriPrint::construct()
     LoadQuerySQL(ModuleFolderName, QueryTicketNumber);
     if (DMDatabase && DMDatabase->SchemaUpdateEnabled)
         ensureTicketTables();
-    // Opened after the schema pass, so that the printer rows are those of the tables as built;
-    // beside the window, as the screen's other lists: another program may hold the register.
-    if (TFirstListReads().Open(*QueryTicketNumber, QStringLiteral("Reading the ticket tables...")))
-        QueryTicketNumber->first();
+    // Opened after the schema pass, so that the printer rows are those of the tables as built.
+    QueryTicketNumber->open();
+    QueryTicketNumber->first();
     prepareQueries();
 }
 
