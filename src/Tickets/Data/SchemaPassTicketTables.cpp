@@ -14,7 +14,7 @@ std::unique_ptr<Data::MemTable> TicketTablesOfTheSchemaPass()
 {
     auto tables = std::make_unique<Data::MemTable>();
     tables->setObjectName(QStringLiteral("SchemaPassTicketTables"));
-    if (DMLookupTables && DMLookupTables->FDMemTableTicketNumber->isActive()) {
+    if (DMLookupTables && DMDatabase && DMLookupTables->ReadOver(DMDatabase->GetConnection()) && DMLookupTables->FDMemTableTicketNumber->isActive()) {
         DMLookupTables->CopyTicketTablesTo(tables.get());
     } else {
         if (!DMDatabase || !DMDatabase->IsConnected())
