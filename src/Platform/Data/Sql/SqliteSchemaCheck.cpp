@@ -1,6 +1,8 @@
 #include "Platform/Data/Sql/SqliteSchemaCheck.h"
 
+#include <QCoreApplication>
 #include <QSqlDriver>
+#include <QThread>
 #include <sqlite3.h>
 
 #include "Platform/Data/Dataset/DataError.h"
@@ -84,6 +86,11 @@ int knownToTheSession(sqlite3 *db, const QByteArray &name, bool view, bool &hold
     return SQLITE_OK;
 }
 
+bool OnTheWindowsThread()
+{
+    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
 } // namespace
 
 bool SqliteSchemaHolds(Connection &connection, const QString &name, bool view)
@@ -94,6 +101,16 @@ bool SqliteSchemaHolds(Connection &connection, const QString &name, bool view)
         return false;
     const QByteArray utf8 = name.toUtf8();
     bool holds = false;
+    // Beside the window a check may wait the busy time like any statement there: its progress
+    // window answers, and its Cancel ends the wait.
+    if (!OnTheWindowsThread()) {
+        const int code = readFromTheFile(db, utf8, view, holds);
+        if (isHeld(code))
+            throw DbError(QString::fromLatin1(DbError::LockedMessage), QString::number(code), DbError::Kind::Locked);
+        if (code != SQLITE_OK)
+            throw DbError(QString::fromUtf8(sqlite3_errmsg(db)), QString::number(code));
+        return holds;
+    }
     NoWaitForTheFile noWait(db);
     int code = readFromTheFile(db, utf8, view, holds);
     if (isHeld(code))
