@@ -305,7 +305,7 @@ TEST_P(ScreenOpenedOnAHeldTable, OpensToldOnceWhileTheWindowAnswersAndReadsTheLi
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenOpenedOnAHeldTable,
-                         testing::Combine(testing::Values(SiteEngine::PostgreSQL, SiteEngine::MariaDB), testing::ValuesIn(screens)),
+                         testing::Combine(testing::Values(SiteEngine::SQLite, SiteEngine::PostgreSQL, SiteEngine::MariaDB), testing::ValuesIn(screens)),
                          [](const testing::TestParamInfo<std::tuple<SiteEngine, HeldScreen>> &info) {
                              return ProgramOnAnEngine::EngineName({std::get<0>(info.param), 0}) + std::get<1>(info.param).name;
                          });

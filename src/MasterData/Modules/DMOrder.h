@@ -8,6 +8,8 @@
 #include "MasterData/Modules/Support/DMReferenceTable.h"
 #include "Platform/Sys/Program/WindowMessages.h"
 
+class TFirstListReads;
+
 class QAction;
 class TDMCustomer;
 class TDMEmailSettings;
@@ -227,6 +229,7 @@ protected:
     void ListAfterRefresh(TList &list) override;
 
 private:
+    void readMaterials(TFirstListReads &reads);
     void QueryOrderAfterInsert();
     void QueryOrderBeforePost();
     void QueryOrderAfterPost();

@@ -4,6 +4,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/DMEventAlerter.h"
+#include "Database/FirstListReads.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
 #include "Database/ListsReadBeside.h"
@@ -194,8 +195,10 @@ void TDMUnattendedBase::AfterConstruction()
     }
     listenOnConnection();
 
-    FDQueryMeasurementUnit->open();
-    FDQueryTicketNumber->open();
+    // Beside the window, as a screen's first lists: another program may hold their tables.
+    TFirstListReads firstReads;
+    firstReads.Open(*FDQueryMeasurementUnit, QStringLiteral("Reading the measurement units..."));
+    firstReads.Open(*FDQueryTicketNumber, QStringLiteral("Reading the ticket tables..."));
 }
 
 // The database module listens on PostgreSQL only; on SQLite the events of the program's own
