@@ -474,6 +474,7 @@ private:
     void followOtherComputers();
     void buildTransOutList();
     void createDataModule();
+    void beginFirstLoadOnceThePadIsRead();
     void buildByNumberMenu();
     void selectDefaultTicketTable();
     void openMasterData();

@@ -336,26 +336,12 @@ void TDMOrder::OpenQueries()
         try {
             if (auto *list = qobject_cast<Data::Query *>(source->dataSet()); list && !list->isActive())
                 reads.Open(*list, QStringLiteral("Reading the orders..."));
-            else if (list == QueryItems && !list->isActive())
-                readMaterials(reads);
             else
                 source->dataSet()->open();
         } catch (const VdError &) {
             // A list whose table or script is missing stays closed; the others still open.
         }
     }
-}
-
-// Where a list of the same opening met a table another computer holds (on SQLite the whole
-// file), the materials are not read on the window's thread after it: they are left closed, as
-// that list was, and read by their own statement once the table is free.
-void TDMOrder::readMaterials(TFirstListReads &reads)
-{
-    Data::Query *materials = QueryItems;
-    reads.Read(materials, [materials] { materials->open(); }, [materials] {
-        if (!materials->isActive())
-            materials->open();
-    });
 }
 
 void TDMOrder::CloseQueries()

@@ -8,8 +8,6 @@
 #include "MasterData/Modules/Support/DMReferenceTable.h"
 #include "Platform/Sys/Program/WindowMessages.h"
 
-class TFirstListReads;
-
 class QAction;
 class TDMCustomer;
 class TDMEmailSettings;
@@ -229,7 +227,6 @@ protected:
     void ListAfterRefresh(TList &list) override;
 
 private:
-    void readMaterials(TFirstListReads &reads);
     void QueryOrderAfterInsert();
     void QueryOrderBeforePost();
     void QueryOrderAfterPost();
