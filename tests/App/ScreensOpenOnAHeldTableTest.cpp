@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "Accounting/Screens/FrameLayoutPostTickets.h"
+#include "Agri/Data/DMTicketsAgriPrint.h"
 #include "Agri/Screens/FrameTicketAgri.h"
 #include "App/FormMain.h"
 #include "MasterData/Editors/Base/FrameEditor.h"
@@ -117,6 +118,24 @@ Data::Query *terminalTrucks(QWidget *page)
 {
     auto *terminal = qobject_cast<Terminal *>(page);
     return terminal && terminal->DataModule() ? terminal->DataModule()->QueryTruck : nullptr;
+}
+
+// The one row a weighing screen composes the next truck's ticket in; none on other screens.
+Data::Dataset *newTicketPad(QWidget *page)
+{
+    if (auto *standard = qobject_cast<TFrameTicket *>(page))
+        return standard->DataModule() ? standard->DataModule()->QueryTicketScratchPad : nullptr;
+    if (auto *grain = qobject_cast<TFrameTicketAgri *>(page))
+        return grain->DataModule() ? grain->DataModule()->QueryTicketScratchPad : nullptr;
+    return nullptr;
+}
+
+// Where the screen composes a ticket, the next truck's is begun and may be typed in.
+bool NewTicketBegun(QWidget *page)
+{
+    const bool composes = qobject_cast<TFrameTicket *>(page) || qobject_cast<TFrameTicketAgri *>(page);
+    const Data::Dataset *pad = newTicketPad(page);
+    return !composes || (pad && pad->isActive() && pad->state() == Data::DatasetState::Insert);
 }
 
 void PrintTo(const HeldScreen &screen, std::ostream *out)
@@ -270,6 +289,7 @@ TEST_P(ScreenOpenedOnAHeldTable, OpensToldOnceWhileTheWindowAnswersAndReadsTheLi
             EXPECT_EQ(GridsWithoutColumns(page(), list()), QStringList()) << "a grid shows the list read without its columns";
         KeepWindowPictures(form, QStringLiteral("read-once-free-%1").arg(picture));
     }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return NewTicketBegun(page()); }, 30000)) << "the next truck's ticket was not begun once the table was free";
     EXPECT_EQ(answers->texts().size(), before + 1) << answers->texts().mid(before + 1).join('|').toStdString();
 
     ASSERT_NO_FATAL_FAILURE(goHome());
@@ -280,12 +300,13 @@ TEST_P(ScreenOpenedOnAHeldTable, OpensToldOnceWhileTheWindowAnswersAndReadsTheLi
         ASSERT_NE(list(), nullptr);
         EXPECT_TRUE(list()->isActive()) << "coming back did not read the list";
     }
+    EXPECT_TRUE(NewTicketBegun(page())) << "coming back did not begin the next truck's ticket";
     KeepWindowPictures(form, QStringLiteral("came-back-once-free-%1").arg(picture));
     EXPECT_EQ(answers->texts().size(), before + 1) << answers->texts().mid(before + 1).join('|').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenOpenedOnAHeldTable,
-                         testing::Combine(testing::Values(SiteEngine::PostgreSQL, SiteEngine::MariaDB), testing::ValuesIn(screens)),
+                         testing::Combine(testing::Values(SiteEngine::SQLite, SiteEngine::PostgreSQL, SiteEngine::MariaDB), testing::ValuesIn(screens)),
                          [](const testing::TestParamInfo<std::tuple<SiteEngine, HeldScreen>> &info) {
                              return ProgramOnAnEngine::EngineName({std::get<0>(info.param), 0}) + std::get<1>(info.param).name;
                          });

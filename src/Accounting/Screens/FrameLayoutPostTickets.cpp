@@ -23,6 +23,8 @@
 #include "Database/DMDatabase.h"
 #include "Database/FirstListReads.h"
 #include "Database/Lookups/DMLookupTables.h"
+#include "Database/RowsReadAlong.h"
+#include "Database/SideSessionWork.h"
 #include "Helper/Services/DMSystem.h"
 #include "MasterData/Modules/DMOrder.h"
 #include "Platform/Data/Sql/Connection.h"
@@ -77,14 +79,28 @@ TFrameLayoutPostTickets::TFrameLayoutPostTickets(QWidget *owner) : TFrameLayout(
         DMDatabase->CreateTableIfMissing(QStringLiteral("DMInvoice"), QStringLiteral("vndrel30_invoice"));
     // A run records the file it owes in its own transaction: the table is made before.
     PendingImportFiles::PrepareTable();
-    Data::Connection *connection = DMDatabase->GetConnection();
-    const QString table = QStringLiteral("{IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}invoice_number");
-    if (connection->execSQLScalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt() == 0)
-        connection->execSQL(QStringLiteral("INSERT INTO %1 (next_invoice_number) VALUES (NULL)").arg(table));
+    giveInvoiceNumberItsRow();
 
     buildPages();
     rememberChoices();
     DMOrder = Ui::Create<TDMOrder>(nullptr);
+}
+
+// The one row the next invoice number is kept in. Counted beside the window, as the screen's
+// first lists are read: another program may hold the table (on SQLite the whole file). Held, the
+// operator is told once and the row waits: a posting run makes it in its own transaction too.
+void TFrameLayoutPostTickets::giveInvoiceNumberItsRow()
+{
+    Data::Connection *connection = DMDatabase->GetConnection();
+    const QString table = QStringLiteral("{IF ASA}\"dba\".{FI}{IF MSSQL}\"dba\".{FI}invoice_number");
+    int rows = -1;
+    TFirstListReads().Read(nullptr, [&] {
+        ReadBesideTheWindow(*connection, QStringLiteral("Reading"), QStringLiteral("Reading the invoice number..."), [&](TSideWork &work) {
+            rows = work.Connection.execSQLScalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+        });
+    });
+    if (rows == 0)
+        connection->execSQL(QStringLiteral("INSERT INTO %1 (next_invoice_number) VALUES (NULL)").arg(table));
 }
 
 TFrameLayoutPostTickets::~TFrameLayoutPostTickets()

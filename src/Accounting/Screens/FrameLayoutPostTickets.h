@@ -208,6 +208,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void giveInvoiceNumberItsRow();
     void buildPages();
     void openCustomersAndOrders();
     QWidget *buildTablePage();

@@ -14,6 +14,7 @@
 #include "MasterData/Modules/DMTruck.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Core/ActionList.h"
@@ -24,6 +25,7 @@
 #include "Settings/Store/AppSettings.h"
 #include "Tickets/Data/Writing/TicketRowSave.h"
 #include "Tickets/Data/Writing/TicketSerialByUuid.h"
+#include "Tickets/Data/SchemaPassTicketTables.h"
 #include "Tickets/Tables/TicketModuleSchema.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 #include "Database/Lookups/ShownWeightUnit.h"
@@ -257,7 +259,8 @@ void TDMTicketsAgri::loadScripts()
             DMDatabase->CreateTableIfMissing(QStringLiteral("DMTicketNumber"), QStringLiteral("vndrel30_ticket_number"));
             DMDatabase->CreateTableIfMissing(QStringLiteral("DMTicketPrinter"), QStringLiteral("vndrel30_ticket_number_printer"));
         }
-        QueryTicketNumber->open();
+        // Beside the window, as the screen's other lists: another program may hold the register.
+        TFirstListReads().Open(*QueryTicketNumber, QStringLiteral("Reading the ticket tables..."));
     }
     // The editor's list shows each ticket with its driver's signature.
     DatasetCaptions << QStringLiteral("Ticket Table");
@@ -303,10 +306,12 @@ bool TDMTicketsAgri::inserting() const
 // ---- the tables ----
 
 // Every registered ticket table with its family, from the standard scripts and then the
-// agricultural ones (the grading columns); the register is left on its first row.
+// agricultural ones (the grading columns).
 void TDMTicketsAgri::setUpTables()
 {
-    TicketModuleSchema::Run(QueryTicketNumber, TicketModuleSchema::Pass{{TicketTableFamily::ModuleFolderName, moduleFolderName}, false});
+    const std::unique_ptr<Data::MemTable> tables = TicketTablesOfTheSchemaPass();
+    if (tables)
+        TicketModuleSchema::Run(tables.get(), TicketModuleSchema::Pass{{TicketTableFamily::ModuleFolderName, moduleFolderName}, false});
 }
 
 // ---- the ticket query's life ----

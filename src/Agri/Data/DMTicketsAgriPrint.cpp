@@ -2,7 +2,6 @@
 #include "Agri/Data/DMTicketsAgriPrint.h"
 
 #include <QAction>
-#include <QSignalBlocker>
 
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
@@ -22,6 +21,7 @@
 #include "Tickets/Screen/Data/DMTicketsPrint.h"
 #include "Tickets/ModuleParts/SavedTicketRows.h"
 #include "Tickets/ModuleParts/TicketModuleParts.h"
+#include "Tickets/Data/SchemaPassTicketTables.h"
 #include "Tickets/Tables/TicketModuleSchema.h"
 #include "Platform/Ui/Core/ActionRoutine.h"
 
@@ -85,11 +85,11 @@ void TDMTicketsAgriPrint::ensureTicketTables()
     // which a site without the standard screen may never have built.
     UpdateModuleSchema(QStringLiteral("DMTicketNumber"));
     UpdateModuleSchema(QStringLiteral("DMTicketPrinter"));
-    // The walk over the register opens no printer rows: they are opened with the tables made.
-    const QSignalBlocker quiet(QueryTicketNumber);
-    QueryTicketNumber->open();
-    TicketModuleSchema::Run(QueryTicketNumber, TicketModuleSchema::Pass{{QStringLiteral("DMTickets"), ModuleFolderName}, false});
-    QueryTicketNumber->close();
+    // The walk goes over the register as the program knows it, not over this module's list of
+    // it, which opens no printer rows before the tables are made.
+    const std::unique_ptr<Data::MemTable> tables = TicketTablesOfTheSchemaPass();
+    if (tables)
+        TicketModuleSchema::Run(tables.get(), TicketModuleSchema::Pass{{QStringLiteral("DMTickets"), ModuleFolderName}, false});
 }
 
 void TDMTicketsAgriPrint::releaseOwnedModules()

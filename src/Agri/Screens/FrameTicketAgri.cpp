@@ -57,6 +57,7 @@
 #include "Tickets/Screen/Shared/WeightDisplay.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Tickets/Data/Writing/TicketInsert.h"
+#include "Tickets/Data/TicketScratchPad.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Core/ToolWindowShortcuts.h"
@@ -253,14 +254,27 @@ void TFrameTicketAgri::createDataModule()
             TicketInsert::Ready(dm->QueryTicketPrint, table);
         }
     }
-    dm->QueryTicketScratchPad->open();
-    dm->QueryTicketScratchPad->append();
+    // Left closed while another computer holds the ticket table: the first load begins by itself
+    // once the pad is read.
+    if (OpenTicketScratchPad(*dm->QueryTicketScratchPad, this, [this] { beginFirstLoadOnceThePadIsRead(); }))
+        dm->QueryTicketScratchPad->append();
     takeFieldReferences();
     TicketNumberList = dm->DataSourceTicketNumber->dataSet();
     TicketPrinterList = dm->DataSourceTicketNumberPrinter->dataSet();
     RegisterTableName = TicketNumberList ? TicketNumberList->findField(QStringLiteral("table_name")) : nullptr;
     if (RegisterTableName)
         RegisterTableName->setReadOnly(true);
+}
+
+// What the opening gives the first load, given once its pad is read: a new load with the
+// screen's unit and the one operator there is, the load then as it came.
+void TFrameTicketAgri::beginFirstLoadOnceThePadIsRead()
+{
+    ActionTicketNew->trigger();
+    if (FieldTicketUnit && FWeighOutSettings)
+        FieldTicketUnit->setAsString(FWeighOutSettings->DefaultTicketUnit);
+    applyWeighedBy();
+    rememberTicketAsItCame();
 }
 
 void TFrameTicketAgri::takeFieldReferences()

@@ -475,6 +475,7 @@ private:
     void followOtherComputers();
     void buildTransOutList();
     void createDataModule();
+    void beginFirstLoadOnceThePadIsRead();
     void buildByNumberMenu();
     void selectDefaultTicketTable();
     void openMasterData();

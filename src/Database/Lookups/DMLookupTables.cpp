@@ -257,7 +257,7 @@ void TDMLookupTables::Initialize()
         throw VdError(QStringLiteral("The lookup lists need the database module."));
     Data::Connection *connection = DMDatabase->GetConnection();
     // A new session may be another database: what the lists hold is then another's.
-    if (MessageWindow && FLoadedConnection == connection && FLoadedGeneration == connection->generation())
+    if (MessageWindow && ReadOver(connection))
         return;
     readEveryList(*connection);
     FLoadedConnection = connection;
@@ -269,6 +269,11 @@ void TDMLookupTables::Initialize()
         MessageWindow = window;
     }
     listenForChanges(connection);
+}
+
+bool TDMLookupTables::ReadOver(const Data::Connection *connection) const
+{
+    return connection && FLoadedConnection == connection && FLoadedGeneration == connection->generation();
 }
 
 // What each list is read from, the words it is named by while it is read, and who takes its rows.

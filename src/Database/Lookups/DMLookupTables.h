@@ -59,6 +59,9 @@ public:
     // table another session holds leaves the window answering, with a progress window and Cancel
     // after a moment); a failure raises and keeps the rows the list had, and so does Cancel
     // (Data::AbortError, which no box tells).
+    // Whether the lists were read over this session of the connection: a new session may be
+    // another database, whose lists they are not.
+    bool ReadOver(const Data::Connection *connection) const;
     void LoadCompanyInfo();
     void LoadCustomers();
     void LoadMaterials();

@@ -3,16 +3,17 @@
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QStringList>
+#include <algorithm>
 
 #include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Sql/SqliteSchemaCheck.h"
 #include "Platform/Data/Sql/Statement.h"
 
 namespace {
 
 // One text per check, its engine blocks chosen when it is prepared. A source whose engine none
-// of the blocks names gets an empty text.
+// of the blocks names gets an empty text. SQLite's checks are its own (SqliteSchemaHolds).
 const QString tableExistsSql = QStringLiteral(
-    "{IF SQLITE}SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND lower(name) = lower(:table_name){FI}"
     "{IF PG}SELECT COUNT(*) FROM information_schema.tables WHERE table_type = 'BASE TABLE' "
     "AND table_schema = ANY (current_schemas(false)) AND lower(table_name) = lower(:table_name){FI}"
     "{IF MYSQL}SELECT COUNT(*) FROM information_schema.tables WHERE table_type = 'BASE TABLE' "
@@ -21,7 +22,6 @@ const QString tableExistsSql = QStringLiteral(
     "{IF ASA}SELECT COUNT(*) FROM SYS.SYSTABLE WHERE table_type = 'BASE' AND table_name = :table_name{FI}");
 
 const QString viewExistsSql = QStringLiteral(
-    "{IF SQLITE}SELECT COUNT(*) FROM sqlite_master WHERE type = 'view' AND lower(name) = lower(:table_name){FI}"
     "{IF PG}SELECT COUNT(*) FROM information_schema.views WHERE table_schema = ANY (current_schemas(false)) "
     "AND lower(table_name) = lower(:table_name){FI}"
     "{IF MYSQL}SELECT COUNT(*) FROM information_schema.views WHERE table_schema = DATABASE() AND table_name = :table_name{FI}"
@@ -40,6 +40,9 @@ bool catalogueHolds(Data::Connection *connection, const QString &sql, QSql::Tabl
 {
     if (!connection || !connection->isConnected() || name.isEmpty())
         return false;
+    // A screen checks its tables as it opens: a file another program holds whole is not waited for.
+    if (connection->rdbmsKind() == Data::Engine::SQLite)
+        return Data::SqliteSchemaHolds(*connection, name, driverListType == QSql::Views);
     if (connection->prepareSql(sql).text.trimmed().isEmpty())
         return connection->database().tables(driverListType).contains(name, Qt::CaseInsensitive);
     return connection->execSQLScalar(sql, {name}).toInt() > 0;
@@ -78,6 +81,16 @@ QSet<QString> ConnectionTableNames(Data::Connection *connection)
     while (statement.query().next())
         names.insert(statement.query().value(0).toString().toLower());
     return names;
+}
+
+bool ConnectionHasTables(Data::Connection *connection, const QStringList &tableNames)
+{
+    if (!connection || !connection->isConnected())
+        return false;
+    if (connection->rdbmsKind() == Data::Engine::SQLite)
+        return std::all_of(tableNames.begin(), tableNames.end(), [connection](const QString &name) { return ConnectionHasTable(connection, name); });
+    const QSet<QString> present = ConnectionTableNames(connection);
+    return std::all_of(tableNames.begin(), tableNames.end(), [&present](const QString &name) { return present.contains(name.toLower()); });
 }
 
 QString GetDatabaseFileName(Data::Connection *connection)

@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include "Platform/Data/Sql/SqlDialect.h"
 
@@ -19,6 +20,10 @@ bool ConnectionHasView(Data::Connection *connection, const QString &viewName);
 // Every base table's name, in lower case, from one read of the catalogue (a check of many tables
 // at once); empty when the connection is not open.
 QSet<QString> ConnectionTableNames(Data::Connection *connection);
+// Whether every one of the names is a base table: one read of the catalogue on a server; on
+// SQLite each is asked as ConnectionHasTable asks, which does not wait for a file another
+// program holds whole (a screen checks its tables as it opens).
+bool ConnectionHasTables(Data::Connection *connection, const QStringList &tableNames);
 
 // The file of the connected database (SQL Server, SQL Anywhere, SQLite); empty on the other
 // engines and when the connection is not open.

@@ -249,7 +249,7 @@ void TFrameEditorInvoice::AfterConstruction()
     ActionImport->setEnabled(false);
     ActionReportDesigner->setEnabled(DesignerRightsCheck()());
     FNewRowActions->setNoNewRowReason(tr("Invoices are made from tickets by Post Tickets: none is added here"));
-    RefreshOwedImportFiles();
+    readOwedImportFilesWithTheList(false);
 }
 
 void TFrameEditorInvoice::DataSourceChanged(Data::DataSource *dataSource)
@@ -281,6 +281,8 @@ void TFrameEditorInvoice::DataSourceFrameEditorStateChange()
         FColumnsPending = true;
     if (list->state() == Data::DatasetState::Browse)
         setUpInvoiceGrid();
+    if (list->state() == Data::DatasetState::Browse && FOwedImportFilesAwaitTheList)
+        readOwedImportFilesWithTheList(true);
 }
 
 // Columns come from the list's fields when it was opened; the layout the user saved is loaded

@@ -126,6 +126,9 @@ public slots:
     void FrameResize() override;
     // Lists the import files posting still owes (the group hides when none is).
     void RefreshOwedImportFiles();
+    // The same as the screen opens or its list is read again once free: another computer may
+    // hold the file or the table then.
+    void readOwedImportFilesWithTheList(bool quiet);
     // Writes each owed file with its run's choices; tells which were written and which not.
     void cxButtonCreateOwedImportFilesClick();
 
@@ -183,6 +186,8 @@ private:
     // The invoices the summary was last built from (comma text); empty before the first apply.
     QString FSummarisedInvoices;
     QMetaObject::Connection FListPosted, FListDeleted;
+    // The owed import files met a held table as the screen opened: read with the list, once free.
+    bool FOwedImportFilesAwaitTheList = false;
     TDMInvoicing *FDMInvoicing = nullptr;
     // A retail site's invoices bill the sale items of the ticket table's "_item" table: their
     // lines come from the retail builder, for the summary and the export alike.

@@ -9,6 +9,7 @@
 
 #include "Accounting/PostTickets/PendingImportFiles.h"
 #include "Database/DMDatabase.h"
+#include "Database/FirstListReads.h"
 #include "Database/SideSessionWork.h"
 #include "MasterData/InvoiceEditors/FrameEditorInvoice.h"
 #include "Platform/Ui/Controls/Markup.h"
@@ -58,6 +59,14 @@ void TFrameEditorInvoice::RefreshOwedImportFiles()
         lines << Ui::EscapeMarkup(file.Listed());
     cxLabelOwedImportFiles->setMarkup(lines.join(QLatin1Char('\n')));
     dxLayoutGroupOwedImportFiles->setVisible(!files.isEmpty());
+}
+
+// Read as the opening's first lists are (TFirstListReads): a held table is told once with them and
+// leaves the group as it is; the invoices' list read once free reads the files too.
+void TFrameEditorInvoice::readOwedImportFilesWithTheList(bool quiet)
+{
+    TFirstListReads reads(quiet ? TFirstListReads::Held::Quiet : TFirstListReads::Held::Told);
+    FOwedImportFilesAwaitTheList = !reads.Read(nullptr, [this] { RefreshOwedImportFiles(); });
 }
 
 namespace {

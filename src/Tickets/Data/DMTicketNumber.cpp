@@ -32,6 +32,7 @@
 #include "Platform/Ui/Core/PropertiesStore.h"
 #include "Reports/Vdfastreporthelper.h"
 #include "Settings/Folders/DMFolderUtils.h"
+#include "Tickets/Data/SchemaPassTicketTables.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 
@@ -590,11 +591,9 @@ void EnsureRegisteredTicketTables()
 {
     if (!DMDatabase || !DMDatabase->SchemaUpdateEnabled)
         return;
-    std::unique_ptr<TDMTicketNumber> register_(Ui::Create<TDMTicketNumber>(nullptr));
-    Data::Query *tables = register_->QueryTicketNumber;
-    if (!tables->isActive())
-        tables->open();
-    TicketTableFamily::EnsureTables(tables);
+    const std::unique_ptr<Data::MemTable> tables = TicketTablesOfTheSchemaPass();
+    if (tables)
+        TicketTableFamily::EnsureTables(tables.get());
 }
 
 void GiveNewTicketTablesTheSiteInvoiceLayout()

@@ -183,9 +183,7 @@ void EnsureTables(Data::Dataset *ticketTables)
 {
     if (!schemaUpdateOn() || !ticketTables || !ticketTables->isActive())
         return;
-    const QSet<QString> present = ConnectionTableNames(DMDatabase->GetConnection());
-    const QStringList wanted = tablesOfThePass(ticketTables);
-    if (std::all_of(wanted.begin(), wanted.end(), [&](const QString &name) { return present.contains(name.toLower()); }))
+    if (ConnectionHasTables(DMDatabase->GetConnection(), tablesOfThePass(ticketTables)))
         return;
     Update(ticketTables);
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Database/DMDatabase.h"
+#include "Database/ListsReadBeside.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/ModuleEventWindow.h"
 #include "Grids/DatasetDisplayName.h"
@@ -405,12 +406,6 @@ void TDMTicketsPrint::prepareQueries()
 
 void TDMTicketsPrint::openTicketPrinters()
 {
-    // The register first: the printer list is its detail, and opened before it, it would read
-    // the rows of a table without name.
-    Data::Query *tables = DMTicketNumber->QueryTicketNumber;
-    if (!tables->isActive())
-        tables->open();
-    tables->first();
     Data::Query *printers = DMTicketPrinter->QueryTicketPrinter;
     printers->close();
     printers->setMasterSource(DMTicketNumber->DataSourceTicketNumber);
@@ -418,7 +413,27 @@ void TDMTicketsPrint::openTicketPrinters()
     printers->setFiltered(true);
     printers->setIndexFieldNames(QStringLiteral("table_name"));
     printers->setMasterFields(QStringLiteral("table_name"));
-    printers->open();
+    readTicketTablesAndPrinters(TFirstListReads::Held::Told);
+}
+
+// The register first: the printer list is its detail, and opened before it, it would read the
+// rows of a table without name. The register is read beside the window as the screen's other
+// first lists are (another program may hold it); held, both are read by themselves once it is free.
+void TDMTicketsPrint::readTicketTablesAndPrinters(TFirstListReads::Held held)
+{
+    Data::Query *tables = DMTicketNumber->QueryTicketNumber;
+    TFirstListReads(held).Read(
+        tables,
+        [tables] {
+            if (!tables->isActive())
+                OpenReadRowsBesideTheWindow(*tables, QStringLiteral("Reading the ticket tables..."));
+        },
+        [this] { readTicketTablesAndPrinters(TFirstListReads::Held::Quiet); });
+    if (!tables->isActive())
+        return;
+    tables->first();
+    // Read just now: the register's file was free a moment ago.
+    DMTicketPrinter->QueryTicketPrinter->open();
 }
 
 void TDMTicketsPrint::applyWeighOutOptions()

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "Database/FirstListReads.h"
 #include "Grids/InitVerticalGrid.h"
 #include "Platform/Sys/Program/WindowMessages.h"
 #include "Tickets/Data/Writing/TicketChangedElsewhere.h"
@@ -405,6 +406,7 @@ private:
     void ensureTicketTables();
     void prepareQueries();
     void openTicketPrinters();
+    void readTicketTablesAndPrinters(TFirstListReads::Held held);
     void applyWeighOutOptions();
     void registerTicketEvents();
     // Refreshes a list with its controls off.

@@ -1,8 +1,8 @@
 // Construction's schema pass: every registered ticket table with its companions, the cash-sale
 // table, the scratch pad and the weighed-in attachment table, each created when missing and
 // brought up to date by its alter scripts.
-#include "Platform/Data/Sql/Query.h"
-#include "Tickets/Data/DMTicketNumber.h"
+#include "Platform/Data/Dataset/MemTable.h"
+#include "Tickets/Data/SchemaPassTicketTables.h"
 #include "Tickets/Screen/Data/DMTicketsPrintPrivate.h"
 #include "Tickets/Tables/TicketModuleSchema.h"
 
@@ -10,7 +10,8 @@ using namespace TicketsPrint;
 
 void TDMTicketsPrint::ensureTicketTables()
 {
-    Data::Query *tables = DMTicketNumber->QueryTicketNumber;
-    TicketModuleSchema::Run(tables, TicketModuleSchema::Pass{{ModuleFolderName}, true});
-    tables->close();
+    // The register as the program knows it: the screen's own list of it is read with its others.
+    const std::unique_ptr<Data::MemTable> tables = TicketTablesOfTheSchemaPass();
+    if (tables)
+        TicketModuleSchema::Run(tables.get(), TicketModuleSchema::Pass{{ModuleFolderName}, true});
 }

@@ -9,6 +9,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScopedValueRollback>
 
 #include "Database/Lookups/DMLookupTables.h"
@@ -22,6 +23,7 @@
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/DataControls/FieldLink.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
+#include "Tickets/Data/TicketScratchPad.h"
 #include "Tickets/Screen/Data/DMTicketsPrint.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Screen/Frame/FrameTicketParts.h"
@@ -314,6 +316,14 @@ void TFrameTicket::ActionTicketNewExecute()
     LabelTareValue->setText(QStringLiteral("0"));
     SetAllowedWeight(0);
     Data::Dataset *pad = DataSourceTicketScratchPad->dataSet();
+    // Left closed while another computer holds the ticket table: the new ticket begins by
+    // itself once the pad is read.
+    if (auto *query = qobject_cast<Data::Query *>(pad);
+        query && !OpenTicketScratchPad(*query, this, [action = QPointer<QAction>(ActionTicketNew)] {
+            if (action)
+                action->trigger();
+        }))
+        pad = nullptr;
     if (pad) {
         if (!pad->isActive())
             pad->open();

@@ -4,6 +4,7 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/DMEventAlerter.h"
+#include "Database/FirstListReads.h"
 #include "Database/ModuleEventWindow.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
@@ -190,8 +191,10 @@ void TDMUnattendedBase::AfterConstruction()
     // On SQLite the events of the program's own connection reach the terminal as well.
     FEvents->AlsoHearTheProgramsOwnSession();
 
-    FDQueryMeasurementUnit->open();
-    FDQueryTicketNumber->open();
+    // Beside the window, as a screen's first lists: another program may hold their tables.
+    TFirstListReads firstReads;
+    firstReads.Open(*FDQueryMeasurementUnit, QStringLiteral("Reading the measurement units..."));
+    firstReads.Open(*FDQueryTicketNumber, QStringLiteral("Reading the ticket tables..."));
 }
 
 bool TDMUnattendedBase::EventsHeard() const

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace Data {
+
+class Connection;
+
+// Whether the file of a SQLite session names a table (or a view) so called. Read from the file
+// where it is free at once; where another program holds it whole (a writer in the middle of its
+// work), told from the schema the session read last instead of waiting the busy time: a screen
+// checks its tables as it opens, on the window's thread. The program's own changes to the schema
+// are in that at once; another program's show from the session's next statement on.
+bool SqliteSchemaHolds(Connection &connection, const QString &name, bool view);
+
+} // namespace Data

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <functional>
+
+class QObject;
+
+namespace Data {
+class Query;
+} // namespace Data
+
+// Opens the one-row pad a weighing screen composes its new ticket in. Its statement reads no
+// row, yet it reads the ticket table: where another computer holds that table (on SQLite another
+// program the whole file) the window would wait the whole lock wait. So it is read as a screen's
+// first list is (TFirstListReads): beside the window, the hold told once, the pad left closed and
+// read again by itself once free, `onceOpen` then run (the screen's new ticket begun on it) while
+// `screen` lives. True where the pad is open; false where it was left closed.
+bool OpenTicketScratchPad(Data::Query &pad, const QObject *screen, std::function<void()> onceOpen);
