@@ -44,6 +44,40 @@ protected:
         EXPECT_EQ(items()->fieldByName("net")->asInteger(), 9500);
         EXPECT_FALSE(db()->inTransaction());
     }
+    // 12.50 typed key by key into the line's rate box and Enter, which stores the line.
+    void typeTheRateAndEnter()
+    {
+        QApplication::setActiveWindow(screen.get());
+        QLineEdit *rate = screen->cxDBTextEditItemRate;
+        rate->setFocus();
+        rate->selectAll();
+        QTest::keyClicks(rate, QStringLiteral("12.50"));
+        QTest::keyClick(rate, Qt::Key_Return);
+    }
+    // Nothing stored; the box and the line show the typed rate, the line open to be saved again:
+    // its 6 units at 12.50 come to 75.00.
+    void expectTheTypedRateKept()
+    {
+        EXPECT_TRUE(second->execSQLScalar(QStringLiteral("SELECT item_rate FROM tickets_a_item WHERE parent_serial_number = 41")).isNull())
+            << "the held line was stored";
+        EXPECT_EQ(items()->state(), Data::DatasetState::Edit) << "the typed rate was dropped";
+        EXPECT_EQ(items()->fieldByName("item_rate")->asFloat(), 12.5);
+        EXPECT_EQ(items()->fieldByName("item_total")->asFloat(), 75.0);
+        EXPECT_EQ(screen->cxDBTextEditItemRate->text(), QStringLiteral("12.50"));
+        EXPECT_FALSE(items()->updatesPending());
+        EXPECT_FALSE(db()->inTransaction());
+    }
+    void letGoAndSaveTheRate()
+    {
+        other->letGo();
+        const qsizetype after = answerer->texts().size();
+        screen->ActionSaveTicket->trigger();
+        EXPECT_EQ(second->execSQLScalar(QStringLiteral("SELECT item_rate FROM tickets_a_item WHERE parent_serial_number = 41")).toDouble(), 12.5);
+        EXPECT_EQ(second->execSQLScalar(QStringLiteral("SELECT item_total FROM tickets_a_item WHERE parent_serial_number = 41")).toDouble(), 75.0);
+        EXPECT_EQ(storedLines(), 1) << "the line was stored twice";
+        EXPECT_FALSE(items()->updatesPending());
+        EXPECT_EQ(toldSince(after), QStringList()) << toldSince(after).join(" | ").toStdString();
+    }
     void letGoAndSaveAgain()
     {
         other->letGo();
@@ -69,6 +103,20 @@ TEST_P(SaleLineUnderLock, CancelStoresNothingKeepsTheTypedLineAndLetGoSaveStores
     letGoAndSaveAgain();
 }
 
+// The rate typed into its box, whose Enter stores the line, and Cancel: told once in the line's
+// words (no second box of a raw "Operation aborted"), and the box keeps what was typed.
+TEST_P(SaleLineUnderLock, CancelledFromTheRateBoxIsToldOnceAndKeepsTheTypedRate)
+{
+    const qsizetype before = answerer->texts().size();
+    ExpectCancelledBesideTheWindow([&] { typeTheRateAndEnter(); }, QStringLiteral("Saving a line of sale 41..."),
+                                   GetParam() == TicketEngine::PostgreSQL ? 3000 : 12000);
+    QTest::qWait(200);
+    EXPECT_EQ(toldSince(before), QStringList{QString::fromLatin1(TDMTicketsRetail::LineCancelledKeptMessage)})
+        << toldSince(before).join(" | ").toStdString();
+    expectTheTypedRateKept();
+    letGoAndSaveTheRate();
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, SaleLineUnderLock, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
                          ticketEngineName);
 
@@ -85,6 +133,16 @@ TEST_P(SaleLineHeldPastTheWait, IsToldOnceKeepsTheTypedLineAndLetGoSaveStoresIt)
     EXPECT_LT(WindowAnswers::longestStallMs(), 1000) << "the window did not answer while the line waited";
     expectTheTypedLineKept();
     letGoAndSaveAgain();
+}
+
+TEST_P(SaleLineHeldPastTheWait, FromTheRateBoxIsToldOnceAndKeepsTheTypedRate)
+{
+    const qsizetype before = answerer->texts().size();
+    ExpectToldAfterTheLockWait([&] { typeTheRateAndEnter(); }, [&] { return toldSince(before); }, QString::fromLatin1(TDMTicketsRetail::LineInUseMessage));
+    QTest::qWait(200);
+    EXPECT_EQ(toldSince(before), QStringList{QString::fromLatin1(TDMTicketsRetail::LineInUseMessage)}) << toldSince(before).join(" | ").toStdString();
+    expectTheTypedRateKept();
+    letGoAndSaveTheRate();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SaleLineHeldPastTheWait, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),

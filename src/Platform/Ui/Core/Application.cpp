@@ -1,4 +1,5 @@
 #include "Platform/Ui/Core/Application.h"
+#include "Platform/Ui/Core/ErrorsToldAlready.h"
 
 #include <QDebug>
 #include <QDir>
@@ -54,6 +55,14 @@ void ShowException(const std::exception &error)
     // The box may be closed unread (or never painted, on a held screen); the console keeps it.
     qWarning().noquote() << "Unhandled error:" << message;
     ShowErrorMessage(message);
+}
+
+bool ShowUnlessToldAlready(const std::exception &error)
+{
+    if (dynamic_cast<const Data::AbortError *>(&error))
+        return true;
+    ShowErrorMessage(ErrorMessage(error));
+    return false;
 }
 
 QString ErrorMessage(const std::exception &error)

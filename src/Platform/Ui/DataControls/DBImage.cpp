@@ -26,6 +26,7 @@
 #include "Platform/Sys/Files/FileWriter.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Dialogs/FileDialog.h"
+#include "Platform/Ui/Core/ErrorsToldAlready.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 
 namespace Ui {
@@ -90,7 +91,7 @@ void shownErrors(const std::function<void()> &run)
     try {
         run();
     } catch (const VdError &error) {
-        MessageDlg(error.message(), MsgDlgType::Error, mbOK);
+        ShowUnlessToldAlready(error);
     }
 }
 

@@ -21,6 +21,7 @@
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/DataControls/LookupNames.h"
 #include "Platform/Ui/Core/ImageList.h"
+#include "Platform/Ui/Core/ErrorsToldAlready.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 
 namespace Ui {
@@ -117,7 +118,7 @@ bool EditRepositoryItem::acceptsValue(const QVariant &value) const
     try {
         validate(value);
     } catch (const VdError &error) {
-        MessageDlg(error.message(), MsgDlgType::Error, mbOK);
+        ShowUnlessToldAlready(error);
         return false;
     }
     return true;

@@ -18,6 +18,7 @@
 #include "Platform/Data/Dataset/FieldType.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Sys/Program/VdErrorKeptAsTyped.h"
+#include "Platform/Ui/Core/ErrorsToldAlready.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 
@@ -445,7 +446,7 @@ void FieldLink::userChanged()
         try {
             m_check(value);
         } catch (const VdError &error) {
-            MessageDlg(error.message(), MsgDlgType::Error, mbOK);
+            ShowUnlessToldAlready(error);
             rowChanged(f);
             return;
         }
@@ -459,10 +460,12 @@ void FieldLink::userChanged()
         if (m_immediatePost)
             dataset->post();
     } catch (const VdError &error) {
-        MessageDlg(error.message(), MsgDlgType::Error, mbOK);
-        // A value refused is given up with its edit; a row its store left open with what was
-        // typed stays so, to be saved again.
-        if (dataset->state() == Data::DatasetState::Edit && !dynamic_cast<const VdErrorKeptAsTyped *>(&error))
+        // A value refused is given up with its edit. A row its store left open with what was
+        // typed stays so, to be saved again; so does one whose work was given up and told by
+        // whoever gave it up (a line's save cancelled or held beside the window, which opened it
+        // again as typed): giving that edit up would lose what the box says is kept.
+        const bool toldAlready = ShowUnlessToldAlready(error);
+        if (dataset->state() == Data::DatasetState::Edit && !toldAlready && !dynamic_cast<const VdErrorKeptAsTyped *>(&error))
             dataset->cancel();
         rowChanged(nullptr);
     }

@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <algorithm>
 
+#include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/DatasetModel.h"
 #include "Platform/Sys/Program/VdError.h"
@@ -85,6 +86,8 @@ void GridTableView::onTableCurrentChanged(int row)
     m_syncing = true;
     try {
         dataset->setRecNo(record + 1);
+    } catch (const Data::AbortError &) {
+        // Whoever gave the row's post up (a save cancelled beside the window) has told why.
     } catch (const VdError &error) {
         emit errorOccurred(error.message());
     }
