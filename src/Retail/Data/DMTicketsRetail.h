@@ -154,7 +154,11 @@ public:
         "running). Nothing was deleted. Try again once it is done.";
     static constexpr const char *RepriceInUseMessage =
         "The sale's lines could not be priced again: another computer is using them (a sale being changed, or a report that is "
-        "still running). Nothing was changed. Try again once it is done.";
+        "still running). No line was changed; the sale's lines are priced again at its next Save, once the other computer is done.";
+    // A completion of a sale whose lines still owe their prices (their pricing was cancelled).
+    static constexpr const char *LinesPricingOwedMessage =
+        "The sale's lines were not priced again for its customer or order: their pricing was cancelled. "
+        "Save the sale to price its lines, then print it.";
 
     // The sale header. Loads the ticket format of the sale's customer (or of the current printer
     // row); whether the customer is in the customer list.
@@ -355,6 +359,9 @@ public slots:
     // database refused at an earlier store (it waits as typed and is sent again). Each refusal
     // is told once, as the store meets it. True when nothing of the sale waits to be stored.
     bool StoreTheSale();
+    // The current sale's lines still owe their prices for its stored customer or order (their
+    // pricing was held or cancelled): the sale is not to be completed until a save prices them.
+    bool CurrentSaleOwesItsPricing() const;
     bool SaleWaitsToBeStored() const;
     // How many refusals of the sale's stores were told so far: a caller that stores as one step of
     // a longer request learns whether an earlier step's store met one.
@@ -433,6 +440,7 @@ private:
     // engine's words go to the log.
     static QString givenUpText(const Data::Query &rows, const ChangesBeside::Result &result, const char *ownWords);
     void priceOwedLines(const QVariant &storedSale);
+    bool LinesPricingOwed(const QVariant &sale) const;
     // The lines' changes stored beside the window after a post or a delete of a line. Cancel and
     // a line held past the lock wait store nothing: a posted line is open again with what was
     // typed (a deleted one is back), the lock wait is told once, and Data::AbortError is raised.
@@ -445,6 +453,8 @@ private:
         std::vector<std::pair<QString, QVariant>> values;
     };
     static TTypedLine typedRowOf(const Data::Dataset &rows);
+    // The current row as its change waits in the cache, sent again with nothing typed since.
+    static TTypedLine waitingRowOf(const Data::Dataset &rows);
     void reopenTypedLine(const TTypedLine &typed);
     void reopenTypedHeader(const TTypedLine &typed);
     // The header (with the line that went with it) that was not stored open again as typed,

@@ -360,11 +360,17 @@ void TDMTicketsRetail::storeHeaderBeside(Data::Query &header, bool readLinesAgai
     const QString number = saleNumberText();
     const QString text = number.isEmpty() ? QStringLiteral("Saving the sale...") : QStringLiteral("Saving sale %1...").arg(number);
     std::vector<Data::Query *> rows{&header};
-    const TTypedLine headerTyped = std::exchange(FTypedHeader, TTypedLine());
+    // A sale sent again from the cache (an earlier save refused, nothing typed since) had no post
+    // to take what was typed: it is what waits there, kept as the sale was sent, as a post's is.
+    TTypedLine headerTyped = std::exchange(FTypedHeader, TTypedLine());
+    if (headerTyped.values.empty())
+        headerTyped = waitingRowOf(header);
     TTypedLine lineTyped;
     if ((FLinesWaitForHeader || std::exchange(FLineGoesWithHeader, false)) && QueryTicketItem->isActive() && QueryTicketItem->updatesPending()) {
         rows.push_back(QueryTicketItem);
         lineTyped = std::exchange(FTypedLine, TTypedLine());
+        if (lineTyped.values.empty())
+            lineTyped = waitingRowOf(*QueryTicketItem);
     }
     const std::unique_ptr<TRowsReadAlong> linesAgain = readLinesAgain ? linesReadAlong() : nullptr;
     if (!FSavedTicketRows)
@@ -424,8 +430,7 @@ void TDMTicketsRetail::storeHeaderBeside(Data::Query &header, bool readLinesAgai
         priceOwedLines(known ? QVariant(serial) : QVariant());
         return;
     case ChangesBeside::Outcome::Refused:
-        // A refused row stays pending as typed; a sale sent again from the cache has no typed
-        // values to open again and stays pending too, told by the store.
+        // A refused row stays pending as typed, told by the store.
         if (result.applied != ApplyFailed || !keptIfNotStored)
             return;
         for (Data::Query *query : rows)
@@ -472,14 +477,26 @@ QString TDMTicketsRetail::givenUpText(const Data::Query &rows, const ChangesBesi
 // store that is the pricing's own first step.
 void TDMTicketsRetail::priceOwedLines(const QVariant &storedSale)
 {
-    if (FLinesPricingOwed.isNull() || FLinesPricedAfterTheStore)
+    if (FLinesPricedAfterTheStore || !LinesPricingOwed(storedSale))
         return;
-    const QVariant owed = std::exchange(FLinesPricingOwed, QVariant());
-    if (!storedSale.isValid() || owed.toLongLong() != storedSale.toLongLong())
-        return;
+    // Owed again by the pricing itself until its batch goes in.
+    FLinesPricingOwed = QVariant();
     UpdateSaleItemPricing();
     if (ItemTotalsAction)
         ItemTotalsAction->trigger();
+}
+
+bool TDMTicketsRetail::LinesPricingOwed(const QVariant &sale) const
+{
+    bool known = false;
+    const qint64 serial = sale.toLongLong(&known);
+    return known && !FLinesPricingOwed.isNull() && FLinesPricingOwed.toLongLong() == serial;
+}
+
+bool TDMTicketsRetail::CurrentSaleOwesItsPricing() const
+{
+    return QueryTicketInbound->isActive() && !QueryTicketInbound->isEmpty()
+           && LinesPricingOwed(QueryTicketInbound->fieldByName(QStringLiteral("serial_number"))->value());
 }
 
 std::vector<Data::Query *> TDMTicketsRetail::listsReadAfterAChangedSale() const

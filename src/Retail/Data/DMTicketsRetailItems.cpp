@@ -362,6 +362,12 @@ TDMTicketsRetail::TTypedLine TDMTicketsRetail::typedRowOf(const Data::Dataset &r
     return {row.inserting, row.key, std::move(row.values)};
 }
 
+TDMTicketsRetail::TTypedLine TDMTicketsRetail::waitingRowOf(const Data::Dataset &rows)
+{
+    Data::TypedRow row = Data::TypedRow::Waiting(rows, QStringLiteral("serial_number"));
+    return {row.inserting, row.key, std::move(row.values)};
+}
+
 // A line's post or delete goes in beside the window as the sale's header does: the window answers
 // while another computer holds the sale, with the progress window and Cancel.
 void TDMTicketsRetail::QueryTicketItemAfterPost(Data::Dataset *)

@@ -358,7 +358,13 @@ bool TDMTicketsRetail::StoreTheSale()
         // The line's post stored it (or met its refusal) already.
         storeLinesBeside(false);
     }
-    return !SaleWaitsToBeStored();
+    // Lines the sale owes its prices (their pricing held or cancelled once the header went in)
+    // are priced by this save, before a completion stores the sale at the old prices.
+    if (SaleWaitsToBeStored())
+        return false;
+    if (CurrentSaleOwesItsPricing())
+        priceOwedLines(QueryTicketInbound->fieldByName(QStringLiteral("serial_number"))->value());
+    return true;
 }
 
 bool TDMTicketsRetail::SaleWaitsToBeStored() const

@@ -207,6 +207,13 @@ void TDMTicketsRetail::UpdateSaleItemPricing()
     if (!QueryTicketItem->isActive() || QueryTicketItem->isEmpty())
         return;
     postHeaderQuietly();
+    // The header is stored with its customer and order: its lines owe their prices until the
+    // batch below goes in. Held past the wait or cancelled, the pricing stays owed, and the next
+    // save (a completion's too) prices them before the sale is ever completed at the old prices.
+    // A header the database refused waits as typed; the save that stores it prices its lines.
+    FLinesPricingOwed = header("serial_number")->value();
+    if (DMDatabase && QueryTicketInbound->updatesPending())
+        return;
     // The order items are those of the sale's order.
     LocateSaleOrder();
     Data::Dataset *items = OrderItemRows();
@@ -225,9 +232,10 @@ void TDMTicketsRetail::UpdateSaleItemPricing()
         batchRows.push_back(RepricedLine(PriceSlotOf(slot) ? &slot : nullptr));
         QueryTicketItem->next();
     }
-    // Cancelled: every line stays as it was, and nothing is told.
+    // Cancelled: every line stays as it was, and nothing is told; the pricing stays owed.
     if (!ExecuteItemBatch(repriceSetLines(), batchRows))
         return;
+    FLinesPricingOwed = QVariant();
     // Read beside the window: another computer may take the lines' table just then. Cancelled,
     // the lines as they were read before are not compared as if repriced.
     if (!readLinesAgain())

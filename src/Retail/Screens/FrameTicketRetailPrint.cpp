@@ -167,6 +167,9 @@ void TFrameTicketRetail::completeSale()
         saveQuietly();
         if (header->updatesPending() || FDMTicketsRetail->QueryTicketItem->updatesPending())
             throw CompletionStepError(headerStep, pendingApplyText());
+        // Never completed at prices of a customer or order it no longer has.
+        if (FDMTicketsRetail->CurrentSaleOwesItsPricing())
+            throw CompletionStepError(headerStep, QString::fromLatin1(TDMTicketsRetail::LinesPricingOwedMessage));
         completing = true;
         outcome = storeCompletion(cash, failure);
     } catch (const std::exception &error) {

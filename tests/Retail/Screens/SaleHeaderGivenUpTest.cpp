@@ -31,8 +31,13 @@ protected:
         OpenSaleFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
+        ASSERT_NO_FATAL_FAILURE(beforeTheHold());
         holdTheSalesHeader();
     }
+    // What happens to the sale before the other computer takes it.
+    virtual void beforeTheHold() {}
+    // The operator's save that meets the held sale: the sale typed, its box's Enter storing it.
+    virtual void saveTheSale() { typeTheSale(); }
 
     // 12500 typed into the sale's line's gross, Enter; then PO-41 into the sale's purchase order
     // box, Enter, which stores the sale (its box posts it) with the line being edited.
@@ -49,6 +54,31 @@ protected:
     }
     QString storedOrder() { return storedOfHeader("purchase_order").toString(); }
     int storedGross() { return storedOfLine("gross"); }
+
+    // The save held past the wait, cancelled at its progress window, or given up as the server
+    // ends its session: told once in the sale's words, then as nothingStoredAndSaveStoresWhatWasTyped.
+    void heldPastTheWaitKeepsTheSale(const QString &picture)
+    {
+        ASSERT_NO_FATAL_FAILURE(expectToldOnce([&] { saveTheSale(); }, [] { return true; }, QString::fromLatin1(TDMTicketsRetail::SaleKeptInUseMessage)));
+        nothingStoredAndSaveStoresWhatWasTyped(picture);
+    }
+    void cancelledKeepsTheSale(const QString &picture)
+    {
+        ASSERT_NO_FATAL_FAILURE(expectToldOnce(
+            [&] { ExpectCancelledBesideTheWindow([&] { saveTheSale(); }, QStringLiteral("Saving sale 41..."), 12000); }, [] { return true; },
+            QString::fromLatin1(TDMTicketsRetail::SaleCancelledKeptMessage)));
+        nothingStoredAndSaveStoresWhatWasTyped(picture);
+    }
+    void sessionEndedKeepsTheSale(const QString &picture)
+    {
+        QTimer watch;
+        bool ended = false;
+        EndTheWaitingSessionOnTheServer(*second, watch, ended);
+        ASSERT_NO_FATAL_FAILURE(
+            expectToldOnce([&] { saveTheSale(); }, [&] { return ended; }, QString::fromLatin1(TDMTicketsRetail::SaleGivenUpKeptMessage)));
+        watch.stop();
+        nothingStoredAndSaveStoresWhatWasTyped(picture);
+    }
 
     // Nothing of the sale stored, the header and its line alike; the sale keeps what was typed,
     // waiting to be saved, and once the database is back Save stores both once and tells nothing.
@@ -87,8 +117,7 @@ class SaleHeaderHeldPastTheWait : public AtTheSiteLockWait<SaleHeaderGivenUp> {}
 
 TEST_P(SaleHeaderHeldPastTheWait, IsToldOnceStoresNeitherRowAndKeepsWhatWasTyped)
 {
-    ASSERT_NO_FATAL_FAILURE(expectToldOnce([&] { typeTheSale(); }, [] { return true; }, QString::fromLatin1(TDMTicketsRetail::SaleKeptInUseMessage)));
-    nothingStoredAndSaveStoresWhatWasTyped(QStringLiteral("retail-sale-kept-held-past-the-wait"));
+    heldPastTheWaitKeepsTheSale(QStringLiteral("retail-sale-kept-held-past-the-wait"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SaleHeaderHeldPastTheWait, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
@@ -100,10 +129,7 @@ class SaleHeaderCancelled : public SaleHeaderGivenUp {};
 
 TEST_P(SaleHeaderCancelled, StoresNeitherRowKeepsWhatWasTypedAndSaysSo)
 {
-    ASSERT_NO_FATAL_FAILURE(expectToldOnce(
-        [&] { ExpectCancelledBesideTheWindow([&] { typeTheSale(); }, QStringLiteral("Saving sale 41..."), 12000); }, [] { return true; },
-        QString::fromLatin1(TDMTicketsRetail::SaleCancelledKeptMessage)));
-    nothingStoredAndSaveStoresWhatWasTyped(QStringLiteral("retail-sale-kept-cancelled"));
+    cancelledKeepsTheSale(QStringLiteral("retail-sale-kept-cancelled"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SaleHeaderCancelled, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
@@ -114,17 +140,79 @@ class SaleHeaderSessionEnded : public SaleHeaderGivenUp {};
 
 TEST_P(SaleHeaderSessionEnded, IsToldOnceStoresNeitherRowAndKeepsWhatWasTyped)
 {
-    QTimer watch;
-    bool ended = false;
-    EndTheWaitingSessionOnTheServer(*second, watch, ended);
-    ASSERT_NO_FATAL_FAILURE(
-        expectToldOnce([&] { typeTheSale(); }, [&] { return ended; }, QString::fromLatin1(TDMTicketsRetail::SaleGivenUpKeptMessage)));
-    watch.stop();
-    nothingStoredAndSaveStoresWhatWasTyped(QStringLiteral("retail-sale-kept-session-ended"));
+    sessionEndedKeepsTheSale(QStringLiteral("retail-sale-kept-session-ended"));
 }
 
 // A server ends a session; an embedded file has none to end.
 INSTANTIATE_TEST_SUITE_P(Engines, SaleHeaderSessionEnded, testing::Values(TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);
+
+// The same sale refused first by the database (a rule of the site's, a trigger on the sales'
+// table), told, and left waiting as typed; the rule dropped, the operator presses Save with
+// nothing typed since, and that save, which sends the waiting sale again, meets the held sale.
+// What was sent is kept as typed, as after a save of typed values.
+template <class Given>
+class Resent : public Given {
+protected:
+    void beforeTheHold() override
+    {
+        refuseTheOrder();
+        const qsizetype before = this->answerer->texts().size();
+        ASSERT_NO_FATAL_FAILURE(this->typeTheSale());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return this->answerer->texts().size() > before; }, 10000)) << "the refusal was not told";
+        ASSERT_TRUE(this->headers()->updatesPending()) << "the refused sale does not wait to be sent again";
+        ASSERT_TRUE(this->items()->updatesPending()) << "the refused sale's line does not wait with it";
+        this->db()->execSQL(this->GetParam() == TicketEngine::PostgreSQL ? "DROP TRIGGER refuse_order ON tickets_a" : "DROP TRIGGER refuse_order");
+    }
+    void saveTheSale() override { this->screen->ActionSaveTicket->trigger(); }
+
+    void refuseTheOrder()
+    {
+        switch (this->GetParam()) {
+        case TicketEngine::SQLite:
+            this->db()->execSQL("CREATE TRIGGER refuse_order BEFORE UPDATE ON tickets_a WHEN NEW.purchase_order = 'PO-41' "
+                                "BEGIN SELECT RAISE(ABORT, 'purchase orders are closed'); END");
+            break;
+        case TicketEngine::PostgreSQL:
+            this->db()->execSQL("CREATE FUNCTION refuse_order() RETURNS trigger AS $$ BEGIN IF NEW.purchase_order = 'PO-41' THEN "
+                                "RAISE EXCEPTION 'purchase orders are closed'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
+            this->db()->execSQL("CREATE TRIGGER refuse_order BEFORE UPDATE ON tickets_a FOR EACH ROW EXECUTE FUNCTION refuse_order()");
+            break;
+        default:
+            this->db()->execSQL("CREATE TRIGGER refuse_order BEFORE UPDATE ON tickets_a FOR EACH ROW BEGIN IF NEW.purchase_order = 'PO-41' "
+                                "THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'purchase orders are closed'; END IF; END");
+            break;
+        }
+    }
+};
+
+class SaleResentHeldPastTheWait : public Resent<SaleHeaderHeldPastTheWait> {};
+
+TEST_P(SaleResentHeldPastTheWait, IsToldOnceStoresNeitherRowAndKeepsWhatWasSent)
+{
+    heldPastTheWaitKeepsTheSale(QStringLiteral("retail-resent-kept-held-past-the-wait"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SaleResentHeldPastTheWait, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
+                         ticketEngineName);
+
+class SaleResentCancelled : public Resent<SaleHeaderGivenUp> {};
+
+TEST_P(SaleResentCancelled, StoresNeitherRowKeepsWhatWasSentAndSaysSo)
+{
+    cancelledKeepsTheSale(QStringLiteral("retail-resent-kept-cancelled"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SaleResentCancelled, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
+                         ticketEngineName);
+
+class SaleResentSessionEnded : public Resent<SaleHeaderGivenUp> {};
+
+TEST_P(SaleResentSessionEnded, IsToldOnceStoresNeitherRowAndKeepsWhatWasSent)
+{
+    sessionEndedKeepsTheSale(QStringLiteral("retail-resent-kept-session-ended"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SaleResentSessionEnded, testing::Values(TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);
 
 } // namespace
 

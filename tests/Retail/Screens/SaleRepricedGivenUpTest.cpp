@@ -51,8 +51,10 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         ASSERT_EQ(items()->fieldByName("item_total")->asFloat(), 120.0);
-        holdTheSalesHeader();
+        hold();
     }
+    // What the other computer holds: the sale's header, which the customer's store meets first.
+    virtual void hold() { holdTheSalesHeader(); }
 
     void typeTheCustomer() { Typing::TypeInto(screen.get(), screen->cxDBLookupComboBoxCustomerID, QStringLiteral("C1")); }
     QString storedCustomer() { return storedOfHeader("customer_id").toString(); }
@@ -135,5 +137,89 @@ TEST_P(SaleRepricedSessionEnded, IsToldOnceStoresNothingAndKeepsTheTypedCustomer
 
 // A server ends a session; an embedded file has none to end.
 INSTANTIATE_TEST_SUITE_P(Engines, SaleRepricedSessionEnded, testing::Values(TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);
+
+// The other computer holds the sale's line instead: the customer's store goes in, and the pricing
+// of the lines that follows it waits on the line, is held past the lock wait or cancelled. The
+// sale is stored with customer C1 while its line keeps the material's 20.00: the sale owes the
+// line its order's price. It is not completed at 120.00 while it does; Save prices it once the
+// other computer lets go: 6 bags at 18.00 = 108.00.
+class SaleLinesPricingHeld : public SaleRepricedGivenUp {
+protected:
+    void hold() override { holdTheSalesLine(); }
+
+    void customerStoredWithTheLineAtTheOldPrice()
+    {
+        EXPECT_EQ(storedCustomer(), QStringLiteral("C1")) << "the customer was not stored";
+        EXPECT_EQ(storedLineAmount("item_rate"), 20.0);
+        EXPECT_EQ(storedLineAmount("item_total"), 120.0);
+        EXPECT_FALSE(headers()->updatesPending());
+        EXPECT_FALSE(db()->inTransaction());
+    }
+    // Print, as the held line keeps its pricing from going in (`pricingMet`: the completion's
+    // save meeting it, told or cancelled): the completion is refused in words, the sale stays
+    // open, and nothing of it is stored complete at the old price.
+    void printIsRefused(const std::function<void()> &pricingMet, const QString &words)
+    {
+        const qsizetype before = answerer->texts().size();
+        pricingMet();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answerer->texts().size() > before; }, 30000)) << "the completion told nothing";
+        const QStringList told = answerer->texts().mid(before);
+        ASSERT_EQ(told.size(), 1) << told.join(" | ").toStdString();
+        EXPECT_TRUE(told.first().startsWith(QStringLiteral("The Sale was not completed"))) << told.first().toStdString();
+        EXPECT_TRUE(told.first().contains(words)) << told.first().toStdString();
+        EXPECT_EQ(storedOfHeader("parent_serial_number").toInt(), -1) << "the sale was completed at the old price";
+        customerStoredWithTheLineAtTheOldPrice();
+    }
+    // Let go, Save prices the line for the order once, and tells nothing but the pricing's note.
+    void letGoAndSavePricesTheLine()
+    {
+        other->letGo();
+        const qsizetype after = answerer->texts().size();
+        screen->ActionSaveTicket->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return storedLineAmount("item_rate") == 18.0; }, 10000)) << "the line was not priced for the order";
+        EXPECT_EQ(storedLineAmount("item_sub_total"), 108.0);
+        EXPECT_EQ(storedLineAmount("item_total"), 108.0);
+        EXPECT_EQ(storedLines(), 1);
+        EXPECT_EQ(screen->cxLabelTicketInboundSubTotal->text(), QStringLiteral("$108.00"));
+        EXPECT_EQ(answerer->texts().mid(after), QStringList()) << answerer->texts().mid(after).join(" | ").toStdString();
+        // Priced once: a second Save prices nothing again.
+        const qsizetype alerts = ShownAlertTexts().size();
+        screen->ActionSaveTicket->trigger();
+        QTest::qWait(200);
+        QStringList notes = ShownAlertTexts().mid(alerts);
+        notes.removeIf([](const QString &note) { return note.contains(QLatin1String(" record was ")); });
+        EXPECT_EQ(notes, QStringList()) << notes.join(" | ").toStdString();
+    }
+};
+
+class SaleLinesPricingHeldPastTheWait : public AtTheSiteLockWait<SaleLinesPricingHeld> {};
+
+TEST_P(SaleLinesPricingHeldPastTheWait, StoresTheCustomerOwesTheLineItsPriceAndIsNotCompletedUntilSavePricesIt)
+{
+    ASSERT_NO_FATAL_FAILURE(expectToldOnce([&] { typeTheCustomer(); }, [] { return true; }, QString::fromLatin1(TDMTicketsRetail::RepriceInUseMessage)));
+    customerStoredWithTheLineAtTheOldPrice();
+    ASSERT_NO_FATAL_FAILURE(printIsRefused([&] { screen->cxButtonPrint->click(); }, QString::fromLatin1(TDMTicketsRetail::RepriceInUseMessage)));
+    letGoAndSavePricesTheLine();
+}
+
+// A server holds a row lock of its own; on SQLite the held file stops the customer's store first.
+INSTANTIATE_TEST_SUITE_P(Engines, SaleLinesPricingHeldPastTheWait, testing::Values(TicketEngine::PostgreSQL, TicketEngine::MariaDB),
+                         ticketEngineName);
+
+using SaleLinesPricingCancelled = SaleLinesPricingHeld;
+
+TEST_P(SaleLinesPricingCancelled, StoresTheCustomerOwesTheLineItsPriceAndIsNotCompletedUntilSavePricesIt)
+{
+    const qsizetype before = answerer->texts().size();
+    ExpectCancelledBesideTheWindow([&] { typeTheCustomer(); }, QStringLiteral("Pricing the sale's lines again..."), 12000);
+    EXPECT_EQ(answerer->texts().mid(before), QStringList()) << "a pricing cancelled by the operator is told";
+    customerStoredWithTheLineAtTheOldPrice();
+    ASSERT_NO_FATAL_FAILURE(printIsRefused(
+        [&] { ExpectCancelledBesideTheWindow([&] { screen->cxButtonPrint->click(); }, QStringLiteral("Pricing the sale's lines again..."), 12000); },
+        QString::fromLatin1(TDMTicketsRetail::LinesPricingOwedMessage)));
+    letGoAndSavePricesTheLine();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SaleLinesPricingCancelled, testing::Values(TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);
 
 } // namespace

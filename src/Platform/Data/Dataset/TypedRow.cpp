@@ -21,6 +21,25 @@ TypedRow TypedRow::Of(const Dataset &rows, const QString &keyField)
     return typed;
 }
 
+TypedRow TypedRow::Waiting(const Dataset &rows, const QString &keyField)
+{
+    if (!rows.isActive() || rows.state() != DatasetState::Browse || rows.isEmpty() || !rows.updatesPending())
+        return {};
+    // A row that waits as it was changed still holds what it was read with (its old values); one
+    // that waits to be inserted was read with nothing, not even its key.
+    const Field *key = keyField.isEmpty() ? nullptr : rows.findField(keyField);
+    const bool inserting = key && key->oldValue().isNull();
+    bool changed = inserting;
+    for (const Field *field : rows.fields())
+        if (!changed && field->fieldKind() == FieldKind::Data && !SameValue(field->value(), field->oldValue()))
+            changed = true;
+    if (!changed)
+        return {};
+    TypedRow typed = Of(rows, keyField);
+    typed.inserting = inserting;
+    return typed;
+}
+
 bool TypedRow::OpenAgain(Dataset &rows) const
 {
     if (values.empty() || !rows.isActive())

@@ -26,6 +26,10 @@ struct TypedRow {
 
     // Taken as the post begins (its beforePost), while the rows are in insert or edit.
     static TypedRow Of(const Dataset &rows, const QString &keyField = {});
+    // The current row as its change waits in the cache, posted before and sent again now (a save
+    // the database refused left it there): what was typed then, with no post to take it. Empty
+    // when nothing of the row waits.
+    static TypedRow Waiting(const Dataset &rows, const QString &keyField = {});
 
     // Opens the row again: a new one appended, a changed one in edit; then each value as it was
     // typed, without the rules its field runs as one types it (the row's other values were worked
