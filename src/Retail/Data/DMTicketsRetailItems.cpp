@@ -384,7 +384,11 @@ void TDMTicketsRetail::storeLinesBeside(bool deleting)
     const QString what = deleting ? QStringLiteral("Deleting") : QStringLiteral("Saving");
     const QString text = number.isEmpty() ? QStringLiteral("%1 a line of the sale...").arg(what)
                                           : QStringLiteral("%1 a line of sale %2...").arg(what, number);
-    const TTypedLine typed = std::exchange(FTypedLine, TTypedLine());
+    // A line sent again from the cache (an earlier save refused, nothing typed since) is kept as
+    // it was sent, as a posted one is.
+    TTypedLine typed = std::exchange(FTypedLine, TTypedLine());
+    if (typed.values.empty() && !deleting)
+        typed = waitingRowOf(*QueryTicketItem);
     // With an active alerter the lines are read again from the event their triggers raise.
     const std::unique_ptr<TRowsReadAlong> linesAgain = DMDatabase->IsEventAlerterActive() ? nullptr : linesReadAlong();
     // A post given up outside a row is told below, in the line's words, as it keeps what was typed.

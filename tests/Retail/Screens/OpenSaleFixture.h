@@ -4,6 +4,7 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "RetailScreenFixture.h"
 #include "support/Operator/Alerts.h"
@@ -41,6 +42,46 @@ protected:
 
     void holdTheSalesHeader() { other->hold(QStringLiteral("SELECT serial_number FROM tickets_a WHERE serial_number = 41")); }
     void holdTheSalesLine() { other->hold(QStringLiteral("SELECT serial_number FROM tickets_a_item WHERE parent_serial_number = 41")); }
+
+    // A rule of the site's on `table` (a trigger) that refuses an update whose new row meets
+    // `condition` (over NEW), in the engine's own way; and the rule dropped again.
+    void refuseUpdatesOf(const QString &table, const QString &condition)
+    {
+        switch (GetParam()) {
+        case TicketEngine::SQLite:
+            db()->execSQL(QStringLiteral("CREATE TRIGGER refuse_update BEFORE UPDATE ON %1 WHEN %2 BEGIN SELECT RAISE(ABORT, 'closed'); END")
+                              .arg(table, condition));
+            break;
+        case TicketEngine::PostgreSQL:
+            db()->execSQL(QStringLiteral("CREATE FUNCTION refuse_update() RETURNS trigger AS $$ BEGIN IF %1 THEN RAISE EXCEPTION 'closed'; "
+                                         "END IF; RETURN NEW; END $$ LANGUAGE plpgsql")
+                              .arg(condition));
+            db()->execSQL(QStringLiteral("CREATE TRIGGER refuse_update BEFORE UPDATE ON %1 FOR EACH ROW EXECUTE FUNCTION refuse_update()").arg(table));
+            break;
+        default:
+            db()->execSQL(QStringLiteral("CREATE TRIGGER refuse_update BEFORE UPDATE ON %1 FOR EACH ROW BEGIN IF %2 THEN "
+                                         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'closed'; END IF; END")
+                              .arg(table, condition));
+            break;
+        }
+    }
+    void dropTheRefusalOf(const QString &table)
+    {
+        db()->execSQL(GetParam() == TicketEngine::PostgreSQL ? QStringLiteral("DROP TRIGGER refuse_update ON %1").arg(table)
+                                                             : QStringLiteral("DROP TRIGGER refuse_update"));
+    }
+    // The sale's save (`save`) refused by such a rule: told, and the refused rows wait in the
+    // cache as typed, to be sent again by the next Save; the rule is then dropped.
+    void refusedFirst(const QString &table, const QString &condition, const std::function<void()> &save, const std::vector<Data::Query *> &waiting)
+    {
+        refuseUpdatesOf(table, condition);
+        const qsizetype before = answerer->texts().size();
+        ASSERT_NO_FATAL_FAILURE(save());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answerer->texts().size() > before; }, 10000)) << "the refusal was not told";
+        for (Data::Query *rows : waiting)
+            ASSERT_TRUE(rows->updatesPending()) << rows->objectName().toStdString() << " does not wait to be sent again";
+        dropTheRefusalOf(table);
+    }
 
     // What another computer reads of the sale's header and of its line.
     QVariant storedOfHeader(const char *column)

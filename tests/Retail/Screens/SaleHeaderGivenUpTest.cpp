@@ -155,34 +155,10 @@ class Resent : public Given {
 protected:
     void beforeTheHold() override
     {
-        refuseTheOrder();
-        const qsizetype before = this->answerer->texts().size();
-        ASSERT_NO_FATAL_FAILURE(this->typeTheSale());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return this->answerer->texts().size() > before; }, 10000)) << "the refusal was not told";
-        ASSERT_TRUE(this->headers()->updatesPending()) << "the refused sale does not wait to be sent again";
-        ASSERT_TRUE(this->items()->updatesPending()) << "the refused sale's line does not wait with it";
-        this->db()->execSQL(this->GetParam() == TicketEngine::PostgreSQL ? "DROP TRIGGER refuse_order ON tickets_a" : "DROP TRIGGER refuse_order");
+        ASSERT_NO_FATAL_FAILURE(this->refusedFirst(QStringLiteral("tickets_a"), QStringLiteral("NEW.purchase_order = 'PO-41'"),
+                                                   [this] { this->typeTheSale(); }, {this->headers(), this->items()}));
     }
     void saveTheSale() override { this->screen->ActionSaveTicket->trigger(); }
-
-    void refuseTheOrder()
-    {
-        switch (this->GetParam()) {
-        case TicketEngine::SQLite:
-            this->db()->execSQL("CREATE TRIGGER refuse_order BEFORE UPDATE ON tickets_a WHEN NEW.purchase_order = 'PO-41' "
-                                "BEGIN SELECT RAISE(ABORT, 'purchase orders are closed'); END");
-            break;
-        case TicketEngine::PostgreSQL:
-            this->db()->execSQL("CREATE FUNCTION refuse_order() RETURNS trigger AS $$ BEGIN IF NEW.purchase_order = 'PO-41' THEN "
-                                "RAISE EXCEPTION 'purchase orders are closed'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
-            this->db()->execSQL("CREATE TRIGGER refuse_order BEFORE UPDATE ON tickets_a FOR EACH ROW EXECUTE FUNCTION refuse_order()");
-            break;
-        default:
-            this->db()->execSQL("CREATE TRIGGER refuse_order BEFORE UPDATE ON tickets_a FOR EACH ROW BEGIN IF NEW.purchase_order = 'PO-41' "
-                                "THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'purchase orders are closed'; END IF; END");
-            break;
-        }
-    }
 };
 
 class SaleResentHeldPastTheWait : public Resent<SaleHeaderHeldPastTheWait> {};

@@ -26,8 +26,12 @@ protected:
         OpenSaleFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
+        ASSERT_NO_FATAL_FAILURE(beforeTheHold());
         holdTheSalesLine();
     }
+    virtual void beforeTheHold() {}
+    // The save that meets the held line: the gross typed into its cell, Enter, and Save.
+    virtual void saveTheLine() { typeTheGrossAndSave(); }
 
     // 12500 typed into the line's gross cell, Enter, and Save.
     void typeTheGrossAndSave() { typeTheLinesGrossAndSave(QStringLiteral("12500")); }
@@ -95,7 +99,7 @@ protected:
 TEST_P(SaleLineUnderLock, CancelStoresNothingKeepsTheTypedLineAndLetGoSaveStoresIt)
 {
     const qsizetype before = answerer->texts().size();
-    ExpectCancelledBesideTheWindow([&] { typeTheGrossAndSave(); }, QStringLiteral("Saving a line of sale 41..."),
+    ExpectCancelledBesideTheWindow([&] { saveTheLine(); }, QStringLiteral("Saving a line of sale 41..."),
                                    GetParam() == TicketEngine::PostgreSQL ? 3000 : 12000);
     EXPECT_EQ(toldSince(before), QStringList{QString::fromLatin1(TDMTicketsRetail::LineCancelledKeptMessage)})
         << toldSince(before).join(" | ").toStdString();
@@ -129,7 +133,7 @@ TEST_P(SaleLineHeldPastTheWait, IsToldOnceKeepsTheTypedLineAndLetGoSaveStoresIt)
     WindowAnswers answers;
     ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
     WindowAnswers::longestStallMs();
-    ExpectToldAfterTheLockWait([&] { typeTheGrossAndSave(); }, [&] { return toldSince(before); }, QString::fromLatin1(TDMTicketsRetail::LineInUseMessage));
+    ExpectToldAfterTheLockWait([&] { saveTheLine(); }, [&] { return toldSince(before); }, QString::fromLatin1(TDMTicketsRetail::LineInUseMessage));
     EXPECT_LT(WindowAnswers::longestStallMs(), 1000) << "the window did not answer while the line waited";
     expectTheTypedLineKept();
     letGoAndSaveAgain();
@@ -147,5 +151,48 @@ TEST_P(SaleLineHeldPastTheWait, FromTheRateBoxIsToldOnceAndKeepsTheTypedRate)
 
 INSTANTIATE_TEST_SUITE_P(Engines, SaleLineHeldPastTheWait, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
                          ticketEngineName);
+
+// The line's save refused first by a rule of the site's, told, the line left waiting as typed; the
+// rule dropped, Save with nothing typed since sends it again and meets the held line: the line
+// is kept as it was sent, as after a save of typed values.
+template <class Given>
+class LineResent : public Given {
+protected:
+    void beforeTheHold() override
+    {
+        ASSERT_NO_FATAL_FAILURE(this->refusedFirst(QStringLiteral("tickets_a_item"), QStringLiteral("NEW.gross = 12500"),
+                                                   [this] { this->typeTheGrossAndSave(); }, {this->items()}));
+    }
+    void saveTheLine() override { this->screen->ActionSaveTicket->trigger(); }
+};
+
+class SaleLineResent : public LineResent<SaleLineUnderLock> {};
+
+TEST_P(SaleLineResent, CancelStoresNothingKeepsTheLineAsSentAndLetGoSaveStoresIt)
+{
+    const qsizetype before = answerer->texts().size();
+    ExpectCancelledBesideTheWindow([&] { saveTheLine(); }, QStringLiteral("Saving a line of sale 41..."),
+                                   GetParam() == TicketEngine::PostgreSQL ? 3000 : 12000);
+    EXPECT_EQ(toldSince(before), QStringList{QString::fromLatin1(TDMTicketsRetail::LineCancelledKeptMessage)})
+        << toldSince(before).join(" | ").toStdString();
+    expectTheTypedLineKept();
+    letGoAndSaveAgain();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SaleLineResent, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
+                         ticketEngineName);
+
+class SaleLineResentHeldPastTheWait : public LineResent<SaleLineHeldPastTheWait> {};
+
+TEST_P(SaleLineResentHeldPastTheWait, IsToldOnceKeepsTheLineAsSentAndLetGoSaveStoresIt)
+{
+    const qsizetype before = answerer->texts().size();
+    ExpectToldAfterTheLockWait([&] { saveTheLine(); }, [&] { return toldSince(before); }, QString::fromLatin1(TDMTicketsRetail::LineInUseMessage));
+    expectTheTypedLineKept();
+    letGoAndSaveAgain();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, SaleLineResentHeldPastTheWait,
+                         testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);
 
 } // namespace
