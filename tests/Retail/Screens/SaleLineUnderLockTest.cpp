@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 
 #include "Grids/Screens/FrameQGrid.h"
 #include "Platform/Data/Dataset/OpenCells.h"
@@ -48,6 +49,28 @@ protected:
         EXPECT_EQ(items()->fieldByName("net")->asInteger(), 9500);
         EXPECT_FALSE(db()->inTransaction());
     }
+    // The line's save (`save`) cancelled at its progress window, or held past the lock wait while
+    // the window answers: told once, in the line's words, and nothing more after it.
+    void cancelledIsToldOnce(const std::function<void()> &save)
+    {
+        const qsizetype before = answerer->texts().size();
+        ExpectCancelledBesideTheWindow(save, QStringLiteral("Saving a line of sale 41..."), GetParam() == TicketEngine::PostgreSQL ? 3000 : 12000);
+        QTest::qWait(200);
+        EXPECT_EQ(toldSince(before), QStringList{QString::fromLatin1(TDMTicketsRetail::LineCancelledKeptMessage)})
+            << toldSince(before).join(" | ").toStdString();
+    }
+    void heldIsToldOnce(const std::function<void()> &save)
+    {
+        const qsizetype before = answerer->texts().size();
+        WindowAnswers answers;
+        ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
+        WindowAnswers::longestStallMs();
+        ExpectToldAfterTheLockWait(save, [&] { return toldSince(before); }, QString::fromLatin1(TDMTicketsRetail::LineInUseMessage));
+        EXPECT_LT(WindowAnswers::longestStallMs(), 1000) << "the window did not answer while the line waited";
+        QTest::qWait(200);
+        EXPECT_EQ(toldSince(before), QStringList{QString::fromLatin1(TDMTicketsRetail::LineInUseMessage)}) << toldSince(before).join(" | ").toStdString();
+    }
+
     // 12.50 typed key by key into the line's rate box and Enter, which stores the line.
     void typeTheRateAndEnter()
     {
@@ -98,11 +121,7 @@ protected:
 
 TEST_P(SaleLineUnderLock, CancelStoresNothingKeepsTheTypedLineAndLetGoSaveStoresIt)
 {
-    const qsizetype before = answerer->texts().size();
-    ExpectCancelledBesideTheWindow([&] { saveTheLine(); }, QStringLiteral("Saving a line of sale 41..."),
-                                   GetParam() == TicketEngine::PostgreSQL ? 3000 : 12000);
-    EXPECT_EQ(toldSince(before), QStringList{QString::fromLatin1(TDMTicketsRetail::LineCancelledKeptMessage)})
-        << toldSince(before).join(" | ").toStdString();
+    cancelledIsToldOnce([&] { saveTheLine(); });
     expectTheTypedLineKept();
     letGoAndSaveAgain();
 }
@@ -111,12 +130,7 @@ TEST_P(SaleLineUnderLock, CancelStoresNothingKeepsTheTypedLineAndLetGoSaveStores
 // words (no second box of a raw "Operation aborted"), and the box keeps what was typed.
 TEST_P(SaleLineUnderLock, CancelledFromTheRateBoxIsToldOnceAndKeepsTheTypedRate)
 {
-    const qsizetype before = answerer->texts().size();
-    ExpectCancelledBesideTheWindow([&] { typeTheRateAndEnter(); }, QStringLiteral("Saving a line of sale 41..."),
-                                   GetParam() == TicketEngine::PostgreSQL ? 3000 : 12000);
-    QTest::qWait(200);
-    EXPECT_EQ(toldSince(before), QStringList{QString::fromLatin1(TDMTicketsRetail::LineCancelledKeptMessage)})
-        << toldSince(before).join(" | ").toStdString();
+    cancelledIsToldOnce([&] { typeTheRateAndEnter(); });
     expectTheTypedRateKept();
     letGoAndSaveTheRate();
 }
@@ -129,22 +143,14 @@ class SaleLineHeldPastTheWait : public AtTheSiteLockWait<SaleLineUnderLock> {};
 
 TEST_P(SaleLineHeldPastTheWait, IsToldOnceKeepsTheTypedLineAndLetGoSaveStoresIt)
 {
-    const qsizetype before = answerer->texts().size();
-    WindowAnswers answers;
-    ASSERT_TRUE(answers.listening()) << answers.error().toStdString();
-    WindowAnswers::longestStallMs();
-    ExpectToldAfterTheLockWait([&] { saveTheLine(); }, [&] { return toldSince(before); }, QString::fromLatin1(TDMTicketsRetail::LineInUseMessage));
-    EXPECT_LT(WindowAnswers::longestStallMs(), 1000) << "the window did not answer while the line waited";
+    ASSERT_NO_FATAL_FAILURE(heldIsToldOnce([&] { saveTheLine(); }));
     expectTheTypedLineKept();
     letGoAndSaveAgain();
 }
 
 TEST_P(SaleLineHeldPastTheWait, FromTheRateBoxIsToldOnceAndKeepsTheTypedRate)
 {
-    const qsizetype before = answerer->texts().size();
-    ExpectToldAfterTheLockWait([&] { typeTheRateAndEnter(); }, [&] { return toldSince(before); }, QString::fromLatin1(TDMTicketsRetail::LineInUseMessage));
-    QTest::qWait(200);
-    EXPECT_EQ(toldSince(before), QStringList{QString::fromLatin1(TDMTicketsRetail::LineInUseMessage)}) << toldSince(before).join(" | ").toStdString();
+    ASSERT_NO_FATAL_FAILURE(heldIsToldOnce([&] { typeTheRateAndEnter(); }));
     expectTheTypedRateKept();
     letGoAndSaveTheRate();
 }
@@ -170,11 +176,7 @@ class SaleLineResent : public LineResent<SaleLineUnderLock> {};
 
 TEST_P(SaleLineResent, CancelStoresNothingKeepsTheLineAsSentAndLetGoSaveStoresIt)
 {
-    const qsizetype before = answerer->texts().size();
-    ExpectCancelledBesideTheWindow([&] { saveTheLine(); }, QStringLiteral("Saving a line of sale 41..."),
-                                   GetParam() == TicketEngine::PostgreSQL ? 3000 : 12000);
-    EXPECT_EQ(toldSince(before), QStringList{QString::fromLatin1(TDMTicketsRetail::LineCancelledKeptMessage)})
-        << toldSince(before).join(" | ").toStdString();
+    cancelledIsToldOnce([&] { saveTheLine(); });
     expectTheTypedLineKept();
     letGoAndSaveAgain();
 }
@@ -186,8 +188,7 @@ class SaleLineResentHeldPastTheWait : public LineResent<SaleLineHeldPastTheWait>
 
 TEST_P(SaleLineResentHeldPastTheWait, IsToldOnceKeepsTheLineAsSentAndLetGoSaveStoresIt)
 {
-    const qsizetype before = answerer->texts().size();
-    ExpectToldAfterTheLockWait([&] { saveTheLine(); }, [&] { return toldSince(before); }, QString::fromLatin1(TDMTicketsRetail::LineInUseMessage));
+    ASSERT_NO_FATAL_FAILURE(heldIsToldOnce([&] { saveTheLine(); }));
     expectTheTypedLineKept();
     letGoAndSaveAgain();
 }
