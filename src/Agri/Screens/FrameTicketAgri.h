@@ -505,6 +505,8 @@ private:
     static constexpr int WeighedInListHeight = 200;
     void fitLeftColumn();
     void fitLeftColumnSoon();
+    int totalsRoomLackingForIds() const;
+    void giveTheListsRoomForTheirIds();
     void initWeighing();
     void initTotals();
     void initPrinting();

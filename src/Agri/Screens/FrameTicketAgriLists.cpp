@@ -402,8 +402,12 @@ void TFrameTicketAgri::initTotalsViews()
         {0, dm->DataSourceTodaysTotalsByMaterial}, {1, dm->DataSourceTodaysTotalsByCustomer}, {2, dm->DataSourceTodaysTotalsByOrder},
         {3, dm->DataSourceTodaysTotalsByTruck},    {5, dm->DataSourceTodaysTotalsByPlacedAt}, {6, dm->DataSourceTodaysTotalsByStation},
     };
-    for (const auto &[level, source] : totals)
+    for (const auto &[level, source] : totals) {
+        // New figures (a longer material code) may need more of the page's width.
+        if (Data::Dataset *figures = datasetOf(source))
+            connect(figures, &Data::Dataset::rowsReset, this, &TFrameTicketAgri::fitLeftColumnSoon);
         makeColumnsOnceRead(level, source, [this, view = cxGridTotalsByDateDBTableView[level], source] { initTotalsView(view, source); });
+    }
     makeColumnsOnceRead(TicketListLevel, dm->DataSourceTicket, [this] { initTicketListView(); });
 }
 
