@@ -846,7 +846,8 @@ TEST_P(AgriScreenWeighOutUnderLock, CancelLeavesTheLoadListedAndLetGoTheTicketGo
     EXPECT_EQ(screen->LastSerialNumber, serial);
     EXPECT_EQ(count(QStringLiteral("grain_a_container WHERE serial_number = %1 AND description = 'Bin'").arg(serial)), 1);
     EXPECT_EQ(stored("SELECT serial_number FROM vndrel30_weighed_in").toInt(), serial) << "the load is marked with its ticket";
-    EXPECT_EQ(screen->WeighedInModule()->QueryWeighedIn->recordCount(), 0) << "and leaves the list";
+    // Where the database sends events, the list is read on the one the load's mark raises.
+    EXPECT_TRUE(waitUntil([&] { return screen->WeighedInModule()->QueryWeighedIn->recordCount() == 0; }, 10000)) << "and leaves the list";
 }
 
 // A load another computer weighed out after this one took it from the list is not weighed out a
