@@ -44,7 +44,7 @@ public:
 
 protected:
     // A truck weighed in and not yet out, in the site's ticket table, with the long ids.
-    void weighInATruck(const QString &table = QStringLiteral("shipment_ticket"))
+    void weighInATruck(const QString &table = QStringLiteral("shipment_ticket"), const QDate &day = QDate(2027, 1, 1))
     {
         db()->execSQL(QStringLiteral("INSERT INTO %1 (ml_uuid, ticket_number, parent_serial_number, ticket_date, ticket_date_date, time_in, "
                                      "last_modified, truck_id, carrier_id, driver, customer_id, purchase_order, material_code, source, "
@@ -53,7 +53,7 @@ protected:
                                      "'PO-2027-000418-NORTH-PIT-BENCH-4', 'WASHEDCONCRETESAND01', 'NORTH PIT BENCH 4', 118640, 35120, "
                                      "'Weighmaster on the morning shift')")
                           .arg(table),
-                      {QUuid::createUuid().toString(), QDateTime(QDate(2027, 1, 1), QTime(9, 39, 12)), QDate(2027, 1, 1)});
+                      {QUuid::createUuid().toString(), QDateTime(day, QTime(9, 39, 12)), day});
     }
     // Sales waiting at the retail counter, each of that many lines of the long material: the
     // truck's, with ticket numbers from 1048576 up.

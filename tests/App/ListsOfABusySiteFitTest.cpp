@@ -2,12 +2,14 @@
 // long as their fields take, a truck waiting to weigh out on the weighing screen, and
 // the terminal's transactions beside them. Every list is opened as the user opens it (its tile,
 // its button) and looked at whole, its cells included, at both screen sizes.
+#include <QDate>
 #include <QFile>
 #include <QPushButton>
 #include <QTableView>
 #include <QTabWidget>
 #include <QUuid>
 
+#include "Agri/Data/DMTicketsAgriPrint.h"
 #include "Agri/Screens/FrameTicketAgri.h"
 #include "Database/DMDatabase.h"
 #include "BusySite.h"
@@ -111,12 +113,14 @@ TEST_P(ListsOfABusySite, TheAgriculturalScreensLoadsAndTheTerminalsTransactions)
     fillTheSitesLists();
     // A load of the day in the totals, and one weighed in and not yet out.
     auto *agri = openTheWeighingScreen<TFrameTicketAgri>(2, [this] {
-        weighInATruck();
+        // Today's: the Daily Totals show the day the screen opens on.
+        weighInATruck(QStringLiteral("shipment_ticket"), QDate::currentDate());
         weighInALoad();
     }, terminalFolder());
     ASSERT_NE(agri, nullptr) << "the tile opened no agricultural screen";
     EXPECT_TRUE(shows(agri->WeighedInGrid, 1)) << "the screen does not list the load weighed in";
     EXPECT_TRUE(shows(agri->TransOutGrid, 2)) << "the screen shows no transactions";
+    EXPECT_EQ(agri->DataModule()->DataSourceTodaysTotalsByMaterial->dataSet()->recordCount(), 1) << "the day's totals show no load";
     settle();
     const QStringList faults = look(QStringLiteral("Print Tickets (agricultural), a load weighed in and the transactions"));
     home();

@@ -4,9 +4,12 @@
 // lock): the window answers meanwhile, the operator is
 // told once in the site's words, and the screen opens without that list; once the table is free
 // the list is read by itself, the words gone, and coming back to the screen reads it without a word.
+#include <QDate>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTest>
+#include <QUuid>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -23,6 +26,7 @@
 #include "Database/DMDatabase.h"
 #include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
@@ -61,6 +65,9 @@ struct HeldScreen {
     // The table the other computer holds, where the list names none of its own; none: the
     // site's default ticket table.
     const char *table = "vndrel30_weighed_in";
+    // The day's figures the screen shows beside the list, made from the day's tickets; none
+    // where it shows none.
+    std::function<Data::Dataset *(QWidget *page)> dayFigures = nullptr;
 };
 
 Data::Query *standardInbound(QWidget *page)
@@ -79,6 +86,13 @@ Data::Query *grainLoads(QWidget *page)
 {
     auto *screen = qobject_cast<TFrameTicketAgri *>(page);
     return screen && screen->WeighedInModule() ? screen->WeighedInModule()->QueryWeighedIn : nullptr;
+}
+
+// The grain screen's Daily Totals by material, as it opens.
+Data::Dataset *grainTotals(QWidget *page)
+{
+    auto *screen = qobject_cast<TFrameTicketAgri *>(page);
+    return screen && screen->DataModule() ? screen->DataModule()->DataSourceTodaysTotalsByMaterial->dataSet() : nullptr;
 }
 
 // The tickets (or sales) of the days a Tickets editor's date filter chose.
@@ -147,7 +161,7 @@ void PrintTo(const HeldScreen &screen, std::ostream *out)
 
 const HeldScreen screens[] = {
     {"Standard", 1, standardInbound},
-    {"Grain", 2, grainLoads},
+    {"Grain", 2, grainLoads, &TFormMain::dxTileControl1ItemTicket, "vndrel30_weighed_in", grainTotals},
     {"Retail", 5, retailSales},
     {"Compact", 6, standardInbound},
     {"TicketsEditor", 1, editorTickets<TFrameEditorTicket>, &TFormMain::dxTileControl1ItemEditorTickets},
@@ -181,14 +195,23 @@ const HeldScreen screens[] = {
     {"TicketPrinters", 1, editorList, &TFormMain::dxTileControl1ItemEditorTicketPrinter},
 };
 
-// The grids of the page that show the list, as the operator sees them: their columns.
-QStringList GridsWithoutColumns(QWidget *page, const Data::Query *list)
+// The grids of the page that show rows read, as the operator sees them: each with its columns.
+QStringList GridsWithoutColumns(QWidget *page)
 {
     QStringList empty;
     for (Ui::GridTableView *view : page->findChildren<Ui::GridTableView *>())
-        if (view->isVisible() && view->dataSource() && view->dataSource()->dataSet() == list && view->columnCount() == 0)
+        if (view->isVisible() && view->dataSet() && view->dataSet()->isActive() && view->columnCount() == 0)
             empty << view->objectName();
     return empty;
+}
+
+// The grid of the page that shows the rows.
+Ui::GridTableView *GridShowing(QWidget *page, const Data::Dataset *rows)
+{
+    for (Ui::GridTableView *view : page->findChildren<Ui::GridTableView *>())
+        if (view->isVisible() && view->dataSet() == rows)
+            return view;
+    return nullptr;
 }
 
 // The table a list reads: the one its table macro names, else the first after FROM.
@@ -253,6 +276,13 @@ TEST_P(ScreenOpenedOnAHeldTable, OpensToldOnceWhileTheWindowAnswersAndReadsTheLi
     }
     ASSERT_FALSE(table.isEmpty());
     ASSERT_NO_FATAL_FAILURE(goHome());
+    // A load of 18,000 kg of wheat weighed today, for the day's figures.
+    if (screen().dayFigures)
+        DMDatabase->GetConnection()->execSQL(
+            QStringLiteral("INSERT INTO %1 (ml_uuid, parent_serial_number, ticket_date, ticket_date_date, truck_id, material_code, gross, tare, net) "
+                           "VALUES (:u, -2, :d, :dd, 'T9', 'WHEAT', 30000, 12000, 18000)")
+                .arg(TWeighOutSettings().DefaultTicketTable),
+            {QUuid::createUuid().toString(), QDateTime::currentDateTime(), QDate::currentDate()});
 
     ASSERT_NO_FATAL_FAILURE(hold(table));
     const qsizetype before = answers->texts().size();
@@ -287,10 +317,24 @@ TEST_P(ScreenOpenedOnAHeldTable, OpensToldOnceWhileTheWindowAnswersAndReadsTheLi
     if (screen().list) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return list() && list()->isActive(); }, 30000)) << "the list was not read once the table was free";
         settle();
-        if (list()) {
-            EXPECT_EQ(GridsWithoutColumns(page(), list()), QStringList()) << "a grid shows the list read without its columns";
-        }
+        EXPECT_EQ(GridsWithoutColumns(page()), QStringList()) << "a grid shows rows read without their columns";
         KeepWindowPictures(form, QStringLiteral("read-once-free-%1").arg(picture));
+    }
+    // The day's figures come with the lists, in their columns: the one load of wheat.
+    if (screen().dayFigures) {
+        const auto figures = [&] { return page() ? screen().dayFigures(page()) : nullptr; };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return figures() && figures()->isActive() && figures()->recordCount() == 1; }, 30000))
+            << "the day's figures were not made once the table was free";
+        settle();
+        const Ui::GridTableView *view = figures() ? GridShowing(page(), figures()) : nullptr;
+        ASSERT_NE(view, nullptr) << "the day's figures are not shown";
+        QStringList columns;
+        for (int column = 0; column < view->columnCount(); ++column)
+            columns << view->column(column)->fieldName.toLower();
+        // The day, the material, its description, the loads and the quantities.
+        EXPECT_TRUE(columns.size() >= 5 && columns.contains(QStringLiteral("loads_today"))) << columns.join('|').toStdString();
+        if (const Data::Field *loads = figures()->findField(QStringLiteral("loads_today")))
+            EXPECT_EQ(loads->asInteger(), 1);
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return NewTicketBegun(page()); }, 30000)) << "the next truck's ticket was not begun once the table was free";
     EXPECT_EQ(answers->texts().size(), before + 1) << answers->texts().mid(before + 1).join('|').toStdString();

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QResizeEvent>
+#include <QSplitter>
+#include <QTableView>
 #include <QTimer>
 
 #include <algorithm>
@@ -54,6 +56,10 @@
 #include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Screen/Shared/SidesToTheWidth.h"
+#include "Platform/Ui/Grid/GridColumn.h"
+#include "Platform/Ui/Grid/Grid.h"
+#include "Platform/Ui/Grid/Table/GridHeaderView.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Tickets/Screen/Shared/WeightDisplay.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Tickets/Data/Writing/TicketInsert.h"
@@ -474,6 +480,64 @@ void TFrameTicketAgri::fitLeftColumn()
     // height just given, here again.
     if (FSides && !Ui::IsTerminating())
         FSides->arrange();
+    giveTheListsRoomForTheirIds();
+}
+
+// The room the Daily Totals list lacks for its records' IDs (a material's code, a customer's)
+// whole, its other texts (the descriptions beside them) shortened as far as they go: the ID is
+// what the operator reads a day's row by.
+int TFrameTicketAgri::totalsRoomLackingForIds() const
+{
+    auto *view = qobject_cast<Ui::GridTableView *>(cxGridTotalsByDate->activeView());
+    if (!view || !view->isVisible() || !view->options.columnAutoWidth)
+        return 0;
+    const auto *header = qobject_cast<const Ui::GridHeaderView *>(view->table()->horizontalHeader());
+    if (!header)
+        return 0;
+    // A shortened text keeps a few letters beside its ellipsis, as the list shortens it.
+    const int fewLetters = 8 * view->table()->fontMetrics().averageCharWidth();
+    int needs = 0;
+    for (int logical = 0; logical < view->columnCount(); ++logical) {
+        const Ui::GridColumn *column = view->column(logical);
+        if (header->isSectionHidden(logical))
+            continue;
+        if (column->widthChosen) {
+            needs += header->sectionSize(logical);
+            continue;
+        }
+        const int whole = std::max({int(column->minWidth), 1, column->contentWidth});
+        const QString caption = header->model()->headerData(logical, Qt::Horizontal).toString();
+        const bool id = caption == QLatin1String("ID") || caption.endsWith(QLatin1String(" ID"));
+        needs += column->shortensWhenNarrow && !id ? std::min(whole, std::max({int(column->minWidth), header->wholeCaptionWidth(logical), fewLetters})) : whole;
+    }
+    return needs - view->table()->viewport()->width();
+}
+
+// The lists have the width the ticket's side leaves them: side by side, the ticket's side gives
+// up what the day's IDs lack, down to its least. Not kept as the site's layout (an operator's
+// drag of the splitter is): a narrower page may shorten the IDs, whole in their tool tips.
+void TFrameTicketAgri::giveTheListsRoomForTheirIds()
+{
+    if (!FSides || FSides->stacked() || Ui::IsTerminating())
+        return;
+    const int lacking = totalsRoomLackingForIds();
+    if (lacking <= 0)
+        return;
+    QWidget *lists = dxLayoutControlFrameLayout->findChild<QWidget *>(dxLayoutGroupLeft->objectName());
+    QSplitter *panes = nullptr;
+    QWidget *pane = lists;
+    while (pane && !(panes = qobject_cast<QSplitter *>(pane->parentWidget())))
+        pane = pane->parentWidget();
+    if (!panes || panes->count() != 2 || panes->indexOf(pane) != 0)
+        return;
+    QList<int> widths = panes->sizes();
+    const int ticketLeast = panes->widget(1)->minimumSizeHint().width();
+    const int given = std::min(lacking, widths[1] - ticketLeast);
+    if (given <= 0)
+        return;
+    widths[0] += given;
+    widths[1] -= given;
+    panes->setSizes(widths);
 }
 
 void TFrameTicketAgri::alignOrderItemSpacer()

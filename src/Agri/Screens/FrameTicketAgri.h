@@ -485,6 +485,10 @@ private:
     void applyInOutVisibility();
     void applyWeighedBy();
     void initTotalsViews();
+    // Makes a totals level's columns now, or once its rows are read where they are not yet.
+    void makeColumnsOnceRead(int level, const Data::DataSource *source, const std::function<void()> &make);
+    void initTotalsView(Ui::GridTableView *view, Data::DataSource *source);
+    void initTicketListView();
     void openTrafficSignal();
     void openCameraFrame();
     void takeFieldReferences();
@@ -501,6 +505,8 @@ private:
     static constexpr int WeighedInListHeight = 200;
     void fitLeftColumn();
     void fitLeftColumnSoon();
+    int totalsRoomLackingForIds() const;
+    void giveTheListsRoomForTheirIds();
     void initWeighing();
     void initTotals();
     void initPrinting();

@@ -12,6 +12,9 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScopedValueRollback>
+#include <QTimer>
+#include <functional>
+#include <memory>
 
 #include "Database/DMDatabase.h"
 #include "Database/FirstListReads.h"
@@ -400,13 +403,51 @@ void TFrameTicketAgri::initTotalsViews()
         {3, dm->DataSourceTodaysTotalsByTruck},    {5, dm->DataSourceTodaysTotalsByPlacedAt}, {6, dm->DataSourceTodaysTotalsByStation},
     };
     for (const auto &[level, source] : totals) {
-        Ui::GridTableView *view = cxGridTotalsByDateDBTableView[level];
-        // The left column is as wide as the day's figures need: a date or material code is not
-        // cut while the screen has room for it.
-        view->options.columnAutoWidthKeepsContents = true;
-        InitQGridTotalsByDate(cxGridTotalsByDate, view, source);
+        // New figures (a longer material code) may need more of the page's width.
+        if (Data::Dataset *figures = datasetOf(source))
+            connect(figures, &Data::Dataset::rowsReset, this, &TFrameTicketAgri::fitLeftColumnSoon);
+        makeColumnsOnceRead(level, source, [this, view = cxGridTotalsByDateDBTableView[level], source] { initTotalsView(view, source); });
     }
-    Ui::GridTableView *tickets = cxGridTotalsByDateDBTableView[4];
+    makeColumnsOnceRead(TicketListLevel, dm->DataSourceTicket, [this] { initTicketListView(); });
+}
+
+void TFrameTicketAgri::makeColumnsOnceRead(int level, const Data::DataSource *source, const std::function<void()> &make)
+{
+    Ui::GridTableView *view = cxGridTotalsByDateDBTableView[level];
+    make();
+    // The columns come from the fields of the rows read: a day's tickets the screen opened
+    // without (another computer held their table) get them once they are read, whichever road
+    // reads them (the table freed, the next store's event, another day or table chosen).
+    Data::Dataset *rows = datasetOf(source);
+    if (view->columnCount() > 0 || !rows)
+        return;
+    const QPointer<Ui::GridTableView> shown(view);
+    const QPointer<Data::Dataset> read(rows);
+    auto once = std::make_shared<QMetaObject::Connection>();
+    *once = connect(rows, &Data::Dataset::afterOpen, view, [this, shown, read, make, once](Data::Dataset *) {
+        // After the open has run its course: the totals are made from the tickets as they open.
+        QTimer::singleShot(0, shown, [this, shown, read, make] {
+            if (!shown || !read || shown->columnCount() > 0 || !read->isActive())
+                return;
+            make();
+            ApplyGridBestFit(cxGridTotalsByDate->activeView());
+        });
+        disconnect(*once);
+    });
+}
+
+void TFrameTicketAgri::initTotalsView(Ui::GridTableView *view, Data::DataSource *source)
+{
+    // The left column is as wide as the day's figures need: a date or material code is not
+    // cut while the screen has room for it.
+    view->options.columnAutoWidthKeepsContents = true;
+    InitQGridTotalsByDate(cxGridTotalsByDate, view, source);
+}
+
+void TFrameTicketAgri::initTicketListView()
+{
+    TDMTicketsAgriPrint *dm = FDMTicketsAgriPrint.get();
+    Ui::GridTableView *tickets = cxGridTotalsByDateDBTableView[TicketListLevel];
     InitQGridTicketAgri(cxGridTotalsByDate, tickets, dm);
     tickets->setDataSource(dm->DataSourceTicket);
     tickets->setGridMode(true);

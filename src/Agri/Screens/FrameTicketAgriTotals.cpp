@@ -75,6 +75,8 @@ void TFrameTicketAgri::cxComboBox1PropertiesChange()
         print.pageHeaderLeft << cxGridTotalsByDate->levelName(grouping.level);
     }
     ApplyGridBestFit(cxGridTotalsByDate->activeView());
+    // Another grouping's IDs may need more of the page's width.
+    fitLeftColumnSoon();
 }
 
 void TFrameTicketAgri::cxDateEditFilterDatePropertiesCloseUp()

@@ -304,8 +304,11 @@ void TFrameTicketAgri::LeaveWeighedInList(Data::Query *load)
     ActionPrintWeighedInTicket->setEnabled(false);
     if (load->state() != Data::DatasetState::Browse)
         load->cancel();
-    if (FDMWeighedIn && load == FDMWeighedIn->QueryWeighedIn)
-        FDMWeighedIn->ReadListAgain();
-    else
+    // The load's weighed-out mark raises the table's event where the database sends them: that
+    // event reads the list, and a read here too cost the operator a second read of every load.
+    if (FDMWeighedIn && load == FDMWeighedIn->QueryWeighedIn) {
+        if (!FDMWeighedIn->EventsReadTheList())
+            FDMWeighedIn->ReadListAgain();
+    } else
         RefreshBesideTheWindow(*load, QStringLiteral("Reading the weighed-in loads again..."));
 }

@@ -208,7 +208,7 @@ void TDMWeighedIn::applyChanges(Data::Dataset *dataset)
     // session for both, and a table another computer takes just after the commit holds up no
     // read of the list. A read that fails there leaves the row stored; the list is read after.
     // Where the event the commit raises reads the list, the store reads nothing.
-    const bool eventsRead = eventsReadTheList();
+    const bool eventsRead = EventsReadTheList();
     TRowsReadAlong again(*query);
     bool readAlong = false;
     const ChangesBeside::Result result =
@@ -237,7 +237,7 @@ void TDMWeighedIn::applyChanges(Data::Dataset *dataset)
     }
 }
 
-bool TDMWeighedIn::eventsReadTheList() const
+bool TDMWeighedIn::EventsReadTheList() const
 {
     return FReadOnEvents && DMDatabase && DMDatabase->IsEventAlerterActive();
 }

@@ -59,6 +59,9 @@ public:
     // The list's owner reads it again on the table's database events: where the database sends
     // them, a store leaves the list to the event its commit raises rather than read it twice.
     void ReadOnTheTablesEvents() { FReadOnEvents = true; }
+    // Whether the table's database events read the list for its owner: a change this computer
+    // stores then comes into the list with the event, and a read of its own would be a second.
+    bool EventsReadTheList() const;
 
 public slots:
     void QueryWeighedInAfterOpen(Data::Dataset *dataset);
@@ -84,7 +87,6 @@ private:
     void migrateOldTable();
     void createOldNameView();
     void applyChanges(Data::Dataset *dataset);
-    bool eventsReadTheList() const;
 
     void createEditRepository();
     void tareFollows(QWidget *sender, Ui::EditRepositoryItem *item, const char *keyColumn, const char *tareColumn);

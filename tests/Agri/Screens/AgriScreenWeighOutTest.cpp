@@ -19,6 +19,8 @@
 
 #include "AgriScreenFixture.h"
 #include "Database/DMDatabase.h"
+#include "Database/ModuleEventWindow.h"
+#include "Tickets/Data/Reactions/TicketMessages.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "MasterData/Modules/Support/MasterDataSchema.h"
@@ -727,6 +729,58 @@ TEST_P(AgriScreenWeighOut, OnlyTheActiveCamerasSnapshotIsKeptWithTheTicket)
         << "the gate camera's picture: " << seen.name().toStdString();
 }
 
+// One weigh-out reads the weighed-in list once: where the database's events are heard, the event
+// the load's weighed-out mark raises reads it (the weigh-out reads nothing itself); elsewhere the
+// weigh-out reads it. A load another computer weighs out is read in with its event all the same.
+// A probe of the test's own, registered after the screen, hears each event last.
+TEST_P(AgriScreenWeighOut, OneWeighOutReadsTheWeighedInListOnceAndAnotherComputersToo)
+{
+    ASSERT_NO_FATAL_FAILURE(openOnScale(36000));
+    const bool events = DMDatabase->IsEventAlerterActive();
+    EXPECT_EQ(events, GetParam() == TicketEngine::PostgreSQL);
+    QObject probeOwner;
+    int added = 0;
+    int updated = 0;
+    const TModuleEventWindow probe(probeOwner, QStringLiteral("ProbeWindow"),
+                                   {{QStringLiteral("AddWeighedIn"), TicketMessages::WM_ADD_WEIGHED_IN},
+                                    {QStringLiteral("UpdateWeighedIn"), TicketMessages::WM_UPDATE_WEIGHED_IN}},
+                                   [&](Sys::WindowMessage &message) { ++(message.msg == TicketMessages::WM_ADD_WEIGHED_IN ? added : updated); });
+    addLoad({{"truck_id", "T1"}, {"weight_in", 14000}, {"tare", 0}, {"trailer_1_tare", 0}, {"trailer_2_tare", 0}});
+    addLoad({{"truck_id", "T2"}, {"weight_in", 15000}, {"tare", 0}, {"trailer_1_tare", 0}, {"trailer_2_tare", 0}});
+    // The loads' own events are read before the weigh-out is counted.
+    if (events)
+        ASSERT_TRUE(waitUntil([&] { return added == 2; }, 10000)) << "the loads' events arrive";
+    Data::Query *list = screen->WeighedInModule()->QueryWeighedIn;
+    const auto listed = [list](const QString &truck) { return !list->lookup(QStringLiteral("truck_id"), truck, QStringLiteral("truck_id")).isNull(); };
+    // The operator comes into the list: its first load is on the screen.
+    screen->WeighedInGridEnter();
+    ASSERT_TRUE(listed("T1") && listed("T2"));
+    ASSERT_TRUE(screen->cxButtonWeighOut->isEnabled());
+    const QString weighed = screen->FieldTruckID->asString();
+    ASSERT_TRUE(weighed == "T1" || weighed == "T2") << weighed.toStdString();
+    const QString waits = weighed == "T1" ? QStringLiteral("T2") : QStringLiteral("T1");
+
+    int reads = 0;
+    QObject::connect(list, &Data::Dataset::afterRefresh, list, [&reads] { ++reads; });
+    screen->cxButtonWeighOut->click();
+    ASSERT_EQ(count("grain_a"), 1) << told(0).toStdString();
+    if (events)
+        ASSERT_TRUE(waitUntil([&] { return updated > 0; }, 10000)) << "the weigh-out's event arrives";
+    EXPECT_TRUE(waitUntil([&] { return !listed(weighed); }, 10000)) << "the load weighed out stays listed";
+    EXPECT_TRUE(listed(waits));
+    EXPECT_EQ(reads, 1) << "the weighed-in list was read " << reads << " times for one weigh-out";
+    if (!events)
+        return;
+
+    // Another computer weighs the other load out: its event reads the list.
+    const int heardBefore = updated;
+    const std::unique_ptr<Data::Connection> other = OpenSecondSession(*DMDatabase->GetConnection());
+    other->execSQL(QStringLiteral("UPDATE vndrel30_weighed_in SET serial_number = 99 WHERE truck_id = :t"), {waits});
+    ASSERT_TRUE(waitUntil([&] { return updated > heardBefore; }, 10000)) << "the other computer's event arrives";
+    EXPECT_TRUE(waitUntil([&] { return !listed(waits); }, 10000)) << "the load another computer weighed out stays listed";
+    EXPECT_EQ(reads, 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, AgriScreenWeighOut, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
                          ticketEngineName);
 
@@ -792,7 +846,8 @@ TEST_P(AgriScreenWeighOutUnderLock, CancelLeavesTheLoadListedAndLetGoTheTicketGo
     EXPECT_EQ(screen->LastSerialNumber, serial);
     EXPECT_EQ(count(QStringLiteral("grain_a_container WHERE serial_number = %1 AND description = 'Bin'").arg(serial)), 1);
     EXPECT_EQ(stored("SELECT serial_number FROM vndrel30_weighed_in").toInt(), serial) << "the load is marked with its ticket";
-    EXPECT_EQ(screen->WeighedInModule()->QueryWeighedIn->recordCount(), 0) << "and leaves the list";
+    // Where the database sends events, the list is read on the one the load's mark raises.
+    EXPECT_TRUE(waitUntil([&] { return screen->WeighedInModule()->QueryWeighedIn->recordCount() == 0; }, 10000)) << "and leaves the list";
 }
 
 // A load another computer weighed out after this one took it from the list is not weighed out a

@@ -749,8 +749,10 @@ private:
                 }
                 const QSize needed = view->itemDelegateForIndex(cell)->sizeHint(option, cell);
                 // A long text that the list shortens where its room is short (a description
-                // beside its code and figures) reads whole in its tooltip.
-                if (needed.width() > width && shortensWhenNarrow(table, column))
+                // beside its code and figures) reads whole in its tooltip. Not a record's ID on a
+                // screen with room for it: that is what the operator reads the row by.
+                const QString caption = model->headerData(column, Qt::Horizontal).toString();
+                if (needed.width() > width && shortensWhenNarrow(table, column) && !(namesARecord(caption) && roomForWholeIds()))
                     continue;
                 if (needed.width() > width)
                     add(QStringLiteral("cut"), view, text,
@@ -768,6 +770,16 @@ private:
         const auto *grid = table ? qobject_cast<const Ui::GridTableView *>(table->parentWidget()) : nullptr;
         return grid && grid->table() == table ? grid->column(column) : nullptr;
     }
+
+    // A column whose caption names a record's ID ("Material ID", "Truck ID").
+    static bool namesARecord(const QString &caption)
+    {
+        return caption == QLatin1String("ID") || caption.endsWith(QLatin1String(" ID"));
+    }
+
+    // A screen as large as an office's monitor has the room for the lists' IDs whole; a smaller
+    // one may shorten them, whole in their tool tips.
+    bool roomForWholeIds() const { return m_screen.width() >= OfficeScreen.width() && m_screen.height() >= OfficeScreen.height(); }
 
     static bool shortensWhenNarrow(const QTableView *table, int column)
     {

@@ -14,7 +14,9 @@ class QWidget;
 //              edits (and so spin boxes and date fields, a blank date field measured with the
 //              widest day of its format), combo boxes, group-box titles, tab
 //              texts, header sections, the values of a table's or tree's rows in view (each
-//              against its column), tiles (the caption, and the hint why a tile cannot open,
+//              against its column; a long text the list shortens, whole in its tool tip,
+//              passes, but not a record's ID, "Material ID", on a screen of 1366 x 768 or
+//              more), tiles (the caption, and the hint why a tile cannot open,
 //              which is not to run into it), and any text the program itself shortened with
 //              "…" (but for one shortened in its middle whose tool tip gives it whole, as a
 //              long path is shown); a chart's name or value it shortened to "..."; a gauge
