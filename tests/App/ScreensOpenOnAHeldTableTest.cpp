@@ -8,7 +8,6 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <functional>
-#include <string_view>
 #include <vector>
 #include <gtest/gtest.h>
 
@@ -61,6 +60,10 @@ struct HeldScreen {
     // The table the other computer holds, where the list names none of its own; none: the
     // site's default ticket table.
     const char *table = "vndrel30_weighed_in";
+    // A list the screen takes from what the program read as it started: open even while held.
+    std::function<Data::Dataset *(QWidget *page)> known = nullptr;
+    // Another list the screen reads as it opens: read too once the table is free.
+    std::function<Data::Dataset *(QWidget *page)> alsoRead = nullptr;
 };
 
 Data::Query *standardInbound(QWidget *page)
@@ -79,6 +82,15 @@ Data::Query *grainLoads(QWidget *page)
 {
     auto *screen = qobject_cast<TFrameTicketAgri *>(page);
     return screen && screen->WeighedInModule() ? screen->WeighedInModule()->QueryWeighedIn : nullptr;
+}
+
+// A list of the grain screen's data module: its ticket tables, which name the table its loads
+// go to, or this computer's printer rows of that table (its prints and its PDF mail).
+template <Data::Query *TDMTicketsAgriPrint::*member>
+Data::Dataset *grainList(QWidget *page)
+{
+    auto *screen = qobject_cast<TFrameTicketAgri *>(page);
+    return screen && screen->DataModule() ? screen->DataModule()->*member : nullptr;
 }
 
 // The tickets (or sales) of the days a Tickets editor's date filter chose.
@@ -147,7 +159,8 @@ void PrintTo(const HeldScreen &screen, std::ostream *out)
 
 const HeldScreen screens[] = {
     {"Standard", 1, standardInbound},
-    {"Grain", 2, grainLoads},
+    {"Grain", 2, grainLoads, &TFormMain::dxTileControl1ItemTicket, "vndrel30_weighed_in", grainList<&TDMTicketsAgriPrint::QueryTicketNumber>,
+     grainList<&TDMTicketsAgriPrint::QueryTicketNumberPrinter>},
     {"Retail", 5, retailSales},
     {"Compact", 6, standardInbound},
     {"TicketsEditor", 1, editorTickets<TFrameEditorTicket>, &TFormMain::dxTileControl1ItemEditorTickets},
@@ -278,6 +291,10 @@ TEST_P(ScreenOpenedOnAHeldTable, OpensToldOnceWhileTheWindowAnswersAndReadsTheLi
         ASSERT_NE(list(), nullptr);
         EXPECT_FALSE(list()->isActive()) << "a list was shown that could not be read";
     }
+    if (screen().known) {
+        const Data::Dataset *known = screen().known(page());
+        EXPECT_TRUE(known && known->isActive() && !known->isEmpty()) << "what the program holds already was not taken while the table was held";
+    }
     answers->setBeforeAnswer({});
     KeepWindowPictures(form, QStringLiteral("opened-on-a-held-table-%1").arg(picture));
 
@@ -292,6 +309,9 @@ TEST_P(ScreenOpenedOnAHeldTable, OpensToldOnceWhileTheWindowAnswersAndReadsTheLi
         }
         KeepWindowPictures(form, QStringLiteral("read-once-free-%1").arg(picture));
     }
+    if (screen().alsoRead)
+        EXPECT_TRUE(QTest::qWaitFor([&] { return screen().alsoRead(page()) && screen().alsoRead(page())->isActive(); }, 30000))
+            << "the screen's other list was not read once the table was free";
     EXPECT_TRUE(QTest::qWaitFor([&] { return NewTicketBegun(page()); }, 30000)) << "the next truck's ticket was not begun once the table was free";
     EXPECT_EQ(answers->texts().size(), before + 1) << answers->texts().mid(before + 1).join('|').toStdString();
 
@@ -304,6 +324,8 @@ TEST_P(ScreenOpenedOnAHeldTable, OpensToldOnceWhileTheWindowAnswersAndReadsTheLi
         EXPECT_TRUE(list()->isActive()) << "coming back did not read the list";
     }
     EXPECT_TRUE(NewTicketBegun(page())) << "coming back did not begin the next truck's ticket";
+    if (screen().alsoRead)
+        EXPECT_TRUE(screen().alsoRead(page()) && screen().alsoRead(page())->isActive()) << "coming back did not read the screen's other list";
     KeepWindowPictures(form, QStringLiteral("came-back-once-free-%1").arg(picture));
     EXPECT_EQ(answers->texts().size(), before + 1) << answers->texts().mid(before + 1).join('|').toStdString();
 }
@@ -313,21 +335,9 @@ std::string HeldScreenName(const testing::TestParamInfo<std::tuple<SiteEngine, H
     return ProgramOnAnEngine::EngineName({std::get<0>(info.param), 0}) + std::get<1>(info.param).name;
 }
 
-// On SQLite the other program holds the whole file. The grain weighing screen still reads its
-// ticket tables on the window's thread as it opens (its default table, its purchase orders and
-// its mail take them from that read), so it is not yet among the screens that open on a held file.
-std::vector<HeldScreen> ScreensOnAHeldFile()
-{
-    std::vector<HeldScreen> list;
-    for (const HeldScreen &screen : screens)
-        if (std::string_view(screen.name) != "Grain")
-            list.push_back(screen);
-    return list;
-}
-
+// On SQLite the other program holds the whole file; on a server, the one table.
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenOpenedOnAHeldTable,
-                         testing::Combine(testing::Values(SiteEngine::PostgreSQL, SiteEngine::MariaDB), testing::ValuesIn(screens)), HeldScreenName);
-INSTANTIATE_TEST_SUITE_P(File, ScreenOpenedOnAHeldTable,
-                         testing::Combine(testing::Values(SiteEngine::SQLite), testing::ValuesIn(ScreensOnAHeldFile())), HeldScreenName);
+                         testing::Combine(testing::Values(SiteEngine::SQLite, SiteEngine::PostgreSQL, SiteEngine::MariaDB), testing::ValuesIn(screens)),
+                         HeldScreenName);
 
 } // namespace

@@ -1,5 +1,6 @@
 // Printing agricultural tickets: the print actions, a chosen list in one preview, and this
 // computer's printer rows of the current ticket table, whose current row sets up the report.
+#include "Database/FirstListReads.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Report/Export/PdfExportFilter.h"
@@ -66,7 +67,17 @@ void TDMTicketsAgriPrint::PrintTickets(const QStringList &serialNumbers)
 
 void TDMTicketsAgriPrint::QueryTicketNumberAfterOpen(Data::Dataset *)
 {
-    QueryTicketNumberPrinter->open();
+    openPrinterRows();
+}
+
+// This computer's printer rows, read as the screen opens: the office may have changed them on
+// another computer (a printer, the PDF mail) since the program started, and no event tells this
+// program of it on every engine. Read beside the window as a first list: where another program
+// holds the SQLite file the screen opens without them, told once, and they are read by
+// themselves once it is free.
+void TDMTicketsAgriPrint::openPrinterRows()
+{
+    TFirstListReads().Open(*QueryTicketNumberPrinter, QStringLiteral("Reading the ticket printers..."));
 }
 
 void TDMTicketsAgriPrint::QueryTicketNumberAfterClose(Data::Dataset *)
