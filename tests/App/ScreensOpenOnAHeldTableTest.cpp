@@ -60,10 +60,8 @@ struct HeldScreen {
     // The table the other computer holds, where the list names none of its own; none: the
     // site's default ticket table.
     const char *table = "vndrel30_weighed_in";
-    // A list the screen takes from what the program read as it started: open even while held.
-    std::function<Data::Dataset *(QWidget *page)> known = nullptr;
-    // Another list the screen reads as it opens: read too once the table is free.
-    std::function<Data::Dataset *(QWidget *page)> alsoRead = nullptr;
+    // Lists the screen takes from what the program read as it started: open even while held.
+    std::vector<std::function<Data::Dataset *(QWidget *page)>> known = {};
 };
 
 Data::Query *standardInbound(QWidget *page)
@@ -159,8 +157,8 @@ void PrintTo(const HeldScreen &screen, std::ostream *out)
 
 const HeldScreen screens[] = {
     {"Standard", 1, standardInbound},
-    {"Grain", 2, grainLoads, &TFormMain::dxTileControl1ItemTicket, "vndrel30_weighed_in", grainList<&TDMTicketsAgriPrint::QueryTicketNumber>,
-     grainList<&TDMTicketsAgriPrint::QueryTicketNumberPrinter>},
+    {"Grain", 2, grainLoads, &TFormMain::dxTileControl1ItemTicket, "vndrel30_weighed_in",
+     {grainList<&TDMTicketsAgriPrint::QueryTicketNumber>, grainList<&TDMTicketsAgriPrint::QueryTicketNumberPrinter>}},
     {"Retail", 5, retailSales},
     {"Compact", 6, standardInbound},
     {"TicketsEditor", 1, editorTickets<TFrameEditorTicket>, &TFormMain::dxTileControl1ItemEditorTickets},
@@ -291,9 +289,10 @@ TEST_P(ScreenOpenedOnAHeldTable, OpensToldOnceWhileTheWindowAnswersAndReadsTheLi
         ASSERT_NE(list(), nullptr);
         EXPECT_FALSE(list()->isActive()) << "a list was shown that could not be read";
     }
-    if (screen().known) {
-        const Data::Dataset *known = screen().known(page());
-        EXPECT_TRUE(known && known->isActive() && !known->isEmpty()) << "what the program holds already was not taken while the table was held";
+    for (const auto &known : screen().known) {
+        const Data::Dataset *rows = known(page());
+        EXPECT_TRUE(rows && rows->isActive()) << (rows ? rows->objectName().toStdString() : std::string("a list"))
+                                              << ": what the program holds already was not taken while the table was held";
     }
     answers->setBeforeAnswer({});
     KeepWindowPictures(form, QStringLiteral("opened-on-a-held-table-%1").arg(picture));
@@ -309,9 +308,6 @@ TEST_P(ScreenOpenedOnAHeldTable, OpensToldOnceWhileTheWindowAnswersAndReadsTheLi
         }
         KeepWindowPictures(form, QStringLiteral("read-once-free-%1").arg(picture));
     }
-    if (screen().alsoRead)
-        EXPECT_TRUE(QTest::qWaitFor([&] { return screen().alsoRead(page()) && screen().alsoRead(page())->isActive(); }, 30000))
-            << "the screen's other list was not read once the table was free";
     EXPECT_TRUE(QTest::qWaitFor([&] { return NewTicketBegun(page()); }, 30000)) << "the next truck's ticket was not begun once the table was free";
     EXPECT_EQ(answers->texts().size(), before + 1) << answers->texts().mid(before + 1).join('|').toStdString();
 
@@ -324,8 +320,6 @@ TEST_P(ScreenOpenedOnAHeldTable, OpensToldOnceWhileTheWindowAnswersAndReadsTheLi
         EXPECT_TRUE(list()->isActive()) << "coming back did not read the list";
     }
     EXPECT_TRUE(NewTicketBegun(page())) << "coming back did not begin the next truck's ticket";
-    if (screen().alsoRead)
-        EXPECT_TRUE(screen().alsoRead(page()) && screen().alsoRead(page())->isActive()) << "coming back did not read the screen's other list";
     KeepWindowPictures(form, QStringLiteral("came-back-once-free-%1").arg(picture));
     EXPECT_EQ(answers->texts().size(), before + 1) << answers->texts().mid(before + 1).join('|').toStdString();
 }

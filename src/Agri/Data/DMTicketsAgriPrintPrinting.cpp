@@ -1,7 +1,12 @@
 // Printing agricultural tickets: the print actions, a chosen list in one preview, and this
 // computer's printer rows of the current ticket table, whose current row sets up the report.
+#include <QAction>
+
+#include "Database/DMDatabase.h"
 #include "Database/FirstListReads.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Report/Export/PdfExportFilter.h"
 #include "Platform/Sys/Program/VdError.h"
@@ -70,13 +75,22 @@ void TDMTicketsAgriPrint::QueryTicketNumberAfterOpen(Data::Dataset *)
     openPrinterRows();
 }
 
-// This computer's printer rows, read as the screen opens: the office may have changed them on
-// another computer (a printer, the PDF mail) since the program started, and no event tells this
-// program of it on every engine. Read beside the window as a first list: where another program
-// holds the SQLite file the screen opens without them, told once, and they are read by
-// themselves once it is free.
+// This computer's printer rows as the program's copy of them holds them (read with the register,
+// beside the window, for the same machine): another program holding the SQLite file keeps the
+// screen from opening no longer than the register does. A print or a mail reads them again
+// beside the window before it uses them, so a printer set up on another computer since counts.
+// Without the copy over this session they are read beside the window as a first list, told
+// once where held and read by themselves once free.
 void TDMTicketsAgriPrint::openPrinterRows()
 {
+    if (DMLookupTables && DMDatabase && DMLookupTables->ReadOver(DMDatabase->GetConnection())
+        && DMLookupTables->FDMemTableTicketPrinter->isActive()) {
+        Data::MemTable rows;
+        rows.setObjectName(QueryTicketNumberPrinter->objectName());
+        DMLookupTables->CopyTicketPrintersTo(&rows);
+        QueryTicketNumberPrinter->openFrom(rows);
+        return;
+    }
     TFirstListReads().Open(*QueryTicketNumberPrinter, QStringLiteral("Reading the ticket printers..."));
 }
 
