@@ -11,7 +11,6 @@
 #include <QTest>
 #include <QUuid>
 #include <functional>
-#include <string_view>
 #include <vector>
 #include <gtest/gtest.h>
 
@@ -68,6 +67,8 @@ struct HeldScreen {
     // The day's figures the screen shows beside the list, made from the day's tickets; none
     // where it shows none.
     std::function<Data::Dataset *(QWidget *page)> dayFigures = nullptr;
+    // Lists the screen takes from what the program read as it started: open even while held.
+    std::vector<std::function<Data::Dataset *(QWidget *page)>> known = {};
 };
 
 Data::Query *standardInbound(QWidget *page)
@@ -93,6 +94,15 @@ Data::Dataset *grainTotals(QWidget *page)
 {
     auto *screen = qobject_cast<TFrameTicketAgri *>(page);
     return screen && screen->DataModule() ? screen->DataModule()->DataSourceTodaysTotalsByMaterial->dataSet() : nullptr;
+}
+
+// A list of the grain screen's data module: its ticket tables, which name the table its loads
+// go to, or this computer's printer rows of that table (its prints and its PDF mail).
+template <Data::Query *TDMTicketsAgriPrint::*member>
+Data::Dataset *grainList(QWidget *page)
+{
+    auto *screen = qobject_cast<TFrameTicketAgri *>(page);
+    return screen && screen->DataModule() ? screen->DataModule()->*member : nullptr;
 }
 
 // The tickets (or sales) of the days a Tickets editor's date filter chose.
@@ -161,7 +171,8 @@ void PrintTo(const HeldScreen &screen, std::ostream *out)
 
 const HeldScreen screens[] = {
     {"Standard", 1, standardInbound},
-    {"Grain", 2, grainLoads, &TFormMain::dxTileControl1ItemTicket, "vndrel30_weighed_in", grainTotals},
+    {"Grain", 2, grainLoads, &TFormMain::dxTileControl1ItemTicket, "vndrel30_weighed_in", grainTotals,
+     {grainList<&TDMTicketsAgriPrint::QueryTicketNumber>, grainList<&TDMTicketsAgriPrint::QueryTicketNumberPrinter>}},
     {"Retail", 5, retailSales},
     {"Compact", 6, standardInbound},
     {"TicketsEditor", 1, editorTickets<TFrameEditorTicket>, &TFormMain::dxTileControl1ItemEditorTickets},
@@ -308,6 +319,11 @@ TEST_P(ScreenOpenedOnAHeldTable, OpensToldOnceWhileTheWindowAnswersAndReadsTheLi
         ASSERT_NE(list(), nullptr);
         EXPECT_FALSE(list()->isActive()) << "a list was shown that could not be read";
     }
+    for (const auto &known : screen().known) {
+        const Data::Dataset *rows = known(page());
+        EXPECT_TRUE(rows && rows->isActive()) << (rows ? rows->objectName().toStdString() : std::string("a list"))
+                                              << ": what the program holds already was not taken while the table was held";
+    }
     answers->setBeforeAnswer({});
     KeepWindowPictures(form, QStringLiteral("opened-on-a-held-table-%1").arg(picture));
 
@@ -357,21 +373,9 @@ std::string HeldScreenName(const testing::TestParamInfo<std::tuple<SiteEngine, H
     return ProgramOnAnEngine::EngineName({std::get<0>(info.param), 0}) + std::get<1>(info.param).name;
 }
 
-// On SQLite the other program holds the whole file. The grain weighing screen still reads its
-// ticket tables on the window's thread as it opens (its default table, its purchase orders and
-// its mail take them from that read), so it is not yet among the screens that open on a held file.
-std::vector<HeldScreen> ScreensOnAHeldFile()
-{
-    std::vector<HeldScreen> list;
-    for (const HeldScreen &screen : screens)
-        if (std::string_view(screen.name) != "Grain")
-            list.push_back(screen);
-    return list;
-}
-
+// On SQLite the other program holds the whole file; on a server, the one table.
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenOpenedOnAHeldTable,
-                         testing::Combine(testing::Values(SiteEngine::PostgreSQL, SiteEngine::MariaDB), testing::ValuesIn(screens)), HeldScreenName);
-INSTANTIATE_TEST_SUITE_P(File, ScreenOpenedOnAHeldTable,
-                         testing::Combine(testing::Values(SiteEngine::SQLite), testing::ValuesIn(ScreensOnAHeldFile())), HeldScreenName);
+                         testing::Combine(testing::Values(SiteEngine::SQLite, SiteEngine::PostgreSQL, SiteEngine::MariaDB), testing::ValuesIn(screens)),
+                         HeldScreenName);
 
 } // namespace

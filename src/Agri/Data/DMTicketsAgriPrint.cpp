@@ -69,15 +69,25 @@ void TDMTicketsAgriPrint::construct()
     LoadQuerySQL(ModuleFolderName, QueryTicketNumberPrinter);
     caption(QueryTicketNumber, "Ticket Tables");
     LoadQuerySQL(ModuleFolderName, QueryTicketNumber);
-    if (DMDatabase && DMDatabase->SchemaUpdateEnabled)
-        ensureTicketTables();
+    const bool schemaUpdate = DMDatabase && DMDatabase->SchemaUpdateEnabled;
+    if (schemaUpdate)
+        ensureRegisterTables();
+    // The register as the program knows it (its cache, read beside the window): the window's
+    // thread reads nothing of the file here, which another program may hold.
+    const std::unique_ptr<Data::MemTable> tables = TicketTablesOfTheSchemaPass();
+    if (schemaUpdate && tables)
+        TicketModuleSchema::Run(tables.get(), TicketModuleSchema::Pass{{QStringLiteral("DMTickets"), ModuleFolderName}, false});
     // Opened after the schema pass, so that the printer rows are those of the tables as built.
-    QueryTicketNumber->open();
-    QueryTicketNumber->first();
+    // Where no copy could be had (the register held as it was read, told then) the screen
+    // opens without its tables, as it opens without any other list it could not read.
+    if (tables) {
+        QueryTicketNumber->openFrom(*tables);
+        QueryTicketNumber->first();
+    }
     prepareQueries();
 }
 
-void TDMTicketsAgriPrint::ensureTicketTables()
+void TDMTicketsAgriPrint::ensureRegisterTables()
 {
     // The standard scripts first: an agricultural ticket table is a ticket table, numbered,
     // dated and weighed by the same triggers; then what agricultural tickets add.
@@ -85,11 +95,6 @@ void TDMTicketsAgriPrint::ensureTicketTables()
     // which a site without the standard screen may never have built.
     UpdateModuleSchema(QStringLiteral("DMTicketNumber"));
     UpdateModuleSchema(QStringLiteral("DMTicketPrinter"));
-    // The walk goes over the register as the program knows it, not over this module's list of
-    // it, which opens no printer rows before the tables are made.
-    const std::unique_ptr<Data::MemTable> tables = TicketTablesOfTheSchemaPass();
-    if (tables)
-        TicketModuleSchema::Run(tables.get(), TicketModuleSchema::Pass{{QStringLiteral("DMTickets"), ModuleFolderName}, false});
 }
 
 void TDMTicketsAgriPrint::releaseOwnedModules()

@@ -44,7 +44,8 @@ class EditRepositoryItem;
 //
 // Building it makes sure (when schema update is on) that every registered ticket table with its
 // companions, the scratch-pad table and the cash-sale table exist and carry the grading columns;
-// it opens the ticket table register with its printer rows. A failure on the way frees what was
+// it opens the ticket table register with its printer rows, as the program's cache of them holds
+// them (nothing read on the window's thread). A failure on the way frees what was
 // built and passes the error on.
 class TDMTicketsAgriPrint : public QObject {
     Q_OBJECT
@@ -220,8 +221,9 @@ private:
     void createActions();
     void bindHandlers();
     void construct();
-    void ensureTicketTables();
+    void ensureRegisterTables();
     void prepareQueries();
+    void openPrinterRows();
     void releaseOwnedModules();
     void caption(Data::Dataset *dataset, const char *text);
     // Applies the posted rows of a companion query; a refusal raises with the engine's message.

@@ -1,6 +1,12 @@
 // Printing agricultural tickets: the print actions, a chosen list in one preview, and this
 // computer's printer rows of the current ticket table, whose current row sets up the report.
+#include <QAction>
+
+#include "Database/DMDatabase.h"
+#include "Database/FirstListReads.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Report/Export/PdfExportFilter.h"
 #include "Platform/Sys/Program/VdError.h"
@@ -66,7 +72,26 @@ void TDMTicketsAgriPrint::PrintTickets(const QStringList &serialNumbers)
 
 void TDMTicketsAgriPrint::QueryTicketNumberAfterOpen(Data::Dataset *)
 {
-    QueryTicketNumberPrinter->open();
+    openPrinterRows();
+}
+
+// This computer's printer rows as the program's copy of them holds them (read with the register,
+// beside the window, for the same machine): another program holding the SQLite file keeps the
+// screen from opening no longer than the register does. A print or a mail reads them again
+// beside the window before it uses them, so a printer set up on another computer since counts.
+// Without the copy over this session they are read beside the window as a first list, told
+// once where held and read by themselves once free.
+void TDMTicketsAgriPrint::openPrinterRows()
+{
+    if (DMLookupTables && DMDatabase && DMLookupTables->ReadOver(DMDatabase->GetConnection())
+        && DMLookupTables->FDMemTableTicketPrinter->isActive()) {
+        Data::MemTable rows;
+        rows.setObjectName(QueryTicketNumberPrinter->objectName());
+        DMLookupTables->CopyTicketPrintersTo(&rows);
+        QueryTicketNumberPrinter->openFrom(rows);
+        return;
+    }
+    TFirstListReads().Open(*QueryTicketNumberPrinter, QStringLiteral("Reading the ticket printers..."));
 }
 
 void TDMTicketsAgriPrint::QueryTicketNumberAfterClose(Data::Dataset *)

@@ -224,11 +224,21 @@ protected:
     {
         ProbedScreen &screen = computer->screen();
         const QString main = MainWindowTitle();
-        ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxComboBoxDailyTotalsGroupByName"), main))) << screen.why().toStdString();
-        // The list's last item, chosen in its open list with the keys.
-        QTest::qWait(500);
-        screen.x().key(QStringLiteral("End"));
-        screen.x().key(QStringLiteral("Return"));
+        // The list's last item, chosen in its open list with the keys. On a loaded machine the
+        // keys may come before the list is open and go elsewhere: the totals by material would
+        // then show a row too, and be mailed as totals. Chosen again until the box shows it.
+        const auto showsTheTicketList = [&] {
+            const QList<ShownThing> box = screen.probe().find(Look::named(QStringLiteral("cxComboBoxDailyTotalsGroupByName"), main));
+            return !box.isEmpty() && box.first().text == QLatin1String("Ticket List");
+        };
+        for (int attempt = 0; attempt < 5 && !showsTheTicketList(); ++attempt) {
+            ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxComboBoxDailyTotalsGroupByName"), main))) << screen.why().toStdString();
+            QTest::qWait(500);
+            screen.x().key(QStringLiteral("End"));
+            screen.x().key(QStringLiteral("Return"));
+            QTest::qWaitFor(showsTheTicketList, 3000);
+        }
+        ASSERT_TRUE(showsTheTicketList()) << "the totals are not shown as the ticket list";
         ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxDateEditDailyTotalsFilterDate"), main))) << screen.why().toStdString();
         screen.x().key(QStringLiteral("Tab"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return screen.probe().cellAt(QStringLiteral("cxGridTotalsByDate"), main, 0, 0).has_value(); }, 15000))
