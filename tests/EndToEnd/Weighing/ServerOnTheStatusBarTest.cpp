@@ -79,7 +79,8 @@ TEST_F(ServerOnTheStatusBar, OnMariaDbItNamesTheServerAndSaysWhatTheListsFollow)
     }
     ASSERT_NO_FATAL_FAILURE(startTheProgram());
     // The test's database has a long name, which the panel shortens in the middle.
-    const QString begins = QStringLiteral("MySQL : %1 : ").arg(database.server().host);
+    // Named by the engine the site runs, which shares the MySQL driver.
+    const QString begins = QStringLiteral("MariaDB : %1 : ").arg(database.server().host);
     const QString ends = QStringLiteral(" (lists refresh at each save)");
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
