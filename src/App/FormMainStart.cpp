@@ -179,7 +179,8 @@ void TFormMain::RunFirstStartRoad()
     if (FFirstStartRoadRunning || !MainFormDatabase().IsConnected() || FEndingSession || Ui::IsTerminating())
         return;
     const QScopedValueRollback running(FFirstStartRoadRunning, true);
-    const QString database = MainFormDatabase().GetDataSourceCaption();
+    // Kept as every release kept it, so that a computer already joined is not told again.
+    const QString database = MainFormDatabase().GetDataSourceKey();
     if (DMDatabase && DMDatabase->NewDatabaseMade) {
         SiteMeasurementSystem::MarkJoined(database);
         FFirstStartOwed = false;

@@ -5,6 +5,7 @@
 #include "Accounting/DMInvoice.h"
 #include "Accounting/PostTickets/PendingImportFiles.h"
 #include "Database/DMDatabase.h"
+#include "Database/DataSourceKey.h"
 #include "Database/Log/DMLog.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Helper/Services/DMSkinController.h"
@@ -72,6 +73,11 @@ bool TMainFormDMDatabase::IsConnected() const
 QString TMainFormDMDatabase::GetDataSourceCaption() const
 {
     return ::GetDataSourceCaption();
+}
+
+QString TMainFormDMDatabase::GetDataSourceKey() const
+{
+    return ::GetDataSourceKey();
 }
 
 QString TMainFormDMDatabase::GetMachineID() const

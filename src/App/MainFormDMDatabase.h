@@ -17,6 +17,7 @@ public:
     bool IsConnected() const override;
     void OnSessionLost(QObject *context, std::function<void()> handler) override;
     QString GetDataSourceCaption() const override;
+    QString GetDataSourceKey() const override;
     void InitializeLookupTables() override;
     QString GetMachineID() const override;
     void SetLogMachineID(const QString &machineID) override;

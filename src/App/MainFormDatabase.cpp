@@ -13,6 +13,7 @@ public:
     void RemoveConnectionWindow(QObject *) override {}
     bool IsConnected() const override { return false; }
     QString GetDataSourceCaption() const override { return QString(); }
+    QString GetDataSourceKey() const override { return QString(); }
     void InitializeLookupTables() override {}
     QString GetMachineID() const override { return QString(); }
     void SetLogMachineID(const QString &) override {}

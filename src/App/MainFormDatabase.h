@@ -39,6 +39,8 @@ public:
         (void)handler;
     }
     virtual QString GetDataSourceCaption() const = 0;
+    // What names the database to this computer's settings; see GetDataSourceKey.
+    virtual QString GetDataSourceKey() const = 0;
     virtual void InitializeLookupTables() = 0;
 
     // This computer's machine identifier, which stamps the log's entries.

@@ -30,6 +30,7 @@
 #include "Database/Helpers/Fdhelpers.h"
 #include "Database/Schema/DatabaseCreator.h"
 #include "Database/DatabaseMaintenance.h"
+#include "Database/DataSourceKey.h"
 #include "Database/EngineFacts.h"
 #include "Database/EngineInfo.h"
 #include "Database/EnginePreparation.h"
@@ -746,12 +747,12 @@ void UpdateModuleSchema(const QString &moduleName)
     DMDatabase->RunTriggerScripts(folder, moduleName, QString());
 }
 
-QString GetDataSourceCaption()
+namespace {
+
+QString dataSourceCaptionNaming(const QString &engine)
 {
-    if (!DMDatabase)
-        return QString();
     const Data::Connection *connection = DMDatabase->GetConnection();
-    QString caption = connection->driverName();
+    QString caption = engine;
     // A MySQL server is named by the address the data source reaches it at, as PostgreSQL is
     // (its own host name says little at another computer).
     const bool mysql = connection->isConnected() && connection->rdbmsKind() == Data::Engine::MySQL;
@@ -765,6 +766,18 @@ QString GetDataSourceCaption()
     if (mysql)
         caption += QStringLiteral(" (lists refresh at each save)");
     return caption;
+}
+
+} // namespace
+
+QString GetDataSourceCaption()
+{
+    return DMDatabase ? dataSourceCaptionNaming(EngineNameOf(DMDatabase->GetConnection())) : QString();
+}
+
+QString GetDataSourceKey()
+{
+    return DMDatabase ? dataSourceCaptionNaming(DMDatabase->GetConnection()->driverName()) : QString();
 }
 
 QString GetFieldOriginTableName(Data::Dataset *dataset, int fieldIndex)

@@ -395,7 +395,8 @@ TUserRightsReader &UserRightsReader();
 // Runs the create, alter and trigger scripts of <SQL folder>/<module> under the module's name,
 // when schema update is on.
 void UpdateModuleSchema(const QString &moduleName);
-// "<driver> : <server> : <database>" of the shared connection (no server part when it is empty).
+// "<engine> : <server> : <database>" of the shared connection (no server part when it is empty),
+// the engine as the site calls it ("MariaDB", "PG", "SQLite"); GetDataSourceKey names the driver.
 QString GetDataSourceCaption();
 // The table the dataset's field at the index comes from; empty when the dataset has no fields.
 QString GetFieldOriginTableName(Data::Dataset *dataset, int fieldIndex);

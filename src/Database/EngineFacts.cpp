@@ -232,6 +232,16 @@ QString GetServerVersionText(Data::Connection *connection)
     }
 }
 
+QString EngineNameOf(Data::Connection *connection)
+{
+    if (!connection)
+        return QString();
+    if (connection->isConnected() && connection->rdbmsKind() == Data::Engine::MySQL
+        && GetServerVersionText(connection).contains(QLatin1String("MariaDB"), Qt::CaseInsensitive))
+        return QStringLiteral("MariaDB");
+    return connection->driverName();
+}
+
 int GetEngineMajorVersion(Data::Connection *connection)
 {
     if (!connection || !connection->isConnected())

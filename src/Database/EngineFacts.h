@@ -75,6 +75,10 @@ void QuietExec(Data::Connection *connection, const QString &sql);
 
 // The server's version text; empty when not connected or when the statement fails.
 QString GetServerVersionText(Data::Connection *connection);
+// The name of the engine the site uses, as it calls it: "MariaDB" for a MariaDB server, which
+// shares the MySQL driver and is told apart by its version text; else the data source's driver
+// ("SQLite", "PG", "MySQL" ...).
+QString EngineNameOf(Data::Connection *connection);
 // The number before the first "." of the version text; -1 when not connected or not a number.
 int GetEngineMajorVersion(Data::Connection *connection);
 // Connected copies of this program (by their application name) on the database's server; 1 on

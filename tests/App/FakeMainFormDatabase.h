@@ -55,6 +55,7 @@ public:
     std::function<void()> sessionLost;
     void OnSessionLost(QObject *, std::function<void()> handler) override { sessionLost = std::move(handler); }
     QString GetDataSourceCaption() const override { return "SQLite: Vendrel.sqlite"; }
+    QString GetDataSourceKey() const override { return "SQLite: Vendrel.sqlite"; }
     void InitializeLookupTables() override { calls << "lookup tables"; }
     QString GetMachineID() const override { return "PC-7"; }
     void SetLogMachineID(const QString &machineID) override { calls << "log machine " + machineID; }

@@ -158,7 +158,16 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"vendrel-io-sim", {"--port=99999"}, "Value '99999' for '--port' is not a whole number from 0 to 65535."},
         Refusal{"vendrel-map-tile-server", {"--port", "80x"}, "Value '80x' for '--port' is not a whole number from 0 to 65535."},
         Refusal{"vendrel-scale-probe", {"--tcp", "127.0.0.1:1", "--baud", "9600.5"}, "Value '9600.5' for '--baud' is not a whole number from 1 to 4000000."},
-        Refusal{"vendrel-grid-view", {"--width=wide"}, "Value 'wide' for '--width' is not a whole number from 200 to 10000."}));
+        Refusal{"vendrel-grid-view", {"--width=wide"}, "Value 'wide' for '--width' is not a whole number from 200 to 10000."},
+        // A frame size split and read with toInt() would be 0 x 0 or a side cut off.
+        Refusal{"vendrel-camera-sim", {"--http-listen", "0", "--size", "640"}, "Value '640' for '--size' is not WIDTHxHEIGHT, each from 1 to 8192."},
+        Refusal{"vendrel-camera-sim", {"--http-listen", "0", "--size=x480"}, "Value 'x480' for '--size' is not WIDTHxHEIGHT, each from 1 to 8192."},
+        Refusal{"vendrel-camera-sim", {"--rtsp-listen", "0", "--size", "640x"}, "Value '640x' for '--size' is not WIDTHxHEIGHT, each from 1 to 8192."},
+        Refusal{"vendrel-camera-sim", {"--http-listen", "0", "-size:0x0"}, "Value '0x0' for '--size' is not WIDTHxHEIGHT, each from 1 to 8192."},
+        Refusal{"vendrel-camera-sim", {"--http-listen", "0", "--size=-1x5"}, "Value '-1x5' for '--size' is not WIDTHxHEIGHT, each from 1 to 8192."},
+        Refusal{"vendrel-camera-sim", {"--rtsp-listen", "0", "--size", "abc"}, "Value 'abc' for '--size' is not WIDTHxHEIGHT, each from 1 to 8192."},
+        Refusal{"vendrel-camera-sim", {"--http-listen", "0", "--size", "640x480x2"}, "Value '640x480x2' for '--size' is not WIDTHxHEIGHT, each from 1 to 8192."},
+        Refusal{"vendrel-camera-sim", {"--http-listen", "0", "--size", "99999x480"}, "Value '99999x480' for '--size' is not WIDTHxHEIGHT, each from 1 to 8192."}));
 
 // Waits until the file exists, the program still running.
 bool appears(QProcess &program, const QString &file, int timeoutMs)

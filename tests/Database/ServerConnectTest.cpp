@@ -5,6 +5,7 @@
 #include <QUuid>
 
 #include "Database/Helpers/Dbhelpers.h"
+#include "Database/DataSourceKey.h"
 #include "Database/EngineFacts.h"
 #include "Database/Helpers/Fdhelpers.h"
 #include "Database/Schema/SchemaCatalog.h"
@@ -25,6 +26,19 @@ protected:
         ASSERT_TRUE(module->IsConnected()) << alertTexts().join('\n').toStdString();
     }
 
+    // A fresh SQLite file, or a scratch database of the loopback "PG" or "MariaDB" server; the
+    // test is skipped where the server is missing.
+    void useEngine(const QString &engine)
+    {
+        if (engine == "SQLite") {
+            useFreshSqliteFile();
+            return;
+        }
+        const bool pg = engine == "PG";
+        VENDREL_REQUIRE_SERVER(pg ? TestEnvironment::postgres() : TestEnvironment::mariadb());
+        ASSERT_TRUE(useServer(pg ? ScratchDatabase::Engine::PostgreSQL : ScratchDatabase::Engine::MariaDB));
+    }
+
     // A database of the server that is dropped again when the test ends.
     struct DroppedAfterwards {
         QString name;
@@ -41,13 +55,9 @@ class EngineDateLiteralTest : public ServerConnectTest, public testing::WithPara
 TEST_P(EngineDateLiteralTest, EveryEngineWritesTheDateItReadsBack)
 {
     const QString engine = QString::fromLatin1(GetParam());
-    if (engine == "SQLite") {
-        useFreshSqliteFile();
-    } else {
-        const bool pg = engine == "PG";
-        VENDREL_REQUIRE_SERVER(pg ? TestEnvironment::postgres() : TestEnvironment::mariadb());
-        ASSERT_TRUE(useServer(pg ? ScratchDatabase::Engine::PostgreSQL : ScratchDatabase::Engine::MariaDB));
-    }
+    ASSERT_NO_FATAL_FAILURE(useEngine(engine));
+    if (IsSkipped())
+        return;
     for (const QLocale &locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::English, QLocale::UnitedKingdom)}) {
         SCOPED_TRACE(locale.name().toStdString());
         QLocale::setDefault(locale);
@@ -64,6 +74,42 @@ TEST_P(EngineDateLiteralTest, EveryEngineWritesTheDateItReadsBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EngineDateLiteralTest, testing::Values("SQLite", "PG", "MariaDB"));
+
+struct EngineNaming {
+    const char *engine;
+    const char *shown;  // the status bar's and the data source page's word
+    const char *driver; // the data source's, which names the database to this computer
+};
+
+void PrintTo(const EngineNaming &naming, std::ostream *os)
+{
+    *os << naming.engine;
+}
+
+class EngineNamingTest : public ServerConnectTest, public testing::WithParamInterface<EngineNaming> {};
+
+// A MariaDB site reads "MariaDB", not the name of the driver it shares with MySQL; what this
+// computer keeps to know the database again stays as it was.
+TEST_P(EngineNamingTest, TheSiteSeesItsEngineAndTheKeptNameStays)
+{
+    const QString engine = QString::fromLatin1(GetParam().engine);
+    ASSERT_NO_FATAL_FAILURE(useEngine(engine));
+    if (IsSkipped())
+        return;
+    TDMDatabase *db = connect();
+    ASSERT_TRUE(db->IsConnected()) << alertTexts().join('\n').toStdString();
+    const QString shown = QString::fromLatin1(GetParam().shown), driver = QString::fromLatin1(GetParam().driver);
+    EXPECT_EQ(EngineNameOf(db->GetConnection()), shown);
+    const QString caption = GetDataSourceCaption(), key = GetDataSourceKey();
+    EXPECT_TRUE(caption.startsWith(shown + " : ")) << caption.toStdString();
+    EXPECT_TRUE(key.startsWith(driver + " : ")) << key.toStdString();
+    EXPECT_EQ(caption.mid(shown.size()), key.mid(driver.size())) << "only the engine's word differs";
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, EngineNamingTest,
+                         testing::Values(EngineNaming{"SQLite", "SQLite", "SQLite"}, EngineNaming{"PG", "PG", "PG"},
+                                         EngineNaming{"MariaDB", "MariaDB", "MySQL"}),
+                         [](const testing::TestParamInfo<EngineNaming> &info) { return std::string(info.param.engine); });
 
 TEST_F(ServerConnectTest, AFreshPostgreSqlDatabaseGetsSchemaDbaTheExtensionAndTheRegister)
 {

@@ -6,7 +6,9 @@
 #include "EditorFixture.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/Grid/GridColumn.h"
+#include "Grids/Screens/FrameQGrid.h"
 #include "Tickets/Data/DMAttachment.h"
+#include "Tickets/Data/Moves/ModalWindow.h"
 #include "Tickets/Data/Writing/TicketDetailSave.h"
 #include "Tickets/Data/Writing/TicketRowSave.h"
 #include "support/Operator/CancelledBeside.h"
@@ -67,31 +69,32 @@ protected:
         EXPECT_FALSE(db()->inTransaction());
     }
 
-    // The clerk types the gross key by key into the list's cell and presses Return, which saves
-    // the row; Cancel ends it without a word.
-    void typeGross(const QString &gross)
+    // The clerk types the value key by key into the first row's cell of the field and presses
+    // Return, which saves the row; Cancel ends it without a word.
+    static void typeInto(Ui::GridTableView *grid, const char *field, const QString &text)
     {
-        Ui::GridColumn *column = view()->findColumnByFieldName("gross");
-        ASSERT_NE(column, nullptr);
-        auto *table = view()->findChild<QTableView *>();
+        Ui::GridColumn *column = grid->findColumnByFieldName(QLatin1String(field));
+        ASSERT_NE(column, nullptr) << field;
+        auto *table = grid->findChild<QTableView *>();
         ASSERT_NE(table, nullptr);
-        // The list holds ticket 302 alone.
-        const QModelIndex cell = table->model()->index(0, int(view()->columns().indexOf(column)));
+        const QModelIndex cell = table->model()->index(0, int(grid->columns().indexOf(column)));
         ASSERT_TRUE(cell.isValid());
         table->setCurrentIndex(cell);
         table->edit(cell);
         auto *editor = table->viewport()->findChild<QLineEdit *>();
         ASSERT_NE(editor, nullptr);
         editor->selectAll();
-        QTest::keyClicks(editor, gross);
+        QTest::keyClicks(editor, text);
         bool posted = false;
-        const QMetaObject::Connection watch = QObject::connect(list(), &Data::Dataset::beforePost, [&] { posted = true; });
+        const QMetaObject::Connection watch = QObject::connect(grid->dataSet(), &Data::Dataset::beforePost, [&] { posted = true; });
         QTest::keyClick(editor, Qt::Key_Return);
         // The view hands the typed text to the row, and saves it, once the key has been handled;
         // a refusal is told by the program's own handler.
         EXPECT_TRUE(QTest::qWaitFor([&] { return posted; }, 5000)) << "the row was not saved";
         QObject::disconnect(watch);
     }
+    // The list holds ticket 302 alone.
+    void typeGross(const QString &gross) { typeInto(view(), "gross", gross); }
 
     // The gross typed while the other computer holds ticket 302 past the lock wait: told once,
     // in words that say the ticket keeps it.
@@ -235,7 +238,8 @@ TEST_P(TicketSaveUnderLock, AfterTheHeldSaveTheNextActionTakesTheTypedGross)
 
 // The attachments viewer of ticket 302 (View Attachments), its file name corrected there while
 // another computer holds the attachment: the save waits beside the window, Cancel stores nothing
-// and shows what is stored, the lock wait tells which ticket, and let go it stores what was typed.
+// and shows what is stored; the lock wait tells which ticket and that the attachment keeps what
+// was typed, which the next Post stores once the other computer lets go.
 TEST_P(TicketSaveUnderLock, TheAttachmentsViewersSaveWaitsBesideTheWindow)
 {
     db()->execSQL("INSERT INTO shipment_ticket_attachment (serial_number, mime_type, attachment_data, source_file_name) "
@@ -245,12 +249,18 @@ TEST_P(TicketSaveUnderLock, TheAttachmentsViewersSaveWaitsBesideTheWindow)
         return other->session().execSQLScalar("SELECT source_file_name FROM shipment_ticket_attachment WHERE serial_number = :s", {serial}).toString();
     };
     QString shownAfter;
+    bool openAfter = false;
+    // What the clerk does next, the viewer still open.
+    std::function<void(Data::Query *)> next;
     const auto rename = [&](Data::Query *attachments, bool) {
         ASSERT_EQ(attachments->recordCount(), 1);
         attachments->edit();
         attachments->fieldByName("source_file_name")->setAsString("weighbridge-slip.pdf");
         attachments->post();
         shownAfter = attachments->fieldByName("source_file_name")->asString();
+        openAfter = attachments->isEditing();
+        if (next)
+            next(attachments);
     };
     auto viewer = std::exchange(TDMAttachment::Viewer(), rename);
     const struct Restore {
@@ -270,16 +280,81 @@ TEST_P(TicketSaveUnderLock, TheAttachmentsViewersSaveWaitsBesideTheWindow)
     if (GetParam() == TicketEngine::MariaDB)
         db()->execSQL("SET SESSION innodb_lock_wait_timeout = 50");
     holdAttachment();
+    QString storedOnHold, storedOnPost;
+    next = [&](Data::Query *attachments) {
+        storedOnHold = storedName();
+        other->letGo();
+        attachments->post();
+        storedOnPost = storedName();
+    };
     ExpectToldAfterTheLockWait([&] { view->trigger(); }, [&] { return told(); },
-                               QString::fromLatin1(TicketDetailSave::InUseMessage).arg("attachments", "302"));
-    other->letGo();
-    EXPECT_EQ(storedName(), "slip.pdf");
+                               "The attachments of ticket 302 could not be saved: another computer is using the ticket (a ticket being "
+                               "changed, or a report that is still running). Nothing was saved; the attachments keep what was typed. "
+                               "Save again once it is done.");
+    next = nullptr;
+    EXPECT_EQ(storedOnHold, "slip.pdf");
+    EXPECT_EQ(shownAfter, "weighbridge-slip.pdf") << "the viewer shows what was typed";
+    EXPECT_TRUE(openAfter) << "the typed attachment is not open to be saved again";
+    EXPECT_EQ(storedOnPost, "weighbridge-slip.pdf") << "the next Post did not store what was typed";
 
+    // Let go before, the first save stores it.
+    db()->execSQL("UPDATE shipment_ticket_attachment SET source_file_name = 'slip.pdf' WHERE serial_number = :s", {serial});
     asked = answerer->texts().size();
     view->trigger();
     EXPECT_TRUE(told().isEmpty()) << told().join('\n').toStdString();
     EXPECT_EQ(storedName(), "weighbridge-slip.pdf");
     EXPECT_EQ(shownAfter, "weighbridge-slip.pdf");
+}
+
+// The containers window of ticket 302 (Containers...), a container's tare typed into its cell
+// while another computer holds the container past the lock wait: told which ticket and that the
+// containers keep what was typed; the cell shows the typed 250, open to be saved again, and
+// closing the window once the other computer let go stores it: 2 x 250 is 500 total.
+TEST_P(TicketSaveUnderLock, TheContainersWindowKeepsTheTypedTareHeldPastTheWait)
+{
+    db()->execSQL("INSERT INTO shipment_ticket_container (serial_number, description, qty, tare) VALUES (:s, 'Bin', 2, 100)", {serial});
+    const auto storedTare = [&] {
+        return other->session().execSQLScalar("SELECT tare FROM shipment_ticket_container WHERE serial_number = :s", {serial}).toDouble();
+    };
+    Data::Dataset *containers = editor->GetDMTickets()->QueryTicketContainer;
+    // Stored as another computer would; the open list reads it again.
+    containers->refresh();
+    if (GetParam() == TicketEngine::MariaDB)
+        db()->execSQL("SET SESSION innodb_lock_wait_timeout = 50");
+    other->hold(QStringLiteral("SELECT row_id FROM shipment_ticket_container WHERE serial_number = %1").arg(serial));
+    double storedOnHold = -1;
+    QString shownOnHold;
+    bool openOnHold = false;
+    WhenModalShows([&](QDialog *window) {
+        Ui::GridTableView *grid = window->findChild<TFrameQGrid *>()->cxGridFrameQGridDBTableView1;
+        ASSERT_EQ(containers->recordCount(), 1);
+        // What the clerk reads, over the window (when the run keeps pictures).
+        answerer->setBeforeAnswer([&] {
+            KeepScreenPicture(QStringLiteral("containers-told-%1.png").arg(ticketEngineName({GetParam(), 0}).c_str()), 300);
+        });
+        typeInto(grid, "tare", "250");
+        answerer->setBeforeAnswer(nullptr);
+        KeepScreenPicture(QStringLiteral("containers-kept-as-typed-%1.png").arg(ticketEngineName({GetParam(), 0}).c_str()), 300);
+        storedOnHold = storedTare();
+        openOnHold = containers->isEditing();
+        auto *table = grid->findChild<QTableView *>();
+        shownOnHold = table->model()->index(0, int(grid->columns().indexOf(grid->findColumnByFieldName("tare")))).data(Qt::DisplayRole).toString();
+        other->letGo();
+        // Closing the window saves the row still open.
+    });
+    ExpectToldAfterTheLockWait([&] { editor->GetDMTickets()->ActionContainerEdit->trigger(); }, [&] { return told(); },
+                               "The containers of ticket 302 could not be saved: another computer is using the ticket (a ticket being "
+                               "changed, or a report that is still running). Nothing was saved; the containers keep what was typed. "
+                               "Save again once it is done.");
+    EXPECT_EQ(storedOnHold, 100);
+    EXPECT_TRUE(openOnHold) << "the typed container is not open to be saved again";
+    EXPECT_TRUE(shownOnHold.startsWith("250")) << shownOnHold.toStdString();
+    EXPECT_EQ(storedTare(), 250) << "closing the window did not store what was typed";
+    EXPECT_EQ(other->session().execSQLScalar("SELECT COUNT(*) FROM shipment_ticket_container").toInt(), 1) << "stored twice";
+    EXPECT_FALSE(containers->updatesPending());
+    EXPECT_FALSE(containers->isEditing());
+    EXPECT_DOUBLE_EQ(containers->fieldByName("total")->asFloat(), 500);
+    EXPECT_FALSE(db()->inTransaction());
 }
 
 // Delete of ticket 302, as the clerk deletes it (the navigator's Delete, "Delete record?"

@@ -22,13 +22,8 @@
 
 namespace {
 
-QSize parseSize(const QString &text)
-{
-    const QStringList parts = text.split(QLatin1Char('x'));
-    if (parts.size() != 2)
-        return {};
-    return QSize(parts.at(0).toInt(), parts.at(1).toInt());
-}
+// The sides a frame may have: GStreamer's test source and the JPEG writer take these.
+constexpr Sys::NumberRange FrameSide{1, 8192};
 
 } // namespace
 
@@ -57,16 +52,14 @@ int main(int argc, char **argv)
                                                    {rtsp.names().constFirst(), {0, 65535}},
                                                    {fps.names().constFirst(), {1, 1000}},
                                                    {frames.names().constFirst(), {0, std::numeric_limits<int>::max()}}};
-    if (Sys::ArgumentsRefused(parser, switches, argc, argv, {}, Sys::Positional::Refused, numbers))
+    const QHash<QString, Sys::NumberRange> sizes{{size.names().constFirst(), FrameSide}};
+    if (Sys::ArgumentsRefused(parser, switches, argc, argv, {}, Sys::Positional::Refused, numbers, sizes))
         return 2;
     QGuiApplication app(argc, argv);
     parser.process(Sys::NormalizedOptionArguments(app.arguments(), switches));
 
-    const QSize frameSize = parseSize(parser.value(size));
-    if (!frameSize.isValid() || frameSize.isEmpty()) {
-        std::fprintf(stderr, "vendrel-camera-sim: --size takes WIDTHxHEIGHT\n");
-        return 2;
-    }
+    // Checked above, before anything started.
+    const QSize frameSize = Sys::SizeFromText(parser.value(size), FrameSide).value_or(QSize(640, 480));
     if (parser.isSet(rtsp)) {
         RtspCameraOptions options;
         options.size = frameSize;

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 
 #include "Database/DMDatabase.h"
+#include "Database/EngineFacts.h"
 #include "Database/Schema/SchemaCatalog.h"
 #include "Grids/QGridHelpers.h"
 #include "Helper/System/VersionHelpers.h"
@@ -183,7 +184,7 @@ void TFrameSettingsDataSource::ActionViewDataSourceInfoExecute()
         cxLabelDataSourceSchemaUpdateEnabled->setText(FDatabase->SchemaUpdateEnabled ? QStringLiteral("Enabled") : QStringLiteral("Disabled"));
         fillActiveConnectionsQuery(int(connection->rdbmsKind()));
     }
-    cxLabelDataSourceDriverName->setText(connection->driverName());
+    cxLabelDataSourceDriverName->setText(EngineNameOf(connection));
     // The private definition holds what the open used; the connection's own list is empty then.
     QStringList parameters = connection->params().lines();
     if (parameters.isEmpty() && !connection->connectionDefName().isEmpty()) {

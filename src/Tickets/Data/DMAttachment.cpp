@@ -1,6 +1,7 @@
 #include "Tickets/Data/DMAttachment.h"
 #include "Tickets/Data/Writing/TicketDetailSave.h"
 
+#include <utility>
 #include <QAction>
 #include <QDateTime>
 #include <QDir>
@@ -86,6 +87,10 @@ TDMAttachment::TDMAttachment(QObject *owner) : QObject(owner)
     connect(QueryTicketAttachment, &Data::Dataset::afterOpen, this, &TDMAttachment::QueryTicketAttachmentAfterOpen);
     connect(QueryTicketAttachment, &Data::Dataset::afterInsert, this, &TDMAttachment::QueryTicketAttachmentAfterInsert);
     connect(QueryTicketAttachment, &Data::Dataset::beforePost, this, &TDMAttachment::QueryTicketAttachmentBeforePost);
+    // Taken once the post's own rules ran: an attachment another computer holds past the lock
+    // wait opens again with it.
+    connect(QueryTicketAttachment, &Data::Dataset::beforePost, this,
+            [this] { FTypedAttachment = Data::TypedRow::Of(*QueryTicketAttachment, QStringLiteral("row_id")); });
     connect(QueryTicketAttachment, &Data::Dataset::afterPost, this, &TDMAttachment::QueryTicketAttachmentAfterPost);
     connect(QueryTicketAttachment, &Data::Dataset::afterDelete, this, &TDMAttachment::QueryTicketAttachmentAfterDelete);
 
@@ -246,10 +251,12 @@ void TDMAttachment::QueryTicketAttachmentBeforePost(Data::Dataset *dataset)
     mimeType->setAsString(GetBlobFieldMimeType(content));
 }
 
-void TDMAttachment::applyChanges(Data::Dataset *dataset)
+void TDMAttachment::applyChanges(Data::Dataset *dataset, const Data::TypedRow &typed)
 {
-    // A ticket another computer holds is waited for beside the window.
-    if (!TicketDetailSave::Apply(dataset, QStringLiteral("attachments"), TicketNumber) && dataset->updatesPending())
+    // A ticket another computer holds is waited for beside the window; a row open again with
+    // what was typed is not read over.
+    if (!TicketDetailSave::Apply(dataset, QStringLiteral("attachments"), TicketNumber, typed)
+        && (dataset->updatesPending() || dataset->isEditing()))
         return;
     if (!(DMDatabase && DMDatabase->IsEventAlerterActive()) && !dataset->updatesPending())
         dataset->refresh();
@@ -258,12 +265,12 @@ void TDMAttachment::applyChanges(Data::Dataset *dataset)
 void TDMAttachment::QueryTicketAttachmentAfterPost(Data::Dataset *dataset)
 {
     if (dataset->updatesPending())
-        applyChanges(dataset);
+        applyChanges(dataset, std::exchange(FTypedAttachment, {}));
 }
 
 void TDMAttachment::QueryTicketAttachmentAfterDelete(Data::Dataset *dataset)
 {
-    applyChanges(dataset);
+    applyChanges(dataset, {});
 }
 
 // ---- change events ----

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "Platform/Data/Dataset/TypedRow.h"
 #include "Platform/Sys/Program/WindowMessages.h"
 
 class QAction;
@@ -85,12 +86,14 @@ public slots:
 
 private:
     void view(bool images);
-    void applyChanges(Data::Dataset *dataset);
+    void applyChanges(Data::Dataset *dataset, const Data::TypedRow &typed);
 
     QPointer<QObject> AlertWindow;
     std::unique_ptr<TModuleEventWindow> FEvents;
     std::unique_ptr<QTemporaryDir> FCopies;
     QString FOpenedCopy;
+    // The attachment as its post took it, for its store.
+    Data::TypedRow FTypedAttachment;
 };
 
 // The alerter every attachment module shares; it lives until the program ends.

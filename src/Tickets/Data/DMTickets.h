@@ -230,7 +230,7 @@ private:
     void createPropertiesStore();
     void createDetailHandlers();
     void createSignatureEditor();
-    void applyDetailChanges(Data::Dataset *dataset);
+    void applyDetailChanges(Data::Dataset *dataset, const Data::TypedRow &typed);
     void viewAttachments(bool images);
     int currentSerialNumber() const;
     void fillTicketTableLists();
@@ -275,6 +275,8 @@ private:
     TicketRowSave::Deleting FDeleting;
     // The ticket as its post took it, for its store.
     Data::TypedRow FTypedTicket;
+    // The attachment or container row as its post took it, for its store.
+    Data::TypedRow FTypedDetail;
     // After such a refusal: the change goes, the list shows the stored ticket and the refusal is
     // raised in the operator's words.
     void raiseIfChangedElsewhere(Data::Dataset *dataset);

@@ -1,5 +1,6 @@
 // The attachments and containers of the current ticket, their editing windows, the viewers and
 // the cash sale.
+#include <utility>
 #include <QAction>
 #include <cmath>
 
@@ -42,6 +43,10 @@ void TDMTickets::createDetailHandlers()
     connect(QueryTicketAttachment, &Data::Dataset::beforeOpen, this, &TDMTickets::QueryTicketAttachmentBeforeOpen);
     connect(QueryTicketAttachment, &Data::Dataset::afterOpen, this, &TDMTickets::QueryTicketAttachmentAfterOpen);
     connect(QueryTicketAttachment, &Data::Dataset::afterInsert, this, &TDMTickets::QueryTicketAttachmentAfterInsert);
+    // Taken once the post's own rules ran: a row another computer holds past the lock wait opens
+    // again with it.
+    for (Data::Query *details : {QueryTicketAttachment, QueryTicketContainer})
+        connect(details, &Data::Dataset::beforePost, this, [this, details] { FTypedDetail = Data::TypedRow::Of(*details, QStringLiteral("row_id")); });
     connect(QueryTicketAttachment, &Data::Dataset::afterPost, this, &TDMTickets::QueryTicketAttachmentAfterPost);
     connect(QueryTicketAttachment, &Data::Dataset::afterDelete, this, &TDMTickets::QueryTicketAttachmentAfterDelete);
     connect(QueryTicketContainer, &Data::Dataset::beforeOpen, this, &TDMTickets::QueryTicketContainerBeforeOpen);
@@ -112,36 +117,37 @@ void TDMTickets::QueryTicketContainerAfterInsert(Data::Dataset *dataset)
         giveTicket(serial, currentSerialNumber());
 }
 
-void TDMTickets::applyDetailChanges(Data::Dataset *dataset)
+void TDMTickets::applyDetailChanges(Data::Dataset *dataset, const Data::TypedRow &typed)
 {
-    // A ticket another computer holds is waited for beside the window.
+    // A ticket another computer holds is waited for beside the window; a row open again with
+    // what was typed is not read over.
     const Data::Field *number = QueryTicket->findField(QStringLiteral("ticket_number"));
     TicketDetailSave::Apply(dataset, dataset == QueryTicketContainer ? QStringLiteral("containers") : QStringLiteral("attachments"),
-                            number && !number->isNull() ? number->asString() : QString());
-    if (!dataset->updatesPending())
+                            number && !number->isNull() ? number->asString() : QString(), typed);
+    if (!dataset->updatesPending() && !dataset->isEditing())
         dataset->refresh();
 }
 
 void TDMTickets::QueryTicketAttachmentAfterPost(Data::Dataset *dataset)
 {
-    applyDetailChanges(dataset);
+    applyDetailChanges(dataset, std::exchange(FTypedDetail, {}));
 }
 
 void TDMTickets::QueryTicketAttachmentAfterDelete(Data::Dataset *dataset)
 {
-    applyDetailChanges(dataset);
+    applyDetailChanges(dataset, {});
 }
 
 void TDMTickets::QueryTicketContainerAfterPost(Data::Dataset *dataset)
 {
     ++FContainerChanges;
-    applyDetailChanges(dataset);
+    applyDetailChanges(dataset, std::exchange(FTypedDetail, {}));
 }
 
 void TDMTickets::QueryTicketContainerAfterDelete(Data::Dataset *dataset)
 {
     ++FContainerChanges;
-    applyDetailChanges(dataset);
+    applyDetailChanges(dataset, {});
 }
 
 // A line's total: the absolute product of quantity and tare, to hundredths.

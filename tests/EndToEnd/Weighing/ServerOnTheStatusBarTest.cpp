@@ -79,7 +79,8 @@ TEST_F(ServerOnTheStatusBar, OnMariaDbItNamesTheServerAndSaysWhatTheListsFollow)
     }
     ASSERT_NO_FATAL_FAILURE(startTheProgram());
     // The test's database has a long name, which the panel shortens in the middle.
-    const QString begins = QStringLiteral("MySQL : %1 : ").arg(database.server().host);
+    // Named by the engine the site runs, which shares the MySQL driver.
+    const QString begins = QStringLiteral("MariaDB : %1 : ").arg(database.server().host);
     const QString ends = QStringLiteral(" (lists refresh at each save)");
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
@@ -98,6 +99,16 @@ TEST_F(ServerOnTheStatusBar, OnMariaDbItNamesTheServerAndSaysWhatTheListsFollow)
     ProbedScreen &screen = computer->screen();
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxTileControl1ItemSettings"), MainWindowTitle()), 30000)) << screen.why().toStdString();
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("dxNavBar1GroupDataSourceHeader"), MainWindowTitle()))) << screen.why().toStdString();
+    // The data source's Info page names the engine as the status bar does.
+    ASSERT_TRUE(screen.clickNavLink(QStringLiteral("dxNavBar1GroupDataSource_dxNavBar1ItemDataSourceInfo"), MainWindowTitle()))
+        << screen.why().toStdString();
+    const Look driver = Look::named(QStringLiteral("cxLabelDataSourceDriverName"), MainWindowTitle());
+    const auto driverText = [&] {
+        const QList<ShownThing> found = screen.probe().find(driver);
+        return found.isEmpty() ? QString() : found.first().text;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return driverText() == QStringLiteral("MariaDB"); }, 15000)) << driverText().toStdString();
+    shot(QStringLiteral("mariadb-info-page"));
     ASSERT_TRUE(screen.clickNavLink(QStringLiteral("dxNavBar1GroupDataSource_dxNavBar1ItemDataSourceConnection"), MainWindowTitle()))
         << screen.why().toStdString();
     ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxButtonDataSourceDisconnect"), MainWindowTitle()))) << screen.why().toStdString();

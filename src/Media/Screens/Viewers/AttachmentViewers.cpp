@@ -45,7 +45,9 @@ void showModally(TFrameLayout *viewer, const QString &caption, Data::Dataset *da
     });
     window->exec();
     frame->setParent(nullptr);
-    if (dataset && dataset->isActive() && dataset->state() == Data::DatasetState::Insert)
+    // A row left in edit goes in as one appended does: closing the window loses nothing typed
+    // (a row another computer held opens again with what was typed, to be saved from here).
+    if (dataset && dataset->isActive() && dataset->isEditing())
         dataset->post();
 }
 

@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 
 namespace Sys {
@@ -115,19 +116,24 @@ QString refusedChoice(const QCommandLineParser &parser, const QHash<QString, QSt
     return QString();
 }
 
-QString refusedNumber(const QCommandLineParser &parser, const QHash<QString, NumberRange> &numbers)
+bool isWholeNumberIn(const QString &text, NumberRange range)
 {
-    for (auto it = numbers.begin(); it != numbers.end(); ++it) {
+    bool whole = false;
+    const qint64 number = text.toLongLong(&whole);
+    return whole && number >= range.least && number <= range.most;
+}
+
+// The first value of a switch in `ranges` that `fits` refuses, told as `told` says ("Value '%1'
+// for '--%2' is not ... from %3 to %4.").
+QString refusedValue(const QCommandLineParser &parser, const QHash<QString, NumberRange> &ranges,
+                     const std::function<bool(const QString &, NumberRange)> &fits, const char *told)
+{
+    for (auto it = ranges.begin(); it != ranges.end(); ++it) {
         if (!parser.isSet(it.key()))
             continue;
         for (const QString &value : parser.values(it.key())) {
-            bool whole = false;
-            const qint64 number = value.toLongLong(&whole);
-            if (!whole || number < it.value().least || number > it.value().most)
-                return QStringLiteral("Value '%1' for '--%2' is not a whole number from %3 to %4.")
-                    .arg(value, it.key())
-                    .arg(it.value().least)
-                    .arg(it.value().most);
+            if (!fits(value, it.value()))
+                return QString::fromLatin1(told).arg(value, it.key()).arg(it.value().least).arg(it.value().most);
         }
     }
     return QString();
@@ -135,8 +141,17 @@ QString refusedNumber(const QCommandLineParser &parser, const QHash<QString, Num
 
 } // namespace
 
+std::optional<QSize> SizeFromText(const QString &text, NumberRange side)
+{
+    const QStringList sides = text.split(QLatin1Char('x'));
+    if (sides.size() != 2 || !isWholeNumberIn(sides.at(0), side) || !isWholeNumberIn(sides.at(1), side))
+        return std::nullopt;
+    return QSize(sides.at(0).toInt(), sides.at(1).toInt());
+}
+
 QString RefusedArguments(QCommandLineParser &parser, const QList<QCommandLineOption> &options, const QStringList &arguments,
-                         const QHash<QString, QStringList> &choices, Positional positional, const QHash<QString, NumberRange> &numbers)
+                         const QHash<QString, QStringList> &choices, Positional positional, const QHash<QString, NumberRange> &numbers,
+                         const QHash<QString, NumberRange> &sizes)
 {
     // The toolkit's switches that no option of the program's own shadows ("--title" of a tool).
     QList<QCommandLineOption> toolkit;
@@ -173,18 +188,23 @@ QString RefusedArguments(QCommandLineParser &parser, const QList<QCommandLineOpt
         return QStringLiteral("Unexpected argument '%1'.").arg(stray.first());
     if (const QString refused = refusedChoice(parser, choices); !refused.isEmpty())
         return refused;
-    return refusedNumber(parser, numbers);
+    if (const QString refused = refusedValue(parser, numbers, isWholeNumberIn, "Value '%1' for '--%2' is not a whole number from %3 to %4.");
+        !refused.isEmpty())
+        return refused;
+    const auto isSize = [](const QString &value, NumberRange side) { return SizeFromText(value, side).has_value(); };
+    return refusedValue(parser, sizes, isSize, "Value '%1' for '--%2' is not WIDTHxHEIGHT, each from %3 to %4.");
 }
 
 bool ArgumentsRefused(QCommandLineParser &parser, const QList<QCommandLineOption> &options, int argc, char **argv,
-                      const QHash<QString, QStringList> &choices, Positional positional, const QHash<QString, NumberRange> &numbers)
+                      const QHash<QString, QStringList> &choices, Positional positional, const QHash<QString, NumberRange> &numbers,
+                      const QHash<QString, NumberRange> &sizes)
 {
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     // "-name" is one switch, not the four letters n, a, m and e.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QString refused = RefusedArguments(parser, options, arguments, choices, positional, numbers);
+    const QString refused = RefusedArguments(parser, options, arguments, choices, positional, numbers, sizes);
     if (refused.isEmpty())
         return false;
     std::fprintf(stderr, "%s: %s\n", qPrintable(QFileInfo(arguments.value(0)).fileName()), qPrintable(refused));

@@ -3,8 +3,10 @@
 #include <QCommandLineOption>
 #include <QHash>
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class QCommandLineParser;
 
@@ -24,6 +26,9 @@ QStringList NormalizedOptionArguments(const QStringList &arguments, const QList<
 // A program that takes words besides its switches (a tool's files) passes Positional::Taken.
 // A switch in `numbers` takes a whole number in its range ("Value 'abc' for '--port' is not a
 // whole number from 0 to 65535."): read with toInt() a mistyped one would be 0, a port any.
+// A switch in `sizes` takes WIDTHxHEIGHT, each side a whole number in its range ("Value '640'
+// for '--size' is not WIDTHxHEIGHT, each from 1 to 8192."): split and read with toInt() a
+// mistyped one would be a frame of 0 x 0.
 enum class Positional { Refused, Taken };
 struct NumberRange {
     qint64 least = 0;
@@ -31,7 +36,11 @@ struct NumberRange {
 };
 QString RefusedArguments(QCommandLineParser &parser, const QList<QCommandLineOption> &options, const QStringList &arguments,
                          const QHash<QString, QStringList> &choices = {}, Positional positional = Positional::Refused,
-                         const QHash<QString, NumberRange> &numbers = {});
+                         const QHash<QString, NumberRange> &numbers = {}, const QHash<QString, NumberRange> &sizes = {});
+
+// The size a WIDTHxHEIGHT text stands for ("640x480"), or none when it is not two whole numbers
+// joined by an "x", each in `side`.
+std::optional<QSize> SizeFromText(const QString &text, NumberRange side);
 
 // The check of a program's (or a tool's) arguments before it makes its application object, so that
 // nothing is started or made: true when they are refused, told in one line on standard error after
@@ -39,6 +48,6 @@ QString RefusedArguments(QCommandLineParser &parser, const QList<QCommandLineOpt
 // status 2.
 bool ArgumentsRefused(QCommandLineParser &parser, const QList<QCommandLineOption> &options, int argc, char **argv,
                       const QHash<QString, QStringList> &choices = {}, Positional positional = Positional::Refused,
-                      const QHash<QString, NumberRange> &numbers = {});
+                      const QHash<QString, NumberRange> &numbers = {}, const QHash<QString, NumberRange> &sizes = {});
 
 } // namespace Sys

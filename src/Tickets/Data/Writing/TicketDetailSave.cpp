@@ -1,13 +1,14 @@
 #include "Tickets/Data/Writing/TicketDetailSave.h"
 
 #include "Database/Helpers/Fdhelpers.h"
+#include "Platform/Data/Dataset/TypedRow.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Database/ChangesBeside.h"
 
 namespace TicketDetailSave {
 
-bool Apply(Data::Dataset *dataset, const QString &what, const QString &ticketNumber)
+bool Apply(Data::Dataset *dataset, const QString &what, const QString &ticketNumber, const Data::TypedRow &typed)
 {
     auto *query = qobject_cast<Data::Query *>(dataset);
     if (!query) {
@@ -22,7 +23,10 @@ bool Apply(Data::Dataset *dataset, const QString &what, const QString &ticketNum
     case ChangesBeside::Outcome::Cancelled:
         return false;
     case ChangesBeside::Outcome::InUse:
-        Ui::MessageDlg(QString::fromLatin1(InUseMessage).arg(what, ticketNumber), Ui::MsgDlgType::Error, Ui::mbOK);
+        // Nothing of it is pending, where a later save would store it behind the operator's back;
+        // the row is open again with what was typed, so that nothing typed is lost.
+        Ui::MessageDlg(QString::fromLatin1(typed.OpenAgain(*dataset) ? KeptInUseMessage : InUseMessage).arg(what, ticketNumber),
+                       Ui::MsgDlgType::Error, Ui::mbOK);
         return false;
     case ChangesBeside::Outcome::Refused:
         break;
