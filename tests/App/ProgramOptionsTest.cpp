@@ -145,6 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"vendrel-show-window", {"split-weigh", "-shot:"}, "Missing value after '-shot:'."},
         Refusal{"vendrel-show-window", {"--settings-folder", "--shot", "x.png"}, "Missing value after '--settings-folder'."},
         Refusal{"vendrel-show-window", {"split-weigh", "--bogus"}, "Unknown option 'bogus'."},
+        // Its windows keep their files in the folder the switch names, as the program's do.
+        Refusal{"vendrel-show-window", {"split-weigh", "--settings-folder", "/sys/vendrel-site"}, "The folder '/sys/vendrel-site' for '--settings-folder' cannot be made."},
         Refusal{"vendrel-io-sim", {"-port:"}, "Missing value after '-port:'."},
         Refusal{"vendrel-io-sim", {"--host"}, "Missing value after '--host'."},
         Refusal{"vendrel-camera-sim", {"--http-listen="}, "Missing value after '--http-listen='."},
