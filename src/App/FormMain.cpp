@@ -379,8 +379,7 @@ void TFormMain::FormCloseQuery(bool &canClose)
     // The question and the page's going meet a held settings file twice (the box's value as
     // the question takes the focus, the page's rows as it goes): told once. The kept settings'
     // question below is a new try the operator asks for, told anew.
-    std::optional<SettingsStoreCore::RefusalToldOnce> leaving;
-    leaving.emplace();
+    std::optional<SettingsStoreCore::RefusalToldOnce> leaving{std::in_place};
     const std::optional<QString> tileSwitch = Sys::FindCmdLineSwitchValue(QStringLiteral("tile"));
     const bool kioskOpen = tileSwitch && *tileSwitch == QLatin1String("kiosk") &&
                            dxTileControl1ItemUnattendedTouch2->isDetailActive();
