@@ -7,6 +7,7 @@
 #include "Platform/Ui/Core/ActionRoutine.h"
 #include "Shell/InstanceName.h"
 
+#include <optional>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -342,9 +343,12 @@ void TFormMain::closeEvent(QCloseEvent *event)
     if (FEndingSession) {
         // Nobody is there to answer a question; the open page still goes first, and what the
         // settings pages kept is stored as far as its files take it (the rest named in the log).
-        if (dxTileControl1->activeDetailItem())
-            leaveOpenPage();
-        SettingsStoreCore::WriteKeptStores();
+        {
+            const SettingsStoreCore::RefusalToldOnce once;
+            if (dxTileControl1->activeDetailItem())
+                leaveOpenPage();
+            SettingsStoreCore::WriteKeptStores();
+        }
         SettingsStoreCore::DropKeptStores();
     } else if (FCloseQueryAttached) {
         bool canClose = true;
@@ -372,6 +376,10 @@ void TFormMain::FormCloseQuery(bool &canClose)
     // that is part of leaving the page.
     noteLeaveRequest();
     const QScopedValueRollback request(FLeaveRequestUnderWay, true);
+    // The question and the page's going meet a held settings file twice (the box's value as
+    // the question takes the focus, the page's rows as it goes): told once. The kept settings'
+    // question below is a new try the operator asks for, told anew.
+    std::optional<SettingsStoreCore::RefusalToldOnce> leaving{std::in_place};
     const std::optional<QString> tileSwitch = Sys::FindCmdLineSwitchValue(QStringLiteral("tile"));
     const bool kioskOpen = tileSwitch && *tileSwitch == QLatin1String("kiosk") &&
                            dxTileControl1ItemUnattendedTouch2->isDetailActive();
@@ -390,6 +398,7 @@ void TFormMain::FormCloseQuery(bool &canClose)
     // An edit the database refused to store keeps its page open, and the program with it.
     if (canClose && dxTileControl1->activeDetailItem())
         canClose = leaveOpenPage();
+    leaving.reset();
     // Device settings a page left while their file refused them (kept for the page's next
     // visit, and the page just left may have kept some) would go with the program unsaved.
     if (canClose)

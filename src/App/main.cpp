@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 
+#include "App/FolderOptionCheck.h"
 #include "App/ProgramOptions.h"
 #include "App/ProgramStartup.h"
 #include "App/UiProbe.h"
@@ -28,6 +29,9 @@ int main(int argc, char *argv[])
         if (Sys::ArgumentsRefused(options, ProgramOptions(), argc, argv, ProgramOptionChoices()))
             return 2;
     }
+    // So is a folder switch whose folder cannot be made or written to, in the same words.
+    if (FolderOptionRefused(argc, argv))
+        return 2;
     // Before Qt sees them: under X11 it takes "-name" and its value as its own option.
     Sys::KeepProgramArguments(argc, argv);
     Ui::Application app(argc, argv);

@@ -71,12 +71,13 @@ QList<KeptStore> &keptStores()
     return kept;
 }
 
-// The one kept of that class, taken out of the list; none when none is kept.
-KeptStore takeKept(const QString &storeClass)
+// The one kept of that class over the file at `filePath`, taken out of the list; none when none
+// is kept.
+KeptStore takeKept(const QString &storeClass, const QString &filePath)
 {
     QList<KeptStore> &kept = keptStores();
     for (qsizetype i = 0; i < kept.size(); ++i)
-        if (kept.at(i).storeClass == storeClass)
+        if (kept.at(i).storeClass == storeClass && kept.at(i).filePath == filePath)
             return kept.takeAt(i);
     return {};
 }
@@ -91,6 +92,33 @@ QString subjectsInWords(const QStringList &subjects)
         return named.value(0);
     const QString last = named.takeLast();
     return named.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+}
+
+// The file the program chooses now for the one a store was kept over.
+QString chosenFileFor(const KeptStore &kept)
+{
+    return QFileInfo(ChooseSettingsFileName(QFileInfo(kept.filePath).fileName())).absoluteFilePath();
+}
+
+// A store kept over a file the program no longer chooses (the file has come into the settings
+// folder, or gone from it): the page about to be made shows the other file, so what was typed
+// for this one is asked about now, as at the program's end. Yes writes it to the file it was
+// typed for (a refusal is told, and the store stays kept for the end's question); No drops it.
+// True when it is no longer kept.
+bool settleKeptOverAnotherFile(const KeptStore &kept)
+{
+    QString asked = QStringLiteral("%1 typed on the Settings tile for %2 have not been saved; the settings are now read from %3.\n\nSave changes to %2?")
+                        .arg(subjectsInWords({kept.changes.subject}), QDir::toNativeSeparators(kept.filePath),
+                             QDir::toNativeSeparators(chosenFileFor(kept)));
+    asked[0] = asked.at(0).toUpper();
+    if (Ui::MessageDlg(asked, Ui::MsgDlgType::Confirmation, Ui::mbYes | Ui::mbNo) == Ui::mrYes) {
+        if (!(kept.changes.write && kept.changes.write()))
+            return false;
+    } else {
+        qWarning().noquote() << "The" << kept.changes.subject << "typed on the Settings tile were not saved:" << kept.filePath;
+    }
+    delete kept.store.data();
+    return true;
 }
 
 } // namespace
@@ -351,22 +379,37 @@ void KeepForNextPage(QObject *store, const QString &filePath, KeptChanges change
     // before the engine's driver) if no page takes it again.
     store->setParent(QCoreApplication::instance());
     const QString storeClass = QLatin1String(store->metaObject()->className());
-    if (KeptStore before = takeKept(storeClass); before.store && before.store != store)
+    const QString file = QFileInfo(filePath).absoluteFilePath();
+    // One kept over another file (its changes still refused) stays beside it, for the end's
+    // question: the page over this file holds none of them.
+    if (KeptStore before = takeKept(storeClass, file); before.store && before.store != store)
         delete before.store.data();
-    keptStores().append({storeClass, store, QFileInfo(filePath).absoluteFilePath(), std::move(changes)});
+    keptStores().append({storeClass, store, file, std::move(changes)});
 }
 
 QObject *TakeKeptStore(const QMetaObject &storeClass)
 {
-    const KeptStore kept = takeKept(QLatin1String(storeClass.className()));
-    if (!kept.store)
-        return nullptr;
-    if (QFileInfo(ChooseSettingsFileName(QFileInfo(kept.filePath).fileName())).absoluteFilePath() != kept.filePath) {
-        delete kept.store.data();
-        return nullptr;
+    const QString className = QLatin1String(storeClass.className());
+    QList<KeptStore> &kept = keptStores();
+    for (qsizetype i = 0; i < kept.size();) {
+        const KeptStore &one = kept.at(i);
+        if (one.storeClass != className || !one.store || chosenFileFor(one) == one.filePath) {
+            ++i;
+            continue;
+        }
+        const KeptStore other = kept.takeAt(i);
+        // The question's own event loop may have kept another page's store meanwhile.
+        if (!settleKeptOverAnotherFile(other))
+            kept.insert(i = qMin(i, kept.size()), other), ++i;
     }
-    kept.store->setParent(nullptr);
-    return kept.store.data();
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        if (kept.at(i).storeClass != className || !kept.at(i).store || chosenFileFor(kept.at(i)) != kept.at(i).filePath)
+            continue;
+        const KeptStore taken = kept.takeAt(i);
+        taken.store->setParent(nullptr);
+        return taken.store.data();
+    }
+    return nullptr;
 }
 
 QStringList KeptUnwrittenSubjects()
@@ -444,9 +487,41 @@ QString RefusalWords(const QString &subject, const QString &message, RefusedStep
     return QStringLiteral("The %1 could not be saved:\n\n%2").arg(subject, message);
 }
 
+namespace {
+
+// The refusals told while a RefusalToldOnce lives, and how many live.
+struct ToldOnce {
+    int scopes = 0;
+    QStringList told;
+};
+ToldOnce &toldOnce()
+{
+    static ToldOnce once;
+    return once;
+}
+
+} // namespace
+
+RefusalToldOnce::RefusalToldOnce()
+{
+    ++toldOnce().scopes;
+}
+
+RefusalToldOnce::~RefusalToldOnce()
+{
+    if (--toldOnce().scopes == 0)
+        toldOnce().told.clear();
+}
+
 void ReportRefusedWrite(const QString &subject, const QString &message, RefusedStep step)
 {
-    Ui::MessageDlg(RefusalWords(subject, message, step), Ui::MsgDlgType::Error, Ui::mbOK);
+    const QString words = RefusalWords(subject, message, step);
+    if (ToldOnce &once = toldOnce(); once.scopes > 0) {
+        if (once.told.contains(words))
+            return;
+        once.told.append(words);
+    }
+    Ui::MessageDlg(words, Ui::MsgDlgType::Error, Ui::mbOK);
 }
 
 void ReadSettingsFile(const QString &subject, const std::function<void()> &read)

@@ -102,6 +102,17 @@ void DropOpenEdits(const QList<Data::Query *> &queries);
 void ReportRefusedWrite(const QString &subject, const QString &message, RefusedStep step = RefusedStep::Save);
 // The words of that refusal.
 QString RefusalWords(const QString &subject, const QString &message, RefusedStep step);
+// While one lives, a refusal already told in the same words is not told again. The program's end
+// meets a held file more than once in one go: the exit question takes the focus from the box
+// typed into (its value handed over and written), then the open page goes (its rows written),
+// and what the pages kept is stored; the operator hears of the file once.
+class RefusalToldOnce {
+public:
+    RefusalToldOnce();
+    ~RefusalToldOnce();
+    RefusalToldOnce(const RefusalToldOnce &) = delete;
+    RefusalToldOnce &operator=(const RefusalToldOnce &) = delete;
+};
 
 // A settings page goes (another page chosen, the Settings tile left) while the file refuses what
 // its store holds, another program holding it: the store is kept, every change in it as typed,
@@ -122,9 +133,11 @@ struct KeptChanges {
 };
 // Keeps `store` (the keeper owns it now) for the next page over the file at `filePath`.
 void KeepForNextPage(QObject *store, const QString &filePath, KeptChanges changes);
-// The store of that class kept for the next page (the caller owns it now); none when none was
-// kept, or when the one kept is over a file the program no longer chooses (another data
-// folder), which is dropped.
+// The store of that class kept for the next page over the file the program chooses now (the
+// caller owns it now); none when none was kept. One kept over a file the program no longer
+// chooses (the file has come into the settings folder, or gone from it) is asked about first:
+// Yes writes it to its own file, or tells why not and keeps it for the program's end; No
+// drops it.
 QObject *TakeKeptStore(const QMetaObject &storeClass);
 template <class Store>
 Store *TakeKeptStore()

@@ -3,6 +3,9 @@
 // page of the settings, or to the Settings tile from the start screen) shows it as typed with
 // Save live, and Save stores it once the file is free.
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -25,6 +28,7 @@
 #include "Grids/Screens/FrameQGrid.h"
 #include "Platform/Ui/Grid/GridColumn.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
+#include "Platform/Sys/Program/CommandLine.h"
 #include "ProgramOnANewSite.h"
 #include "Settings/Window/FrameSettings.h"
 #include "support/SqliteFileLock.h"
@@ -321,64 +325,80 @@ protected:
     {
         return QStringLiteral("The %1 file is in use by another program; nothing was saved. Try again.").arg(QLatin1String(subject));
     }
+    // The ways the operator closes the program.
+    struct Way {
+        const char *name;
+        std::function<void()> close;
+    };
+    // Runs `body` for each page and each way of closing, each but the first on a program started
+    // anew, the page open on the Settings tile with `typed` (which names the way) typed into it
+    // while its file is held.
+    void onEachPageAndWay(const std::function<void(const TypedPage &, const Way &, TFrameSettings *, Kept &, const QString &typed)> &body)
+    {
+        const Way ways[] = {
+            {"the close button", [this] { form->close(); }},
+            {"Exit", [this] { clickNavItem(form->dxNavBar1ItemFileExit); }},
+        };
+        bool first = true;
+        for (const TypedPage &page : pages) {
+            for (const Way &way : ways) {
+                SCOPED_TRACE(testing::Message() << page.name << ", " << way.name);
+                const QString typed = QString::fromLatin1(page.typed) + QLatin1String(way.name).left(3);
+                TFrameSettings *settings = nullptr;
+                Kept kept;
+                ASSERT_NO_FATAL_FAILURE(typeOnAProgramStartedAnew(first, page, typed, settings, kept));
+                body(page, way, settings, kept, typed);
+                answers->setBeforeAnswer({});
+            }
+        }
+    }
+    // The program started anew (unless `first`), the page opened on the Settings tile and
+    // `typed` typed into it while its file is held.
+    void typeOnAProgramStartedAnew(bool &first, const TypedPage &page, const QString &typed, TFrameSettings *&settings, Kept &kept)
+    {
+        if (!first) {
+            stopProgram();
+            ASSERT_NO_FATAL_FAILURE(startProgram());
+            settle();
+        }
+        first = false;
+        settings = openSettings();
+        ASSERT_NE(settings, nullptr);
+        kept.file = typeWhileHeld(settings, page, typed, kept.hold, kept.was);
+        ASSERT_FALSE(kept.file.isEmpty());
+    }
+    // What the program tells as `way` closes it.
+    std::string toldOnClosing(const Way &way)
+    {
+        const qsizetype before = answers->texts().size();
+        way.close();
+        settle();
+        return toldSince(before);
+    }
 };
 
 TEST_F(KeptDeviceSettingsAtExit, ClosingAsksCancelStaysSaveTellsWhyNotWhileHeldAndStoresOnceFree)
 {
-    const struct {
-        const char *name;
-        std::function<void()> close;
-    } ways[] = {
-        {"the close button", [this] { form->close(); }},
-        {"Exit", [this] { clickNavItem(form->dxNavBar1ItemFileExit); }},
-    };
-    bool started = true;
-    for (const TypedPage &page : pages) {
-        for (const auto &way : ways) {
-            SCOPED_TRACE(testing::Message() << page.name << ", " << way.name);
-            if (!started) {
-                stopProgram();
-                ASSERT_NO_FATAL_FAILURE(startProgram());
-                settle();
-            }
-            started = false;
-            TFrameSettings *settings = openSettings();
-            ASSERT_NE(settings, nullptr);
-            const QString typed = QString::fromLatin1(page.typed) + QLatin1String(way.name).left(3);
-            std::unique_ptr<SqliteFileLock> hold;
-            QString was;
-            const QString file = typeWhileHeld(settings, page, typed, hold, was);
-            ASSERT_FALSE(file.isEmpty());
-            chooseSettingsLink(settings, settings->dxNavBar1ItemGeneralAbout);
-            clickNavItem(form->dxNavBar1ItemHome);
-            settle();
+    onEachPageAndWay([this](const TypedPage &page, const Way &way, TFrameSettings *settings, Kept &kept, const QString &typed) {
+        chooseSettingsLink(settings, settings->dxNavBar1ItemGeneralAbout);
+        clickNavItem(form->dxNavBar1ItemHome);
+        settle();
 
-            Ui::MsgDlgBtn answer = Ui::mbCancel;
-            answerTheKeptSettingsWith(&answer);
-            qsizetype before = answers->texts().size();
-            way.close();
-            settle();
-            EXPECT_EQ(toldSince(before), told({QStringLiteral("Are you sure you want to exit?"), keptQuestion(page.subject)}));
-            EXPECT_TRUE(form->isVisible()) << "Cancel keeps the program";
+        Ui::MsgDlgBtn answer = Ui::mbCancel;
+        answerTheKeptSettingsWith(&answer);
+        EXPECT_EQ(toldOnClosing(way), told({QStringLiteral("Are you sure you want to exit?"), keptQuestion(page.subject)}));
+        EXPECT_TRUE(form->isVisible()) << "Cancel keeps the program";
 
-            answer = Ui::mbYes;
-            before = answers->texts().size();
-            way.close();
-            settle();
-            EXPECT_EQ(toldSince(before), told({QStringLiteral("Are you sure you want to exit?"), keptQuestion(page.subject), refusal(page.subject)}));
-            EXPECT_TRUE(form->isVisible()) << "a Save the file refused keeps the program";
-            hold->release();
-            EXPECT_EQ(read(file, page.stored).toStdString(), was.toStdString()) << "nothing saved yet";
+        answer = Ui::mbYes;
+        EXPECT_EQ(toldOnClosing(way), told({QStringLiteral("Are you sure you want to exit?"), keptQuestion(page.subject), refusal(page.subject)}));
+        EXPECT_TRUE(form->isVisible()) << "a Save the file refused keeps the program";
+        kept.hold->release();
+        EXPECT_EQ(read(kept.file, page.stored).toStdString(), kept.was.toStdString()) << "nothing saved yet";
 
-            before = answers->texts().size();
-            way.close();
-            settle();
-            EXPECT_EQ(toldSince(before), told({QStringLiteral("Are you sure you want to exit?"), keptQuestion(page.subject)}));
-            EXPECT_FALSE(form->isVisible()) << "stored, the program ends";
-            EXPECT_EQ(read(file, page.stored).toStdString(), typed.toStdString()) << "Save stored what was typed";
-            answers->setBeforeAnswer({});
-        }
-    }
+        EXPECT_EQ(toldOnClosing(way), told({QStringLiteral("Are you sure you want to exit?"), keptQuestion(page.subject)}));
+        EXPECT_FALSE(form->isVisible()) << "stored, the program ends";
+        EXPECT_EQ(read(kept.file, page.stored).toStdString(), typed.toStdString()) << "Save stored what was typed";
+    });
 }
 
 // Two pages left with unsaved settings: one question names both. Save stores the one whose file
@@ -420,6 +440,100 @@ TEST_F(KeptDeviceSettingsAtExit, TwoKeptPagesAreAskedAboutTogetherAndNoDropsWhat
     answers->setBeforeAnswer({});
 }
 
+// The program closed while the page typed into is still open and its file held: the page goes
+// first, its refusal told once (not again by the question that follows it), and the question
+// asks about what it kept. Cancel keeps the program; Yes once the file is free stores it and
+// ends the program. By the window's close button and by Exit.
+TEST_F(KeptDeviceSettingsAtExit, ClosingOnTheOpenPageTellsItsRefusalOnceThenAsks)
+{
+    onEachPageAndWay([this](const TypedPage &page, const Way &way, TFrameSettings *, Kept &kept, const QString &typed) {
+        Ui::MsgDlgBtn answer = Ui::mbCancel;
+        answerTheKeptSettingsWith(&answer);
+        EXPECT_EQ(toldOnClosing(way), told({QStringLiteral("Are you sure you want to exit?"), refusal(page.subject), keptQuestion(page.subject)}));
+        EXPECT_TRUE(form->isVisible()) << "Cancel keeps the program";
+        kept.hold->release();
+        EXPECT_EQ(read(kept.file, page.stored).toStdString(), kept.was.toStdString()) << "nothing saved yet";
+
+        answer = Ui::mbYes;
+        EXPECT_EQ(toldOnClosing(way), told({QStringLiteral("Are you sure you want to exit?"), keptQuestion(page.subject)}));
+        EXPECT_FALSE(form->isVisible()) << "stored, the program ends";
+        EXPECT_EQ(read(kept.file, page.stored).toStdString(), typed.toStdString()) << "Save stored what was typed";
+    });
+}
+
+// The settings file a page was left over is no longer the one the program reads (the site has
+// put a copy into the settings folder): the page made next shows the other file, and what was
+// typed for the first is asked about first. Yes stores it in the file it was typed for, No drops
+// it; Yes while that file is still held tells why not and keeps it for the question at the end.
+TEST_F(KeptDeviceSettingsAtExit, TypingKeptForAFileNoLongerReadIsAskedAboutBeforeThePageShowsTheOther)
+{
+    enum class Answer { Yes, No, YesWhileHeld };
+    const struct {
+        const TypedPage &page;
+        Answer answer;
+    } cases[] = {
+        {pages[0], Answer::Yes}, {pages[0], Answer::No}, {pages[0], Answer::YesWhileHeld},
+        {pages[1], Answer::Yes}, {pages[1], Answer::No}, {pages[2], Answer::Yes}, {pages[2], Answer::No},
+    };
+    const QString settingsFolder = Sys::FindCmdLineSwitchValue(QStringLiteral("settings-folder")).value_or(QString());
+    ASSERT_FALSE(settingsFolder.isEmpty());
+    bool started = true;
+    int number = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.page.name << ", answer " << int(c.answer));
+        ++number;
+        if (!started) {
+            stopProgram();
+            ASSERT_NO_FATAL_FAILURE(startProgram());
+            settle();
+        }
+        started = false;
+        TFrameSettings *settings = openSettings();
+        ASSERT_NE(settings, nullptr);
+        const QString typed = QString::fromLatin1(c.page.typed) + QStringLiteral("K%1").arg(number);
+        Kept kept = keepTyped(settings, c.page, typed);
+        ASSERT_FALSE(kept.file.isEmpty());
+        kept.hold.reset();
+        const QString copy = QDir(settingsFolder).filePath(QFileInfo(kept.file).fileName());
+        QFile::remove(copy);
+        ASSERT_TRUE(QFile::copy(kept.file, copy));
+        if (c.answer == Answer::YesWhileHeld)
+            kept.hold = std::make_unique<SqliteFileLock>(kept.file);
+
+        const QString question = QStringLiteral("The %1 typed on the Settings tile for %2 have not been saved; the settings are now read from %3.\n\nSave changes to %2?")
+                                     .arg(QLatin1String(c.page.subject), kept.file, QFileInfo(copy).absoluteFilePath());
+        answers->setBeforeAnswer([this, &c, question] {
+            const QString &shown = answers->texts().last();
+            answers->setButton(shown == question && c.answer == Answer::No ? Ui::mbNo : shown.endsWith(QLatin1String("?")) ? Ui::mbYes : Ui::mbOK);
+        });
+        qsizetype before = answers->texts().size();
+        chooseSettingsLink(settings, settings->*c.page.link);
+        ASSERT_NE(settings->PageFrame(), nullptr);
+        EXPECT_EQ(toldSince(before), told(c.answer == Answer::YesWhileHeld ? QStringList{question, refusal(c.page.subject)} : QStringList{question}));
+        EXPECT_EQ(QFileInfo(c.page.file(settings->PageFrame())).absoluteFilePath(), QFileInfo(copy).absoluteFilePath()) << "the page reads the copy";
+        EXPECT_EQ(c.page.shown(settings->PageFrame()).toStdString(), kept.was.toStdString()) << "as the copy keeps it";
+        EXPECT_EQ(read(copy, c.page.stored).toStdString(), kept.was.toStdString()) << "nothing typed for the first file lands in the copy";
+        kept.hold.reset();
+        EXPECT_EQ(read(kept.file, c.page.stored).toStdString(), (c.answer == Answer::Yes ? typed : kept.was).toStdString());
+
+        chooseSettingsLink(settings, settings->dxNavBar1ItemGeneralAbout);
+        clickNavItem(form->dxNavBar1ItemHome);
+        settle();
+        before = answers->texts().size();
+        form->close();
+        settle();
+        EXPECT_EQ(toldSince(before), told(c.answer == Answer::YesWhileHeld
+                                              ? QStringList{QStringLiteral("Are you sure you want to exit?"), keptQuestion(c.page.subject)}
+                                              : QStringList{QStringLiteral("Are you sure you want to exit?")}))
+            << "what was refused is asked about again at the end";
+        EXPECT_FALSE(form->isVisible());
+        if (c.answer == Answer::YesWhileHeld)
+            EXPECT_EQ(read(kept.file, c.page.stored).toStdString(), typed.toStdString()) << "the end's Yes stored it once free";
+        answers->setBeforeAnswer({});
+        QFile::remove(copy);
+    }
+}
+
 // The session ends (a log-out, a shutdown) with settings kept: nobody is asked; what the files
 // take is stored, and the program ends all the same.
 TEST_F(KeptDeviceSettingsAtExit, ASessionEndStoresWhatTheFilesTakeAndAsksNothing)
@@ -442,6 +556,34 @@ TEST_F(KeptDeviceSettingsAtExit, ASessionEndStoresWhatTheFilesTakeAndAsksNothing
     EXPECT_EQ(read(kept.file, scale.stored).toStdString(), "/dev/ttyPit8") << "the free file took its settings";
     heldReader.hold.reset();
     EXPECT_EQ(read(heldReader.file, reader.stored).toStdString(), heldReader.was.toStdString()) << "a held file keeps what it had";
+}
+
+// The session ends while the page typed into is open and its file held: nobody is asked or told,
+// and the log names the settings not saved once.
+TEST_F(KeptDeviceSettingsAtExit, ASessionEndOnTheOpenPageAsksNothingAndLogsTheUnsavedSettingsOnce)
+{
+    static QStringList logged;
+    bool first = true;
+    for (const TypedPage &page : pages) {
+        SCOPED_TRACE(page.name);
+        TFrameSettings *settings = nullptr;
+        Kept kept;
+        ASSERT_NO_FATAL_FAILURE(typeOnAProgramStartedAnew(first, page, QString::fromLatin1(page.typed) + QStringLiteral("End"), settings, kept));
+
+        logged.clear();
+        const QtMessageHandler before = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &message) {
+            if (message.contains(QLatin1String("were not saved")))
+                logged << message;
+        });
+        const qsizetype told = answers->texts().size();
+        form->EndSession();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return !form->isVisible(); }, 10000)) << "the session's end ends the program";
+        qInstallMessageHandler(before);
+        EXPECT_EQ(toldSince(told), "") << "nobody is asked";
+        EXPECT_EQ(logged, QStringList{QStringLiteral("The %1 typed on the Settings tile were not saved: %2").arg(QLatin1String(page.subject), kept.file)});
+        kept.hold.reset();
+        EXPECT_EQ(read(kept.file, page.stored).toStdString(), kept.was.toStdString()) << "a held file keeps what it had";
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <QDate>
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -144,6 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"vendrel-show-window", {"split-weigh", "-shot:"}, "Missing value after '-shot:'."},
         Refusal{"vendrel-show-window", {"--settings-folder", "--shot", "x.png"}, "Missing value after '--settings-folder'."},
         Refusal{"vendrel-show-window", {"split-weigh", "--bogus"}, "Unknown option 'bogus'."},
+        // Its windows keep their files in the folder the switch names, as the program's do.
+        Refusal{"vendrel-show-window", {"split-weigh", "--settings-folder", "/sys/vendrel-site"}, "The folder '/sys/vendrel-site' for '--settings-folder' cannot be made."},
         Refusal{"vendrel-io-sim", {"-port:"}, "Missing value after '-port:'."},
         Refusal{"vendrel-io-sim", {"--host"}, "Missing value after '--host'."},
         Refusal{"vendrel-camera-sim", {"--http-listen="}, "Missing value after '--http-listen='."},
@@ -226,5 +229,69 @@ INSTANTIATE_TEST_SUITE_P(
                     Form{"-name value", [](const QString &o, const QString &v) { return QStringList{"-" + o, v}; }},
                     Form{"-name:value", [](const QString &o, const QString &v) { return QStringList{"-" + o + ":" + v}; }}),
     [](const testing::TestParamInfo<Form> &info) { return std::to_string(info.index); });
+
+// A folder switch naming a folder the program cannot use: refused as a mistyped switch is, in one
+// line naming the folder and the switch, before anything starts. The fixture's home holds one
+// file, "in-the-way"; /sys takes no folder and no file from anybody, root included.
+struct UnusableFolder {
+    const char *title;
+    QStringList (*arguments)(const QString &option, const QString &home);
+    QString (*line)(const QString &option, const QString &home);
+};
+
+void PrintTo(const UnusableFolder &c, std::ostream *os)
+{
+    *os << c.title;
+}
+
+class FolderOptionRefuses : public testing::TestWithParam<std::tuple<std::string, UnusableFolder>> {};
+
+TEST_P(FolderOptionRefuses, AFolderThatCannotBeMadeOrWrittenWithStatus2AndLeavesNothing)
+{
+    const QString option = QString::fromStdString(std::get<0>(GetParam()));
+    const UnusableFolder &folder = std::get<1>(GetParam());
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QFile inTheWay(home.filePath(QStringLiteral("in-the-way")));
+    ASSERT_TRUE(inTheWay.open(QIODevice::WriteOnly));
+    inTheWay.close();
+    ProgramProcess program(home.path());
+    program.start(folder.arguments(option, home.path()));
+    ASSERT_TRUE(program.process().waitForFinished(20000)) << "the program started";
+    EXPECT_EQ(program.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.process().exitCode(), 2);
+    EXPECT_EQ(QString::fromLocal8Bit(program.process().readAllStandardError()).toStdString(),
+              (QStringLiteral("vendrel: ") + folder.line(option, home.path()) + '\n').toStdString());
+    EXPECT_TRUE(program.process().readAllStandardOutput().isEmpty());
+    EXPECT_EQ(everythingBelow(home.path()), QStringList{QStringLiteral("in-the-way")}) << "no data folder, no settings, no log";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, FolderOptionRefuses,
+    testing::Combine(
+        testing::Values(std::string("settings-folder"), std::string("layout-folder"), std::string("log-folder")),
+        testing::Values(
+            UnusableFolder{"a file in the way", [](const QString &o, const QString &h) { return QStringList{"--" + o, h + "/in-the-way/site"}; },
+                           [](const QString &o, const QString &h) {
+                               return QStringLiteral("The folder '%1/in-the-way/site' for '--%2' cannot be made: '%1/in-the-way' is a file.").arg(h, o);
+                           }},
+            UnusableFolder{"a file of that name", [](const QString &o, const QString &h) { return QStringList{"-" + o + ":" + h + "/in-the-way"}; },
+                           [](const QString &o, const QString &h) {
+                               return QStringLiteral("The folder '%1/in-the-way' for '--%2' cannot be made: '%1/in-the-way' is a file.").arg(h, o);
+                           }},
+            UnusableFolder{"no permission to make it", [](const QString &o, const QString &) { return QStringList{"--" + o + "=/sys/vendrel-site/folder"}; },
+                           [](const QString &o, const QString &) {
+                               return QStringLiteral("The folder '/sys/vendrel-site/folder' for '--%1' cannot be made.").arg(o);
+                           }},
+            UnusableFolder{"there but read-only", [](const QString &o, const QString &) { return QStringList{"--" + o, "/sys"}; },
+                           [](const QString &o, const QString &) { return QStringLiteral("The folder '/sys' for '--%1' cannot be written to.").arg(o); }},
+            // The folder a good switch made is gone again with the refusal of the other.
+            UnusableFolder{"beside a folder that can be made",
+                           [](const QString &o, const QString &h) {
+                               const QString other = o == QLatin1String("settings-folder") ? QStringLiteral("log-folder") : QStringLiteral("settings-folder");
+                               return QStringList{"--" + other, h + "/site/" + other, "--" + o, "/sys/vendrel-site"};
+                           },
+                           [](const QString &o, const QString &) { return QStringLiteral("The folder '/sys/vendrel-site' for '--%1' cannot be made.").arg(o); }})),
+    [](const testing::TestParamInfo<std::tuple<std::string, UnusableFolder>> &info) { return std::to_string(info.index); });
 
 } // namespace

@@ -197,21 +197,25 @@ TEST_F(ProgramRunTest, HomeDisabledWithoutAReachableDatabaseEndsAtOnceWithoutAQu
     EXPECT_EQ(connectionEntries("WMOnConnect()"), 0);
 }
 
-TEST_F(ProgramRunTest, ALogThatCannotBeWrittenNeitherStallsTheStartNorKeepsTheProgramAlive)
+// The log's folder turns read-only while the program runs (a log folder that cannot be written
+// at the start is refused before anything starts): the writes it refuses neither stall the
+// program nor keep it alive at its end.
+TEST_F(ProgramRunTest, ALogThatCannotBeWrittenNeitherStallsTheProgramNorKeepsItAlive)
 {
     prepareDatabase();
     SmallDisk disk;
     VENDREL_REQUIRE_SMALL_DISK(disk);
-    ASSERT_EQ(::mount("tmpfs", QFile::encodeName(disk.path()).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0);
 
     QElapsedTimer clock;
     clock.start();
     QProcess *program = start({"--settings-folder", settingsFolder, "--log-folder", disk.path()});
-    // Long enough for the start, its connect and the message about the log folder.
+    ASSERT_TRUE(QTest::qWaitFor([&disk] { return !QDir(disk.path()).isEmpty(QDir::Files); }, 20000)) << "the program logs its start";
+    ASSERT_EQ(::mount("tmpfs", QFile::encodeName(disk.path()).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    // Long enough for its connect and the message about the log folder.
     QTest::qWait(4000);
     ASSERT_EQ(program->state(), QProcess::Running);
     endNormally(program);
-    EXPECT_LT(clock.elapsed(), 15000) << "the start waited for a lock nobody holds";
+    EXPECT_LT(clock.elapsed(), 15000) << "the program waited for a lock nobody holds";
 }
 
 TEST_F(ProgramRunTest, ASettingsStoreThatCannotBeOpenedEndsTheProgramWithAFailure)

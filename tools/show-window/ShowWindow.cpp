@@ -55,6 +55,7 @@
 #include <QFile>
 #include <QUuid>
 
+#include "App/FolderOptionCheck.h"
 #include "Database/DMDatabase.h"
 #include "Database/DMFireDACDrivers.h"
 #include "Database/Lookups/DMLookupTables.h"
@@ -687,7 +688,7 @@ int main(int argc, char *argv[])
         QCommandLineParser parser;
         options = describeArguments(parser);
         Sys::AnswerInformationOptions(parser, argc, argv);
-        if (Sys::ArgumentsRefused(parser, options, argc, argv, {}, Sys::Positional::Taken))
+        if (Sys::ArgumentsRefused(parser, options, argc, argv, {}, Sys::Positional::Taken) || FolderOptionRefused(argc, argv))
             return 2;
     }
     QApplication app(argc, argv);
