@@ -27,6 +27,7 @@
 #include "Platform/Ui/Core/PropertiesStore.h"
 #include "Agri/Screens/FrameTicketAgri.h"
 #include "Tickets/Screen/Shared/ContainerGrid.h"
+#include "Tickets/Screen/Shared/PadWaitNote.h"
 #include "Tickets/Screen/Shared/WeighingControls.h"
 #include "Tickets/Screen/Shared/WeightDisplay.h"
 #include "Tickets/Screen/Shared/WeightPanel.h"
@@ -411,6 +412,7 @@ void TFrameTicketAgri::createRightSide()
     dxLayoutItemScaleName->setVisible(false);
     dxLayoutItemNoData = AddBareItem(dxLayoutControl1Group14, "dxLayoutItemNoData", "No Data", cxLabelNoData);
     dxLayoutItemNoData->setVisible(false);
+    new TPadWaitNote(this, dxLayoutControl1Group14);
     dxLayoutItemWeighedBy = dxLayoutControl1Group14->addItem(QStringLiteral("dxLayoutItemWeighedBy"), QStringLiteral("Weighed by:"), cxDBLookupComboBoxWeighedBy);
     dxLayoutItemBtnWeighIn = AddBareItem(dxLayoutControl1Group14, "dxLayoutItemBtnWeighIn", "Weigh In", cxButtonWeighIn);
     AddBareItem(dxLayoutControl1Group14, "dxLayoutItemBtnTare", "Tare", cxButtonTare);
