@@ -412,13 +412,14 @@ void TFrameTicketAgri::createRightSide()
     dxLayoutItemScaleName->setVisible(false);
     dxLayoutItemNoData = AddBareItem(dxLayoutControl1Group14, "dxLayoutItemNoData", "No Data", cxLabelNoData);
     dxLayoutItemNoData->setVisible(false);
-    new TPadWaitNote(this, dxLayoutControl1Group14);
     dxLayoutItemWeighedBy = dxLayoutControl1Group14->addItem(QStringLiteral("dxLayoutItemWeighedBy"), QStringLiteral("Weighed by:"), cxDBLookupComboBoxWeighedBy);
     dxLayoutItemBtnWeighIn = AddBareItem(dxLayoutControl1Group14, "dxLayoutItemBtnWeighIn", "Weigh In", cxButtonWeighIn);
     AddBareItem(dxLayoutControl1Group14, "dxLayoutItemBtnTare", "Tare", cxButtonTare);
     AddBareItem(dxLayoutControl1Group14, "dxLayoutItemBtnPrint", "Print", cxButtonPrint);
     AddBareItem(dxLayoutControl1Group14, "dxLayoutItemLockWeight", "Lock Weight", cxButtonScaleLockWeight);
     dxLayoutControl1Group14->addItem(QStringLiteral("dxLayoutItemPrinters"), QStringLiteral("Printer:"), cxComboBoxPrinters);
+    // A row of its own under the ticket's commands, as wide as the ticket's side.
+    new TPadWaitNote(this, dxLayoutGroupRight);
 
     dxLayoutGroupWeight = AddWeightPanel(dxLayoutGroupRight);
     dxLayoutGroupWeight->addItem(QStringLiteral("dxLayoutItemGauge"), QStringLiteral("Scale weight:"), dxGaugeControl1);

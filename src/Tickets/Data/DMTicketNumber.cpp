@@ -382,7 +382,9 @@ bool TDMTicketNumber::applyChange()
         return false;
     case ChangesBeside::Outcome::InUse:
         openAgainAsTyped(typed);
-        Ui::MessageDlg(QString::fromLatin1(TDMRowsBeside::RowInUseMessage), Ui::MsgDlgType::Error, Ui::mbOK);
+        // A delete took no typed row: it is told as one.
+        Ui::MessageDlg(QString::fromLatin1(typed.empty() ? TDMRowsBeside::DeleteInUseMessage : TDMRowsBeside::RowInUseMessage), Ui::MsgDlgType::Error,
+                       Ui::mbOK);
         return false;
     case ChangesBeside::Outcome::Refused:
         break;
