@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTest>
 #include <QUuid>
@@ -162,6 +164,14 @@ bool NewTicketBegun(QWidget *page)
     const bool composes = qobject_cast<TFrameTicket *>(page) || qobject_cast<TFrameTicketAgri *>(page);
     const Data::Dataset *pad = newTicketPad(page);
     return !composes || (pad && pad->isActive() && pad->state() == Data::DatasetState::Insert);
+}
+
+// The words the ticket's side shows while the next ticket waits for the ticket table; empty
+// while they are hidden.
+QString PadWaitShown(QWidget *page)
+{
+    const auto *note = page ? page->findChild<QLabel *>(QStringLiteral("cxLabelWaitingForTicketTable")) : nullptr;
+    return note && note->isVisible() ? note->text() : QString();
 }
 
 void PrintTo(const HeldScreen &screen, std::ostream *out)
@@ -325,6 +335,11 @@ TEST_P(ScreenOpenedOnAHeldTable, OpensToldOnceWhileTheWindowAnswersAndReadsTheLi
                                               << ": what the program holds already was not taken while the table was held";
     }
     answers->setBeforeAnswer({});
+    // A new ticket that takes no typing says so on the ticket's side while the table is held.
+    if (!NewTicketBegun(page()))
+        EXPECT_TRUE(PadWaitShown(page()).contains(QLatin1String("another computer is using it"))) << "shown: " << PadWaitShown(page()).toStdString();
+    else
+        EXPECT_EQ(PadWaitShown(page()), QString()) << "the wait is told of a ticket that can be typed";
     KeepWindowPictures(form, QStringLiteral("opened-on-a-held-table-%1").arg(picture));
 
     // The other computer is done: the list comes by itself, the screen left as it stands, and
@@ -353,6 +368,7 @@ TEST_P(ScreenOpenedOnAHeldTable, OpensToldOnceWhileTheWindowAnswersAndReadsTheLi
             EXPECT_EQ(loads->asInteger(), 1);
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return NewTicketBegun(page()); }, 30000)) << "the next truck's ticket was not begun once the table was free";
+    EXPECT_EQ(PadWaitShown(page()), QString()) << "the wait is still told once the ticket can be typed";
     EXPECT_EQ(answers->texts().size(), before + 1) << answers->texts().mid(before + 1).join('|').toStdString();
 
     ASSERT_NO_FATAL_FAILURE(goHome());
@@ -368,6 +384,43 @@ TEST_P(ScreenOpenedOnAHeldTable, OpensToldOnceWhileTheWindowAnswersAndReadsTheLi
     EXPECT_EQ(answers->texts().size(), before + 1) << answers->texts().mid(before + 1).join('|').toStdString();
 }
 
+// A weighing screen opened again while another program holds the site's file: the new ticket's
+// boxes take no typing until the file is free, and the ticket's side says so in the site's
+// words; once free the words go by themselves and the operator types the ticket. (On a server
+// the pad's statement reads no row, and a table held there does not keep it from opening.)
+class NewTicketOnAHeldTable : public ScreenOpenedOnAHeldTable {};
+
+TEST_P(NewTicketOnAHeldTable, WaitingForTheTableSaysSoUntilItCanBeTyped)
+{
+    // The screen opened once makes its tables.
+    tile()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page() && page()->isVisible(); }, 20000));
+    ASSERT_NO_FATAL_FAILURE(goHome());
+    ASSERT_NO_FATAL_FAILURE(hold(TWeighOutSettings().DefaultTicketTable));
+    const qsizetype before = answers->texts().size();
+    tile()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page() && page()->isVisible() && answers->texts().size() > before; }, 40000));
+    settle();
+    ASSERT_FALSE(NewTicketBegun(page())) << "the pad was read from the held ticket table";
+    EXPECT_TRUE(PadWaitShown(page()).contains(QLatin1String("another computer is using it"))) << "shown: " << PadWaitShown(page()).toStdString();
+    const QString picture = QString::fromStdString(ProgramOnAnEngine::EngineName({std::get<0>(GetParam()), 0})) + QLatin1String(screen().name);
+    KeepWindowPictures(form, QStringLiteral("new-ticket-waits-%1").arg(picture));
+    giveBack();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return NewTicketBegun(page()) && PadWaitShown(page()).isEmpty(); }, 30000))
+        << "still told: " << PadWaitShown(page()).toStdString();
+    settle();
+    KeepWindowPictures(form, QStringLiteral("new-ticket-free-%1").arg(picture));
+    auto *standard = qobject_cast<TFrameTicket *>(page());
+    ASSERT_NE(standard, nullptr);
+    standard->cxDBMemoNote->setFocus();
+    QTest::keyClicks(standard->cxDBMemoNote, QStringLiteral("Gate 2"));
+    EXPECT_EQ(standard->cxDBMemoNote->toPlainText(), QStringLiteral("Gate 2"));
+    EXPECT_EQ(newTicketPad(page())->state(), Data::DatasetState::Insert);
+    EXPECT_EQ(answers->texts().size(), before + 1) << answers->texts().mid(before).join('|').toStdString();
+    // Given up: leaving the screen then asks nothing.
+    standard->ActionTicketNew->trigger();
+}
+
 std::string HeldScreenName(const testing::TestParamInfo<std::tuple<SiteEngine, HeldScreen>> &info)
 {
     return ProgramOnAnEngine::EngineName({std::get<0>(info.param), 0}) + std::get<1>(info.param).name;
@@ -376,6 +429,12 @@ std::string HeldScreenName(const testing::TestParamInfo<std::tuple<SiteEngine, H
 // On SQLite the other program holds the whole file; on a server, the one table.
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenOpenedOnAHeldTable,
                          testing::Combine(testing::Values(SiteEngine::SQLite, SiteEngine::PostgreSQL, SiteEngine::MariaDB), testing::ValuesIn(screens)),
+                         HeldScreenName);
+
+// The screens that compose their ticket on the standard screen's pad.
+const HeldScreen standardScreens[] = {screens[0], screens[3]};
+
+INSTANTIATE_TEST_SUITE_P(File, NewTicketOnAHeldTable, testing::Combine(testing::Values(SiteEngine::SQLite), testing::ValuesIn(standardScreens)),
                          HeldScreenName);
 
 } // namespace

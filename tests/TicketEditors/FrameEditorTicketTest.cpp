@@ -241,6 +241,46 @@ TEST_P(TicketEditor, AWeightTypedInAGridCellIsMarkedAsTyped)
     EXPECT_EQ(count("SELECT manual_tare FROM shipment_ticket WHERE serial_number = :s", {serial}), 0);
 }
 
+// An operator correcting a column far to the right saves with the editor's Save: the cursor stays
+// in that cell of that ticket, so that the next correction is typed there and not in the first
+// column, scrolled out of sight to the left.
+TEST_P(TicketEditor, ASaveLeavesTheCursorInTheCellTypedIn)
+{
+    openEditor();
+    editor->setParent(mainWindow.get());
+    mainWindow->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get()));
+    ASSERT_TRUE(list()->locate("ticket_number", 201));
+    Ui::GridTableView *grid = view();
+    QTableView *table = grid->table();
+    Ui::GridColumn *tare = grid->findColumnByFieldName("tare");
+    ASSERT_NE(tare, nullptr);
+    const int column = int(grid->columns().indexOf(tare));
+    ASSERT_GT(column, grid->firstVisibleColumn() + 2) << "the tare is a column of the list's right";
+    const int numberColumn = int(grid->columns().indexOf(grid->findColumnByFieldName("ticket_number")));
+    ASSERT_GE(numberColumn, 0);
+    // The ticket number the grid shows on the cursor's row.
+    const auto shownNumberAtCursor = [&] { return table->currentIndex().siblingAtColumn(numberColumn).data().toInt(); };
+    const int serial = count("SELECT serial_number FROM shipment_ticket WHERE ticket_number = 201");
+    table->setFocus();
+    table->setCurrentIndex(table->currentIndex().siblingAtColumn(column));
+    // The next correction, saved again, stays there too.
+    for (const int tareTyped : {11500, 11600}) {
+        SCOPED_TRACE(tareTyped);
+        QTest::keyClick(table, Qt::Key_F2);
+        auto *cell = table->viewport()->findChild<QLineEdit *>();
+        ASSERT_NE(cell, nullptr) << "the tare cell opens a line editor";
+        cell->selectAll();
+        QTest::keyClicks(cell, QString::number(tareTyped));
+        editor->ActionFileSave->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list()->state() == Data::DatasetState::Browse; }, 10000));
+        EXPECT_EQ(count("SELECT tare FROM shipment_ticket WHERE serial_number = :s", {serial}), tareTyped);
+        QApplication::processEvents();
+        EXPECT_EQ(table->currentIndex().column(), column) << "the cursor went back to column " << table->currentIndex().column();
+        EXPECT_EQ(shownNumberAtCursor(), 201) << "the cursor left the ticket saved";
+    }
+}
+
 TEST_P(TicketEditor, AnApplyThatFailsOnItsWayLeavesTheGridWorking)
 {
     openEditor();

@@ -55,6 +55,7 @@
 #include "Tickets/Screen/Data/DMTicketsPrint.h"
 #include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
+#include "Tickets/Screen/Shared/PadWaitNote.h"
 #include "Tickets/Screen/Shared/SidesToTheWidth.h"
 #include "Platform/Ui/Grid/GridColumn.h"
 #include "Platform/Ui/Grid/Grid.h"
@@ -264,6 +265,8 @@ void TFrameTicketAgri::createDataModule()
     // once the pad is read.
     if (OpenTicketScratchPad(*dm->QueryTicketScratchPad, this, [this] { beginFirstLoadOnceThePadIsRead(); }))
         dm->QueryTicketScratchPad->append();
+    // Meanwhile the ticket's side says why its boxes take no typing.
+    TPadWaitNote::Follow(this, dm->QueryTicketScratchPad);
     takeFieldReferences();
     TicketNumberList = dm->DataSourceTicketNumber->dataSet();
     TicketPrinterList = dm->DataSourceTicketNumberPrinter->dataSet();

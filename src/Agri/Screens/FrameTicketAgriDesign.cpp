@@ -27,6 +27,7 @@
 #include "Platform/Ui/Core/PropertiesStore.h"
 #include "Agri/Screens/FrameTicketAgri.h"
 #include "Tickets/Screen/Shared/ContainerGrid.h"
+#include "Tickets/Screen/Shared/PadWaitNote.h"
 #include "Tickets/Screen/Shared/WeighingControls.h"
 #include "Tickets/Screen/Shared/WeightDisplay.h"
 #include "Tickets/Screen/Shared/WeightPanel.h"
@@ -417,6 +418,8 @@ void TFrameTicketAgri::createRightSide()
     AddBareItem(dxLayoutControl1Group14, "dxLayoutItemBtnPrint", "Print", cxButtonPrint);
     AddBareItem(dxLayoutControl1Group14, "dxLayoutItemLockWeight", "Lock Weight", cxButtonScaleLockWeight);
     dxLayoutControl1Group14->addItem(QStringLiteral("dxLayoutItemPrinters"), QStringLiteral("Printer:"), cxComboBoxPrinters);
+    // A row of its own under the ticket's commands, as wide as the ticket's side.
+    new TPadWaitNote(this, dxLayoutGroupRight);
 
     dxLayoutGroupWeight = AddWeightPanel(dxLayoutGroupRight);
     dxLayoutGroupWeight->addItem(QStringLiteral("dxLayoutItemGauge"), QStringLiteral("Scale weight:"), dxGaugeControl1);

@@ -4,15 +4,19 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <utility>
 
+#include "Database/ChangesBeside.h"
 #include "Database/DMDatabase.h"
+#include "Database/DMRowsBeside.h"
 #include "Database/ModuleEventWindow.h"
 #include "Database/DMEventAlerter.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Database/LookupMessages.h"
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/Helpers/Fdhelpers.h"
+#include "Database/Helpers/LockWait.h"
 #include "Database/RowRefusalTold.h"
 #include "Database/Schema/SchemaRunner.h"
 #include "Database/Schema/TableFamily.h"
@@ -22,6 +26,7 @@
 #include "Platform/Data/Dataset/OpenCells.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Data/Sql/SqlScript.h"
 #include "Platform/Ui/Core/ActionList.h"
@@ -359,6 +364,44 @@ bool TDMTicketNumber::applyChange()
 {
     // Taken by this apply alone: a delete after it has none.
     const Data::TypedRow typed = std::exchange(FTypedRow, {});
+    // The rename's transaction is the program's own session: the register's row goes in there,
+    // with the tables renamed, or not at all.
+    const Data::Connection *connection = QueryTicketNumber->connection();
+    if (!connection || connection->inTransaction() || !QueryTicketNumber->cachedUpdates())
+        return applyOnTheProgramsSession(typed);
+    // Beside the window: another computer may hold the register (on SQLite another program the
+    // whole file), and the window answers meanwhile, with Cancel on the progress window.
+    const QScopedValueRollback storing(FStoringBeside, true);
+    const ChangesBeside::Result result = ChangesBeside::ApplyThrough(*QueryTicketNumber, QStringLiteral("Saving"), QStringLiteral("Saving the ticket table..."),
+                                                                     [this] { return ApplyAndCommitUpdates(QueryTicketNumber, 0); });
+    switch (result.outcome) {
+    case ChangesBeside::Outcome::Stored:
+        return true;
+    case ChangesBeside::Outcome::Cancelled:
+        openAgainAsTyped(typed);
+        return false;
+    case ChangesBeside::Outcome::InUse:
+        openAgainAsTyped(typed);
+        // A delete took no typed row: it is told as one.
+        Ui::MessageDlg(QString::fromLatin1(typed.empty() ? TDMRowsBeside::DeleteInUseMessage : TDMRowsBeside::RowInUseMessage), Ui::MsgDlgType::Error,
+                       Ui::mbOK);
+        return false;
+    case ChangesBeside::Outcome::Refused:
+        break;
+    }
+    // A refused row was told by the reconcile handler; an apply given up outside a row (the
+    // connection lost) reaches no handler and is told here.
+    if (result.applied == ApplyFailed) {
+        if (QueryTicketNumber->isActive() && QueryTicketNumber->updatesPending())
+            QueryTicketNumber->cancelUpdates();
+        openAgainAsTyped(typed);
+        TellApplyGivenUp(QueryTicketNumber, result.message, result.code, false);
+    }
+    return false;
+}
+
+bool TDMTicketNumber::applyOnTheProgramsSession(const Data::TypedRow &typed)
+{
     QString message;
     QString code;
     int result = 0;
@@ -371,14 +414,18 @@ bool TDMTicketNumber::applyChange()
         // Nothing of it stays pending, where the next apply would store it behind the user's
         // back (Save finds no edit to post); the row is open again with what was typed, behind
         // the words, for the next Save.
-        if (QueryTicketNumber->isActive() && QueryTicketNumber->updatesPending()) {
+        if (QueryTicketNumber->isActive() && QueryTicketNumber->updatesPending())
             QueryTicketNumber->cancelUpdates();
-            if (QueryTicketNumber->state() == Data::DatasetState::Browse)
-                typed.OpenAgain(*QueryTicketNumber);
-        }
+        openAgainAsTyped(typed);
         TellApplyGivenUp(QueryTicketNumber, message, code, false);
     }
     return result == 0;
+}
+
+void TDMTicketNumber::openAgainAsTyped(const Data::TypedRow &typed)
+{
+    if (QueryTicketNumber->isActive() && !QueryTicketNumber->updatesPending() && QueryTicketNumber->state() == Data::DatasetState::Browse)
+        typed.OpenAgain(*QueryTicketNumber);
 }
 
 void TDMTicketNumber::QueryTicketNumberAfterPost(Data::Dataset *)
@@ -445,6 +492,9 @@ bool TDMTicketNumber::renameFamily(const QString &oldName, const QString &newNam
 
 void TDMTicketNumber::OnReconcileError(Data::Dataset *dataset, const Data::DbError &error, Data::UpdateKind kind, Data::ReconcileAction &action)
 {
+    // A row held past the lock wait while it went in beside the window is told by the store, once.
+    if (FStoringBeside && QueryTicketNumber->connection() && TLockWait::IsLockTimeout(error, QueryTicketNumber->connection()->rdbmsKind()))
+        return;
     // In the site's words, as every list tells a refused row; the engine's words go to the log.
     TellRowRefused(dataset, error, kind);
     action = Data::ReconcileAction::Cancel;

@@ -110,6 +110,10 @@ private:
     void setTableNameWritable(bool writable);
     // Applies the row's change; false when the database refused it.
     bool applyChange();
+    // The same on the program's own session (inside the rename's transaction), the window waiting.
+    bool applyOnTheProgramsSession(const Data::TypedRow &typed);
+    // What was typed back in the row open for the next Save, nothing of it left pending.
+    void openAgainAsTyped(const Data::TypedRow &typed);
     // Gives the family of the old name the new name, with the register change, in one go.
     bool renameFamily(const QString &oldName, const QString &newName);
     static QString quoted(const QString &name);
@@ -121,6 +125,8 @@ private:
     QString FOldTableName;
     // The register row as its post took it: an apply given up opens it again with what was typed.
     Data::TypedRow FTypedRow;
+    // A change on its way beside the window: a row held past the lock wait is told by the store, once.
+    bool FStoringBeside = false;
     std::unique_ptr<TDMFolderUtils> FFolderUtils;
     bool FRefreshPending = false;
     QPointer<Data::Field> FTableName, FDescription, FLabel, FPrefix, FPrefixSeperator, FNextTicketNumber, FInvoicePath,

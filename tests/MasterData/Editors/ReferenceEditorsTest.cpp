@@ -1,6 +1,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTableView>
+#include <QTest>
 
 #include "EditorFixture.h"
 #include "MasterData/Editors/Base/DBCheckComboBox.h"
@@ -178,6 +180,66 @@ TEST_P(ReferenceEditorsTest, AZoneSavedWithoutAVehicleTypeIsRefusedWithOneMessag
     EXPECT_TRUE(shown.first().startsWith("You must specify a Vehicle")) << shown.first().toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_zone")), 0) << "nothing is stored";
     leaveTile(zones);
+}
+
+// A record's text corrected in the grid's rightmost text column, key by key, and saved with the
+// editor's Save: the cursor stays in that cell of that record on every record editor, as in the
+// ticket editors (they share the grid).
+TEST_P(ReferenceEditorsTest, ASaveInTheGridLeavesTheCursorInTheCellTypedIn)
+{
+    REQUIRE_READY();
+    const struct {
+        const char *tile, *table, *codeColumn;
+    } editors[] = {
+        {"TFrameEditorTruck", "vndrel30_truck", "truck_id"},
+        {"TFrameEditorCustomer", "vndrel30_customer", "customer_id"},
+        {"TFrameEditorMaterial", "vndrel30_material", "material_code"},
+    };
+    for (const auto &record : editors) {
+        SCOPED_TRACE(record.tile);
+        module->GetConnection()->execSQL(QStringLiteral("INSERT INTO %1 (%2) VALUES ('SAND'), ('STONE')").arg(QLatin1String(record.table), QLatin1String(record.codeColumn)));
+        OpenTile tile;
+        Ui::GridTableView *view = nullptr;
+        ASSERT_NO_FATAL_FAILURE(showListOn(tile, QLatin1String(record.tile), record.codeColumn, QStringLiteral("STONE"), view));
+        auto *editor = qobject_cast<TFrameEditor *>(tile.page);
+        Data::Dataset *rows = view->dataSet();
+        QTableView *table = view->table();
+        // The rightmost column shown whose cell takes typed text the record keeps.
+        int column = -1;
+        QString columnName;
+        QLineEdit *cell = nullptr;
+        table->setFocus();
+        for (int at = int(view->columns().size()) - 1; at > std::max(view->firstVisibleColumn(), 0) && !cell; --at) {
+            const Data::Field *field = rows->findField(view->columns().at(at)->fieldName);
+            if (table->isColumnHidden(at) || !field || field->readOnly() || field->dataType() != Data::FieldType::String ||
+                field->fieldName() == QLatin1String(record.codeColumn))
+                continue;
+            table->setCurrentIndex(table->currentIndex().siblingAtColumn(at));
+            QTest::keyClick(table, Qt::Key_F2);
+            cell = table->viewport()->findChild<QLineEdit *>();
+            // A pick list's box takes only what it lists.
+            if (!cell || !cell->isVisible() || qobject_cast<QComboBox *>(cell->parentWidget())) {
+                cell = nullptr;
+                QTest::keyClick(table, Qt::Key_Escape);
+                continue;
+            }
+            column = at;
+            columnName = field->fieldName();
+        }
+        ASSERT_NE(cell, nullptr) << "no text column right of the first takes typing";
+        cell->selectAll();
+        QTest::keyClicks(cell, QStringLiteral("Q"));
+        editor->ActionFileSave->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rows->state() == Data::DatasetState::Browse && !rows->updatesPending(); }, 10000));
+        EXPECT_EQ(scalar(module->GetConnection(), QStringLiteral("SELECT %1 FROM %2 WHERE %3 = 'STONE'")
+                                                       .arg(columnName, QLatin1String(record.table), QLatin1String(record.codeColumn)))
+                      .toString(),
+                  QStringLiteral("Q"));
+        QApplication::processEvents();
+        EXPECT_EQ(table->currentIndex().column(), column) << columnName.toStdString() << ": the cursor went to column " << table->currentIndex().column();
+        EXPECT_EQ(rows->fieldByName(QLatin1String(record.codeColumn))->asString(), QStringLiteral("STONE"));
+        leaveTile(tile);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ReferenceEditorsTest, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL), EngineName);

@@ -12,6 +12,7 @@
 #include <QUuid>
 
 #include "EditorFixture.h"
+#include "Database/DMRowsBeside.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "Helper/Services/DMSkinController.h"
 #include "Helper/Services/DMSystem.h"
@@ -30,6 +31,7 @@
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Settings/Store/FDConnectionSettings.h"
 #include "support/Operator/FileDialogAnswer.h"
+#include "support/Operator/WindowAnswers.h"
 #include "support/SecondSession.h"
 #include "support/WaitFor.h"
 
@@ -478,7 +480,8 @@ TEST_P(TicketNumberEditorTest, LeavingWithAnUnsavedChangeAsksFirst)
 INSTANTIATE_TEST_SUITE_P(Engines, TicketNumberEditorTest, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL), EngineName);
 
 // A ticket table's description typed while another computer holds its register row past the
-// site's lock wait (on SQLite the whole file): told once, the row open again with what was
+// site's lock wait (on SQLite the whole file): the window answers while the save waits, the
+// operator is told once in the words every record editor uses, the row open again with what was
 // typed and nothing of it pending; once the other computer lets go the next Save stores it.
 class TicketTableHeldPastTheWait : public TicketNumberEditorTest {
 protected:
@@ -504,10 +507,18 @@ TEST_P(TicketTableHeldPastTheWait, IsToldOnceKeepsTheTypedDescriptionAndTheNextS
     HeldByOtherComputer other(*module->GetConnection());
     other.hold(QStringLiteral("SELECT table_name FROM vndrel30_ticket_number WHERE table_name = 'shipment_ticket'"));
     const qsizetype before = answerer->texts().size();
-    editor->ActionFileSave->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return answerer->texts().size() > before; }, 40000)) << "nothing was told";
+    {
+        // The window answers while the save waits, and the operator may press Cancel meanwhile.
+        WindowAnswers watch;
+        ASSERT_TRUE(watch.listening()) << watch.error().toStdString();
+        WindowAnswers::longestStallMs();
+        editor->ActionFileSave->trigger();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answerer->texts().size() > before; }, 40000)) << "nothing was told";
+        EXPECT_LT(WindowAnswers::longestStallMs(), 1000) << "the window waited for the held register";
+    }
     QTest::qWait(300);
-    EXPECT_EQ(answerer->texts().size(), before + 1) << answerer->texts().mid(before).join(" | ").toStdString();
+    EXPECT_EQ(answerer->texts().mid(before), QStringList{QString::fromLatin1(TDMRowsBeside::RowInUseMessage)})
+        << answerer->texts().mid(before).join(" | ").toStdString();
     EXPECT_TRUE(rows()->isEditing()) << "the typed row is not open to be saved again: " << answerer->texts().mid(before).join(" | ").toStdString();
     EXPECT_EQ(field("description")->asString(), "Shipments");
     EXPECT_EQ(editor->cxDBTextEditDescription->text(), "Shipments");

@@ -432,8 +432,12 @@ void TDMTicketsPrint::readTicketTablesAndPrinters(TFirstListReads::Held held)
     if (!tables->isActive())
         return;
     tables->first();
-    // Read just now: the register's file was free a moment ago.
-    DMTicketPrinter->QueryTicketPrinter->open();
+    // Beside the window too: free a moment ago, the printers' table (on SQLite the whole file)
+    // may be taken by another computer just now, and the window must not wait for it.
+    Data::Query *printers = DMTicketPrinter->QueryTicketPrinter;
+    if (!printers->isActive())
+        TFirstListReads(held).Open(*printers, QStringLiteral("Reading the ticket printers..."),
+                                   [this] { readTicketTablesAndPrinters(TFirstListReads::Held::Quiet); });
 }
 
 void TDMTicketsPrint::applyWeighOutOptions()

@@ -23,6 +23,7 @@
 #include "Platform/Ui/Grid/GridChartView.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Tickets/Screen/Frame/FrameTicketParts.h"
+#include "Tickets/Screen/Shared/PadWaitNote.h"
 #include "Tickets/Screen/Shared/WeighingControls.h"
 #include "Tickets/Screen/Shared/WeightDisplay.h"
 #include "Tickets/Screen/Shared/WeightPanel.h"
@@ -279,6 +280,8 @@ void TFrameTicket::createRightSide()
     AddBareItem(dxLayoutControl1Group14, "dxLayoutItemTicketNew", "New Ticket", cxButtonTicketNew);
     AddBareItem(dxLayoutControl1Group14, "dxLayoutItemPrint", "Print", cxButtonPrint);
 
+    // Under the ticket's commands, on every variant of the screen (some hide the ticket number).
+    new TPadWaitNote(this, dxLayoutGroupRight);
     dxLayoutGroupTicketInfo = plainGroup(dxLayoutGroupRight, "dxLayoutGroupTicketInfo", QStringLiteral("New Group"), Direction::Horizontal);
     dxLayoutGroupTicketInfo->setCaptionVisible(false);
     dxLayoutGroupTicketInfo->addItem(QStringLiteral("dxLayoutItemTicketNumber"), QStringLiteral("Ticket #"), dxFormattedLabelTicketNumber);

@@ -28,6 +28,7 @@
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Screen/Frame/FrameTicketParts.h"
 #include "Platform/Ui/Controls/Gauge.h"
+#include "Tickets/Screen/Shared/PadWaitNote.h"
 #include "Tickets/Screen/Shared/SidesToTheWidth.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
@@ -324,6 +325,8 @@ void TFrameTicket::ActionTicketNewExecute()
                 action->trigger();
         }))
         pad = nullptr;
+    // Meanwhile the ticket's side says why its boxes take no typing.
+    TPadWaitNote::Follow(this, DataSourceTicketScratchPad->dataSet());
     if (pad) {
         if (!pad->isActive())
             pad->open();

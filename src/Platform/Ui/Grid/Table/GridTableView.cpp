@@ -116,6 +116,13 @@ GridTableView::GridTableView(QWidget *parent) : QWidget(parent)
     m_table->viewport()->installEventFilter(this);
     // An editor open in the grid is hidden by the reset, and the table moves its current cell
     // on; the dataset keeps its row and the view follows it once the reset is over.
+    // The table forgets its current cell as the model resets, or as a list closed on its way to
+    // being read again loses its columns: the cursor comes back in the column the user stood in
+    // last (a save reads the list again, and the next value goes where the last one went).
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
+        if (current.isValid())
+            m_lastColumn = current.column();
+    });
     connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_modelResetting = true; });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         m_modelResetting = false;

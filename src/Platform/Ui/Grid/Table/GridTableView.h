@@ -339,6 +339,8 @@ private:
     void updatePanels();
     void updateFilterRow();
     void syncCurrentFromDataset(int datasetRow);
+    // The column of the current cell, or where the table has none, of the last one while it is shown.
+    int currentOrLastColumn() const;
     // The dataset moved: the table follows, opening the closed groups the new row lies in.
     void followDatasetMove(int datasetRow);
     // Builds the rows again with a record's closed groups opened.
@@ -381,6 +383,9 @@ private:
     bool m_footerVisible = false;
     // Between the start and the end of the model's reset: the table's current row is no choice of the user.
     bool m_modelResetting = false;
+    // The column of the table's last current cell: where the cursor comes back once the table
+    // has forgotten it (a reset, the list's columns gone while it is read again).
+    int m_lastColumn = -1;
     bool m_syncing = false;
     bool m_headerPressed = false;
     bool m_fittingWidths = false;

@@ -97,6 +97,14 @@ void GridTableView::onTableCurrentChanged(int row)
         syncCurrentFromDataset(dataset->currentRow());
 }
 
+int GridTableView::currentOrLastColumn() const
+{
+    if (const QModelIndex current = m_table->currentIndex(); current.isValid())
+        return current.column();
+    const bool shown = m_lastColumn >= 0 && m_lastColumn < m_model->columnCount() && !m_table->isColumnHidden(m_lastColumn);
+    return shown ? m_lastColumn : -1;
+}
+
 void GridTableView::syncCurrentFromDataset(int datasetRow)
 {
     if (m_syncing)
@@ -105,7 +113,7 @@ void GridTableView::syncCurrentFromDataset(int datasetRow)
     if (row < 0)
         return;
     m_syncing = true;
-    const int columnIndex = std::max(m_table->currentIndex().column(), std::max(firstVisibleColumn(), 0));
+    const int columnIndex = std::max(currentOrLastColumn(), std::max(firstVisibleColumn(), 0));
     QItemSelectionModel::SelectionFlags flags = QItemSelectionModel::Current | QItemSelectionModel::Rows;
     if (!options.persistentMultiSelect)
         flags |= QItemSelectionModel::ClearAndSelect;

@@ -1,0 +1,50 @@
+#include "Tickets/Screen/Shared/PadWaitNote.h"
+
+#include <QLabel>
+#include <QWidget>
+
+#include "Database/FirstListReads.h"
+#include "Platform/Data/Dataset/Dataset.h"
+#include "Platform/Data/Sql/Query.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
+#include "Tickets/Screen/Shared/WeightPanel.h"
+
+namespace {
+constexpr auto WaitingText = "Waiting for the ticket table: another computer is using it. "
+                             "The new ticket can be typed as soon as it is free; this screen goes on by itself.";
+} // namespace
+
+TPadWaitNote::TPadWaitNote(QWidget *screen, Ui::LayoutGroup *group) : QObject(screen), m_label(new QLabel(QString::fromLatin1(WaitingText), screen))
+{
+    m_label->setObjectName(QStringLiteral("cxLabelWaitingForTicketTable"));
+    m_label->setWordWrap(true);
+    m_label->setStyleSheet(QStringLiteral("font-weight: bold; color: #c0392b;"));
+    m_item = AddBareItem(group, "dxLayoutItemWaitingForTicketTable", "Waiting for the Ticket Table", m_label);
+    m_item->setVisible(false);
+}
+
+void TPadWaitNote::Follow(QWidget *screen, Data::Dataset *pad)
+{
+    if (auto *note = screen ? screen->findChild<TPadWaitNote *>(QString(), Qt::FindDirectChildrenOnly) : nullptr)
+        note->follow(pad);
+}
+
+void TPadWaitNote::follow(Data::Dataset *pad)
+{
+    if (pad != m_pad) {
+        if (m_pad)
+            disconnect(m_pad, nullptr, this, nullptr);
+        m_pad = pad;
+        if (pad)
+            connect(pad, &Data::Dataset::afterOpen, this, &TPadWaitNote::showAsThePadIs);
+    }
+    showAsThePadIs();
+}
+
+void TPadWaitNote::showAsThePadIs()
+{
+    const auto *query = qobject_cast<const Data::Query *>(m_pad.data());
+    const bool waiting = query && TFirstListReads::LeftClosed(*query);
+    if (m_item->isVisible() != waiting)
+        m_item->setVisible(waiting);
+}
