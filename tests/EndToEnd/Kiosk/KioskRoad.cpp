@@ -363,6 +363,15 @@ bool KioskRoad::processLogShows(const QString &text, const QString &window)
         10000);
 }
 
+void KioskRoad::theConnectNoticeIsLoggedNotShown(const QString &window)
+{
+    ASSERT_TRUE(showTheProcessLog(window));
+    EXPECT_TRUE(processLogShows(QStringLiteral("Connected to"), window)) << "the notice is not in the process log:\n"
+                                                                          << logRows.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(alertShown(), QString()) << "an alert stands over the station";
+    ASSERT_TRUE(showTheProcessLog(window));
+}
+
 bool KioskRoad::showTheProcessLog(const QString &window)
 {
     ProbedScreen &screen = computer->screen();
