@@ -352,8 +352,8 @@ TEST_P(HalvenrowKioskStartedFullScreen, TheConnectNoticeLeavesTheStationForThePr
     computer->stop();
     computer->setArguments({QStringLiteral("--cardreader-name"), QStringLiteral("Gate"), QStringLiteral("--tile"), QStringLiteral("kiosk")});
     ASSERT_TRUE(computer->start()) << computer->error().toStdString();
-    ProbedScreen &screen = computer->screen();
-    ASSERT_TRUE(screen.waitFor(named(QStringLiteral("TFrameUnattendedTouchHalvenrow")), 60000, true).has_value()) << screen.why().toStdString();
+    ASSERT_TRUE(indicator.playWeight(0));
+    ASSERT_TRUE(showing(QStringLiteral("Select a Vehicle Type"), 60000)) << computer->screen().why().toStdString();
     ASSERT_NO_FATAL_FAILURE(theConnectNoticeIsLoggedNotShown(MainWindowTitle()));
     shot(QStringLiteral("started-full-screen"));
 }

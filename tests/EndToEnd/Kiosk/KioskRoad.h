@@ -121,7 +121,7 @@ protected:
     bool processLogShows(const QString &text, const QString &window = Kiosk);
     QStringList logRows;
     // The operator's "Connected to" notice, shown as the program connected, is kept off the
-    // station once it is up: not over it, and in the process log instead.
+    // station once it is up: never over it, and in the process log where it was still up.
     void theConnectNoticeIsLoggedNotShown(const QString &window = Kiosk);
 
     // The table of visits each station walks where it has the step (one road per station, on
