@@ -3,6 +3,8 @@
 #include "App/FormMain.h"
 
 #include "Cameras/Screens/CameraStatusNote.h"
+#include "Database/Log/DMLog.h"
+#include "Helper/Ui/HeldAlertNote.h"
 #include "Helper/Ui/ResultStatusNote.h"
 #include "Platform/Ui/Core/ActionRoutine.h"
 #include "Shell/InstanceName.h"
@@ -118,12 +120,17 @@ TFormMain::TFormMain(QWidget *owner) : QMainWindow(owner)
     // The camera windows and terminals have no status bar: a camera's loss is told on this one.
     TCameraStatusNote::install([this](const QString &text, int timeoutMs) { showCameraNote(text, timeoutMs); });
     TResultStatusNote::install([this](const QString &text) { showResultNote(text); });
+    THeldAlertNote::install([](const QString &caption, const QString &text) {
+        if (DMLog)
+            DMLog->Add(QStringLiteral("Alert"), QStringLiteral("Held"), caption, text, QStringLiteral("Not shown over the driver's station"));
+    });
 }
 
 TFormMain::~TFormMain()
 {
     TCameraStatusNote::install({});
     TResultStatusNote::install({});
+    THeldAlertNote::install({});
     if (!FBeforeDestructionDone)
         BeforeDestruction();
     // A page still open as the window goes (a host that frees it, a run that never went Home)

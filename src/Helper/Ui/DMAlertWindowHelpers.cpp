@@ -3,6 +3,7 @@
 #include <QFont>
 
 #include "Helper/System/VersionHelpers.h"
+#include "Helper/Ui/HeldAlertNote.h"
 #include "Helper/Ui/ResultStatusNote.h"
 #include "Platform/Ui/Dialogs/AlertWindow.h"
 #include "Platform/Ui/Core/ImageList.h"
@@ -44,6 +45,8 @@ TDMAlertWindowHelpers::TDMAlertWindowHelpers(QObject *owner) : QObject(owner)
     textFont.setPixelSize(13);
     dxAlertWindowManager1->setTextFont(textFont);
     dxAlertWindowManager1->setImages(cxImageList1);
+    dxAlertWindowManager1->setHeldAlertReceiver(
+        [](const Ui::AlertMessage &message) { THeldAlertNote::call(message.caption, message.text); });
 }
 
 void TDMAlertWindowHelpers::ShowAlert(const QString &caption, const QString &text, int imageIndex,
@@ -57,6 +60,7 @@ void TDMAlertWindowHelpers::ShowAlert(const QString &caption, const QString &tex
     }
     Ui::AlertWindow *window = nullptr;
     if (dxAlertWindowManager1->count() == 0) {
+        // None where a driver's station leaves no room: the message is held for the log.
         window = dxAlertWindowManager1->show(caption, text, imageIndex);
     } else {
         // One open window collects the alerts that arrive while it shows.
@@ -66,7 +70,8 @@ void TDMAlertWindowHelpers::ShowAlert(const QString &caption, const QString &tex
     }
     // The caller may go on with a long operation: paint the alert now, but handle no other
     // pending event here, since one of them could free the caller while it waits for this call.
-    window->paintNow();
+    if (window)
+        window->paintNow();
 }
 
 void TDMAlertWindowHelpers::ShowMessage(const QString &caption, const QString &text, int imageIndex,

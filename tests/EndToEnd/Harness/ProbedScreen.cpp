@@ -86,7 +86,7 @@ bool ProbedScreen::waitUntilGone(const QString &titlePattern, int timeoutMs)
 
 void ProbedScreen::click(const ShownThing &thing)
 {
-    m_x.click(thing.center().x(), thing.center().y());
+    m_x.click(thing.center().x(), thing.center().y(), thing.windowId);
 }
 
 void ProbedScreen::rightClick(const ShownThing &thing)
@@ -209,7 +209,7 @@ bool ProbedScreen::clickCell(const QString &view, const QString &window, const Q
 
 void ProbedScreen::clickAt(const ShownThing &thing, int dx)
 {
-    m_x.click(thing.rect.x() + dx, thing.center().y());
+    m_x.click(thing.rect.x() + dx, thing.center().y(), thing.windowId);
 }
 
 std::optional<ShownThing> ProbedScreen::waitForIn(const Look &look, const QRect &area, int timeoutMs)

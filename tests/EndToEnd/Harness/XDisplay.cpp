@@ -11,6 +11,14 @@ namespace {
 // that went.
 constexpr int searchLimitMs = 30000;
 
+// How long a hand takes from coming over a button to pressing it: the most a press waits for the
+// window it aims at to be shown, and the whole pause where that window is not known.
+constexpr int handMs = 300;
+// A second press within Qt's double-click time (400 ms) and distance (5 pixels) of the last one,
+// or within openbox's (500 ms) on a title bar, is taken for a double click. With room to spare.
+constexpr int doubleClickMs = 600;
+constexpr int doubleClickPixels = 10;
+
 } // namespace
 
 QString XDisplay::run(const QString &program, const QStringList &arguments, int timeoutMs, bool *answered) const
@@ -119,20 +127,60 @@ void XDisplay::click(int x, int y) const
     clickButton(x, y, QStringLiteral("1"));
 }
 
+void XDisplay::click(int x, int y, qulonglong window) const
+{
+    clickButton(x, y, QStringLiteral("1"), window);
+}
+
 void XDisplay::rightClick(int x, int y) const
 {
     clickButton(x, y, QStringLiteral("3"));
 }
 
-void XDisplay::clickButton(int x, int y, const QString &button) const
+void XDisplay::clickButton(int x, int y, const QString &button, qulonglong window) const
 {
     // A hand comes to the button before it presses: the window sees the pointer arrive, and a
     // press at the very spot of the last one is not taken for the second half of a double click.
     run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(x + 4), QString::number(y + 3),
-                                    QStringLiteral("sleep"), QStringLiteral("0.15"), QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                                    QString::number(x), QString::number(y), QStringLiteral("sleep"), QStringLiteral("0.15"),
-                                    QStringLiteral("mousedown"), button, QStringLiteral("sleep"), QStringLiteral("0.08"),
+                                    QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(x), QString::number(y)});
+    waitForTheHand(window);
+    waitOutADoubleClick(QPoint(x, y));
+    run(QStringLiteral("xdotool"), {QStringLiteral("mousedown"), button, QStringLiteral("sleep"), QStringLiteral("0.08"),
                                     QStringLiteral("mouseup"), button});
+    notePress(QPoint(x, y));
+}
+
+bool XDisplay::isViewable(qulonglong window) const
+{
+    return run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)}, 5000).contains(QLatin1String("Map State: IsViewable"));
+}
+
+void XDisplay::waitForTheHand(qulonglong window) const
+{
+    QElapsedTimer waited;
+    waited.start();
+    if (window) {
+        while (!isViewable(window) && waited.elapsed() < handMs)
+            QThread::msleep(20);
+    }
+    if (!window && waited.elapsed() < handMs)
+        QThread::msleep(handMs - waited.elapsed());
+}
+
+void XDisplay::waitOutADoubleClick(const QPoint &at) const
+{
+    if (!m_sinceLastPress.isValid() || (at - m_lastPress).manhattanLength() > doubleClickPixels)
+        return;
+    const qint64 since = m_sinceLastPress.elapsed();
+    if (since < doubleClickMs)
+        QThread::msleep(doubleClickMs - since);
+}
+
+void XDisplay::notePress(const QPoint &at) const
+{
+    // Timed from after the release: the press came a moment before, so the gap is never shorter.
+    m_lastPress = at;
+    m_sinceLastPress.start();
 }
 
 std::unique_ptr<QProcess> XDisplay::startClick(int x, int y) const
@@ -143,6 +191,7 @@ std::unique_ptr<QProcess> XDisplay::startClick(int x, int y) const
     process->setProcessEnvironment(environment);
     process->start(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(x), QString::number(y),
                                                QStringLiteral("click"), QStringLiteral("1")});
+    notePress(QPoint(x, y));
     return process;
 }
 
@@ -150,6 +199,7 @@ void XDisplay::doubleClick(int x, int y) const
 {
     run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(x), QString::number(y),
                                     QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("1")});
+    notePress(QPoint(x, y));
 }
 
 void XDisplay::scrollDown(int x, int y, int notches) const
@@ -167,6 +217,7 @@ void XDisplay::drag(const QPoint &from, const QPoint &to) const
                                     QString::number(half.x()), QString::number(half.y()), QStringLiteral("sleep"), QStringLiteral("0.15"),
                                     QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(to.x()), QString::number(to.y()),
                                     QStringLiteral("sleep"), QStringLiteral("0.15"), QStringLiteral("mouseup"), QStringLiteral("1")});
+    notePress(from);
 }
 
 void XDisplay::type(const QString &text, qulonglong window) const

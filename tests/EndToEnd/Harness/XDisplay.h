@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
+#include <QPoint>
 #include <QMargins>
 #include <QProcess>
 #include <QRect>
@@ -30,6 +32,9 @@ public:
     bool waitForWindow(const QString &namePattern, int timeoutMs, Window *found = nullptr, int minWidth = 1) const;
 
     void click(int x, int y) const;
+    // A click on a window of the program (its id as the probe gives it): the press comes as soon
+    // as the X server shows that window, and waits no longer than a hand would where it does not.
+    void click(int x, int y, qulonglong window) const;
     // A click of the right button: the context menu of what is under the pointer.
     void rightClick(int x, int y) const;
     // A click that runs while the caller goes on (two people pressing their buttons at once);
@@ -76,8 +81,19 @@ private:
     // The program's output; answered (when given) says whether that is its whole answer: false
     // when it did not finish or the X server refused one of its requests on the way.
     QString run(const QString &program, const QStringList &arguments, int timeoutMs = 10000, bool *answered = nullptr) const;
-    void clickButton(int x, int y, const QString &button) const;
+    void clickButton(int x, int y, const QString &button, qulonglong window = 0) const;
+    // Whether the X server shows the window (mapped, and its parents with it): a window the
+    // program has just shown is mapped a moment later, by the window manager for most.
+    bool isViewable(qulonglong window) const;
+    // Until the X server shows the window the press aims at, no longer than a hand takes to come
+    // to the button; that whole while where the window is not known.
+    void waitForTheHand(qulonglong window) const;
+    // Waits out the rest of the double-click time where the last press was at about this spot.
+    void waitOutADoubleClick(const QPoint &at) const;
+    void notePress(const QPoint &at) const;
 
     QString m_display;
     mutable QString m_error;
+    mutable QPoint m_lastPress;
+    mutable QElapsedTimer m_sinceLastPress;
 };

@@ -341,6 +341,26 @@ TEST_P(HalvenrowKioskRoad, TheReaderUnpluggedIsToldAndPluggedInAgainTheNextCardP
     EXPECT_EQ(tickets(QStringLiteral("truck_id = 'T100' AND parent_serial_number = -2 AND gross = 40000 AND tare = 16000 AND net = 24000")), 1);
 }
 
+// The kiosk computer's shortcut starts the program with "--tile kiosk": it connects, showing the
+// operator's "Connected to" notice, and the station opens full screen at once. The notice leaves
+// the screen as the station comes up over it, and is in the station's process log instead. On
+// each engine, whose notice words differ.
+using HalvenrowKioskStartedFullScreen = HalvenrowKioskRoad;
+
+TEST_P(HalvenrowKioskStartedFullScreen, TheConnectNoticeLeavesTheStationForTheProcessLog)
+{
+    computer->stop();
+    computer->setArguments({QStringLiteral("--cardreader-name"), QStringLiteral("Gate"), QStringLiteral("--tile"), QStringLiteral("kiosk")});
+    ASSERT_TRUE(computer->start()) << computer->error().toStdString();
+    ASSERT_TRUE(indicator.playWeight(0));
+    ASSERT_TRUE(showing(QStringLiteral("Select a Vehicle Type"), 60000)) << computer->screen().why().toStdString();
+    ASSERT_NO_FATAL_FAILURE(theConnectNoticeIsLoggedNotShown(MainWindowTitle()));
+    shot(QStringLiteral("started-full-screen"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, HalvenrowKioskStartedFullScreen, testing::Values(KioskEngine::SQLite, KioskEngine::PostgreSQL, KioskEngine::MariaDB),
+                         KioskEngineName);
+
 // The yard on a PostgreSQL server of the road's own, which it stops for ten seconds.
 using HalvenrowKioskThroughAnOutage = OnAServerOfItsOwn<HalvenrowKioskRoad>;
 

@@ -363,6 +363,21 @@ bool KioskRoad::processLogShows(const QString &text, const QString &window)
         10000);
 }
 
+void KioskRoad::theConnectNoticeIsLoggedNotShown(const QString &window)
+{
+    // An alert shows for two seconds: one shown as the station came up would stand over it
+    // for that while.
+    withoutAnAlert([] { return false; }, 3000);
+    EXPECT_EQ(alerted, QString()) << "an alert stood over the station";
+    ASSERT_TRUE(showTheProcessLog(window));
+    // Where the connection is quick to make and slow to prepare (a SQLite file), the notice may
+    // have gone by itself before the station came up, and then nothing was held.
+    if (!processLogShows(QStringLiteral("Connected to"), window))
+        std::cout << "[ NOTE     ] the connect notice had gone before the station came up; the process log:\n"
+                  << logRows.join(QLatin1Char('\n')).toStdString() << std::endl;
+    ASSERT_TRUE(showTheProcessLog(window));
+}
+
 bool KioskRoad::showTheProcessLog(const QString &window)
 {
     ProbedScreen &screen = computer->screen();

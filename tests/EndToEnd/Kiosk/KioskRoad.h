@@ -120,6 +120,9 @@ protected:
     // The process log shown holds a row with that text; logRows keeps what it last held.
     bool processLogShows(const QString &text, const QString &window = Kiosk);
     QStringList logRows;
+    // The operator's "Connected to" notice, shown as the program connected, is kept off the
+    // station once it is up: never over it, and in the process log where it was still up.
+    void theConnectNoticeIsLoggedNotShown(const QString &window = Kiosk);
 
     // The table of visits each station walks where it has the step (one road per station, on
     // each engine). A reading that a station's Print page must refuse, what its display shows

@@ -299,4 +299,69 @@ TEST(AlertPlacement, AlertsKeepOffTheTitleBarOfAWindowInTheCorner)
     EXPECT_TRUE(area.contains(alerts.window(0)->frameGeometry())) << "the alert is off the screen";
 }
 
+// A driver's station (a kiosk, an unattended terminal) is never covered by an operator's alert:
+// beside a station that leaves room the alert stands off it; where the station fills the screen,
+// or comes up over an alert already shown, no alert shows and the held messages go to the
+// manager's receiver, each once.
+TEST(AlertPlacement, AlertsNeverStandOverADriversStation)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        const OnXRun run = RunCurrentTestOnDesktop(SmallScreen);
+        EXPECT_TRUE(run.passed) << run.output.toStdString();
+        return;
+    }
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char *name;
+        QRect station;
+        bool stationFirst;
+        bool alertShows;
+    };
+    const QRect rightHalf(area.center().x(), area.top(), area.width() / 2, area.height());
+    const Case cases[] = {
+        {"a station that fills the screen", area, true, false},
+        {"a station in the right half of the screen", rightHalf, true, true},
+        {"a station that comes up over an alert shown", area, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Ui::AlertWindowManager alerts;
+        alerts.setDisplayTime(60000);
+        QStringList held;
+        alerts.setHeldAlertReceiver([&](const Ui::AlertMessage &message) { held << message.caption + QLatin1String(": ") + message.text; });
+        QWidget window;
+        window.setWindowFlag(Qt::FramelessWindowHint);
+        auto *station = new QPushButton(QStringLiteral("Weigh In"), &window);
+        Ui::KeepAlertsOff(station);
+        const auto showStation = [&] {
+            window.setGeometry(c.station);
+            station->setGeometry(QRect(QPoint(0, 0), c.station.size()));
+            window.show();
+            return QTest::qWaitForWindowExposed(&window) && QTest::qWaitFor([&] { return window.geometry() == c.station; }, SettleMs);
+        };
+        if (c.stationFirst) {
+            ASSERT_TRUE(showStation()) << "the station never stood where it was put";
+        }
+        QPointer<Ui::AlertWindow> shown = alerts.show(QStringLiteral("Connect"), QStringLiteral("Connected to: scales on db1"), -1);
+        if (!c.stationFirst) {
+            ASSERT_FALSE(shown.isNull());
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+            ASSERT_TRUE(showStation()) << "the station never stood where it was put";
+        }
+        const auto overTheStation = [&] { return !shown.isNull() && shown->isVisible() && shown->frameGeometry().intersects(c.station); };
+        if (c.alertShows) {
+            ASSERT_FALSE(shown.isNull());
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+            (void)QTest::qWaitFor([&] { return !overTheStation(); }, SettleMs);
+            EXPECT_FALSE(overTheStation()) << "the alert stands over the station";
+            EXPECT_TRUE(area.contains(shown->frameGeometry())) << "the alert is off the screen";
+            EXPECT_EQ(held.join(QStringLiteral("; ")).toStdString(), "");
+        } else {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return shown.isNull() || !shown->isVisible(); }, SettleMs)) << "the alert shows over the station";
+            EXPECT_EQ(alerts.count(), 0);
+            EXPECT_EQ(held.join(QStringLiteral("; ")).toStdString(), "Connect: Connected to: scales on db1");
+        }
+    }
+}
+
 } // namespace

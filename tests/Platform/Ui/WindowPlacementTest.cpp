@@ -83,6 +83,20 @@ QString Described(const QRect &rect)
     return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
 }
 
+// What the X server and the window manager hold of the window, for a failure to say.
+QString OnTheServer(const QWidget &window)
+{
+    const std::optional<QMargins> frame = Ui::AnnouncedFrameMargins(&window);
+    const std::optional<bool> large = Ui::AnnouncedMaximisedOrFullScreen(&window);
+    return QStringLiteral("at %1, frame %2, %3 for the window manager, state %4 for the program, %5, %6")
+        .arg(Described(Ui::BoundsOnTheServer(&window).value_or(QRect())),
+             frame ? QStringLiteral("%1,%2,%3,%4").arg(frame->left()).arg(frame->top()).arg(frame->right()).arg(frame->bottom())
+                   : QStringLiteral("not announced"),
+             large ? (*large ? QStringLiteral("maximised or full screen") : QStringLiteral("normal")) : QStringLiteral("no state"),
+             QString::number(int(window.windowState())), window.isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"),
+             window.windowFlags().testFlag(Qt::FramelessWindowHint) ? QStringLiteral("frameless") : QStringLiteral("with a border"));
+}
+
 // A window larger than half the screen, as the main window is, framed by openbox; maximised as
 // it shows, as the main window starts, when asked.
 void ShowFramed(QWidget &window, Qt::WindowState state)
@@ -178,7 +192,7 @@ TEST(WindowPlacement, LeavingFullScreenTheWindowComesBackWhereItWas)
             QTest::qWait(loaded ? LoadedMachineMs : 0);
             held.release();
             ASSERT_TRUE(QTest::qWaitFor([&] { return Ui::AnnouncedFrameMargins(&window).value_or(QMargins()).top() > 0; }, 15000))
-                << "openbox never framed the window again";
+                << "openbox never framed the window again: " << OnTheServer(window).toStdString();
             const QRect frame = SettledFrame(window);
             if (place.whole)
                 EXPECT_EQ(window.geometry(), place.before) << "the frame stands at " << Described(frame).toStdString();

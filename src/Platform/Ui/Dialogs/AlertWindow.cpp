@@ -20,6 +20,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <algorithm>
 
 #include "Platform/Ui/Core/ImageList.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
@@ -30,7 +31,39 @@ namespace Ui {
 namespace {
 // The window the alerts keep off (below).
 QWidget *WindowToKeepOff();
+
+QList<QPointer<QWidget>> &DriverStations()
+{
+    static QList<QPointer<QWidget>> stations;
+    return stations;
+}
+
+bool IsDriverStation(const QWidget *widget)
+{
+    for (const QPointer<QWidget> &station : DriverStations())
+        if (station == widget)
+            return true;
+    return false;
+}
+
+// Where the drivers' stations stand on the screen now: those shown, in a window that shows.
+QList<QRect> DriverStationsOnScreen()
+{
+    QList<QRect> places;
+    for (const QPointer<QWidget> &station : DriverStations())
+        if (station && station->isVisible() && !station->window()->isMinimized())
+            places << QRect(station->mapToGlobal(QPoint(0, 0)), station->size());
+    return places;
+}
 } // namespace
+
+void KeepAlertsOff(QWidget *station)
+{
+    QList<QPointer<QWidget>> &stations = DriverStations();
+    stations.removeAll(QPointer<QWidget>());
+    if (station && !IsDriverStation(station))
+        stations << station;
+}
 
 AlertWindow::AlertWindow(AlertWindowManager *manager)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
@@ -235,6 +268,12 @@ AlertWindowManager::~AlertWindowManager()
 
 AlertWindow *AlertWindowManager::show(const QString &caption, const QString &text, int imageIndex)
 {
+    const std::optional<QPoint> place = placeFor(int(m_windows.size()));
+    if (!place) {
+        if (m_heldAlertReceiver)
+            m_heldAlertReceiver(AlertMessage{caption, text, imageIndex});
+        return nullptr;
+    }
     auto *window = new AlertWindow(this);
     // While alerts show, a dialog that comes up to wait for its answer moves them off its
     // buttons as it shows, not only once it takes the focus: on a busy machine the window
@@ -252,7 +291,7 @@ AlertWindow *AlertWindowManager::show(const QString &caption, const QString &tex
     });
     window->addMessage(AlertMessage{caption, text, imageIndex});
     m_watchedWindow = WindowToKeepOff();
-    window->placeAt(placeFor(int(m_windows.size()) - 1));
+    window->placeAt(*place);
     window->show();
     return window;
 }
@@ -380,8 +419,8 @@ QWidget *WindowToKeepOff()
 // alert goes to the place where it covers no button, then the least of the values and captions,
 // then the least of the window: along the right edge upwards first, then the bottom edge
 // leftwards, the top edge, the left edge, then the screen's inside row by row from the bottom
-// right. Alerts already shown are never covered.
-QPoint AlertWindowManager::placeFor(int index) const
+// right. Alerts already shown are never covered, nor is a driver's station at all.
+std::optional<QPoint> AlertWindowManager::placeFor(int index) const
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
@@ -416,10 +455,13 @@ QPoint AlertWindowManager::placeFor(int index) const
     const QWidget *owner = kept && kept->isModal() ? OwnerOf(kept) : nullptr;
     const Covered beneath(owner, kept ? kept->frameGeometry() : QRect());
     const QList<QRect> titleBars = TitleBarsOnScreen();
-    QPoint best = candidates.value(0, QPoint(right, bottom));
+    const QList<QRect> stations = DriverStationsOnScreen();
+    std::optional<QPoint> best;
     qint64 bestCost = -1;
     for (const QPoint &candidate : std::as_const(candidates)) {
         const QRect place(candidate, size);
+        if (std::any_of(stations.cbegin(), stations.cend(), [&](const QRect &station) { return station.intersects(place); }))
+            continue;
         qint64 cost = covered.costOf(place) * 100 + (owner ? beneath.costOf(place) : 0);
         for (const QRect &bar : titleBars)
             cost += overlap(place, bar) * 1000000000;
@@ -440,8 +482,27 @@ void AlertWindowManager::placeWindows()
     // The window the alerts keep off: when it goes, moves or grows, or its content changes,
     // they move too.
     m_watchedWindow = WindowToKeepOff();
-    for (int i = 0; i < m_windows.size(); ++i)
-        m_windows.at(i)->placeAt(placeFor(i));
+    const QList<AlertWindow *> windows = m_windows;
+    for (AlertWindow *window : windows) {
+        const qsizetype index = m_windows.indexOf(window);
+        if (index < 0)
+            continue;
+        if (const std::optional<QPoint> place = placeFor(int(index)))
+            window->placeAt(*place);
+        else
+            holdOffStation(window);
+    }
+}
+
+// A driver's station came up where the alert stood and leaves it no room: the alert goes, its
+// messages to the receiver of those held.
+void AlertWindowManager::holdOffStation(AlertWindow *window)
+{
+    m_windows.removeAll(window);
+    if (m_heldAlertReceiver)
+        for (const AlertMessage &message : window->messages())
+            m_heldAlertReceiver(message);
+    window->close();
 }
 
 void AlertWindowManager::placeWindowsSoon()
@@ -471,6 +532,9 @@ bool AlertWindowManager::changesWhatAlertsKeepOff(const QWidget *widget, QEvent:
     default:
         return false;
     }
+    // A driver's station that comes, goes or moves, whichever window holds it.
+    if (IsDriverStation(widget) && type != QEvent::LayoutRequest)
+        return true;
     const QWidget *window = widget->window();
     if (qobject_cast<const AlertWindow *>(window) || window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip)
         return false;

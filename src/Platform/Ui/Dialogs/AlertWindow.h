@@ -7,6 +7,8 @@
 #include <QSize>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
+#include <optional>
 
 #include "Platform/Ui/Core/ImageList.h"
 
@@ -80,6 +82,12 @@ private:
     int m_placeKept = 0;
 };
 
+// A station a driver works at without an operator (an unattended terminal, a kiosk): the alerts
+// are the operator's and never stand over it, nor take a press meant for it. Where the station
+// leaves no room for them (it fills the screen), they are not shown; the manager hands them to
+// its held-alert receiver instead. A station is kept off for as long as it lives.
+void KeepAlertsOff(QWidget *station);
+
 // The part of the screen a label's words take (a label laid out wider than its words covers
 // nothing of them beside them): its text's size within its rectangle, placed by its alignment;
 // a label that wraps its words takes its whole rectangle.
@@ -104,13 +112,20 @@ public:
 
     // Opens a new alert window with one message.
     AlertWindow *show(const QString &caption, const QString &text, int imageIndex);
+    // Opens nothing where a driver's station leaves no room (KeepAlertsOff): then null, and the
+    // message goes to the held-alert receiver.
     int count() const { return int(m_windows.size()); }
     AlertWindow *window(int index) const { return m_windows.value(index); }
+    // Told each message that a driver's station kept off the screen: a window's messages when a
+    // station comes up over the place where it stood, too.
+    void setHeldAlertReceiver(std::function<void(const AlertMessage &)> receiver) { m_heldAlertReceiver = std::move(receiver); }
 
 private:
     friend class AlertWindow;
     void windowClosed(AlertWindow *window);
-    QPoint placeFor(int index) const;
+    // None where every place on the screen stands over a driver's station.
+    std::optional<QPoint> placeFor(int index) const;
+    void holdOffStation(AlertWindow *window);
     void placeWindows();
     void placeWindowsSoon();
     // Whether the event may change where the alerts should stand: a window shown, gone, moved or
@@ -126,6 +141,7 @@ private:
     QList<AlertWindow *> m_windows;
     QPointer<QWidget> m_watchedWindow;
     bool m_placeQueued = false;
+    std::function<void(const AlertMessage &)> m_heldAlertReceiver;
 };
 
 } // namespace Ui

@@ -22,6 +22,7 @@
 #include "Platform/Sys/Program/WindowMessages.h"
 #include "Platform/Ui/Controls/ImageSlider.h"
 #include "Platform/Ui/Controls/Led.h"
+#include "Platform/Ui/Dialogs/AlertWindow.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Ui/Core/PropertiesStore.h"
 #include "Settings/Folders/DMFolderUtils.h"
@@ -33,6 +34,8 @@ TFrameUnattendedKiosk::TFrameUnattendedKiosk(QWidget *owner, const Profile &prof
     : QWidget(owner), FProfile(profile)
 {
     setObjectName(profile.componentName);
+    // The driver works here without an operator: the operator's alerts never stand over it.
+    Ui::KeepAlertsOff(this);
     // The instance name is checked first: a name that is no plain file-name part is refused
     // before anything is made.
     const QString suffix = profile.ownSettingsFile ? GetInstanceName() : QString();
