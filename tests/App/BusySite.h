@@ -43,15 +43,17 @@ public:
     }
 
 protected:
-    // A truck weighed in and not yet out, in the site's ticket table, with the long ids.
+    // A truck weighed in and not yet out, in the site's ticket table, with the long ids: a ticket
+    // in kilograms with the metric unit's factors, as the weighing screens store it, so that its
+    // quantity is in tonnes (83.52) and not the column defaults' kilograms.
     void weighInATruck(const QString &table = QStringLiteral("shipment_ticket"), const QDate &day = QDate(2027, 1, 1))
     {
         db()->execSQL(QStringLiteral("INSERT INTO %1 (ml_uuid, ticket_number, parent_serial_number, ticket_date, ticket_date_date, time_in, "
                                      "last_modified, truck_id, carrier_id, driver, customer_id, purchase_order, material_code, source, "
-                                     "gross, tare, weighed_by) VALUES (:u, 1048576, -1, :d, :dd, :d, :d, 'TANDEMDUMPTRUCK40577', "
-                                     "'GRANITEHAULERSLTD001', 'Maximilian Bartholomew-Fitzgerald', 'NORTHWESTAGGREGATE01', "
+                                     "gross, tare, ticket_unit, conversion_factor_1, conversion_factor_2, weighed_by) VALUES (:u, 1048576, -1, :d, :dd, :d, :d, "
+                                     "'TANDEMDUMPTRUCK40577', 'GRANITEHAULERSLTD001', 'Maximilian Bartholomew-Fitzgerald', 'NORTHWESTAGGREGATE01', "
                                      "'PO-2027-000418-NORTH-PIT-BENCH-4', 'WASHEDCONCRETESAND01', 'NORTH PIT BENCH 4', 118640, 35120, "
-                                     "'Weighmaster on the morning shift')")
+                                     "'kg', 1, 0.001, 'Weighmaster on the morning shift')")
                           .arg(table),
                       {QUuid::createUuid().toString(), QDateTime(day, QTime(9, 39, 12)), day});
     }

@@ -297,11 +297,13 @@ TEST_P(ScreenOpenedOnAHeldTable, OpensToldOnceWhileTheWindowAnswersAndReadsTheLi
     }
     ASSERT_FALSE(table.isEmpty());
     ASSERT_NO_FATAL_FAILURE(goHome());
-    // A load of 18,000 kg of wheat weighed today, for the day's figures.
+    // A load of 18,000 kg of wheat weighed today, for the day's figures: in kilograms with the
+    // metric unit's factors, as the screens store it, its quantity 18.00 t.
     if (screen().dayFigures)
         DMDatabase->GetConnection()->execSQL(
-            QStringLiteral("INSERT INTO %1 (ml_uuid, parent_serial_number, ticket_date, ticket_date_date, truck_id, material_code, gross, tare, net) "
-                           "VALUES (:u, -2, :d, :dd, 'T9', 'WHEAT', 30000, 12000, 18000)")
+            QStringLiteral("INSERT INTO %1 (ml_uuid, parent_serial_number, ticket_date, ticket_date_date, truck_id, material_code, gross, tare, net, "
+                           "ticket_unit, conversion_factor_1, conversion_factor_2) "
+                           "VALUES (:u, -2, :d, :dd, 'T9', 'WHEAT', 30000, 12000, 18000, 'kg', 1, 0.001)")
                 .arg(TWeighOutSettings().DefaultTicketTable),
             {QUuid::createUuid().toString(), QDateTime::currentDateTime(), QDate::currentDate()});
 

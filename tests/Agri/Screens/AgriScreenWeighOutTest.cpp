@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -22,6 +23,7 @@
 #include "Database/ModuleEventWindow.h"
 #include "Tickets/Data/Reactions/TicketMessages.h"
 #include "Database/Lookups/DMLookupTables.h"
+#include "MasterData/Modules/DMMeasurementUnit.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "MasterData/Modules/Support/MasterDataSchema.h"
 #include "Cameras/Screens/FrameDevExpressCamera.h"
@@ -30,6 +32,7 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Ui/Grid/Grid.h"
 #include "Platform/Ui/Grid/GridColumn.h"
 #include "Platform/Data/Dataset/OpenCells.h"
 #include "Platform/Ui/Grid/Table/GridItemDelegate.h"
@@ -482,6 +485,75 @@ TEST_P(AgriScreenWeighOut, TheStoredNetIsTheDifferenceOfTheTwoWeighingsOfTheRig)
         EXPECT_EQ(stored("SELECT gross - tare FROM grain_a").toInt(), c.net) << "the row adds up by hand";
         EXPECT_EQ(stored("SELECT trailer_1 FROM grain_a").toString(), "TR1") << "the trailers stay on the ticket";
         EXPECT_EQ(stored("SELECT trailer_2 FROM grain_a").toString(), "TR2");
+    }
+}
+
+// Loads weighed in and out on the screen are tickets in the site's weight unit whose quantity is
+// in the unit the day's totals name. A metric site: 118,640 - 35,120 = 83,520 kg is 83.52 MT and
+// 30,000 - 12,000 = 18,000 kg is 18.00 MT, the day 101.52 MT (never the kilograms under a
+// tonnes caption). An imperial site, the same figures in pounds at 2,000 lb a ton: 41.76 and
+// 9.00 tons, the day 50.76 tons.
+TEST_P(AgriScreenWeighOut, TheDaysTotalOfLoadsWeighedOutIsInTheUnitItsCaptionNames)
+{
+    const struct {
+        const char *site;
+        int system;
+        const char *ticketUnit;
+        double factor2, first, second, day;
+        const char *label;
+    } sites[] = {
+        {"metric", 0, "kg", 0.001, 83.52, 18.00, 101.52, "MT"},
+        {"imperial", 1, "lb", 0.0005, 41.76, 9.00, 50.76, "ton"},
+    };
+    const struct {
+        int weightIn, scale;
+    } loads[] = {{118640, 35120}, {30000, 12000}};
+    const int systemBefore = TAppSettings().GetMeasurementSystem();
+    const auto restore = qScopeGuard([systemBefore] { SetMeasurementSystem(systemBefore); });
+    for (const auto &site : sites) {
+        SCOPED_TRACE(site.site);
+        // The other site's day gone, with the screen that showed it.
+        if (screen) {
+            screen.reset();
+            db()->execSQL("DELETE FROM vndrel30_weighed_in");
+            db()->execSQL("DELETE FROM grain_a");
+        }
+        // The site's measurement system as its first start or the unit editor sets it.
+        ASSERT_TRUE(SetMeasurementSystem(site.system));
+        DMLookupTables->LoadMeasurementUnits();
+        ASSERT_NO_FATAL_FAILURE(openOnScale(loads[0].scale));
+        for (const auto &load : loads) {
+            if (screen->CurrentWeight != load.scale) {
+                ASSERT_NO_FATAL_FAILURE(sendWeight(load.scale));
+                ASSERT_TRUE(waitUntil([&] { return screen->CurrentWeight == load.scale; }, 10000));
+            }
+            addLoad({{"truck_id", "T1"}, {"weight_in", load.weightIn}, {"tare", 0}, {"material_code", "WHEAT"}, {"ticket_table", "grain_a"}});
+            ASSERT_NO_FATAL_FAILURE(weighOut());
+        }
+        ASSERT_EQ(count("grain_a"), 2) << answerer->texts().join('\n').toStdString();
+        EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM grain_a WHERE ticket_unit = '%1' AND conversion_factor_2 = %2")
+                             .arg(QLatin1String(site.ticketUnit))
+                             .arg(site.factor2))
+                      .toInt(),
+                  2)
+            << "each ticket carries the site's unit and its factors";
+        EXPECT_DOUBLE_EQ(stored("SELECT net_3 FROM grain_a WHERE net = 83520").toDouble(), site.first);
+        EXPECT_DOUBLE_EQ(stored("SELECT net_3 FROM grain_a WHERE net = 18000").toDouble(), site.second);
+
+        screen->cxComboBoxDailyTotalsGroupByName->setCurrentText(QStringLiteral("Material"));
+        auto *view = qobject_cast<Ui::GridTableView *>(screen->cxGridTotalsByDate->activeView());
+        ASSERT_NE(view, nullptr);
+        const Ui::GridColumn *quantity = view->findColumnByFieldName(QStringLiteral("quantity_today"));
+        const Ui::GridColumn *afterShrink = view->findColumnByFieldName(QStringLiteral("net_after_shrink_today"));
+        ASSERT_NE(quantity, nullptr);
+        ASSERT_NE(afterShrink, nullptr);
+        const QString total = QLocale().toString(site.day, 'f', 2);
+        EXPECT_TRUE(waitUntil([&] { return view->visibleRowCount() == 1 && view->displayText(0, quantity) == total; }, 10000))
+            << "shown: " << (view->visibleRowCount() ? view->displayText(0, quantity).toStdString() : std::string("no row"));
+        EXPECT_EQ(view->displayText(0, afterShrink), total) << "without a grade nothing is taken off";
+        EXPECT_EQ(quantity->shownCaption(), QStringLiteral("Qty (%1)").arg(QLatin1String(site.label)));
+        EXPECT_EQ(afterShrink->shownCaption(), QStringLiteral("After Shrink (%1)").arg(QLatin1String(site.label)));
+        KeepWindowPictures(screen.get(), QStringLiteral("grain-days-total-%1-%2").arg(QLatin1String(site.site)).arg(int(GetParam())));
     }
 }
 
