@@ -380,6 +380,7 @@ constexpr double ArmGap = 5;
 // on the left half and at the very bottom (a single whole slice has its name under the ring).
 struct SliceName {
     double across; // sin of the arm's angle: 0 at the top and bottom, 1 at the right, -1 at the left
+    double down;   // -cos of the arm's angle: -1 at the top, 1 at the bottom
     double arm;    // the arm's length as a share of the radius
     int width;     // the name's width in pixels
     bool onTheLeft;
@@ -411,7 +412,7 @@ int labelWidth(const QPieSlice *slice, const QString &label)
 // A slice's label in one of its shapes: the name and figure on one line; the name broken at the
 // space nearest its middle, the figure after its second line; or that, each line cut to `room`
 // pixels (the figure always whole).
-enum class LabelShape { OneLine, TwoLines, Shortened };
+enum class LabelShape { OneLine, TwoLines, Shortened, ShortenedOneLine };
 
 QString sliceLabel(const QPieSlice *slice, LabelShape shape, int room = 0)
 {
@@ -419,6 +420,10 @@ QString sliceLabel(const QPieSlice *slice, LabelShape shape, int room = 0)
     const QString figure = QStringLiteral(": ") + slice->property(SliceFigure).toString();
     if (shape == LabelShape::OneLine)
         return name + figure;
+    if (shape == LabelShape::ShortenedOneLine) {
+        const QFontMetrics metrics(slice->labelFont());
+        return metrics.elidedText(name, Qt::ElideRight, std::max(0, room - 8 - metrics.horizontalAdvance(figure))) + figure;
+    }
     QString first, last = name;
     qsizetype best = -1;
     for (qsizetype at = name.indexOf(QLatin1Char(' ')); at > 0; at = name.indexOf(QLatin1Char(' '), at + 1))
@@ -452,8 +457,9 @@ std::vector<SliceName> sliceNames(const QPieSeries *series, bool wholeLabels = f
             angle = 170;
         else if (angle > 180 && angle < 190)
             angle = 190;
-        names.push_back({std::sin(qDegreesToRadians(angle)), slice->labelArmLengthFactor(), labelWidth(slice, wholeLabels ? sliceLabel(slice, LabelShape::OneLine) : slice->label()),
-                         angle >= 180});
+        const QString label = wholeLabels ? sliceLabel(slice, LabelShape::OneLine) : slice->label();
+        names.push_back({std::sin(qDegreesToRadians(angle)), -std::cos(qDegreesToRadians(angle)), slice->labelArmLengthFactor(),
+                         labelWidth(slice, label), angle >= 180});
     }
     return names;
 }
@@ -471,6 +477,38 @@ Reach reachOf(const std::vector<SliceName> &names, double radius)
     for (const SliceName &name : names)
         (name.onTheLeft ? reach.left : reach.right) = std::max(name.onTheLeft ? reach.left : reach.right, name.reach(radius));
     return reach;
+}
+
+// A label stands on its arm's end, over the arm. Labels of two lines on one side of a small ring
+// run into the next one's (three small slices in a row): each of two that would overlap around
+// a ring of the radius is set on one line, cut short to its room.
+void keepLabelsApart(QPieSeries *series, double width, double radius)
+{
+    const QList<QPieSlice *> slices = series->slices();
+    for (int round = 0; round < slices.size(); ++round) {
+        const std::vector<SliceName> names = sliceNames(series);
+        const auto armEnd = [&](qsizetype i) { return names[size_t(i)].down * (radius * (1 + names[size_t(i)].arm) + ArmGap); };
+        const auto height = [&](qsizetype i) {
+            return labelLines(slices.at(i)->label()).size() * QFontMetricsF(slices.at(i)->labelFont()).lineSpacing();
+        };
+        bool moved = false;
+        for (qsizetype a = 0; a < slices.size(); ++a)
+            for (qsizetype b = 0; b < slices.size(); ++b) {
+                if (a == b || names[size_t(a)].onTheLeft != names[size_t(b)].onTheLeft || armEnd(a) > armEnd(b))
+                    continue;
+                // b stands lower: its top must stay under a's arm.
+                if (armEnd(b) - height(b) >= armEnd(a))
+                    continue;
+                for (qsizetype i : {a, b})
+                    if (labelLines(slices.at(i)->label()).size() > 1) {
+                        const double room = width / 2 - std::abs(names[size_t(i)].across) * (radius * (1 + names[size_t(i)].arm) + ArmGap);
+                        slices.at(i)->setLabel(sliceLabel(slices.at(i), LabelShape::ShortenedOneLine, int(room)));
+                        moved = true;
+                    }
+            }
+        if (!moved)
+            return;
+    }
 }
 
 // The slices' names as they fit beside the smallest ring in the plot's width: all on one line
@@ -545,6 +583,7 @@ void TFrameLayoutChart::fitDoughnut()
         radius = least;
     }
     const double pie = std::clamp(2 * radius / smaller, SmallestPie, DoughnutSize);
+    keepLabelsApart(dxChartControl2SimpleSeriesLoads, width, pie * smaller / 2);
     // The hole keeps its share of the ring (a hole as large as the pie leaves nothing drawn).
     dxChartControl2SimpleSeriesLoads->setHoleSize(pie * DoughnutHole / DoughnutSize);
     dxChartControl2SimpleSeriesLoads->setPieSize(pie);
