@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -35,6 +36,7 @@
 #include "Platform/Ui/Grid/GridColumn.h"
 #include "Platform/Ui/Print/GridPrintLink.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
+#include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Shell/TileScreens.h"
 #include "Tickets/Filter/FrameTicketDateFilter.h"
@@ -88,6 +90,13 @@ protected:
         QFile file(charts + QLatin1Char('/') + name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(sql.toUtf8());
+    }
+    // The chart the program ships for the engine, as the chart folder's "Loads by Material".
+    void useShippedChart()
+    {
+        QFile shipped(TestEnvironment::sourceDataFolder() + QStringLiteral("/%1/Reports/Charts/Loads by Material.sql").arg(QLatin1String(GetParam())));
+        ASSERT_TRUE(shipped.open(QIODevice::ReadOnly)) << shipped.fileName().toStdString();
+        writeChart(QStringLiteral("Loads by Material.sql"), QString::fromUtf8(shipped.readAll()));
     }
     void addTicket(const QDate &day, const QString &material, int net)
     {
@@ -189,9 +198,9 @@ TEST_P(ChartLoadSummary, AChartFileFillsBothChartsAndTheFooterSums)
 // thousand.
 TEST_P(ChartLoadSummary, TheQuantitiesReadAsTheListsWriteThemInEveryPlace)
 {
-    QFile shipped(TestEnvironment::sourceDataFolder() + QStringLiteral("/%1/Reports/Charts/Loads by Material.sql").arg(QLatin1String(GetParam())));
-    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly)) << shipped.fileName().toStdString();
-    writeChart(QStringLiteral("Loads by Material.sql"), QString::fromUtf8(shipped.readAll()));
+    useShippedChart();
+    if (HasFatalFailure())
+        return;
     open();
     choose(QStringLiteral("Loads by Material.sql"));
     ASSERT_TRUE(screen->ReportQuery->isActive()) << shown().join('\n').toStdString();
@@ -219,6 +228,46 @@ TEST_P(ChartLoadSummary, TheQuantitiesReadAsTheListsWriteThemInEveryPlace)
         EXPECT_TRUE(drawn.contains(figure)) << figure.toStdString() << " is not drawn whole: " << drawn.join(" | ").toStdString();
     }
     EXPECT_TRUE(figures.last().contains(QLatin1Char(','))) << figures.join(" ").toStdString();
+}
+
+// The shipped chart opened on a day without tickets, and read again with the navigator's Refresh
+// once the day has some: the loads and quantities read as figures, not as the bare text of a
+// column typed by an empty first read. By hand, 7 March: Gravel 600 + 25 = 625, Sand 1,234.
+TEST_P(ChartLoadSummary, AChartOpenedOnAnEmptyDayWritesItsFiguresOnceRefreshed)
+{
+    useShippedChart();
+    if (HasFatalFailure())
+        return;
+    open();
+    choose(QStringLiteral("Loads by Material.sql"));
+    screen->GetDateFilter()->SelectDays(QDate(2024, 3, 7), 1);
+    ASSERT_TRUE(screen->ReportQuery->isActive()) << shown().join('\n').toStdString();
+    ASSERT_EQ(screen->ReportQuery->recordCount(), 0);
+    addTicket(QDate(2024, 3, 7), QStringLiteral("Gravel"), 600);
+    addTicket(QDate(2024, 3, 7), QStringLiteral("Gravel"), 25);
+    addTicket(QDate(2024, 3, 7), QStringLiteral("Sand"), 1234);
+    Ui::GridTableView *view = screen->cxGridFilterDBTableView1;
+    auto *refresh = view->navigator()->findChild<QToolButton *>(QStringLiteral("ButtonRefresh"));
+    ASSERT_NE(refresh, nullptr);
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return screen->ReportQuery->recordCount() == 2; }, 3000));
+    const auto cells = [view](const char *field) {
+        QStringList texts;
+        const Ui::GridColumn *column = view->findColumnByFieldName(QLatin1String(field));
+        for (int row = 0; column && row < view->visibleRowCount(); ++row)
+            texts << view->displayText(row, column);
+        return texts;
+    };
+    EXPECT_EQ(cells("Quantity"), (QStringList{"625.00", "1,234.00"}));
+    EXPECT_EQ(cells("Loads"), (QStringList{"2", "1"}));
+    EXPECT_EQ(footer("Quantity"), QStringLiteral("1,859.00"));
+    EXPECT_EQ(footer("Loads"), QStringLiteral("3"));
+    for (const char *field : {"Quantity", "Loads"})
+        EXPECT_TRUE(Data::IsNumericType(screen->ReportQuery->fieldByName(QLatin1String(field))->dataType())) << field;
+    QApplication::processEvents();
+    const QStringList drawn = DrawnChartTexts(screen->GetChartFrame()->dxChartControl1);
+    EXPECT_TRUE(drawn.contains(QStringLiteral("1,234.00"))) << drawn.join(" | ").toStdString();
+    EXPECT_TRUE(shown().isEmpty()) << shown().join('\n').toStdString();
 }
 
 // The table's first column is the chart's group: its header names what the chart is by, as the

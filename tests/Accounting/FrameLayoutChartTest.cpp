@@ -267,6 +267,49 @@ TEST_F(ChartFrame, ASingleGroupsNameUnderTheRingIsDrawnWhole)
     }
 }
 
+// Five long names beside the ring in the room the chart screen gives the charts at 1024 x 600 and
+// at 1366 x 768: each slice's figure is drawn whole, inside the view, and a name the room cuts
+// short reads whole in its label's tool tip.
+TEST_F(ChartFrame, LongSliceNamesKeepTheirFiguresAndReadWholeInTheirToolTips)
+{
+    Data::MemTable *longNames = MakeMemTable(host.get(), "LongNames",
+                                             {{"Group Name", Data::FieldType::String}, {"Loads", Data::FieldType::Integer},
+                                              {"Quantity", Data::FieldType::Float}},
+                                             {{"CRUSHED LIMESTONE 3/4 INCH", 2, 23000.0}, {"GRAVEL", 3, 45000.0}, {"RIP RAP CLASS 2", 1, 18000.0},
+                                              {"TOPSOIL SCREENED PREMIUM", 1, 17000.0}, {"WASHED CONCRETE SAND", 1, 13000.0}});
+    frame->SetDataSource(new Data::DataSource(longNames, host.get()));
+    const QStringList whole{"CRUSHED LIMESTONE 3/4 INCH: 2", "GRAVEL: 3", "RIP RAP CLASS 2: 1", "TOPSOIL SCREENED PREMIUM: 1",
+                            "WASHED CONCRETE SAND: 1"};
+    for (const QSize charts : {QSize(634, 290), QSize(976, 420)}) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2").arg(charts.width()).arg(charts.height()).toStdString());
+        host->resize(charts);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        QChartView *view = frame->dxChartControl2;
+        const QRectF inView = view->mapToScene(view->viewport()->rect()).boundingRect();
+        for (const QString &label : whole) {
+            SCOPED_TRACE(label.toStdString());
+            const QString figure = label.mid(label.lastIndexOf(QLatin1Char(':')));
+            QGraphicsTextItem *drawn = nullptr;
+            const auto find = [&] {
+                for (QGraphicsItem *item : view->scene()->items())
+                    if (auto *text = qgraphicsitem_cast<QGraphicsTextItem *>(item); text && text->isVisible()) {
+                        QString plain = text->toPlainText();
+                        plain.replace(QChar::LineSeparator, QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+                        if (plain == label || text->toolTip() == label)
+                            drawn = text;
+                    }
+                return drawn != nullptr;
+            };
+            // The tool tips are given once the chart has laid its labels out.
+            ASSERT_TRUE(WaitFor(find, 2000)) << DrawnChartTexts(view).join(" | ").toStdString();
+            EXPECT_TRUE(drawn->toPlainText().endsWith(figure)) << drawn->toPlainText().toStdString();
+            const QRectF at = drawn->sceneBoundingRect();
+            EXPECT_TRUE(inView.contains(at)) << at.left() << "," << at.top() << " " << at.width() << "x" << at.height();
+        }
+    }
+}
+
 TEST_F(ChartFrame, ExportToPdfFromTheDoughnutPopupWritesTheChartTitledAsTheBars)
 {
     frame->SetTitle(QStringLiteral("Loads by Material"));

@@ -13,7 +13,12 @@
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QSplitter>
+#include <QTextDocumentFragment>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QHash>
 #include <QValueAxis>
 #include <QtMath>
 #include <algorithm>
@@ -40,6 +45,9 @@ namespace {
 constexpr QChart::ChartTheme ChartTheme = QChart::ChartThemeLight;
 
 const QString GroupNameField = QStringLiteral("Group Name");
+// The properties of a doughnut's slice that keep its group's name and its figure whole.
+constexpr char SliceGroupName[] = "groupName";
+constexpr char SliceFigure[] = "figure";
 const QString QuantityField = QStringLiteral("Quantity");
 const QString LoadsField = QStringLiteral("Loads");
 
@@ -253,7 +261,10 @@ void TFrameLayoutChart::rebuildSeries()
         if (loads) {
             const double count = rows->valueAt(row, loads).toDouble();
             QPieSlice *slice = dxChartControl2SimpleSeriesLoads->append(name, count);
-            // Each slice says which group it is, as the bars' axis does.
+            // Each slice says which group it is, as the bars' axis does; where the names do not
+            // fit beside the ring they are laid out again (fitDoughnut) from these two.
+            slice->setProperty(SliceGroupName, name);
+            slice->setProperty(SliceFigure, valueText(count));
             slice->setLabel(name + QStringLiteral(": ") + valueText(count));
             slice->setLabelVisible(true);
             slice->setLabelPosition(QPieSlice::LabelOutside);
@@ -369,6 +380,7 @@ constexpr double ArmGap = 5;
 // on the left half and at the very bottom (a single whole slice has its name under the ring).
 struct SliceName {
     double across; // sin of the arm's angle: 0 at the top and bottom, 1 at the right, -1 at the left
+    double down;   // -cos of the arm's angle: -1 at the top, 1 at the bottom
     double arm;    // the arm's length as a share of the radius
     int width;     // the name's width in pixels
     bool onTheLeft;
@@ -376,7 +388,63 @@ struct SliceName {
     double reach(double radius) const { return std::abs(across) * (radius * (1 + arm) + ArmGap) + width; }
 };
 
-std::vector<SliceName> sliceNames(const QPieSeries *series)
+// A label of several lines is kept as HTML, its lines parted by "<br>".
+QStringList labelLines(const QString &label)
+{
+    if (!label.contains(QLatin1String("<br>")))
+        return {label};
+    QStringList lines;
+    for (const QString &line : label.split(QStringLiteral("<br>")))
+        lines << QTextDocumentFragment::fromHtml(line).toPlainText();
+    return lines;
+}
+
+// The width the chart gives a slice's label: its widest line and a margin.
+int labelWidth(const QPieSlice *slice, const QString &label)
+{
+    const QFontMetrics metrics(slice->labelFont());
+    int widest = 0;
+    for (const QString &line : labelLines(label))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest + 8;
+}
+
+// A slice's label in one of its shapes: the name and figure on one line; the name broken at the
+// space nearest its middle, the figure after its second line; or that, each line cut to `room`
+// pixels (the figure always whole).
+enum class LabelShape { OneLine, TwoLines, Shortened, ShortenedOneLine };
+
+QString sliceLabel(const QPieSlice *slice, LabelShape shape, int room = 0)
+{
+    const QString name = slice->property(SliceGroupName).toString();
+    const QString figure = QStringLiteral(": ") + slice->property(SliceFigure).toString();
+    if (shape == LabelShape::OneLine)
+        return name + figure;
+    if (shape == LabelShape::ShortenedOneLine) {
+        const QFontMetrics metrics(slice->labelFont());
+        return metrics.elidedText(name, Qt::ElideRight, std::max(0, room - 8 - metrics.horizontalAdvance(figure))) + figure;
+    }
+    QString first, last = name;
+    qsizetype best = -1;
+    for (qsizetype at = name.indexOf(QLatin1Char(' ')); at > 0; at = name.indexOf(QLatin1Char(' '), at + 1))
+        if (best < 0 || std::abs(at - name.size() / 2) < std::abs(best - name.size() / 2))
+            best = at;
+    if (best > 0) {
+        first = name.left(best);
+        last = name.mid(best + 1);
+    }
+    if (shape == LabelShape::Shortened) {
+        const QFontMetrics metrics(slice->labelFont());
+        const int text = std::max(0, room - 8);
+        first = metrics.elidedText(first, Qt::ElideRight, text);
+        last = metrics.elidedText(last, Qt::ElideRight, std::max(0, text - metrics.horizontalAdvance(figure)));
+    }
+    if (first.isEmpty())
+        return last + figure;
+    return first.toHtmlEscaped() + QStringLiteral("<br>") + (last + figure).toHtmlEscaped();
+}
+
+std::vector<SliceName> sliceNames(const QPieSeries *series, bool wholeLabels = false)
 {
     std::vector<SliceName> names;
     for (const QPieSlice *slice : series->slices()) {
@@ -389,8 +457,9 @@ std::vector<SliceName> sliceNames(const QPieSeries *series)
             angle = 170;
         else if (angle > 180 && angle < 190)
             angle = 190;
-        names.push_back({std::sin(qDegreesToRadians(angle)), slice->labelArmLengthFactor(),
-                         QFontMetrics(slice->labelFont()).horizontalAdvance(slice->label()) + 8, angle >= 180});
+        const QString label = wholeLabels ? sliceLabel(slice, LabelShape::OneLine) : slice->label();
+        names.push_back({std::sin(qDegreesToRadians(angle)), -std::cos(qDegreesToRadians(angle)), slice->labelArmLengthFactor(),
+                         labelWidth(slice, label), angle >= 180});
     }
     return names;
 }
@@ -410,13 +479,78 @@ Reach reachOf(const std::vector<SliceName> &names, double radius)
     return reach;
 }
 
+// A label stands on its arm's end, over the arm. Labels of two lines on one side of a small ring
+// run into the next one's (three small slices in a row): each of two that would overlap around
+// a ring of the radius is set on one line, cut short to its room.
+void keepLabelsApart(QPieSeries *series, double width, double radius)
+{
+    const QList<QPieSlice *> slices = series->slices();
+    for (int round = 0; round < slices.size(); ++round) {
+        const std::vector<SliceName> names = sliceNames(series);
+        const auto armEnd = [&](qsizetype i) { return names[size_t(i)].down * (radius * (1 + names[size_t(i)].arm) + ArmGap); };
+        const auto height = [&](qsizetype i) {
+            return labelLines(slices.at(i)->label()).size() * QFontMetricsF(slices.at(i)->labelFont()).lineSpacing();
+        };
+        bool moved = false;
+        for (qsizetype a = 0; a < slices.size(); ++a)
+            for (qsizetype b = 0; b < slices.size(); ++b) {
+                if (a == b || names[size_t(a)].onTheLeft != names[size_t(b)].onTheLeft || armEnd(a) > armEnd(b))
+                    continue;
+                // b stands lower: its top must stay under a's arm.
+                if (armEnd(b) - height(b) >= armEnd(a))
+                    continue;
+                for (qsizetype i : {a, b})
+                    if (labelLines(slices.at(i)->label()).size() > 1) {
+                        const double room = width / 2 - std::abs(names[size_t(i)].across) * (radius * (1 + names[size_t(i)].arm) + ArmGap);
+                        slices.at(i)->setLabel(sliceLabel(slices.at(i), LabelShape::ShortenedOneLine, int(room)));
+                        moved = true;
+                    }
+            }
+        if (!moved)
+            return;
+    }
+}
+
+// The slices' names as they fit beside the smallest ring in the plot's width: all on one line
+// where they fit so (the ring standing off the middle if need be); else each name on one line
+// where it fits its half of the width, else broken over two lines, else cut short to its half,
+// its figure whole and the whole label in its tool tip (as the bars' names). The chart itself
+// would cut a name it cannot place to "CRUSHED LIMESTONE 3/4..." and lose its figure.
+std::vector<SliceName> shapeSliceLabels(QPieSeries *series, double width, double smallestRadius)
+{
+    const QList<QPieSlice *> slices = series->slices();
+    const auto setLabel = [](QPieSlice *slice, const QString &label) {
+        if (slice->label() != label)
+            slice->setLabel(label);
+    };
+    for (QPieSlice *slice : slices)
+        setLabel(slice, sliceLabel(slice, LabelShape::OneLine));
+    std::vector<SliceName> names = sliceNames(series);
+    if (reachOf(names, smallestRadius).whole() <= width)
+        return names;
+    for (qsizetype i = 0; i < slices.size(); ++i) {
+        QPieSlice *slice = slices.at(i);
+        SliceName placed = names.at(size_t(i));
+        // The name's room on its side of the ring, beyond its arm.
+        const double room = width / 2 - std::abs(placed.across) * (smallestRadius * (1 + placed.arm) + ArmGap);
+        for (LabelShape shape : {LabelShape::OneLine, LabelShape::TwoLines, LabelShape::Shortened}) {
+            const QString label = sliceLabel(slice, shape, int(room));
+            setLabel(slice, label);
+            if (labelWidth(slice, label) <= room)
+                break;
+        }
+    }
+    return sliceNames(series);
+}
+
 } // namespace
 
 // The width the doughnut's pane needs for its slices' names beside a ring of the smallest size
 // worth showing; 0 without slices.
 int TFrameLayoutChart::doughnutWidthForLabels() const
 {
-    const std::vector<SliceName> names = sliceNames(dxChartControl2SimpleSeriesLoads);
+    // The pane is sized for the names on one line each, as they are shaped in it afterwards.
+    const std::vector<SliceName> names = sliceNames(dxChartControl2SimpleSeriesLoads, true);
     if (names.empty())
         return 0;
     const int need = int(std::ceil(reachOf(names, SmallestRing / 2.0).whole()));
@@ -435,8 +569,9 @@ void TFrameLayoutChart::fitDoughnut()
     const double width = plot.width(), height = plot.height();
     if (width <= 0 || height <= 0)
         return;
-    const std::vector<SliceName> names = sliceNames(dxChartControl2SimpleSeriesLoads);
     const double smaller = std::min(width, height);
+    const std::vector<SliceName> names = shapeSliceLabels(dxChartControl2SimpleSeriesLoads, width, SmallestPie * smaller / 2);
+    QTimer::singleShot(0, this, &TFrameLayoutChart::tellWholeSliceLabels);
     // The largest ring, up to its design size, whose names fit the plot's width.
     double radius = DoughnutSize * smaller / 2;
     if (reachOf(names, radius).whole() > width) {
@@ -448,6 +583,7 @@ void TFrameLayoutChart::fitDoughnut()
         radius = least;
     }
     const double pie = std::clamp(2 * radius / smaller, SmallestPie, DoughnutSize);
+    keepLabelsApart(dxChartControl2SimpleSeriesLoads, width, pie * smaller / 2);
     // The hole keeps its share of the ring (a hole as large as the pie leaves nothing drawn).
     dxChartControl2SimpleSeriesLoads->setHoleSize(pie * DoughnutHole / DoughnutSize);
     dxChartControl2SimpleSeriesLoads->setPieSize(pie);
@@ -457,6 +593,23 @@ void TFrameLayoutChart::fitDoughnut()
     if (std::max(reach.left, reach.right) * 2 > width)
         centre = std::clamp((reach.left + (width - reach.whole()) / 2) / width, 0.0, 1.0);
     dxChartControl2SimpleSeriesLoads->setHorizontalPosition(centre);
+}
+
+// A label cut short reads whole in its tool tip.
+void TFrameLayoutChart::tellWholeSliceLabels()
+{
+    QGraphicsScene *scene = dxChartControl2->scene();
+    if (!scene)
+        return;
+    QHash<QString, QString> whole;
+    for (const QPieSlice *slice : dxChartControl2SimpleSeriesLoads->slices())
+        whole.insert(labelLines(slice->label()).join(QLatin1Char('\n')), sliceLabel(slice, LabelShape::OneLine));
+    for (QGraphicsItem *item : scene->items())
+        if (auto *label = qgraphicsitem_cast<QGraphicsTextItem *>(item)) {
+            const QString drawn = label->toPlainText().replace(QChar::LineSeparator, QLatin1Char('\n')).replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+            if (const auto found = whole.constFind(drawn); found != whole.constEnd())
+                label->setToolTip(found->compare(drawn) == 0 ? QString() : *found);
+        }
 }
 
 void TFrameLayoutChart::FrameResize()

@@ -249,7 +249,8 @@ TEST_P(EditorImportExportTest, AGridExportedToPdfPrintsEveryCaptionAndValueWhole
 
 // A spreadsheet shows a workbook's figure in its cell's number format: the materials' prices
 // and fees come out of the Excel export as figures that read as the grid reads them, with their
-// cents ("1,250.75", not "1250.75"; "0.50", not "0.5" beside it) and a whole figure whole.
+// cents ("1,250.75", not "1250.75"; "0.50", not "0.5" beside it), a whole minimum charge too
+// ("1,200.00"), as the list writes money.
 TEST_P(EditorImportExportTest, AGridExportedToExcelKeepsTheFiguresAsTheGridShowsThem)
 {
     REQUIRE_READY();
@@ -274,7 +275,7 @@ TEST_P(EditorImportExportTest, AGridExportedToExcelKeepsTheFiguresAsTheGridShows
     };
     for (const Figure &figure : {Figure{"SAND", "Unit Price", 12.25, "0.00"}, Figure{"FILL", "Unit Price", 0.5, "0.00"},
                                  Figure{"SAND", "Additional Fee", 1250.75, "#,##0.00"}, Figure{"FILL", "Additional Fee", 0, "#,##0.00"},
-                                 Figure{"SAND", "Minimum Charge", 30, "#,##0"}, Figure{"FILL", "Minimum Charge", 1200, "#,##0"}}) {
+                                 Figure{"SAND", "Minimum Charge", 30, "#,##0.00"}, Figure{"FILL", "Minimum Charge", 1200, "#,##0.00"}}) {
         SCOPED_TRACE(std::string(figure.material) + " " + figure.caption);
         ASSERT_TRUE(columns.contains(QLatin1String(figure.caption)));
         const int row = sheet.cell(1, codeColumn)->text == QLatin1String(figure.material) ? 1 : 2;

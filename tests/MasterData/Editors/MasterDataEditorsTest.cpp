@@ -94,6 +94,61 @@ TEST_P(MasterDataEditorsTest, EachEditorTileUsesItsTablesOwnColumnSetUp)
     }
 }
 
+// The lists write money and prices to the cent as the ticket lists do ("12.50", "1,234.50"), a
+// rate finer than a cent to its own last figure ("0.0125"); the stored values stay as they were.
+TEST_P(MasterDataEditorsTest, EveryListWritesItsMoneyAndPricesToTheCent)
+{
+    REQUIRE_READY();
+    // The field settings the program installs into its data folder.
+    PrepareTestDataFolder();
+    struct Cell {
+        const char *column;
+        double stored;
+        const char *shown;
+    };
+    const struct {
+        const char *screen;
+        const char *insert;
+        std::vector<Cell> cells;
+    } lists[] = {
+        {"TFrameEditorMaterial",
+         "INSERT INTO vndrel30_material (material_code, description, unit_price, additional_fee, minimum_charge, cost_rate, cost_fee) "
+         "VALUES ('SAND', 'Washed sand', 12.5, 3, 1234.5, 0.0125, 0.1)",
+         {{"unit_price", 12.5, "12.50"}, {"additional_fee", 3, "3.00"}, {"minimum_charge", 1234.5, "1,234.50"},
+          {"cost_rate", 0.0125, "0.0125"}, {"cost_fee", 0.1, "0.10"}}},
+        {"TFrameEditorCustomer",
+         "INSERT INTO vndrel30_customer (customer_id, name, credit_limit, balance, unit_price_discount) VALUES ('ACME', 'Acme', 2500, -12.5, 0.5)",
+         {{"credit_limit", 2500, "2,500.00"}, {"balance", -12.5, "-12.50"}, {"unit_price_discount", 0.5, "0.50"}}},
+        {"TFrameEditorVehicleType",
+         "INSERT INTO vndrel30_vehicle_type (\"type\", description, charge_rate, charge_fee, minimum_charge, pay_rate, pay_fee) "
+         "VALUES ('TRI', 'Tri-axle', 3.1, 40, 75.5, 2.25, 10)",
+         {{"charge_rate", 3.1, "3.10"}, {"charge_fee", 40, "40.00"}, {"minimum_charge", 75.5, "75.50"}, {"pay_rate", 2.25, "2.25"},
+          {"pay_fee", 10, "10.00"}}},
+        {"TFrameEditorZone",
+         "INSERT INTO vndrel30_zone (zone, vehicle_type, description, charge_rate, charge_fee, minimum_charge, pay_rate, pay_fee) "
+         "VALUES ('Z1', 'TRI', 'North', 1.5, 20, 60, 1.2, 5.5)",
+         {{"charge_rate", 1.5, "1.50"}, {"charge_fee", 20, "20.00"}, {"minimum_charge", 60, "60.00"}, {"pay_rate", 1.2, "1.20"},
+          {"pay_fee", 5.5, "5.50"}}},
+    };
+    for (const auto &list : lists) {
+        SCOPED_TRACE(list.screen);
+        module->GetConnection()->execSQL(QLatin1String(list.insert));
+        OpenTile tile = openTile(QLatin1String(list.screen));
+        auto *editor = qobject_cast<TFrameEditor *>(tile.page);
+        ASSERT_NE(editor, nullptr);
+        Ui::GridTableView *view = editor->GetFrameQGrid()->cxGridFrameQGridDBTableView1;
+        ASSERT_EQ(view->visibleRowCount(), 1);
+        for (const Cell &cell : list.cells) {
+            SCOPED_TRACE(cell.column);
+            Ui::GridColumn *column = view->findColumnByFieldName(QLatin1String(cell.column));
+            ASSERT_NE(column, nullptr);
+            EXPECT_EQ(view->displayText(0, column), QLatin1String(cell.shown));
+            EXPECT_DOUBLE_EQ(view->dataSet()->fieldByName(QLatin1String(cell.column))->asFloat(), cell.stored);
+        }
+        leaveTile(tile);
+    }
+}
+
 // A header or inspector row that shows a column's own name ("postal_code") instead of its caption.
 bool IsRawColumnName(const QString &caption)
 {

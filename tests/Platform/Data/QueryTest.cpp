@@ -1,3 +1,4 @@
+#include <cmath>
 #include <functional>
 
 #include <QElapsedTimer>
@@ -185,6 +186,47 @@ TEST_P(Queries, RefreshReadsAgainAndKeepsTheRow)
     EXPECT_EQ(query.recordCount(), 2);
     EXPECT_EQ(query.fieldByName(QStringLiteral("serial_number"))->asInteger(), 2);
     EXPECT_EQ(query.fieldByName(QStringLiteral("gross"))->asInteger(), 5);
+}
+
+// A day's sums, opened when the day had no sum to read and refreshed once it has: a sum with no
+// declared type (on SQLite) must not stay typed by the first read. By hand: 12.25 + 0.25 = 12.50,
+// and 600 + 12.5 = 612.50, not a whole 612 or 613.
+TEST_P(Queries, ASumOpenedWithoutAFractionOrAValueReadsAsANumberAfterARefresh)
+{
+    struct Case {
+        const char *name;
+        QList<double> before; // the nets of day 9 when the list opens (NaN: a ticket without a net)
+        QList<double> after;  // added before the refresh
+        const char *shown;
+    };
+    const double none = std::nan("");
+    const QList<Case> cases{{"no ticket yet", {}, {12.25, 0.25}, "12.50"},
+                            {"a ticket without a net", {none}, {12.25, 0.25}, "12.50"},
+                            {"a whole sum", {600}, {12.5}, "612.50"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        connection->execSQL(QStringLiteral("DELETE FROM vndrel30_ticket WHERE ticket_date_date = :d"), {QDate(2024, 3, 9)});
+        const auto add = [&](double net) {
+            connection->execSQL(QStringLiteral("INSERT INTO vndrel30_ticket (ticket_date_date, customer_id, net) VALUES (:d, 'C9', :n)"),
+                                {QDate(2024, 3, 9), std::isnan(net) ? QVariant() : QVariant(net)});
+        };
+        for (double net : c.before)
+            add(net);
+        query.close();
+        query.setSql(QStringLiteral("SELECT customer_id, SUM(net) AS quantity, COUNT(*) AS loads FROM vndrel30_ticket "
+                                    "WHERE ticket_date_date = :d GROUP BY customer_id"));
+        query.paramByName(QStringLiteral("d")).setValue(QDate(2024, 3, 9));
+        query.open();
+        Field *quantity = query.fieldByName(QStringLiteral("quantity"));
+        quantity->setDisplayFormat(QStringLiteral("#,##0.00"));
+        for (double net : c.after)
+            add(net);
+        query.refresh();
+        ASSERT_EQ(query.recordCount(), 1);
+        EXPECT_TRUE(IsNumericType(quantity->dataType())) << FieldTypeName(quantity->dataType()).toStdString();
+        EXPECT_EQ(quantity->displayText(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(query.fieldByName(QStringLiteral("loads"))->asInteger(), c.before.size() + c.after.size());
+    }
 }
 
 TEST_P(Queries, OpenNeedsARowSetAndAnOpenConnection)

@@ -27,6 +27,8 @@
 #include "Platform/Ui/Print/ComponentPrinter.h"
 #include "Platform/Ui/Grid/Grid.h"
 #include "Platform/Ui/Grid/GridChartView.h"
+#include "Platform/Ui/Controls/ChartValueCaptions.h"
+#include <QGraphicsSimpleTextItem>
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Mail/ComposeAnswer.h"
 #include "Mail/Data/DMEmailSettings.h"
@@ -413,6 +415,50 @@ TEST_F(DailyTotalsTest, TheChartNamesItsGroupsAndTheQuantitysUnit)
         EXPECT_EQ(legend, (QStringList{"Loads", "Quantity (ton)"}));
     }
     EXPECT_EQ(screen->DataModule()->DefaultInvoiceUnit, "IT");
+}
+
+// Stacked, a group's one load is a sliver beside its thousands of tons: its "1" stands inside the
+// plot, clear of the axis and the groups' names, not half over them.
+TEST_F(DailyTotalsTest, AStackedLoadsFigureStandsInsideThePlotClearOfTheNames)
+{
+    db()->execSQL("INSERT INTO shipment_ticket (serial_number, ml_uuid, ticket_number, ticket_date, ticket_date_date, parent_serial_number, "
+                  "material_code, gross, tare, conversion_factor_2) VALUES (301, :u, 801, CURRENT_TIMESTAMP, DATE('now', 'localtime'), -2, "
+                  "'SAND', 1000000, 0, 0.005)",
+                  {QUuid::createUuid().toString()});
+    screen->DataModule()->QueryTicket->refresh();
+    if (!screen->ActionViewChart->isChecked())
+        screen->ActionViewChart->trigger();
+    groupBy("Material");
+    Ui::GridChartView *chart = screen->cxGridTotalsByDateDBChartView1;
+    // The panel as narrow as it stands beside the ticket, and wider.
+    const std::pair<Ui::GridChartView::Diagram, QSize> cases[] = {{Ui::GridChartView::Diagram::StackedBar, QSize(420, 520)},
+                                                                  {Ui::GridChartView::Diagram::StackedBar, QSize(700, 600)},
+                                                                  {Ui::GridChartView::Diagram::StackedColumn, QSize(420, 520)}};
+    screen->show();
+    for (const auto &[diagram, size] : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 at %2 x %3").arg(int(diagram)).arg(size.width()).arg(size.height()).toStdString());
+        screen->resize(size);
+        QApplication::processEvents();
+        chart->setActiveDiagram(diagram);
+        chart->refresh();
+        auto *view = chart->findChild<QChartView *>();
+        ASSERT_NE(view, nullptr);
+        auto *captions = view->chart()->findChild<Ui::ChartValueCaptions *>();
+        ASSERT_NE(captions, nullptr);
+        // GRAVEL: 1 load and no quantity; SAND: 3 loads, of which one of 1,000,000 x 0.005 = 5,000 in the invoice unit.
+        EXPECT_EQ(captions->texts(), (QStringList{"1", "3", "0.00", "5,000.00"}));
+        ASSERT_TRUE(WaitFor([&] { return !view->chart()->plotArea().isEmpty(); }, 3000));
+        const QRectF plot = view->chart()->plotArea();
+        for (QGraphicsSimpleTextItem *item : captions->items()) {
+            // An empty part's figure is not drawn.
+            if (!item->isVisible())
+                continue;
+            const QRectF drawn = item->mapRectToItem(view->chart(), item->boundingRect());
+            EXPECT_TRUE(plot.contains(drawn)) << item->text().toStdString() << " at " << drawn.left() << "," << drawn.top() << " "
+                                              << drawn.width() << "x" << drawn.height() << " outside the plot " << plot.left() << ","
+                                              << plot.top() << " " << plot.width() << "x" << plot.height();
+        }
+    }
 }
 
 TEST_F(DailyTotalsTest, UnderASkinTheValueCaptionsTakeItsTextColour)

@@ -504,6 +504,8 @@ void Dataset::open()
 
 void Dataset::replaceRows(std::vector<std::unique_ptr<Row>> rows)
 {
+    if (takeTypesFromValues(rows))
+        compileFilter();
     const size_t width = m_fields.size();
     for (auto &row : rows) {
         row->id = nextRowId();
@@ -567,6 +569,34 @@ void Dataset::recalculateFields()
         return;
     }
     emit rowsReset();
+}
+
+// A field its source could type only by the values read (a sum on SQLite) that read only nulls,
+// or only whole numbers, takes the type the new rows tell: a sum opened on an empty day reads as
+// a number, not as text, once the day has tickets, and a fraction is not cut to a whole number.
+// True where a field's type changed.
+bool Dataset::takeTypesFromValues(const std::vector<std::unique_ptr<Row>> &rows)
+{
+    bool changed = false;
+    for (size_t i = 0; i < m_dataDefs.size() && i < size_t(m_fields.size()); ++i) {
+        FieldDef &def = m_dataDefs[i];
+        if (!def.typedByValues)
+            continue;
+        FieldType type = def.type;
+        // Only a column without a type yet or of whole numbers may still change.
+        for (auto row = rows.begin(); row != rows.end() && (type == FieldType::Unknown || IsIntegerType(type)); ++row)
+            if (i < (*row)->values.size())
+                type = TypeWidenedByValue(type, (*row)->values[i]);
+        if (type == def.type)
+            continue;
+        def.type = type;
+        Field *field = m_fields[qsizetype(i)];
+        field->m_def.type = type;
+        field->m_metaType = MetaTypeOf(type);
+        field->m_convertsOnRead = true;
+        changed = true;
+    }
+    return changed;
 }
 
 void Dataset::refresh()

@@ -362,6 +362,7 @@ private:
     void checkActive() const;
     void setState(DatasetState state);
     void createFields();
+    bool takeTypesFromValues(const std::vector<std::unique_ptr<Row>> &rows);
     void destroyFields();
     void rebuildView(bool keepCurrent);
     bool rowPasses(Row *row);

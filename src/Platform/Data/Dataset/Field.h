@@ -31,6 +31,10 @@ struct FieldDef {
     // Where a data field comes from in the database, for generated INSERT, UPDATE and DELETE.
     QString originTable;
     bool autoIncrement = false;
+    // The source could tell the type only by the values it read (an SQLite expression, which
+    // declares none): each later read may still type a field that read only nulls, or widen it
+    // (TypeWidenedByValue).
+    bool typedByValues = false;
     // Lookup fields: the value of `lookupResultField` in the row of `lookupDataSet` whose
     // `lookupKeyFields` equal this dataset's `keyFields` (";"-separated lists).
     QPointer<Dataset> lookupDataSet;

@@ -257,6 +257,22 @@ FieldType FieldTypeOfMetaType(QMetaType type)
     }
 }
 
+FieldType TypeWidenedByValue(FieldType type, const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return type;
+    const FieldType own = FieldTypeOfMetaType(value.metaType());
+    if (type == FieldType::Unknown)
+        return own == FieldType::LargeInt && value.toLongLong() == qint64(int(value.toLongLong())) ? FieldType::Integer : own;
+    if (!IsIntegerType(type))
+        return type;
+    if (IsFloatType(own))
+        return FieldType::Float;
+    if (IsIntegerType(own) && type != FieldType::LargeInt && value.toLongLong() != qint64(int(value.toLongLong())))
+        return FieldType::LargeInt;
+    return type;
+}
+
 QVariant ConvertValue(const QVariant &value, FieldType type, bool *okOut)
 {
     bool ok = true;

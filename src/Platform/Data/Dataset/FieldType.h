@@ -42,6 +42,11 @@ QMetaType MetaTypeOf(FieldType type);
 
 // The field type for a value kept by QtSql.
 FieldType FieldTypeOfMetaType(QMetaType type);
+// The type of a column that only its values can type (an SQLite expression has no declared type,
+// and the driver types it by the first value it reads), once it has read `value`: a null tells
+// nothing, the first value gives the type, a fraction makes a whole number a float, and a whole
+// number beyond 32 bits makes an integer a large one. Any other type stays as it is.
+FieldType TypeWidenedByValue(FieldType type, const QVariant &value);
 
 // Converts a value to the field type's Qt type. A null or invalid value gives a null value of
 // the type; a value that cannot be converted sets *ok to false.

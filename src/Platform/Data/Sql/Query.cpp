@@ -379,6 +379,7 @@ void Query::readResult(Statement &statement, std::vector<FieldDef> *defs, std::v
                     const char *decl = stmt ? sqlite3_column_decltype(stmt, i) : nullptr;
                     const DeclaredType declared = decl && *decl ? sqliteDeclared(decl) : DeclaredType();
                     def.type = declared.type ? *declared.type : FieldTypeOfMetaType(f.metaType());
+                    def.typedByValues = !decl || !*decl;
                     def.size = declared.size;
                     def.scale = declared.scale;
                     if (IsBcdType(def.type))
@@ -459,6 +460,27 @@ void Query::readResult(Statement &statement, std::vector<FieldDef> *defs, std::v
             SqliteRows read = stepped ? SqliteRows(query, stepped, statement.steppedOnRow()) : SqliteRows(query);
             readRows(read);
         }
+        if (defs)
+            typeByValues(*defs, count, rows);
+    }
+}
+
+// The driver types a column without a declared type by its first value: none on an empty day, a
+// whole number where the first group's sum is whole. The column takes the type of all the rows
+// read, as a refresh does for the fields made from it.
+void Query::typeByValues(std::vector<FieldDef> &defs, int count, const std::vector<std::unique_ptr<Row>> &rows) const
+{
+    const size_t first = defs.size() - size_t(count);
+    for (int i = 0; i < count; ++i) {
+        FieldDef &def = defs[first + size_t(i)];
+        const bool mapped = std::any_of(m_mappedColumns.begin(), m_mappedColumns.end(), [i](const auto &column) { return column.first == i; });
+        // A column a map rule types keeps the rule's type.
+        if (mapped)
+            def.typedByValues = false;
+        if (!def.typedByValues)
+            continue;
+        for (auto row = rows.begin(); row != rows.end() && (def.type == FieldType::Unknown || IsIntegerType(def.type)); ++row)
+            def.type = TypeWidenedByValue(def.type, (*row)->values[size_t(i)]);
     }
 }
 

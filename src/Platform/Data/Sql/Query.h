@@ -168,6 +168,7 @@ private:
     void fetch(std::vector<FieldDef> *defs, std::vector<std::unique_ptr<Row>> &rows);
     // The rows (and, for an open, the fields) of the statement's current result.
     void readResult(Statement &statement, std::vector<FieldDef> *defs, std::vector<std::unique_ptr<Row>> &rows);
+    void typeByValues(std::vector<FieldDef> &defs, int count, const std::vector<std::unique_ptr<Row>> &rows) const;
     // An open that finds its statement and values read ahead takes those rows.
     bool takeReadAhead(const QVariantList &bound, std::vector<FieldDef> &defs, std::vector<std::unique_ptr<Row>> &rows);
     // Whether the read may go in a trip with others: a read-only query on its own, on a

@@ -129,11 +129,24 @@ QPointF ChartValueCaptions::positionFor(const Caption &caption) const
     const QAbstractBarSeries *bars = caption.bars;
     const QRectF bar = barRect(bars, caption.set, caption.index);
     if (isStacked(bars))
-        return bar.center() - QPointF(size.width() / 2, size.height() / 2);
+        return insidePlot(bar.center() - QPointF(size.width() / 2, size.height() / 2), size);
     const bool negative = bars->barSets().at(caption.set)->at(caption.index) < 0;
     if (isHorizontal(bars))
         return QPointF(negative ? bar.left() - Gap - size.width() : bar.right() + Gap, bar.center().y() - size.height() / 2);
     return QPointF(bar.center().x() - size.width() / 2, negative ? bar.bottom() + Gap : bar.top() - Gap - size.height());
+}
+
+// A caption in the middle of a part too thin for it (a load's "1" beside a ton's thousands)
+// would stand over the axis and against the groups' names: it keeps inside the plot, a gap off
+// its edges.
+QPointF ChartValueCaptions::insidePlot(QPointF position, QSizeF size) const
+{
+    const QRectF room = m_chart->plotArea().adjusted(Gap, Gap, -Gap, -Gap);
+    if (room.width() >= size.width())
+        position.setX(std::clamp(position.x(), room.left(), room.right() - size.width()));
+    if (room.height() >= size.height())
+        position.setY(std::clamp(position.y(), room.top(), room.bottom() - size.height()));
+    return position;
 }
 
 void ChartValueCaptions::makeRoomForTheCaptions()

@@ -51,6 +51,7 @@ private:
     void makeRoomForTheCaptions();
     QRectF barRect(const QAbstractBarSeries *bars, int set, int index) const;
     QPointF positionFor(const Caption &caption) const;
+    QPointF insidePlot(QPointF position, QSizeF size) const;
 
     QChart *m_chart;
     QList<Caption> m_captions;
