@@ -202,15 +202,23 @@ bool InitQGridTicketAgri(Ui::Grid *, Ui::GridTableView *view, QObject *owner)
 
 namespace {
 
-// A day's totals are read by their figures: where the panel beside the ticket is narrow, its
-// texts (a material's description, a customer's name, the codes) give up their room, the longest
-// first, shown shortened and whole in their tooltips, while every figure, date and caption stays
-// whole. The types are those of the table as it is now filled.
+// A column that names the record a day's row is read by ("Material ID", "Customer ID").
+bool namesTheRecord(const Ui::GridColumn *column)
+{
+    const QString caption = column->shownCaption();
+    return caption == QLatin1String("ID") || caption.endsWith(QLatin1String(" ID"));
+}
+
+// A day's totals are read by their figures and the record each row is of: where the panel beside
+// the ticket is narrow, its other texts (a material's description, a customer's name) give up
+// their room, the longest first, shown shortened and whole in their tooltips, while every
+// figure, date, caption and record's ID stays whole; narrower still, the columns scroll sideways
+// as the lists beside them do. The types are those of the table as it is now filled.
 void letTheTextsShorten(Ui::GridTableView *view)
 {
     for (Ui::GridColumn *column : view->columns()) {
         const Data::Field *field = view->fieldOf(column);
-        column->shortensWhenNarrow = field && Data::IsStringType(field->dataType());
+        column->shortensWhenNarrow = field && Data::IsStringType(field->dataType()) && !namesTheRecord(column);
     }
 }
 

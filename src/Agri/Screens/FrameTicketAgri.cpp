@@ -19,6 +19,7 @@
 #include "Database/Lookups/DMLookupTables.h"
 #include "Devices/Scale/DMScale.h"
 #include "Devices/Screens/FormTrafficSignal.h"
+#include "Devices/Screens/ScaleNote.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Helper/Ui/LayoutControlHelpers.h"
@@ -486,9 +487,9 @@ void TFrameTicketAgri::fitLeftColumn()
     giveTheListsRoomForTheirIds();
 }
 
-// The room the Daily Totals list lacks for its records' IDs (a material's code, a customer's)
-// whole, its other texts (the descriptions beside them) shortened as far as they go: the ID is
-// what the operator reads a day's row by.
+// The room the Daily Totals list lacks for its columns whole, its texts that shorten (the
+// descriptions beside the records' IDs) shortened as far as they go: the ID is what the operator
+// reads a day's row by, and it does not shorten.
 int TFrameTicketAgri::totalsRoomLackingForIds() const
 {
     auto *view = qobject_cast<Ui::GridTableView *>(cxGridTotalsByDate->activeView());
@@ -509,22 +510,34 @@ int TFrameTicketAgri::totalsRoomLackingForIds() const
             continue;
         }
         const int whole = std::max({int(column->minWidth), 1, column->contentWidth});
-        const QString caption = header->model()->headerData(logical, Qt::Horizontal).toString();
-        const bool id = caption == QLatin1String("ID") || caption.endsWith(QLatin1String(" ID"));
-        needs += column->shortensWhenNarrow && !id ? std::min(whole, std::max({int(column->minWidth), header->wholeCaptionWidth(logical), fewLetters})) : whole;
+        needs += column->shortensWhenNarrow ? std::min(whole, std::max({int(column->minWidth), header->wholeCaptionWidth(logical), fewLetters})) : whole;
     }
     return needs - view->table()->viewport()->width();
 }
 
+// The least the ticket's side keeps beside the lists: its own, and the room the scale's note
+// ("No data", "No scale is set up") takes in the row of its buttons when it shows. The note comes
+// and goes with the indicator (and first shows once the scale is opened, a moment after the
+// screen): were its room not kept, the lists would narrow and widen again each time.
+int TFrameTicketAgri::ticketSideLeastWidth(const QWidget *ticketSide) const
+{
+    const int least = ticketSide->minimumSizeHint().width();
+    const auto *row = dxLayoutControlFrameLayout->findChild<QWidget *>(dxLayoutControl1Group14->objectName());
+    if (!row || !row->isVisible() || cxLabelNoData->isVisible() || row->width() <= 0)
+        return least;
+    const int spacing = row->layout() ? std::max(0, row->layout()->spacing()) : 0;
+    // What lies round the row in the ticket's side (its margins, its scroll bar) stays as it is.
+    const int aroundTheRow = ticketSide->width() - row->width();
+    return std::max(least, aroundTheRow + row->minimumSizeHint().width() + ScaleNoteWidth(cxLabelNoData) + spacing);
+}
+
 // The lists have the width the ticket's side leaves them: side by side, the ticket's side gives
-// up what the day's IDs lack, down to its least. Not kept as the site's layout (an operator's
-// drag of the splitter is): a narrower page may shorten the IDs, whole in their tool tips.
+// up what the day's columns lack, down to its least (the scale's note counted, shown or not).
+// Not kept as the site's layout (an operator's drag of the splitter is): a narrower page may
+// scroll the day's columns sideways.
 void TFrameTicketAgri::giveTheListsRoomForTheirIds()
 {
     if (!FSides || FSides->stacked() || Ui::IsTerminating())
-        return;
-    const int lacking = totalsRoomLackingForIds();
-    if (lacking <= 0)
         return;
     QWidget *lists = dxLayoutControlFrameLayout->findChild<QWidget *>(dxLayoutGroupLeft->objectName());
     QSplitter *panes = nullptr;
@@ -534,12 +547,13 @@ void TFrameTicketAgri::giveTheListsRoomForTheirIds()
     if (!panes || panes->count() != 2 || panes->indexOf(pane) != 0)
         return;
     QList<int> widths = panes->sizes();
-    const int ticketLeast = panes->widget(1)->minimumSizeHint().width();
-    const int given = std::min(lacking, widths[1] - ticketLeast);
-    if (given <= 0)
+    const int ticketLeast = ticketSideLeastWidth(panes->widget(1));
+    const int keptForTheNote = std::max(0, std::min(ticketLeast - widths[1], widths[0] - lists->minimumSizeHint().width()));
+    const int given = std::max(0, std::min(totalsRoomLackingForIds(), widths[1] - ticketLeast));
+    if (keptForTheNote == 0 && given == 0)
         return;
-    widths[0] += given;
-    widths[1] -= given;
+    widths[0] += given - keptForTheNote;
+    widths[1] -= given - keptForTheNote;
     panes->setSizes(widths);
 }
 

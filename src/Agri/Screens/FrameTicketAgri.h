@@ -506,6 +506,7 @@ private:
     void fitLeftColumn();
     void fitLeftColumnSoon();
     int totalsRoomLackingForIds() const;
+    int ticketSideLeastWidth(const QWidget *ticketSide) const;
     void giveTheListsRoomForTheirIds();
     void initWeighing();
     void initTotals();

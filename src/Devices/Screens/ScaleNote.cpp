@@ -1,6 +1,9 @@
 #include "Devices/Screens/ScaleNote.h"
 
+#include <QFontMetrics>
 #include <QLabel>
+
+#include <algorithm>
 
 #include "Devices/Scale/DMScale.h"
 #include "Platform/Data/Dataset/DataSource.h"
@@ -8,6 +11,9 @@
 #include "Platform/Ui/Layout/LayoutControl.h"
 
 namespace {
+
+const QString NoScaleText = QStringLiteral("No scale is set up");
+const QString NoDataText = QStringLiteral("No data");
 
 Data::Dataset *scaleListOf(TDMScale &scale)
 {
@@ -41,12 +47,22 @@ QLabel *MakeScaleNoteLabel(QWidget *parent)
 void ShowScaleNote(QLabel *note, Ui::LayoutItemBase *item, ScaleNote shown)
 {
     if (shown == ScaleNote::NoScale) {
-        note->setText(QStringLiteral("No scale is set up"));
+        note->setText(NoScaleText);
         note->setToolTip(QStringLiteral("Set up the scale in Settings, Devices, Scale."));
     } else {
-        note->setText(QStringLiteral("No data"));
+        note->setText(NoDataText);
         note->setToolTip(QStringLiteral("The scale sends no weight: check that the indicator is on and connected."));
     }
     if (item)
         item->setVisible(shown != ScaleNote::None);
+}
+
+int ScaleNoteWidth(const QLabel *note)
+{
+    // The label's font is its style sheet's (bold) once polished.
+    const_cast<QLabel *>(note)->ensurePolished();
+    const QFontMetrics metrics(note->font());
+    const QMargins margins = note->contentsMargins();
+    const int text = std::max(metrics.horizontalAdvance(NoScaleText), metrics.horizontalAdvance(NoDataText));
+    return std::max(note->minimumSizeHint().width(), text + margins.left() + margins.right() + 2 * note->margin());
 }

@@ -25,3 +25,6 @@ enum class ScaleNote { None, NoData, NoScale };
 QLabel *MakeScaleNoteLabel(QWidget *parent);
 // Shows the note on the label and its layout item (hidden for ScaleNote::None).
 void ShowScaleNote(QLabel *note, Ui::LayoutItemBase *item, ScaleNote shown);
+// The width the label takes for the longest of its notes, shown or not: a screen keeps it for the
+// note so that its layout stays as it is when the note comes and goes.
+int ScaleNoteWidth(const QLabel *note);

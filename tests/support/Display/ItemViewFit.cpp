@@ -1,10 +1,13 @@
 #include "support/Display/ItemViewFit.h"
 
 #include <QAbstractItemView>
+#include <algorithm>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTreeView>
 
+#include "Platform/Ui/Grid/Table/GridHeaderView.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/Pivot/PivotGrid.h"
 #include "Platform/Ui/Pivot/PivotModel.h"
@@ -106,7 +109,9 @@ bool ItemViewFit::shortensWhenNarrow(const QTableView *table, int column)
 
 // A list whose columns share its width (a day's totals) is read without scrolling sideways:
 // a column that runs past its right edge shows its figures cut ("15.7" of "15.75") until the
-// user scrolls, and one beyond it shows nothing.
+// user scrolls, and one beyond it shows nothing. One that keeps its columns' contents scrolls
+// sideways, as the lists beside it do, only once its texts that shorten are as short as they go
+// (a few letters, their caption) and its room still lacks.
 void ItemViewFit::checkColumnsWithinSharedWidth(const QTableView *table)
 {
     const auto *grid = qobject_cast<const Ui::GridTableView *>(table->parentWidget());
@@ -114,6 +119,20 @@ void ItemViewFit::checkColumnsWithinSharedWidth(const QTableView *table)
         return;
     const QHeaderView *header = table->horizontalHeader();
     const int room = table->viewport()->width();
+    if (grid->options.columnAutoWidthKeepsContents && table->horizontalScrollBar()->isVisible()) {
+        const auto *captions = static_cast<const Ui::GridHeaderView *>(header);
+        const int fewLetters = 8 * table->fontMetrics().averageCharWidth();
+        for (int logical = 0; logical < header->count(); ++logical) {
+            const Ui::GridColumn *column = grid->column(logical);
+            const int shortest = column ? std::max({int(column->minWidth), captions->wholeCaptionWidth(logical), fewLetters}) : 0;
+            if (!header->isSectionHidden(logical) && column && column->shortensWhenNarrow && header->sectionSize(logical) > shortest) {
+                m_report.add(QStringLiteral("cut"), table, table->model()->headerData(logical, Qt::Horizontal).toString(),
+                    QStringLiteral("the list scrolls sideways while this text could shorten from %1 px to %2").arg(header->sectionSize(logical)).arg(shortest));
+                return;
+            }
+        }
+        return;
+    }
     for (int visual = 0; visual < header->count(); ++visual) {
         const int logical = header->logicalIndex(visual);
         if (header->isSectionHidden(logical))
