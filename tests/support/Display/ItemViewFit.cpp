@@ -1,11 +1,11 @@
 #include "support/Display/ItemViewFit.h"
 
 #include <QAbstractItemView>
-#include <algorithm>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTreeView>
+#include <algorithm>
 
 #include "Platform/Ui/Grid/Table/GridHeaderView.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
