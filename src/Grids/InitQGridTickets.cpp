@@ -222,6 +222,33 @@ void letTheTextsShorten(Ui::GridTableView *view)
     }
 }
 
+// Rows in one unit read as they always have: no unit column, the unit in the quantity's caption
+// and the day's sum in its footer. Rows in more than one unit name each its own, and no footer
+// adds tonnes to tons: a sum over them would be no quantity at all.
+bool inMoreThanOneUnit(Data::Dataset *dataset, const QString &unitColumn)
+{
+    const Data::Field *unit = dataset && dataset->isActive() ? dataset->findField(unitColumn) : nullptr;
+    for (int row = 1; unit && row < dataset->recordCount(); ++row)
+        if (dataset->valueAt(row, unit).toString() != dataset->valueAt(0, unit).toString())
+            return true;
+    return false;
+}
+
+void showTheUnitsWhereMixed(Ui::GridTableView *view)
+{
+    // The totals tables' column of each row's unit (TodaysTotals::UnitColumn).
+    const QString unitColumn = QStringLiteral("quantity_unit");
+    Ui::GridColumn *unit = view->findColumnByFieldName(unitColumn);
+    if (!unit)
+        return;
+    const bool mixed = inMoreThanOneUnit(view->dataSet(), unitColumn);
+    unit->visible = mixed;
+    for (const char *name : {"quantity_today", "net_after_shrink_today"})
+        if (Ui::GridColumn *quantity = view->findColumnByFieldName(QLatin1String(name)))
+            quantity->footerKind = mixed ? Ui::GridSummaryKind::None : Ui::GridSummaryKind::Sum;
+    view->columnsChanged();
+}
+
 } // namespace
 
 bool InitQGridTotalsByDate(Ui::Grid *, Ui::GridTableView *view, Data::DataSource *dataSource)
@@ -250,6 +277,7 @@ bool InitQGridTotalsByDate(Ui::Grid *, Ui::GridTableView *view, Data::DataSource
     // A grain site's totals: the quantity less what the grades take off.
     rules.add(QStringLiteral("net_after_shrink_today"), quantity);
     rules.apply(view);
+    showTheUnitsWhereMixed(view);
     letTheTextsShorten(view);
     ApplyGridBestFit(view);
     // The totals are made again with every ticket stored: their columns fit the new figures
@@ -259,6 +287,7 @@ bool InitQGridTotalsByDate(Ui::Grid *, Ui::GridTableView *view, Data::DataSource
         QObject::connect(dataset, &Data::Dataset::rowsReset, dataset, [shown] {
             if (!shown)
                 return;
+            showTheUnitsWhereMixed(shown);
             letTheTextsShorten(shown);
             ApplyGridBestFit(shown);
         });

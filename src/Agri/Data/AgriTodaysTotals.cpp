@@ -21,14 +21,16 @@ struct Grouping {
     Joined joined;
     const char *joinKey;
     const char *shown;
-    std::vector<const char *> captions; // c1, c2, c3, [c4,] loads_today, quantity_today, net_after_shrink_today
+    std::vector<const char *> captions; // c1, c2, c3, [c4,] loads_today, quantity_today, net_after_shrink_today, quantity_unit
 };
 
 const QString LoadsColumn = QStringLiteral("loads_today");
 const QString QuantityColumn = QStringLiteral("quantity_today");
 const QString AfterShrinkColumn = QStringLiteral("net_after_shrink_today");
-// The columns after a grouping's keys.
+// The columns after a grouping's keys: the sums, then the unit of the quantities (the key's
+// last part, shown after the figures it names).
 constexpr qsizetype SumColumns = 3;
+constexpr qsizetype TrailingColumns = SumColumns + 1;
 
 // The load's net less its shrink, as its ticket prints it: the shrinkage's share of the net to
 // the hundredth, an exact half to the even neighbour. Without a grade nothing is taken off.
@@ -46,15 +48,15 @@ Data::Decimal netAfterShrink(const Data::Decimal &net, const QVariant &shrinkage
 const std::vector<Grouping> &groupings()
 {
     static const std::vector<Grouping> all = {
-        {{"ticket_date_date", "material_code"}, Materials, "material_code", "description", {"Date", "Material ID", "Description", "Loads", "Qty", "After Shrink"}},
-        {{"ticket_date_date", "customer_id"}, Customers, "customer_id", "name", {"Date", "Customer ID", "Name", "Loads", "Qty", "After Shrink"}},
-        {{"ticket_date_date", "truck_id"}, Trucks, "truck_id", "owner", {"Date", "Truck ID", "Owner", "Loads", "Qty", "After Shrink"}},
+        {{"ticket_date_date", "material_code"}, Materials, "material_code", "description", {"Date", "Material ID", "Description", "Loads", "Qty", "After Shrink", "Unit"}},
+        {{"ticket_date_date", "customer_id"}, Customers, "customer_id", "name", {"Date", "Customer ID", "Name", "Loads", "Qty", "After Shrink", "Unit"}},
+        {{"ticket_date_date", "truck_id"}, Trucks, "truck_id", "owner", {"Date", "Truck ID", "Owner", "Loads", "Qty", "After Shrink", "Unit"}},
         {{"ticket_date_date", "customer_id", "contract_id", "item"}, None, nullptr, nullptr,
-         {"Date", "Customer ID", "Order ID", "Item ID", "Loads", "Qty", "After Shrink"}},
+         {"Date", "Customer ID", "Order ID", "Item ID", "Loads", "Qty", "After Shrink", "Unit"}},
         {{"ticket_date_date", "customer_id", "contract_id", "placed_at"}, None, nullptr, nullptr,
-         {"Date", "Customer ID", "Order ID", "Location 1", "Loads", "Qty", "After Shrink"}},
+         {"Date", "Customer ID", "Order ID", "Location 1", "Loads", "Qty", "After Shrink", "Unit"}},
         {{"ticket_date_date", "customer_id", "contract_id", "station"}, None, nullptr, nullptr,
-         {"Date", "Customer ID", "Order ID", "Location 2", "Loads", "Qty", "After Shrink"}},
+         {"Date", "Customer ID", "Order ID", "Location 2", "Loads", "Qty", "After Shrink", "Unit"}},
     };
     return all;
 }
@@ -185,6 +187,7 @@ std::vector<ResultColumn> resultColumns(const Grouping &grouping, Data::Dataset 
     columns.push_back({LoadsColumn, Data::FieldType::Integer, 0});
     columns.push_back({QuantityColumn, Data::FieldType::Float, 0});
     columns.push_back({AfterShrinkColumn, Data::FieldType::Float, 0});
+    columns.push_back({TodaysTotals::UnitColumn, Data::FieldType::String, 20});
     return columns;
 }
 
@@ -220,7 +223,7 @@ void fillTable(Data::MemTable &table, const std::vector<ResultColumn> &columns, 
 // ID") in the table, its print and the mail alike; the day and the joined list's name stay blank.
 void nameGroupsWithoutValue(Data::MemTable &table, const Grouping &grouping)
 {
-    const qsizetype keys = table.fields().size() - SumColumns;
+    const qsizetype keys = table.fields().size() - TrailingColumns;
     for (qsizetype i = 1; i < keys; ++i)
         if (!(grouping.joined != None && i == 2))
             Data::SetNullText(table.fields()[i], Data::NoValueText(table.fields()[i]->displayLabel()));
@@ -230,11 +233,11 @@ QVariantList rowOf(const AgriTodaysTotals::Key &key, const AgriTodaysTotals::Sum
 {
     QVariantList row;
     row.reserve(qsizetype(key.size()) + SumColumns);
-    for (const TodaysTotals::KeyValue &part : key)
-        row << part.value;
+    for (size_t part = 0; part + 1 < key.size(); ++part)
+        row << key[part].value;
     const bool weighed = sum.quantities > 0;
     row << QVariant(int(sum.loads)) << (weighed ? QVariant(TodaysTotals::ShownQuantity(sum.quantity)) : QVariant())
-        << (weighed ? QVariant(TodaysTotals::ShownQuantity(sum.afterShrink)) : QVariant());
+        << (weighed ? QVariant(TodaysTotals::ShownQuantity(sum.afterShrink)) : QVariant()) << key.back().value;
     return row;
 }
 
@@ -250,7 +253,8 @@ bool rewriteTouched(const std::map<AgriTodaysTotals::Key, AgriTodaysTotals::Sum,
         if (field->fieldName() != columns[i].name || field->dataType() != columns[i].type || field->size() != columns[i].size)
             return false;
     }
-    const qsizetype keyCount = table.fields().size() - SumColumns;
+    const qsizetype keyCount = table.fields().size() - TrailingColumns;
+    const Data::Field *unit = table.fields().back();
     for (const AgriTodaysTotals::Key &key : touched) {
         const auto it = sums.find(key);
         if (it == sums.end())
@@ -259,6 +263,8 @@ bool rewriteTouched(const std::map<AgriTodaysTotals::Key, AgriTodaysTotals::Sum,
         for (qsizetype i = 0; i < keyCount; ++i)
             if (compareKey(table.valueAt(row, table.fields()[i]), key[size_t(i)].value) != 0)
                 return false;
+        if (compareKey(table.valueAt(row, unit), key.back().value) != 0)
+            return false;
     }
     for (const AgriTodaysTotals::Key &key : touched) {
         const auto it = sums.find(key);
@@ -310,12 +316,14 @@ struct AgriTodaysTotals::Columns {
     const Data::Field *serial;
     const Data::Field *quantity;
     const Data::Field *shrinkage; // null where the list has no grade
+    const Data::Field *ticketUnit; // null where the list has none: its quantities are in the invoice unit
+    TodaysTotals::QuantityUnits units;
     std::vector<const Data::Field *> fields;
     std::vector<std::vector<size_t>> keys; // per grouping
 
-    explicit Columns(Data::Dataset &rows)
+    Columns(Data::Dataset &rows, const QString &invoiceUnit)
         : serial(rows.fieldByName(QStringLiteral("serial_number"))), quantity(rows.fieldByName(QStringLiteral("net_3"))),
-          shrinkage(rows.findField(QStringLiteral("shrinkage")))
+          shrinkage(rows.findField(QStringLiteral("shrinkage"))), ticketUnit(rows.findField(QStringLiteral("ticket_unit"))), units(invoiceUnit)
     {
         for (const Grouping &grouping : groupings()) {
             std::vector<size_t> at;
@@ -359,6 +367,8 @@ void AgriTodaysTotals::count(Data::Dataset &rows, int row, const Columns &column
     QVarLengthArray<TodaysTotals::KeyValue, 8> values;
     for (const Data::Field *field : columns.fields)
         values.emplace_back(rows.valueAt(row, field));
+    // Every grouping groups by the unit of the quantities last: a group's quantity is a true sum.
+    const TodaysTotals::KeyValue unit(QVariant(columns.units.unitOf(columns.ticketUnit ? rows.valueAt(row, columns.ticketUnit) : QVariant())));
     contribution.keys.reserve(groupings().size());
     for (size_t g = 0; g < groupings().size(); ++g) {
         const Grouping &grouping = groupings()[g];
@@ -368,6 +378,7 @@ void AgriTodaysTotals::count(Data::Dataset &rows, int row, const Columns &column
             key.push_back(values[at]);
         if (grouping.joined != None)
             key.push_back(key[1].null ? QVariant() : shownOf(grouping.joined, lists).value(key[1].value.toString()));
+        key.push_back(unit);
         contribution.keys.push_back(std::move(key));
     }
     const qint64 serial = rows.valueAt(row, columns.serial).toLongLong();
@@ -392,7 +403,7 @@ void AgriTodaysTotals::Recount(Data::Dataset &tickets, const Lists &lists)
     m_touched.assign(groupings().size(), {});
     m_bySerial.clear();
     m_bySerial.reserve(tickets.recordCount());
-    const Columns columns(tickets);
+    const Columns columns(tickets, lists.invoiceUnit);
     for (int row = 0; row < tickets.recordCount(); ++row)
         count(tickets, row, columns, lists);
     m_counted = true;
@@ -404,7 +415,7 @@ bool AgriTodaysTotals::Recount(const QList<qint64> &serialNumbers, Data::Dataset
         return false;
     for (const qint64 serial : serialNumbers)
         drop(serial);
-    const Columns columns(rows);
+    const Columns columns(rows, lists.invoiceUnit);
     for (int row = 0; row < rows.recordCount(); ++row)
         if (serialNumbers.contains(rows.valueAt(row, columns.serial).toLongLong()))
             count(rows, row, columns, lists);

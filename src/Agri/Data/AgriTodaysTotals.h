@@ -17,7 +17,8 @@ class MemTable;
 
 // Today's totals of the agricultural screen, kept ticket by ticket: every ticket of the list adds
 // one load, its net_3 and its net after shrink to its group of each of the six groupings (by
-// material, customer, truck, order, Location 1 and Location 2, each under the ticket's day).
+// material, customer, truck, order, Location 1 and Location 2, each under the ticket's day and
+// the unit of its net_3).
 // The net after shrink is what the farmer is paid on: net_3 less the shrink its ticket prints
 // (the shrinkage's share of it, to the hundredth, an exact half to the even neighbour); a load
 // without a grade keeps its whole net. A stored ticket is
@@ -35,6 +36,8 @@ public:
         Data::Dataset *materials = nullptr;
         Data::Dataset *customers = nullptr;
         Data::Dataset *trucks = nullptr;
+        // The unit of the quantities of tickets without a ticket unit.
+        QString invoiceUnit;
     };
     // The tables the groupings fill, in the order above.
     using Tables = std::vector<Data::MemTable *>;

@@ -21,7 +21,7 @@ Data::Dataset *listOf(const QPointer<Data::DataSource> &source)
     return list && list->isActive() ? list : nullptr;
 }
 
-AgriTodaysTotals::Lists joinedLists(const TDMTicketsAgriPrint &module)
+AgriTodaysTotals::Lists joinedLists(const TDMTicketsAgriPrint &module, const QString &invoiceUnit)
 {
     AgriTodaysTotals::Lists lists;
     if (module.DMOrder) {
@@ -30,6 +30,7 @@ AgriTodaysTotals::Lists joinedLists(const TDMTicketsAgriPrint &module)
     }
     if (module.DMTruck)
         lists.trucks = listOf(module.DMTruck->DataSourceTruck);
+    lists.invoiceUnit = invoiceUnit;
     return lists;
 }
 
@@ -41,7 +42,7 @@ void TDMTicketsAgriPrint::UpdateTodaysTotals(Data::Dataset *tickets)
         return;
     if (!FTodaysTotals)
         FTodaysTotals = std::make_unique<AgriTodaysTotals>();
-    FTodaysTotals->Recount(*tickets, joinedLists(*this));
+    FTodaysTotals->Recount(*tickets, joinedLists(*this, FTodaysQuantityUnit));
     fillTodaysTotals(*tickets);
 }
 
@@ -54,13 +55,13 @@ bool TDMTicketsAgriPrint::recountStoredTickets(const QList<qint64> &serialNumber
         return false;
     if (!FSavedTicketRows)
         FSavedTicketRows = std::make_unique<SavedTicketRows>();
-    const AgriTodaysTotals::Lists joined = joinedLists(*this);
+    const AgriTodaysTotals::Lists joined = joinedLists(*this, FTodaysQuantityUnit);
     const QList<qint64> unread = !readAlong ? serialNumbers
                                             : readAlong->TakeInto(*QueryTicket, *FSavedTicketRows, serialNumbers,
                                                                   [&](const QList<qint64> &taken, Data::Dataset &rows) { FTodaysTotals->Recount(taken, rows, joined); });
     for (const QList<qint64> &read : SavedTicketRows::InReads(unread)) {
         FSavedTicketRows->ReadInto(*QueryTicket, read);
-        FTodaysTotals->Recount(read, FSavedTicketRows->Rows(), joinedLists(*this));
+        FTodaysTotals->Recount(read, FSavedTicketRows->Rows(), joinedLists(*this, FTodaysQuantityUnit));
     }
     fillTodaysTotals(*QueryTicket);
     return true;
@@ -68,7 +69,7 @@ bool TDMTicketsAgriPrint::recountStoredTickets(const QList<qint64> &serialNumber
 
 void TDMTicketsAgriPrint::fillTodaysTotals(Data::Dataset &tickets)
 {
-    FTodaysTotals->Fill(todaysTotalsTables(), tickets, joinedLists(*this), FTodaysQuantityUnit);
+    FTodaysTotals->Fill(todaysTotalsTables(), tickets, joinedLists(*this, FTodaysQuantityUnit), FTodaysQuantityUnit);
 }
 
 void TDMTicketsAgriPrint::SetTodaysQuantityUnit(const QString &unit)

@@ -3,6 +3,7 @@
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Decimal.h"
 #include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Dataset/MemTable.h"
 #include "Database/Lookups/DMLookupTables.h"
 
 namespace TodaysTotals {
@@ -28,11 +29,56 @@ double ShownQuantity(const Data::Decimal &sum)
     return sum.rounded(2, Data::RoundingMode::HalfEven).toDouble();
 }
 
+QuantityUnits::QuantityUnits(const QString &invoiceUnit) : m_invoiceUnit(invoiceUnit.isEmpty() ? QString() : UnitLabelOf(invoiceUnit))
+{
+    Data::Dataset *units = DMLookupTables ? DMLookupTables->FDMemTableMeasurementUnit : nullptr;
+    if (!units || !units->isActive())
+        return;
+    const Data::Field *id = units->findField(QStringLiteral("unit_id"));
+    const Data::Field *second = units->findField(QStringLiteral("unit_label_2"));
+    const Data::Field *first = units->findField(QStringLiteral("unit_label_1"));
+    if (!id)
+        return;
+    for (int row = 0; row < units->recordCount(); ++row) {
+        const QString unit = units->valueAt(row, id).toString().trimmed();
+        QString label = second ? units->valueAt(row, second).toString().trimmed() : QString();
+        if (label.isEmpty() && first)
+            label = units->valueAt(row, first).toString().trimmed();
+        if (!unit.isEmpty() && !m_byUnit.contains(unit.toUpper()))
+            m_byUnit.insert(unit.toUpper(), label.isEmpty() ? unit : label);
+    }
+}
+
+QString QuantityUnits::unitOf(const QVariant &ticketUnit) const
+{
+    const QString unit = ticketUnit.isNull() ? QString() : ticketUnit.toString().trimmed();
+    if (unit.isEmpty())
+        return m_invoiceUnit;
+    return m_byUnit.value(unit.toUpper(), unit);
+}
+
+QStringList UnitsOfRows(Data::Dataset *table)
+{
+    QStringList units;
+    const Data::Field *unit = table && table->isActive() ? table->findField(UnitColumn) : nullptr;
+    for (int row = 0; unit && row < table->recordCount(); ++row)
+        if (const QString text = table->valueAt(row, unit).toString(); !units.contains(text))
+            units << text;
+    return units;
+}
+
 void NameQuantityUnit(Data::Dataset *table, const QStringList &fieldNames, const QString &invoiceUnit)
+{
+    NameQuantityUnit(table, fieldNames, invoiceUnit, UnitsOfRows(table));
+}
+
+void NameQuantityUnit(Data::Dataset *table, const QStringList &fieldNames, const QString &invoiceUnit, const QStringList &units)
 {
     if (!table || invoiceUnit.isEmpty())
         return;
-    const QString unit = UnitLabelOf(invoiceUnit);
+    if (units.size() > 1)
+        return;
+    const QString unit = units.isEmpty() || units.front().isEmpty() ? UnitLabelOf(invoiceUnit) : units.front();
     for (const QString &name : fieldNames)
         if (Data::Field *field = table->findField(name); field && !field->displayLabel().endsWith(QLatin1Char(')')))
             field->setDisplayLabel(QStringLiteral("%1 (%2)").arg(field->displayLabel(), unit));

@@ -23,11 +23,39 @@ QHash<QString, QVariant> ShownByKey(Data::Dataset *list, const char *key, const 
 // and 31.865 a hair above it, so the grid's format rounded each the other way.
 double ShownQuantity(const Data::Decimal &sum);
 
-// The totals' quantities are the tickets' net in the invoice unit (net_3, tons where the scale
-// weighs pounds): the caption of each such column of the table names that unit as the site's
-// unit table labels it ("Quantity (MT)"), not the unit the scale weighs in, so the grid, its
-// print and the mail read alike. A caption that names a unit in brackets already is kept, as is
-// every caption where no invoice unit is set.
+// The column of a totals table that names the unit of each row's quantity, and its caption.
+inline const QString UnitColumn = QStringLiteral("quantity_unit");
+inline const QString UnitCaption = QStringLiteral("Unit");
+
+// The unit a ticket's net_3 is in: the second measure of its ticket unit as the site's unit
+// table labels it (a ticket in pounds on a metric site is in tons, one in kilograms in tonnes).
+// Tickets whose quantities are in different measures never add into one figure: the totals
+// group by this unit too. A ticket without a unit is taken to be in the invoice unit, as the
+// totals always took it; a unit the table does not know is named by its id.
+class QuantityUnits {
+public:
+    // The site's unit table as the shared lookups hold it now.
+    explicit QuantityUnits(const QString &invoiceUnit);
+    QString unitOf(const QVariant &ticketUnit) const;
+
+private:
+    QHash<QString, QString> m_byUnit; // unit id in capitals -> its second measure's label
+    QString m_invoiceUnit;
+};
+
+// The totals' quantities are the tickets' net_3: the caption of each such column of the table
+// names their unit ("Quantity (MT)", "Quantity (ton)") where every row of the table is in the
+// same one, so the grid, its print and the mail read alike; an empty table names the invoice
+// unit. Where the rows are in more than one unit the caption names none: each row names its
+// own in the unit column. A caption that names a unit in brackets already is kept, as is every
+// caption where no invoice unit is set.
 void NameQuantityUnit(Data::Dataset *table, const QStringList &fieldNames, const QString &invoiceUnit);
+// The same for a table about to take rows in those units (each once): the grids read the
+// captions when the rows come.
+void NameQuantityUnit(Data::Dataset *table, const QStringList &fieldNames, const QString &invoiceUnit, const QStringList &rowUnits);
+
+// The units the rows of a totals table are in, each once, in the order first met; empty for a
+// table without the unit column.
+QStringList UnitsOfRows(Data::Dataset *table);
 
 } // namespace TodaysTotals

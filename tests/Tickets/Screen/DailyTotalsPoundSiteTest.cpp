@@ -1,20 +1,12 @@
-#include <QAbstractBarSeries>
-#include <QBarSet>
-#include <QChartView>
 #include <QComboBox>
-#include <QFile>
-#include <QPdfDocument>
-#include <QTemporaryDir>
 #include <QUuid>
 #include <gtest/gtest.h>
 
-#include "Mail/ComposeAnswer.h"
-#include "Mail/SmtpSinkMail.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Ui/Grid/GridChartView.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
-#include "support/Operator/PreviewToPdf.h"
+#include "DailyTotalsOutputs.h"
 #include "ScreenFixture.h"
 #include "Tickets/Data/ImperialUnitTable.h"
 #include "Tickets/Screen/Data/DMTicketsPrint.h"
@@ -75,42 +67,22 @@ TEST_F(DailyTotalsPoundSite, TheQuantitiesAreExactToTheHundredthAndNamedByTheUni
 
     // The chart's legend.
     screen->ActionViewChart->trigger();
-    Ui::GridChartView *chart = screen->cxGridTotalsByDateDBChartView1;
-    chart->refresh();
-    auto *chartView = chart->findChild<QChartView *>();
-    ASSERT_NE(chartView, nullptr);
-    QStringList legend;
-    for (QAbstractSeries *series : chartView->chart()->series())
-        if (auto *bars = qobject_cast<QAbstractBarSeries *>(series))
-            for (QBarSet *set : bars->barSets())
-                legend << set->label();
-    EXPECT_EQ(legend, (QStringList{"Loads", "Quantity (ton)"}));
+    EXPECT_EQ(ChartLegend(screen->cxGridTotalsByDateDBChartView1), (QStringList{"Loads", "Quantity (ton)"}));
 }
 
 // The printed level (through the preview, into a PDF read back) and the mailed page carry the
 // same caption and figures as the screen.
 TEST_F(DailyTotalsPoundSite, ThePrintedAndMailedTotalsNameTonsAndShowTheExactFigures)
 {
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("totals.pdf"));
-    PrintThePreviewTo(path, [&] { screen->ActionPrintTodaysTotals->trigger(); });
-    QPdfDocument pdf;
-    ASSERT_EQ(pdf.load(path), QPdfDocument::Error::None);
-    const QString printed = pdf.getAllText(0).text();
+    const QString printed = PrintedTotals(*screen);
     EXPECT_TRUE(printed.contains(QStringLiteral("Quantity (ton)"))) << printed.toStdString();
     EXPECT_FALSE(printed.contains(QStringLiteral("(IT)"))) << printed.toStdString();
     for (const char *figure : {"15.80", "31.86", "47.66"})
         EXPECT_TRUE(printed.contains(QLatin1String(figure))) << figure << "\n" << printed.toStdString();
 
-    const SmtpSink sink;
-    SendMailToSink(sink);
-    ComposeAnswer send(true, [](TFormSendEmail &dialog) { dialog.cxMRUEditTo->setEditText(QStringLiteral("office@acme.example")); });
-    screen->PopupMenuItemEmailGridClick();
-    ASSERT_TRUE(WaitFor([&] { return sink.messages().size() == 1; }, 5000));
-    const QString mailed = SmtpSink::partBody(sink.messages().front(), "text/html");
+    const QString mailed = MailedTotals(*screen);
     EXPECT_TRUE(mailed.contains(QStringLiteral("Quantity (ton)"))) << mailed.toStdString();
     EXPECT_FALSE(mailed.contains(QStringLiteral("(IT)"))) << mailed.toStdString();
-    QFile::remove(TDMEmailSettings::SettingsFileName());
 }
 
 } // namespace

@@ -64,12 +64,12 @@ protected:
                                             {QStringLiteral("time_out"), 3000}});
     }
 
-    // The simulator sends the weight (with a status marker after the units, when given); the
-    // screen shows it.
-    void weigh(int weight, const QString &status = QString())
+    // The simulator sends the weight in those units (with a status marker after them, when
+    // given); the screen shows it.
+    void weigh(int weight, const QString &status = QString(), const QString &units = QStringLiteral("lb"))
     {
         indicator = std::make_unique<IndicatorSimulator>(
-            IndicatorSimulator::tcpArguments(QStringLiteral("\\x02 %1 lb%2\\r").arg(weight).arg(status), 50) << QStringLiteral("--control"));
+            IndicatorSimulator::tcpArguments(QStringLiteral("\\x02 %1 %2%3\\r").arg(weight).arg(units, status), 50) << QStringLiteral("--control"));
         const QString port = indicator->announced(QStringLiteral("LISTEN "));
         ASSERT_FALSE(port.isEmpty());
         if (!scaleMade) {

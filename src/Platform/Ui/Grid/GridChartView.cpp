@@ -161,7 +161,7 @@ void GridChartView::fillCustomizeMenu()
 {
     m_customizeMenu->clear();
     for (int i = 0; i < series.size(); ++i) {
-        QAction *shown = m_customizeMenu->addAction(series.at(i).caption);
+        QAction *shown = m_customizeMenu->addAction(seriesCaption(i));
         shown->setObjectName(QStringLiteral("CustomizeSeries%1").arg(i));
         shown->setCheckable(true);
         shown->setChecked(series.at(i).visible);
@@ -183,11 +183,29 @@ QStringList GridChartView::categories() const
     // they lack as the table beside the chart names them ("No Material ID"): an empty category
     // is drawn as its number.
     const QString none = Data::NullText(category).isEmpty() ? Data::NoValueText(category->displayLabel()) : Data::NullText(category);
+    Data::Field *unit = categoryUnitField.isEmpty() ? nullptr : rows->findField(categoryUnitField);
+    QStringList units;
     for (int row = 0; row < rows->recordCount(); ++row) {
         const QString name = rows->valueAt(row, category).toString().trimmed();
         result << (name.isEmpty() ? none : name);
+        if (unit && !units.contains(rows->valueAt(row, unit).toString()))
+            units << rows->valueAt(row, unit).toString();
     }
+    // Bars of different units stand side by side; each says which its figure is in.
+    if (units.size() > 1)
+        for (int row = 0; row < rows->recordCount(); ++row)
+            result[row] = QStringLiteral("%1 (%2)").arg(result.at(row), rows->valueAt(row, unit).toString());
     return result;
+}
+
+QString GridChartView::seriesCaption(int seriesIndex) const
+{
+    const Series &shown = series.at(seriesIndex);
+    if (!shown.caption.isEmpty())
+        return shown.caption;
+    Data::Dataset *rows = m_source ? m_source->dataSet() : nullptr;
+    const Data::Field *field = rows && rows->isActive() ? rows->findField(shown.fieldName) : nullptr;
+    return field ? field->displayLabel() : shown.fieldName;
 }
 
 QList<double> GridChartView::values(int seriesIndex) const
@@ -275,7 +293,7 @@ void GridChartView::drawPie(QChart *chart)
         if (!series.at(i).visible)
             continue;
         auto *pie = new QPieSeries;
-        pie->setName(series.at(i).caption);
+        pie->setName(seriesCaption(i));
         const QList<double> numbers = values(i);
         for (int row = 0; row < numbers.size(); ++row)
             pie->append(names.value(row) + QStringLiteral(": ") + formatValue(numbers.at(row), i), numbers.at(row));
@@ -308,7 +326,7 @@ void GridChartView::drawLines(QChart *chart)
         if (!series.at(i).visible)
             continue;
         auto *line = new QLineSeries;
-        line->setName(series.at(i).caption);
+        line->setName(seriesCaption(i));
         const QList<double> numbers = values(i);
         for (int row = 0; row < numbers.size(); ++row) {
             line->append(row, numbers.at(row));
@@ -332,7 +350,7 @@ void GridChartView::drawBars(QChart *chart)
     for (int i = 0; i < series.size(); ++i) {
         if (!series.at(i).visible)
             continue;
-        auto *set = new QBarSet(series.at(i).caption);
+        auto *set = new QBarSet(seriesCaption(i));
         const QList<double> numbers = values(i);
         for (int row = 0; row < numbers.size(); ++row) {
             *set << numbers.at(row);

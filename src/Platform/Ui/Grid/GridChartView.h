@@ -46,6 +46,10 @@ public:
     void setDataSource(Data::DataSource *source);
 
     QString categoryField;
+    // The field naming the unit of a row's figures: where the rows are in more than one unit,
+    // each category names its own ("SAND (ton)"). Empty: none.
+    QString categoryUnitField;
+    // A series without a caption of its own is named by its field's label, as the list names it.
     QList<Series> series;
     QString title;
 
@@ -69,6 +73,7 @@ public:
     // The values of a series' field in row order, as the chart draws them.
     QList<double> values(int seriesIndex) const;
     QStringList categories() const;
+    QString seriesCaption(int seriesIndex) const;
     // The captions the chart draws on its values, in series then row order.
     QStringList valueCaptions() const;
     QColor valueCaptionColour() const { return m_captionColour; }

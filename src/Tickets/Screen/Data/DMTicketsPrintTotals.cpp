@@ -41,10 +41,11 @@ struct Grouping {
 };
 
 // The columns of the list one pass reads, once per row.
-enum Column { Parent, Day, Material, Customer, Truck, Order, Item, PlacedAt, Station, Quantity, Hour, ColumnCount };
+// The ticket unit's place holds the unit of the ticket's net_3, not the ticket unit itself.
+enum Column { Parent, Day, Material, Customer, Truck, Order, Item, PlacedAt, Station, Quantity, Hour, Unit, ColumnCount };
 const char *const columnNames[ColumnCount] = {"parent_serial_number", "ticket_date_date", "material_code", "customer_id", "truck_id",
                                               "contract_id",          "item",             "placed_at",     "station",     "net_3",
-                                              "ticket_date"};
+                                              "ticket_date",          "ticket_unit"};
 
 Column columnOf(const char *name)
 {
@@ -139,7 +140,7 @@ struct ResultColumn {
 // The table takes the columns of its grouping; it is opened again (and its labels and settings
 // files read) only when those columns are not the ones it has.
 void fillTable(Data::MemTable *table, const std::vector<ResultColumn> &columns, const std::vector<QVariantList> &rows,
-               const std::vector<std::pair<const char *, const char *>> &captions)
+               const std::vector<std::pair<const char *, const char *>> &captions, const QString &invoiceUnit)
 {
     bool same = table->isActive() && size_t(table->fields().size()) == columns.size();
     for (size_t i = 0; same && i < columns.size(); ++i) {
@@ -153,12 +154,19 @@ void fillTable(Data::MemTable *table, const std::vector<ResultColumn> &columns, 
             table->addFieldDef(column.name, column.type, column.size);
         table->open();
     }
-    table->emptyDataSet();
-    table->appendRows(rows);
-    // The captions take the place of labels from the file, so the grids never show a column name.
+    // The captions take the place of labels from the file, so the grids never show a column name;
+    // they are given before the rows, which the grids take them with.
     for (const auto &[column, caption] : captions)
         if (Data::Field *field = table->findField(QString::fromLatin1(column)))
             field->setDisplayLabel(QString::fromLatin1(caption));
+    QStringList units;
+    const auto unitColumn = std::find_if(columns.begin(), columns.end(), [](const ResultColumn &c) { return c.name == TodaysTotals::UnitColumn; });
+    for (const QVariantList &row : rows)
+        if (unitColumn != columns.end() && !units.contains(row.value(qsizetype(unitColumn - columns.begin())).toString()))
+            units << row.value(qsizetype(unitColumn - columns.begin())).toString();
+    TodaysTotals::NameQuantityUnit(table, {QStringLiteral("quantity_today")}, invoiceUnit, units);
+    table->emptyDataSet();
+    table->appendRows(rows);
 }
 
 } // namespace
@@ -174,21 +182,23 @@ namespace {
 
 std::vector<Grouping> groupingsOf(const TDMTicketsPrint &module)
 {
-    const std::pair<const char *, const char *> date{"c1", "Date"}, loads{"loads_today", "Loads"}, quantity{"quantity_today", "Quantity"};
+    const std::pair<const char *, const char *> date{"c1", "Date"}, loads{"loads_today", "Loads"}, quantity{"quantity_today", "Quantity"},
+        unit{"quantity_unit", "Unit"};
+    // Every grouping groups by the unit of the quantities last: a group's quantity is a true sum.
     std::vector<Grouping> all = {
-        {module.FDMemTableTodaysTotalsByMaterial, {"ticket_date_date", "material_code"}, 1, "description", nullptr,
-         {date, {"Group Name", "Material ID"}, {"c3", "Description"}, loads, quantity}},
-        {module.FDMemTableTodaysTotalsByCustomer, {"ticket_date_date", "customer_id"}, 2, "name", nullptr,
-         {date, {"Group Name", "Customer ID"}, {"c3", "Name"}, loads, quantity}},
-        {module.FDMemTableTodaysTotalsByTruck, {"ticket_date_date", "truck_id"}, 3, "owner", nullptr,
-         {date, {"Group Name", "Truck ID"}, {"c3", "Owner"}, loads, quantity}},
-        {module.FDMemTableTodaysTotalsByOrder, {"ticket_date_date", "customer_id", "contract_id", "item"}, 0, nullptr, nullptr,
-         {date, {"c2", "Customer ID"}, {"Group Name", "Order ID"}, {"c4", "Item ID"}, loads, quantity}},
-        {module.FDMemTableTodaysTotalsByPlacedAt, {"ticket_date_date", "customer_id", "contract_id", "placed_at"}, 0, nullptr, "placed_at",
-         {date, {"c2", "Customer ID"}, {"c3", "Order ID"}, {"c4", "Location 1"}, loads, quantity}},
-        {module.FDMemTableTodaysTotalsByStation, {"ticket_date_date", "customer_id", "contract_id", "station"}, 0, nullptr, "station",
-         {date, {"c2", "Customer ID"}, {"c3", "Order ID"}, {"c4", "Location 2"}, loads, quantity}},
-        {module.FDMemTableTotalByHour, {"ticket_date"}, 0, nullptr, nullptr, {{"Group Name", "Hour"}, loads, quantity}},
+        {module.FDMemTableTodaysTotalsByMaterial, {"ticket_date_date", "material_code", "ticket_unit"}, 1, "description", nullptr,
+         {date, {"Group Name", "Material ID"}, {"c3", "Description"}, loads, quantity, unit}},
+        {module.FDMemTableTodaysTotalsByCustomer, {"ticket_date_date", "customer_id", "ticket_unit"}, 2, "name", nullptr,
+         {date, {"Group Name", "Customer ID"}, {"c3", "Name"}, loads, quantity, unit}},
+        {module.FDMemTableTodaysTotalsByTruck, {"ticket_date_date", "truck_id", "ticket_unit"}, 3, "owner", nullptr,
+         {date, {"Group Name", "Truck ID"}, {"c3", "Owner"}, loads, quantity, unit}},
+        {module.FDMemTableTodaysTotalsByOrder, {"ticket_date_date", "customer_id", "contract_id", "item", "ticket_unit"}, 0, nullptr, nullptr,
+         {date, {"c2", "Customer ID"}, {"Group Name", "Order ID"}, {"c4", "Item ID"}, loads, quantity, unit}},
+        {module.FDMemTableTodaysTotalsByPlacedAt, {"ticket_date_date", "customer_id", "contract_id", "placed_at", "ticket_unit"}, 0, nullptr,
+         "placed_at", {date, {"c2", "Customer ID"}, {"c3", "Order ID"}, {"c4", "Location 1"}, loads, quantity, unit}},
+        {module.FDMemTableTodaysTotalsByStation, {"ticket_date_date", "customer_id", "contract_id", "station", "ticket_unit"}, 0, nullptr,
+         "station", {date, {"c2", "Customer ID"}, {"c3", "Order ID"}, {"c4", "Location 2"}, loads, quantity, unit}},
+        {module.FDMemTableTotalByHour, {"ticket_date", "ticket_unit"}, 0, nullptr, nullptr, {{"Group Name", "Hour"}, loads, quantity, unit}},
     };
     for (Grouping &grouping : all) {
         for (const char *name : grouping.keys)
@@ -218,9 +228,10 @@ const std::pair<const char *, const char *> joinColumns[4] = {{nullptr, nullptr}
 struct JoinedLists {
     Data::Dataset *lists[4] = {};
     QHash<QString, QVariant> shown[4];
+    TodaysTotals::QuantityUnits units;
 
     // Without the shown columns only the lists are at hand (for the types of their columns).
-    explicit JoinedLists(const TDMTicketsPrint &module, bool withShown = true)
+    explicit JoinedLists(const TDMTicketsPrint &module, bool withShown = true) : units(module.DefaultInvoiceUnit)
     {
         lists[1] = listOf(module.DMOrder ? module.DMOrder->DataSourceMaterial : nullptr);
         lists[2] = listOf(module.DMOrder ? module.DMOrder->DataSourceCustomer : nullptr);
@@ -238,8 +249,9 @@ struct TicketColumns {
 
     explicit TicketColumns(Data::Dataset *tickets)
     {
+        // A list without ticket units (an old table) has its quantities in the invoice unit.
         for (int i = 0; i < ColumnCount; ++i)
-            fields[i] = tickets->fieldByName(QString::fromLatin1(columnNames[i]));
+            fields[i] = i == Unit ? tickets->findField(QString::fromLatin1(columnNames[i])) : tickets->fieldByName(QString::fromLatin1(columnNames[i]));
         serial = tickets->fieldByName(QStringLiteral("serial_number"));
     }
 };
@@ -270,8 +282,9 @@ bool contributionOf(Data::Dataset *tickets, int row, const TicketColumns &column
     if (isNull(parentValue) || (parent != 0 && parent != -2))
         return false;
     TodaysTotals::KeyValue values[ColumnCount];
-    for (int i = Day; i < ColumnCount; ++i)
+    for (int i = Day; i < Unit; ++i)
         values[i] = i == Hour ? hourOf(tickets, row, columns.fields[i]) : tickets->valueAt(row, columns.fields[i]);
+    values[Unit] = QVariant(joined.units.unitOf(columns.fields[Unit] ? tickets->valueAt(row, columns.fields[Unit]) : QVariant()));
     int numbers[ColumnCount];
     std::fill(std::begin(numbers), std::end(numbers), -1);
     const auto numberOf = [&](int column) {
@@ -423,6 +436,9 @@ void resultLayout(const Grouping &grouping, bool hourly, const TicketColumns &co
         } else if (column == QLatin1String("quantity_today")) {
             resultColumns.push_back({column, Data::FieldType::Float, 0});
             sources.push_back(FromQuantity);
+        } else if (column == TodaysTotals::UnitColumn) {
+            resultColumns.push_back({column, Data::FieldType::String, 20});
+            sources.push_back(int(grouping.keys.size()) - 1);
         } else if (hourly) {
             resultColumns.push_back({column, Data::FieldType::LargeInt, 0});
             sources.push_back(0);
@@ -539,18 +555,17 @@ void TDMTicketsPrint::fillTodaysTotals(Data::Dataset *tickets)
                 row << valueOf(source, state, grouping, sums.groups[size_t(index)]);
             rows.push_back(std::move(row));
         }
-        fillTable(grouping.table, resultColumns, rows, grouping.captions);
+        fillTable(grouping.table, resultColumns, rows, grouping.captions, DefaultInvoiceUnit);
         // A group without its value (tickets without a material) reads by what it lacks ("No
         // Material ID") in the table, its chart, its print and the mail alike; the day and the
         // joined list's name stay blank.
         for (const auto &[column, caption] : grouping.captions) {
             const QLatin1String name(column);
             const bool key = name != QLatin1String("c1") && name != QLatin1String("loads_today") && name != QLatin1String("quantity_today") &&
-                             !(grouping.joined && name == QLatin1String("c3"));
+                             name != TodaysTotals::UnitColumn && !(grouping.joined && name == QLatin1String("c3"));
             if (Data::Field *field = key ? grouping.table->findField(name) : nullptr)
                 Data::SetNullText(field, Data::NoValueText(field->displayLabel()));
         }
-        TodaysTotals::NameQuantityUnit(grouping.table, {QStringLiteral("quantity_today")}, DefaultInvoiceUnit);
     }
 }
 

@@ -12,7 +12,6 @@
 
 #include "Database/FirstListReads.h"
 #include "Grids/InitQGridTickets.h"
-#include "Database/Lookups/DMLookupTables.h"
 #include "Grids/QGridHelpers.h"
 #include "Helper/Ui/SkinHelpers.h"
 #include "Mail/Data/EmailSettingsNotices.h"
@@ -197,9 +196,11 @@ void TFrameTicket::initDailyTotals()
     openInboundList(reads);
     openDailyTotals(reads);
     TDMTicketsPrint *dm = FDMTicketsPrint;
-    // The chart's quantities are the tickets' net in the invoice unit, as in the lists.
-    if (dm && !dm->DefaultInvoiceUnit.isEmpty() && cxGridTotalsByDateDBChartView1->series.size() > 1)
-        cxGridTotalsByDateDBChartView1->series[1].caption = QStringLiteral("Quantity (%1)").arg(UnitLabelOf(dm->DefaultInvoiceUnit));
+    // The chart's quantities are named as the list beside it names them: by the unit its rows are
+    // in ("Quantity (MT)"), or, with rows in more than one, each bar by its own.
+    if (cxGridTotalsByDateDBChartView1->series.size() > 1)
+        cxGridTotalsByDateDBChartView1->series[1].caption.clear();
+    cxGridTotalsByDateDBChartView1->categoryUnitField = QStringLiteral("quantity_unit");
     if (dm) {
         const std::pair<Ui::GridTableView *, Data::DataSource *> totals[] = {
             {cxGridTotalsByDateDBTableView1, dm->DataSourceTodaysTotalsByMaterial}, {cxGridTotalsByDateDBTableView2, dm->DataSourceTodaysTotalsByCustomer},

@@ -63,12 +63,12 @@ TEST_F(AgriPrintTotals, AnEmptyListGivesSixEmptyTablesWithTheirColumnsAndLabels)
 {
     openTickets();
     const std::pair<Data::MemTable *, QStringList> tables[] = {
-        {agri->FDMemTableTodaysTotalsByMaterial, {"Date", "Material ID", "Description", "Loads", "Qty (IT)", "After Shrink (IT)"}},
-        {agri->FDMemTableTodaysTotalsByCustomer, {"Date", "Customer ID", "Name", "Loads", "Qty (IT)", "After Shrink (IT)"}},
-        {agri->FDMemTableTodaysTotalsByTruck, {"Date", "Truck ID", "Owner", "Loads", "Qty (IT)", "After Shrink (IT)"}},
-        {agri->FDMemTableTodaysTotalsByOrder, {"Date", "Customer ID", "Order ID", "Item ID", "Loads", "Qty (IT)", "After Shrink (IT)"}},
-        {agri->FDMemTableTodaysTotalsByPlacedAt, {"Date", "Customer ID", "Order ID", "Location 1", "Loads", "Qty (IT)", "After Shrink (IT)"}},
-        {agri->FDMemTableTodaysTotalsByStation, {"Date", "Customer ID", "Order ID", "Location 2", "Loads", "Qty (IT)", "After Shrink (IT)"}},
+        {agri->FDMemTableTodaysTotalsByMaterial, {"Date", "Material ID", "Description", "Loads", "Qty (IT)", "After Shrink (IT)", "Unit"}},
+        {agri->FDMemTableTodaysTotalsByCustomer, {"Date", "Customer ID", "Name", "Loads", "Qty (IT)", "After Shrink (IT)", "Unit"}},
+        {agri->FDMemTableTodaysTotalsByTruck, {"Date", "Truck ID", "Owner", "Loads", "Qty (IT)", "After Shrink (IT)", "Unit"}},
+        {agri->FDMemTableTodaysTotalsByOrder, {"Date", "Customer ID", "Order ID", "Item ID", "Loads", "Qty (IT)", "After Shrink (IT)", "Unit"}},
+        {agri->FDMemTableTodaysTotalsByPlacedAt, {"Date", "Customer ID", "Order ID", "Location 1", "Loads", "Qty (IT)", "After Shrink (IT)", "Unit"}},
+        {agri->FDMemTableTodaysTotalsByStation, {"Date", "Customer ID", "Order ID", "Location 2", "Loads", "Qty (IT)", "After Shrink (IT)", "Unit"}},
     };
     for (const auto &[table, labels] : tables) {
         EXPECT_TRUE(table->isActive());
@@ -91,9 +91,9 @@ TEST_F(AgriPrintTotals, TicketsAddUpByDateAndKeyEveryTicketCounted)
     ASSERT_EQ(materials.size(), 3);
     // BARLEY is in no material list: counted, without a description.
     // Ungraded loads keep their whole net after shrink.
-    EXPECT_EQ(text(materials[0]), "2026-12-19|BARLEY||1|1|1");
-    EXPECT_EQ(text(materials[1]), "2026-12-19|SAND|Sand|2|15.75|15.75");
-    EXPECT_EQ(text(materials[2]), "2026-12-20|SAND|Sand|1|2|2") << "another day is a row of its own";
+    EXPECT_EQ(text(materials[0]), "2026-12-19|BARLEY||1|1|1|IT");
+    EXPECT_EQ(text(materials[1]), "2026-12-19|SAND|Sand|2|15.75|15.75|IT");
+    EXPECT_EQ(text(materials[2]), "2026-12-20|SAND|Sand|1|2|2|IT") << "another day is a row of its own";
     const QList<QVariantList> placedAt = rows(agri->FDMemTableTodaysTotalsByPlacedAt);
     ASSERT_EQ(placedAt.size(), 3);
     EXPECT_EQ(placedAt[0][3].toString(), "") << "an empty Location 1 is a group of its own";
@@ -121,7 +121,7 @@ TEST_F(AgriPrintTotals, TheNetAfterShrinkTakesEachLoadsPrintedShrinkOffItsNet)
     // after shrink 74,750 - 910 - 1,260 - 128.12 = 72,451.88.
     const QList<QVariantList> materials = rows(agri->FDMemTableTodaysTotalsByMaterial);
     ASSERT_EQ(materials.size(), 1);
-    EXPECT_EQ(text(materials[0]), "2026-12-19|SAND|Sand|4|74750|72451.88");
+    EXPECT_EQ(text(materials[0]), "2026-12-19|SAND|Sand|4|74750|72451.88|IT");
     Data::Field *afterShrink = agri->FDMemTableTodaysTotalsByCustomer->fieldByName("net_after_shrink_today");
     agri->FDMemTableTodaysTotalsByCustomer->first();
     EXPECT_EQ(afterShrink->displayLabel(), "After Shrink (IT)");

@@ -145,20 +145,20 @@ TEST_P(TicketsPrintLists, TodaysTotalsGroupTheCompleteTicketsOfEachDay)
         rows.sort();
         return rows;
     };
-    EXPECT_EQ(captionsOf(print->FDMemTableTodaysTotalsByMaterial), QStringList({"Date", "Material ID", "Description", "Loads", "Quantity (TN)"}));
+    EXPECT_EQ(captionsOf(print->FDMemTableTodaysTotalsByMaterial), QStringList({"Date", "Material ID", "Description", "Loads", "Quantity (TN)", "Unit"}));
     EXPECT_EQ(sorted(rowsOf(print->FDMemTableTodaysTotalsByMaterial)),
-              sorted({d + "|MISSING|-|1|2", d + "|SAND|Sand|2|15", y + "|SAND|Sand|1|3"}));
-    EXPECT_EQ(captionsOf(print->FDMemTableTodaysTotalsByCustomer), QStringList({"Date", "Customer ID", "Name", "Loads", "Quantity (TN)"}));
+              sorted({d + "|MISSING|-|1|2|TN", d + "|SAND|Sand|2|15|TN", y + "|SAND|Sand|1|3|TN"}));
+    EXPECT_EQ(captionsOf(print->FDMemTableTodaysTotalsByCustomer), QStringList({"Date", "Customer ID", "Name", "Loads", "Quantity (TN)", "Unit"}));
     EXPECT_EQ(sorted(rowsOf(print->FDMemTableTodaysTotalsByCustomer)),
-              sorted({d + "|C1|One Order|2|15", d + "|C2|Two Orders|1|2", y + "|C2|Two Orders|1|3"}));
-    EXPECT_EQ(captionsOf(print->FDMemTableTodaysTotalsByOrder), QStringList({"Date", "Customer ID", "Order ID", "Item ID", "Loads", "Quantity (TN)"}));
+              sorted({d + "|C1|One Order|2|15|TN", d + "|C2|Two Orders|1|2|TN", y + "|C2|Two Orders|1|3|TN"}));
+    EXPECT_EQ(captionsOf(print->FDMemTableTodaysTotalsByOrder), QStringList({"Date", "Customer ID", "Order ID", "Item ID", "Loads", "Quantity (TN)", "Unit"}));
     EXPECT_EQ(captionsOf(print->FDMemTableTodaysTotalsByPlacedAt),
-              QStringList({"Date", "Customer ID", "Order ID", "Location 1", "Loads", "Quantity (TN)"}));
+              QStringList({"Date", "Customer ID", "Order ID", "Location 1", "Loads", "Quantity (TN)", "Unit"}));
     EXPECT_EQ(sorted(rowsOf(print->FDMemTableTodaysTotalsByPlacedAt)),
-              sorted({d + "|C1|O11|Site 11|1|10.5", d + "|C2|O21|A|1|2", y + "|C2|O21|Site 11|1|3"}));
-    EXPECT_EQ(sorted(rowsOf(print->FDMemTableTodaysTotalsByStation)), QStringList({d + "|C1|O11|S1|1|4.5"}));
-    EXPECT_EQ(captionsOf(print->FDMemTableTotalByHour), QStringList({"Hour", "Loads", "Quantity (TN)"}));
-    EXPECT_EQ(sorted(rowsOf(print->FDMemTableTotalByHour)), sorted({"9|1|10.5", "14|3|9.5"}));
+              sorted({d + "|C1|O11|Site 11|1|10.5|TN", d + "|C2|O21|A|1|2|TN", y + "|C2|O21|Site 11|1|3|TN"}));
+    EXPECT_EQ(sorted(rowsOf(print->FDMemTableTodaysTotalsByStation)), QStringList({d + "|C1|O11|S1|1|4.5|TN"}));
+    EXPECT_EQ(captionsOf(print->FDMemTableTotalByHour), QStringList({"Hour", "Loads", "Quantity (TN)", "Unit"}));
+    EXPECT_EQ(sorted(rowsOf(print->FDMemTableTotalByHour)), sorted({"9|1|10.5|TN", "14|3|9.5|TN"}));
 
     // A recomputation rebuilds the tables rather than adding to them.
     print->ActionTotalsRefresh->trigger();
@@ -183,13 +183,13 @@ TEST_P(TicketsPrintLists, TodaysTotalsComeInTheOrderOfTheirKeys)
     ASSERT_EQ(print->QueryTicket->recordCount(), 6);
     const QString d = QLocale().toString(today, QLocale::ShortFormat);
     EXPECT_EQ(rowsOf(print->FDMemTableTodaysTotalsByCustomer),
-              QStringList({d + "|-|-|1|4", d + "|No Customer ID|-|1|5", d + "|C1|One Order|2|9", d + "|C10|-|1|2", d + "|C2|Two Orders|1|1"}));
-    EXPECT_EQ(rowsOf(print->FDMemTableTodaysTotalsByMaterial), QStringList({d + "|GRAVEL|Gravel|1|2", d + "|ROCK|Rock|2|9", d + "|SAND|Sand|3|10"}));
-    EXPECT_EQ(rowsOf(print->FDMemTableTodaysTotalsByTruck), QStringList({d + "|T1|-|2|6", d + "|T10|-|1|5", d + "|T5|-|2|9", d + "|T9|-|1|1"}));
+              QStringList({d + "|-|-|1|4|TN", d + "|No Customer ID|-|1|5|TN", d + "|C1|One Order|2|9|TN", d + "|C10|-|1|2|TN", d + "|C2|Two Orders|1|1|TN"}));
+    EXPECT_EQ(rowsOf(print->FDMemTableTodaysTotalsByMaterial), QStringList({d + "|GRAVEL|Gravel|1|2|TN", d + "|ROCK|Rock|2|9|TN", d + "|SAND|Sand|3|10|TN"}));
+    EXPECT_EQ(rowsOf(print->FDMemTableTodaysTotalsByTruck), QStringList({d + "|T1|-|2|6|TN", d + "|T10|-|1|5|TN", d + "|T5|-|2|9|TN", d + "|T9|-|1|1|TN"}));
     EXPECT_EQ(rowsOf(print->FDMemTableTodaysTotalsByOrder),
-              QStringList({d + "|-|O11|SAND|1|4", d + "|No Customer ID|O11|SAND|1|5", d + "|C1|O11|ROCK|1|3", d + "|C1|O22|ROCK|1|6", d + "|C10|O22|GRAVEL|1|2",
-                           d + "|C2|O21|SAND|1|1"}));
-    EXPECT_EQ(rowsOf(print->FDMemTableTotalByHour), QStringList({"9|2|8", "11|2|7", "14|2|6"}));
+              QStringList({d + "|-|O11|SAND|1|4|TN", d + "|No Customer ID|O11|SAND|1|5|TN", d + "|C1|O11|ROCK|1|3|TN", d + "|C1|O22|ROCK|1|6|TN", d + "|C10|O22|GRAVEL|1|2|TN",
+                           d + "|C2|O21|SAND|1|1|TN"}));
+    EXPECT_EQ(rowsOf(print->FDMemTableTotalByHour), QStringList({"9|2|8|TN", "11|2|7|TN", "14|2|6|TN"}));
     EXPECT_EQ(print->FDMemTableTodaysTotalsByPlacedAt->recordCount(), 0) << "an empty Location 1 is no group";
 }
 
@@ -197,7 +197,7 @@ TEST_P(TicketsPrintLists, AnEmptyListGivesEmptyTotalsWithTheirCaptions)
 {
     openList(print->QueryTicket, "");
     EXPECT_EQ(print->FDMemTableTodaysTotalsByTruck->recordCount(), 0);
-    EXPECT_EQ(captionsOf(print->FDMemTableTodaysTotalsByTruck), QStringList({"Date", "Truck ID", "Owner", "Loads", "Quantity (TN)"}));
+    EXPECT_EQ(captionsOf(print->FDMemTableTodaysTotalsByTruck), QStringList({"Date", "Truck ID", "Owner", "Loads", "Quantity (TN)", "Unit"}));
 }
 
 TEST_P(TicketsPrintLists, TheTicketListShowsOnlyCompleteTicketsAndTheInboundListTheOthers)
