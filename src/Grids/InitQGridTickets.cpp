@@ -193,7 +193,13 @@ bool InitQGridTicketAgri(Ui::Grid *, Ui::GridTableView *view, QObject *owner)
         keepDisplayFormat(dataset, column->fieldName, shortTimeDisplayFormat);
     });
     rules.add(QStringLiteral("ticket_unit"), footerSummary(Ui::GridSummaryKind::Count, "0", true));
-    rules.add(QStringLiteral("net_3"), footerSummary(Ui::GridSummaryKind::Sum, ",0.00", true));
+    // A ticket's quantity is its net in its unit's second measure (tonnes for kilograms and
+    // tonnes alike, tons for pounds): the footer sums the quantities where they share that
+    // measure's factor, and adds no tonnes to tons.
+    rules.add(QStringLiteral("net_3"), [](Ui::GridColumn *column) {
+        footerSummary(Ui::GridSummaryKind::Sum, ",0.00", true)(column);
+        column->footerSameValueField = QStringLiteral("conversion_factor_2");
+    });
     rules.apply(view);
     ApplySelectionOptions(view);
     ApplyGridBestFit(view);
@@ -222,9 +228,8 @@ void letTheTextsShorten(Ui::GridTableView *view)
     }
 }
 
-// Rows in one unit read as they always have: no unit column, the unit in the quantity's caption
-// and the day's sum in its footer. Rows in more than one unit name each its own, and no footer
-// adds tonnes to tons: a sum over them would be no quantity at all.
+// Rows in one unit read as they always have: no unit column, the unit in the quantity's caption.
+// Rows in more than one unit name each its own (and the quantities' footers sum none of them).
 bool inMoreThanOneUnit(Data::Dataset *dataset, const QString &unitColumn)
 {
     const Data::Field *unit = dataset && dataset->isActive() ? dataset->findField(unitColumn) : nullptr;
@@ -241,11 +246,7 @@ void showTheUnitsWhereMixed(Ui::GridTableView *view)
     Ui::GridColumn *unit = view->findColumnByFieldName(unitColumn);
     if (!unit)
         return;
-    const bool mixed = inMoreThanOneUnit(view->dataSet(), unitColumn);
-    unit->visible = mixed;
-    for (const char *name : {"quantity_today", "net_after_shrink_today"})
-        if (Ui::GridColumn *quantity = view->findColumnByFieldName(QLatin1String(name)))
-            quantity->footerKind = mixed ? Ui::GridSummaryKind::None : Ui::GridSummaryKind::Sum;
+    unit->visible = inMoreThanOneUnit(view->dataSet(), unitColumn);
     view->columnsChanged();
 }
 
@@ -270,6 +271,8 @@ bool InitQGridTotalsByDate(Ui::Grid *, Ui::GridTableView *view, Data::DataSource
     Data::Dataset *dataset = view->dataSet();
     const auto quantity = [dataset](Ui::GridColumn *column) {
         footerSummary(Ui::GridSummaryKind::Sum, ",0.00", false)(column);
+        // Tonnes and tons are never added: the day's sum stands where the rows are in one unit.
+        column->footerSameValueField = QStringLiteral("quantity_unit");
         // The rows show the quantity as the footer sums it: two decimals, not as the sum falls.
         keepDisplayFormat(dataset, column->fieldName, [] { return QStringLiteral(",0.00"); });
     };

@@ -110,8 +110,13 @@ void TFrameLayoutFastReport::FilterTableAfterOpen(Data::Dataset *dataset)
     view->options.groupByBox = false;
     view->optionsChanged();
     view->setFooterVisible(true);
-    if (dataset->findField(QStringLiteral("net_3")))
-        AddFooterSumItem(view, view->findColumnByFieldName(QStringLiteral("net_3")), QStringLiteral("net_3")).format = SumFormat;
+    // The quantities are summed where they are in one measure (the same second factor), never
+    // tonnes with tons.
+    if (dataset->findField(QStringLiteral("net_3"))) {
+        Ui::GridSummaryItem &quantities = AddFooterSumItem(view, view->findColumnByFieldName(QStringLiteral("net_3")), QStringLiteral("net_3"));
+        quantities.format = SumFormat;
+        quantities.sameValueField = QStringLiteral("conversion_factor_2");
+    }
     if (dataset->findField(QStringLiteral("ticket_number")))
         AddFooterCountItem(view, view->findColumnByFieldName(QStringLiteral("ticket_number")), QStringLiteral("ticket_number")).format =
             CountFormat;

@@ -43,6 +43,15 @@ TEST_P(AgriScreenMixedUnits, EachGroupingKeepsTonnesAndTonsApartAndNamesEachRows
     ASSERT_EQ(tickets(), 1) << answerer->texts().join("\n").toStdString();
     // One unit: the totals read as a one-unit site's always have.
     EXPECT_EQ(rows("Material"), (QStringList{"- 1 20.00 20.00", "Qty (MT) [20.00]", "After Shrink (MT) [20.00]"}));
+    // The day's tickets: their quantities summed, and counted.
+    const auto ticketListFooters = [this] {
+        screen->cxComboBoxDailyTotalsGroupByName->setCurrentText(QStringLiteral("Ticket List"));
+        auto *view = qobject_cast<Ui::GridTableView *>(screen->cxGridTotalsByDate->activeView());
+        return view ? view->footerText(view->findColumnByFieldName(QStringLiteral("net_3"))) + QStringLiteral(" / ") +
+                          view->footerText(view->findColumnByFieldName(QStringLiteral("ticket_unit")))
+                    : QStringLiteral("no ticket list");
+    };
+    EXPECT_EQ(ticketListFooters(), "20.00 / 1");
 
     keyLoad(10000);
     Typing::TypeInto(screen.get(), screen->cxDBLookupComboBoxUnitID, QStringLiteral("lb"));
@@ -57,6 +66,7 @@ TEST_P(AgriScreenMixedUnits, EachGroupingKeepsTonnesAndTonsApartAndNamesEachRows
         const QStringList shown = rows(grouping);
         EXPECT_EQ(shown, mixed) << shown.join(" | ").toStdString();
     }
+    EXPECT_EQ(ticketListFooters(), " / 2") << "tonnes and tons are not added";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AgriScreenMixedUnits, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);

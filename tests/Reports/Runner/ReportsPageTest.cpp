@@ -372,6 +372,32 @@ TEST_P(ReportsPage, ChoosingALayoutFillsTheGridWithTotalsOfItsFirstDataset)
     EXPECT_TRUE(view->footerText(view->column(1)).isEmpty());
 }
 
+// The quantities of tickets in one measure (the same second factor: tonnes) add up in the
+// footer; once one is in tons, the footer adds none of them: no tonnes plus tons.
+TEST_P(ReportsPage, TheQuantitiesFooterAddsOnlyTicketsOfOneMeasure)
+{
+    addSixTickets();
+    db()->execSQL("UPDATE tickets_a SET conversion_factor_2 = 0.001, net_3 = 2");
+    writeSql("Measures", "SELECT t1.ticket_number, t1.net_3, t1.conversion_factor_2 FROM \"&table_name\" t1 &where_clause ORDER BY t1.serial_number");
+    writeFile(reports.filePath("FastReport.ini"), "[UserName]\nLoads=Loads\nSums=Sums\nPlain=Plain\nMeasures=Measures\n");
+    writeLayout("measures.fr3", "<TfrxMasterData Name=\"MasterData1\" Top=\"40\" Height=\"20\" DataSetName=\"Measures\">"
+                                    + Memo("Ticket", "[Measures.&#34;ticket_number&#34;]") + "</TfrxMasterData>");
+    openPage();
+    click("measures");
+    Ui::GridTableView *view = page->cxGrid1DBTableView1;
+    const QString oneMeasure = view->footerText(view->findColumnByFieldName("net_3"));
+    EXPECT_TRUE(oneMeasure.startsWith(QStringLiteral("12"))) << oneMeasure.toStdString();
+    EXPECT_EQ(view->footerText(view->findColumnByFieldName("ticket_number")), "6");
+    page.reset();
+
+    db()->execSQL("UPDATE tickets_a SET conversion_factor_2 = 0.001102311311 WHERE ticket_number = 1006");
+    openPage();
+    click("measures");
+    view = page->cxGrid1DBTableView1;
+    EXPECT_EQ(view->footerText(view->findColumnByFieldName("net_3")), "");
+    EXPECT_EQ(view->footerText(view->findColumnByFieldName("ticket_number")), "6");
+}
+
 TEST_P(ReportsPage, FilteringTheGridNarrowsTheReportAndClearingBringsEveryRowBack)
 {
     addSixTickets();

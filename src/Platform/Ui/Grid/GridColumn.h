@@ -63,6 +63,10 @@ public:
     QString groupFooterFormat;
     GridSummaryKind footerKind = GridSummaryKind::None;
     GridSummaryKind groupFooterKind = GridSummaryKind::None;
+    // The field that says what the column's figures are in (their unit): the footer's summary
+    // stands only where every row it covers has the same value there, and is left empty where
+    // the rows are in different units. Empty, or a field the rows lack: no such condition.
+    QString footerSameValueField;
 
     // Sorting and grouping, kept by the view (see GridTableView::setSortOrder, setGroupIndex).
     GridSortOrder sortOrder() const { return m_sortOrder; }
@@ -95,6 +99,7 @@ struct GridSummaryItem {
     QString fieldName;
     GridSummaryKind kind = GridSummaryKind::None;
     QString format; // a number format; "Count: 0" style texts put the value in place of the 0
+    QString sameValueField; // as GridColumn::footerSameValueField
 };
 
 } // namespace Ui

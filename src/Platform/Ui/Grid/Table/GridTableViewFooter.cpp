@@ -105,6 +105,24 @@ void GridTableView::invalidateSummaries()
     m_footer->update();
 }
 
+namespace {
+
+// Whether the rows hold one value in that field: a sum over figures of different units would be
+// no figure at all. True without the field.
+bool oneValueAcross(Data::Dataset *dataset, const QString &fieldName, const std::vector<int> &rows)
+{
+    Data::Field *field = !fieldName.isEmpty() && dataset && dataset->isActive() ? dataset->findField(fieldName) : nullptr;
+    if (!field || rows.empty())
+        return true;
+    const QVariant first = dataset->valueAt(rows.front(), field);
+    for (const int row : rows)
+        if (dataset->valueAt(row, field) != first)
+            return false;
+    return true;
+}
+
+} // namespace
+
 QString GridTableView::computeFooterText(const GridColumn *c) const
 {
     Data::Dataset *dataset = dataSet();
@@ -115,7 +133,7 @@ QString GridTableView::computeFooterText(const GridColumn *c) const
             rows = &m_model->passingRecords();
         return *rows;
     };
-    if (c->footerKind != GridSummaryKind::None) {
+    if (c->footerKind != GridSummaryKind::None && oneValueAcross(dataset, c->footerSameValueField, passing())) {
         Data::Field *field = fieldOf(c);
         std::function<QVariant(int)> values = fieldValues(dataset, field);
         if (!c->expression.isEmpty())
@@ -123,7 +141,7 @@ QString GridTableView::computeFooterText(const GridColumn *c) const
         texts << summaryText(field, summaryValue(values, c->footerKind, passing()), c->footerFormat);
     }
     for (const GridSummaryItem &item : footerSummaryItems) {
-        if (item.column != c || item.kind == GridSummaryKind::None)
+        if (item.column != c || item.kind == GridSummaryKind::None || !oneValueAcross(dataset, item.sameValueField, passing()))
             continue;
         Data::Field *field = dataset && dataset->isActive() ? dataset->findField(item.fieldName) : nullptr;
         texts << summaryText(field, summaryValue(fieldValues(dataset, field), item.kind, passing()), item.format);
