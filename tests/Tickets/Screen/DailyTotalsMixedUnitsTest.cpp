@@ -12,6 +12,8 @@
 // MT 20.00 and ton 33.07. Never 53.07 (all three) nor 31.02 (SAND's two) in one row.
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
+#include <QMap>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -103,6 +105,25 @@ protected:
         return rows;
     }
 
+    // The hour level's rows as the clock made them: the three loads share an hour unless the
+    // test ran across the top of one, and then the later loads start rows of their own.
+    QStringList hourlyRows()
+    {
+        const QList<QPair<QString, double>> loads{{QStringLiteral("MT"), 20.00}, {QStringLiteral("ton"), 22.05}, {QStringLiteral("ton"), 11.02}};
+        QMap<QPair<int, QString>, QPair<int, double>> byHourAndUnit;
+        for (int i = 0; i < loads.size(); ++i) {
+            const QDateTime weighed =
+                db()->execSQLScalar(QStringLiteral("SELECT ticket_date FROM shipment_ticket ORDER BY serial_number LIMIT 1 OFFSET %1").arg(i)).toDateTime();
+            auto &group = byHourAndUnit[{weighed.time().hour(), loads[i].first}];
+            ++group.first;
+            group.second += loads[i].second;
+        }
+        QStringList rows;
+        for (auto it = byHourAndUnit.cbegin(); it != byHourAndUnit.cend(); ++it)
+            rows << QStringLiteral(" %1 %2 %3").arg(it.key().second).arg(it.value().first).arg(it.value().second, 0, 'f', 2);
+        return rows;
+    }
+
     static QString quantityFooter(const Ui::GridTableView *view)
     {
         return view->footerText(view->findColumnByFieldName(QStringLiteral("quantity_today")));
@@ -132,7 +153,7 @@ TEST_P(DailyTotalsMixedUnits, EachGroupingKeepsTonnesAndTonsApartAndNamesTheUnit
         {"Customer", screen->cxGridTotalsByDateDBTableView2, "Group Name", {"No Customer ID MT 1 20.00", "No Customer ID ton 2 33.07"}},
         {"Order", screen->cxGridTotalsByDateDBTableView3, "c4", byItem},
         {"Truck", screen->cxGridTotalsByDateDBTableView4, "Group Name", {"T100 MT 1 20.00", "T100 ton 2 33.07"}},
-        {"Hourly", screen->cxGridTotalsByDateDBTableView8, nullptr, {" MT 1 20.00", " ton 2 33.07"}},
+        {"Hourly", screen->cxGridTotalsByDateDBTableView8, nullptr, hourlyRows()},
     };
     for (const auto &[item, view, key, expected] : levels) {
         SCOPED_TRACE(item);
