@@ -39,6 +39,59 @@ TEST_P(MasterDataEditorsTest, AMaterialWithAContainer)
               1);
 }
 
+// The material's price boxes write their amounts as the list does: typed key by key, a price is
+// stored as typed and shown to the cent, a rate to its own last figure; a box passed through
+// without typing leaves a rate finer than it shows as it was.
+TEST_P(MasterDataEditorsTest, ThePriceBoxesStoreWhatIsTypedAndShowItAsTheListDoes)
+{
+    REQUIRE_READY();
+    PrepareTestDataFolder();
+    OpenTile tile = openTile(QStringLiteral("TFrameEditorMaterial"));
+    auto *editor = qobject_cast<TFrameEditorMaterial *>(tile.page);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(showActive(tile.page));
+    click(editor, B::Insert);
+    type(editor->cxDBTextEditMaterialCode, QStringLiteral("SAND"));
+    type(editor->cxDBLookupComboBoxDescription->lineEdit(), QStringLiteral("Washed sand"));
+    const struct {
+        QLineEdit *box;
+        const char *typed;
+        const char *shown;
+    } boxes[] = {{editor->cxDBTextEditUnitPrice, "12.5", "12.50"},
+                 {editor->cxDBTextEditMinimumCharge, "1234.5", "1,234.50"},
+                 {editor->cxDBTextEditCostRate, "0.0125", "0.0125"},
+                 {editor->cxDBTextEditCostFee, "3", "3.00"}};
+    for (const auto &box : boxes) {
+        type(box.box, QLatin1String(box.typed));
+        EXPECT_EQ(box.box->text(), QLatin1String(box.shown)) << box.typed;
+    }
+    editor->ActionFileSave->trigger();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_material WHERE material_code = 'SAND' AND unit_price = 12.5 AND "
+                                   "minimum_charge = 1234.5 AND cost_rate = 0.0125 AND cost_fee = 3")),
+              1);
+    // The operator corrects the cents of the amount as it is shown, thousands and all.
+    QLineEdit *minimum = editor->cxDBTextEditMinimumCharge;
+    minimum->setFocus();
+    minimum->end(false);
+    QTest::keyClick(minimum, Qt::Key_Backspace);
+    QTest::keyClick(minimum, Qt::Key_Backspace);
+    QTest::keyClicks(minimum, QStringLiteral("75"));
+    emit minimum->editingFinished();
+    EXPECT_EQ(minimum->text(), QStringLiteral("1,234.75"));
+    // A rate of five decimals shows to four; passing through its box stores nothing new.
+    type(editor->cxDBTextEditCostRate, QStringLiteral("0.01255"));
+    editor->ActionFileSave->trigger();
+    EXPECT_EQ(editor->cxDBTextEditCostRate->text(), QStringLiteral("0.0126"));
+    editor->cxDBTextEditCostRate->setFocus();
+    emit editor->cxDBTextEditCostRate->editingFinished();
+    editor->cxDBTextEditCostFee->setFocus();
+    editor->ActionFileSave->trigger();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_material WHERE material_code = 'SAND' AND minimum_charge = 1234.75 AND "
+                                   "cost_rate > 0.012549 AND cost_rate < 0.012551")),
+              1);
+    leaveTile(tile);
+}
+
 // A grain site enters its material's drying table in the editor, typed cell by cell into the
 // Drying tab's grid under captions in the site's words, and corrects a step the same way.
 TEST_P(MasterDataEditorsTest, AGrainSiteEntersAndCorrectsAMaterialsDryingTable)

@@ -140,6 +140,18 @@ void FieldLink::setValueText(std::function<QString(const QVariant &value)> text)
     rowChanged(nullptr);
 }
 
+// A number shows as the lists show it, in its field's display format ("12.50", "1,250.00"); the
+// text typed is read back as ever, so "12.5" typed stores 12.5 and shows "12.50" once written.
+QString FieldLink::shownText(const QVariant &value) const
+{
+    if (m_valueText)
+        return m_valueText(value);
+    const Data::Field *f = field();
+    if (f && Data::IsNumericType(f->dataType()) && !f->displayFormat().isEmpty())
+        return f->displayTextOf(value);
+    return value.toString();
+}
+
 void FieldLink::startEdit()
 {
     if (m_showing)
@@ -316,7 +328,7 @@ void FieldLink::showValue(const QVariant &value)
     if (auto *edit = qobject_cast<QLineEdit *>(m_editor.data())) {
         // An empty number is no number: a null tare or shrinkage reads "" in its box, not the
         // "0" that a null value's text is, which the operator would take for a value.
-        const QString text = value.isNull() ? QString() : m_valueText ? m_valueText(value) : value.toString();
+        const QString text = value.isNull() ? QString() : shownText(value);
         if (edit->text() != text)
             edit->setText(text);
     } else if (auto *combo = qobject_cast<QComboBox *>(m_editor.data())) {
@@ -434,8 +446,9 @@ void FieldLink::userChanged()
     const QVariant value = editorValue();
     if (Data::SameValue(f->value(), value) || f->asString() == value.toString())
         return;
-    // The text as it was shown, not typed over: the value stays as it is.
-    if (m_valueText && !f->isNull() && m_valueText(f->value()) == value.toString())
+    // The text as it was shown, not typed over: the value stays as it is (a rate of five
+    // decimals shown to four is not rounded by leaving its box).
+    if (!f->isNull() && shownText(f->value()) == value.toString())
         return;
     Data::Dataset *dataset = f->dataSet();
     if (m_item && !m_item->acceptsValue(value)) {

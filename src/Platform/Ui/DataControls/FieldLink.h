@@ -80,6 +80,7 @@ private:
     void userChanged();
     QVariant editorValue() const;
     void showValue(const QVariant &value);
+    QString shownText(const QVariant &value) const;
     void fillLookup();
     static int storedValueItem(const QComboBox *combo, const QString &value);
     void scheduleRefill();
