@@ -384,8 +384,8 @@ TEST_P(ChartLoadSummary, LongNamesAndLargeFiguresAreDrawnApartAndWholeAtBothSize
             ASSERT_TRUE(QTest::qWaitFor([this] { return bars() >= 8; }));
             QApplication::processEvents();
             QApplication::processEvents();
-            if (const QByteArray shots = qgetenv("CHART_SHOTS"); !shots.isEmpty())
-                host->grab().save(QStringLiteral("%1/chart-%2x%3-%4.png").arg(QString::fromLocal8Bit(shots)).arg(page.width()).arg(page.height()).arg(many ? "many" : "few"));
+            if (const QString shots = qEnvironmentVariable("VENDREL_TEST_SHOTS"); !shots.isEmpty())
+                host->grab().save(QStringLiteral("%1/chart-%2x%3-%4.png").arg(shots).arg(page.width()).arg(page.height()).arg(many ? "many" : "few"));
             QStringList faults;
             for (const QString &fault : WindowFitFaults(host.get(), QRect(QPoint(0, 0), page)))
                 if (fault.contains(QLatin1String("dxChartControl")))
