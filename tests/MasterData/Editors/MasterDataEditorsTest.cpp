@@ -18,6 +18,7 @@
 #include "MasterData/Editors/Base/FrameEditorControls.h"
 #include "MasterData/Editors/FrameEditorCustomer.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
+#include "Platform/Ui/DataControls/FieldLink.h"
 #include "Platform/Ui/Grid/GridColumn.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Ui/DataControls/DBNavigator.h"
@@ -94,6 +95,15 @@ TEST_P(MasterDataEditorsTest, EachEditorTileUsesItsTablesOwnColumnSetUp)
     }
 }
 
+// The box of the record form bound to a column, if the form has one.
+QLineEdit *RecordBoxOf(const TFrameEditor *editor, const char *column)
+{
+    for (QLineEdit *box : editor->findChildren<QLineEdit *>())
+        if (const Ui::FieldLink *link = Ui::FieldLink::of(box); link && link->fieldName() == QLatin1String(column))
+            return box;
+    return nullptr;
+}
+
 // The lists write money and prices to the cent as the ticket lists do ("12.50", "1,234.50"), a
 // rate finer than a cent to its own last figure ("0.0125"); the stored values stay as they were.
 TEST_P(MasterDataEditorsTest, EveryListWritesItsMoneyAndPricesToTheCent)
@@ -117,8 +127,9 @@ TEST_P(MasterDataEditorsTest, EveryListWritesItsMoneyAndPricesToTheCent)
          {{"unit_price", 12.5, "12.50"}, {"additional_fee", 3, "3.00"}, {"minimum_charge", 1234.5, "1,234.50"},
           {"cost_rate", 0.0125, "0.0125"}, {"cost_fee", 0.1, "0.10"}}},
         {"TFrameEditorCustomer",
-         "INSERT INTO vndrel30_customer (customer_id, name, credit_limit, balance, unit_price_discount) VALUES ('ACME', 'Acme', 2500, -12.5, 0.5)",
-         {{"credit_limit", 2500, "2,500.00"}, {"balance", -12.5, "-12.50"}, {"unit_price_discount", 0.5, "0.50"}}},
+         "INSERT INTO vndrel30_customer (customer_id, name, credit_limit, balance, unit_price_discount, pct_discount) "
+         "VALUES ('ACME', 'Acme', 2500, -12.5, 0.5, 2.5)",
+         {{"credit_limit", 2500, "2,500.00"}, {"balance", -12.5, "-12.50"}, {"unit_price_discount", 0.5, "0.50"}, {"pct_discount", 2.5, "2.50"}}},
         {"TFrameEditorVehicleType",
          "INSERT INTO vndrel30_vehicle_type (\"type\", description, charge_rate, charge_fee, minimum_charge, pay_rate, pay_fee) "
          "VALUES ('TRI', 'Tri-axle', 3.1, 40, 75.5, 2.25, 10)",
@@ -129,6 +140,12 @@ TEST_P(MasterDataEditorsTest, EveryListWritesItsMoneyAndPricesToTheCent)
          "VALUES ('Z1', 'TRI', 'North', 1.5, 20, 60, 1.2, 5.5)",
          {{"charge_rate", 1.5, "1.50"}, {"charge_fee", 20, "20.00"}, {"minimum_charge", 60, "60.00"}, {"pay_rate", 1.2, "1.20"},
           {"pay_fee", 5.5, "5.50"}}},
+        {"TFrameEditorTaxRate", "INSERT INTO vndrel30_tax_rate (tax_id, description, rate) VALUES ('PST', 'Provincial', 0.0725)",
+         {{"rate", 0.0725, "0.0725"}}},
+        {"TFrameEditorPriceRule",
+         "INSERT INTO vndrel30_price_rule (rule_name, adjustment_type, adjustment_value, rounding_type, rounding_value) "
+         "VALUES ('Spring', 'Amount', 1.5, 'Nearest', 0.05)",
+         {{"adjustment_value", 1.5, "1.50"}, {"rounding_value", 0.05, "0.05"}}},
     };
     for (const auto &list : lists) {
         SCOPED_TRACE(list.screen);
@@ -138,13 +155,20 @@ TEST_P(MasterDataEditorsTest, EveryListWritesItsMoneyAndPricesToTheCent)
         ASSERT_NE(editor, nullptr);
         Ui::GridTableView *view = editor->GetFrameQGrid()->cxGridFrameQGridDBTableView1;
         ASSERT_EQ(view->visibleRowCount(), 1);
+        int boxes = 0;
         for (const Cell &cell : list.cells) {
             SCOPED_TRACE(cell.column);
             Ui::GridColumn *column = view->findColumnByFieldName(QLatin1String(cell.column));
             ASSERT_NE(column, nullptr);
             EXPECT_EQ(view->displayText(0, column), QLatin1String(cell.shown));
             EXPECT_DOUBLE_EQ(view->dataSet()->fieldByName(QLatin1String(cell.column))->asFloat(), cell.stored);
+            // The record's own box above the list writes it alike.
+            if (QLineEdit *box = RecordBoxOf(editor, cell.column)) {
+                ++boxes;
+                EXPECT_EQ(box->text(), QLatin1String(cell.shown)) << box->objectName().toStdString();
+            }
         }
+        EXPECT_GT(boxes, 0) << "no box of the record form holds an amount or a rate";
         leaveTile(tile);
     }
 }

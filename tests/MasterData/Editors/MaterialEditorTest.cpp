@@ -39,6 +39,83 @@ TEST_P(MasterDataEditorsTest, AMaterialWithAContainer)
               1);
 }
 
+// The material's price boxes write their amounts as the list does: typed key by key, a price is
+// stored as typed and shown to the cent, a rate to its own last figure; a box passed through
+// without typing leaves a rate finer than it shows as it was.
+TEST_P(MasterDataEditorsTest, ThePriceBoxesStoreWhatIsTypedAndShowItAsTheListDoes)
+{
+    REQUIRE_READY();
+    PrepareTestDataFolder();
+    OpenTile tile = openTile(QStringLiteral("TFrameEditorMaterial"));
+    auto *editor = qobject_cast<TFrameEditorMaterial *>(tile.page);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(showActive(tile.page));
+    click(editor, B::Insert);
+    type(editor->cxDBTextEditMaterialCode, QStringLiteral("SAND"));
+    type(editor->cxDBLookupComboBoxDescription->lineEdit(), QStringLiteral("Washed sand"));
+    const struct {
+        QLineEdit *box;
+        const char *typed;
+        const char *shown;
+    } boxes[] = {{editor->cxDBTextEditUnitPrice, "12.5", "12.50"},
+                 {editor->cxDBTextEditMinimumCharge, "1234.5", "1,234.50"},
+                 {editor->cxDBTextEditCostRate, "0.0125", "0.0125"},
+                 {editor->cxDBTextEditCostFee, "3", "3.00"}};
+    // Typed key by key into each box and left by Tab, as the operator goes from box to box.
+    const auto typeAndLeave = [](QLineEdit *box, const QString &text) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Tab);
+    };
+    for (const auto &box : boxes) {
+        typeAndLeave(box.box, QLatin1String(box.typed));
+        EXPECT_EQ(box.box->text(), QLatin1String(box.shown)) << box.typed;
+    }
+    editor->ActionFileSave->trigger();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_material WHERE material_code = 'SAND' AND unit_price = 12.5 AND "
+                                   "minimum_charge = 1234.5 AND cost_rate = 0.0125 AND cost_fee = 3")),
+              1);
+    // In its box the amount reads as stored, for the operator to correct its cents by keys.
+    QLineEdit *minimum = editor->cxDBTextEditMinimumCharge;
+    minimum->setFocus();
+    EXPECT_EQ(minimum->text(), QStringLiteral("1234.5"));
+    minimum->end(false);
+    QTest::keyClick(minimum, Qt::Key_Backspace);
+    QTest::keyClicks(minimum, QStringLiteral("75"));
+    QTest::keyClick(minimum, Qt::Key_Tab);
+    EXPECT_EQ(minimum->text(), QStringLiteral("1,234.75"));
+    // A rate of five decimals shows to four; passing through its box stores nothing new.
+    QLineEdit *costRate = editor->cxDBTextEditCostRate;
+    typeAndLeave(costRate, QStringLiteral("0.01255"));
+    editor->ActionFileSave->trigger();
+    EXPECT_EQ(costRate->text(), QStringLiteral("0.0126"));
+    // The operator clicks into the box and goes on with Tab.
+    host->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+    QTest::mouseClick(costRate, Qt::LeftButton);
+    EXPECT_EQ(costRate->text(), QStringLiteral("0.01255"));
+    QTest::keyClick(costRate, Qt::Key_Tab);
+    EXPECT_TRUE(QTest::qWaitFor([costRate] { return costRate->text() == QStringLiteral("0.0126"); })) << costRate->text().toStdString();
+    editor->ActionFileSave->trigger();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_material WHERE material_code = 'SAND' AND minimum_charge = 1234.75 AND "
+                                   "cost_rate > 0.012549 AND cost_rate < 0.012551")),
+              1);
+    if (const QString shots = qEnvironmentVariable("VENDREL_TEST_SHOTS"); !shots.isEmpty()) {
+        for (QTabBar *bar : editor->findChildren<QTabBar *>())
+            for (int tab = 0; tab < bar->count(); ++tab)
+                if (bar->tabText(tab) == QLatin1String("Pricing"))
+                    bar->setCurrentIndex(tab);
+        for (const QSize size : {QSize(1366, 768), QSize(1024, 600)}) {
+            host->resize(size);
+            tile.page->setGeometry(QRect(QPoint(0, 0), size));
+            QApplication::processEvents();
+            host->grab().save(QStringLiteral("%1/material-prices-%2x%3.png").arg(shots).arg(size.width()).arg(size.height()));
+        }
+    }
+    leaveTile(tile);
+}
+
 // A grain site enters its material's drying table in the editor, typed cell by cell into the
 // Drying tab's grid under captions in the site's words, and corrects a step the same way.
 TEST_P(MasterDataEditorsTest, AGrainSiteEntersAndCorrectsAMaterialsDryingTable)

@@ -110,6 +110,12 @@ bool FieldLink::eventFilter(QObject *watched, QEvent *event)
 {
     auto *combo = qobject_cast<QComboBox *>(m_editor.data());
     const auto *line = qobject_cast<const QLineEdit *>(watched);
+    if (auto *own = qobject_cast<QLineEdit *>(m_editor.data()); own && watched == own && !own->isReadOnly()) {
+        if (event->type() == QEvent::FocusIn || editsText(event))
+            showPlainForTyping(own);
+        else if (event->type() == QEvent::FocusOut)
+            showFormattedAgain();
+    }
     if (line && !line->isReadOnly() && editsText(event)) {
         startEdit();
     } else if (auto *memo = qobject_cast<QPlainTextEdit *>(watched); memo && memo == m_editor) {
@@ -138,6 +144,47 @@ void FieldLink::setValueText(std::function<QString(const QVariant &value)> text)
 {
     m_valueText = std::move(text);
     rowChanged(nullptr);
+}
+
+bool FieldLink::showsFormatted() const
+{
+    const Data::Field *f = field();
+    return !m_valueText && f && Data::IsNumericType(f->dataType()) && !f->displayFormat().isEmpty();
+}
+
+// A number shows as the lists show it, in its field's display format ("12.50", "1,250.00"),
+// but for while the operator is in its box: there it reads as stored ("1250.5"), so that keys
+// typed after it or over a part of it make a number. The text typed is read back as ever, so
+// "12.5" typed stores 12.5 and shows "12.50" once the box is left.
+QString FieldLink::shownText(const QVariant &value) const
+{
+    if (m_valueText)
+        return m_valueText(value);
+    if (showsFormatted() && !m_plainForTyping)
+        return field()->displayTextOf(value);
+    return value.toString();
+}
+
+// The box is entered, or keys come to it: it shows the value as stored, all of it still
+// chosen where it was (a box entered by Tab).
+void FieldLink::showPlainForTyping(QLineEdit *edit)
+{
+    if (m_plainForTyping || !showsFormatted())
+        return;
+    const bool allChosen = edit->hasSelectedText() && edit->selectedText() == edit->text();
+    m_plainForTyping = true;
+    rowChanged(nullptr);
+    if (allChosen)
+        edit->selectAll();
+}
+
+// Once left, the box writes the value in its format again, after the text it held is written.
+void FieldLink::showFormattedAgain()
+{
+    if (!m_plainForTyping)
+        return;
+    m_plainForTyping = false;
+    QMetaObject::invokeMethod(this, [this] { rowChanged(nullptr); }, Qt::QueuedConnection);
 }
 
 void FieldLink::startEdit()
@@ -316,7 +363,7 @@ void FieldLink::showValue(const QVariant &value)
     if (auto *edit = qobject_cast<QLineEdit *>(m_editor.data())) {
         // An empty number is no number: a null tare or shrinkage reads "" in its box, not the
         // "0" that a null value's text is, which the operator would take for a value.
-        const QString text = value.isNull() ? QString() : m_valueText ? m_valueText(value) : value.toString();
+        const QString text = value.isNull() ? QString() : shownText(value);
         if (edit->text() != text)
             edit->setText(text);
     } else if (auto *combo = qobject_cast<QComboBox *>(m_editor.data())) {
@@ -434,8 +481,9 @@ void FieldLink::userChanged()
     const QVariant value = editorValue();
     if (Data::SameValue(f->value(), value) || f->asString() == value.toString())
         return;
-    // The text as it was shown, not typed over: the value stays as it is.
-    if (m_valueText && !f->isNull() && m_valueText(f->value()) == value.toString())
+    // The text as it was shown, not typed over: the value stays as it is (a rate of five
+    // decimals shown to four is not rounded by leaving its box).
+    if (!f->isNull() && shownText(f->value()) == value.toString())
         return;
     Data::Dataset *dataset = f->dataSet();
     if (m_item && !m_item->acceptsValue(value)) {

@@ -11,6 +11,7 @@
 
 class QComboBox;
 class QEvent;
+class QLineEdit;
 class QWidget;
 
 namespace Data {
@@ -80,6 +81,10 @@ private:
     void userChanged();
     QVariant editorValue() const;
     void showValue(const QVariant &value);
+    bool showsFormatted() const;
+    QString shownText(const QVariant &value) const;
+    void showPlainForTyping(QLineEdit *edit);
+    void showFormattedAgain();
     void fillLookup();
     static int storedValueItem(const QComboBox *combo, const QString &value);
     void scheduleRefill();
@@ -99,6 +104,8 @@ private:
     QVariant m_checked = 1;
     QVariant m_unchecked = 0;
     bool m_showing = false;
+    // The box the operator is in shows its number as stored, not in its display format.
+    bool m_plainForTyping = false;
     QPointer<EditRepositoryItem> m_item;
     std::function<void(const QVariant &value)> m_check;
     std::function<QString(const QVariant &value)> m_valueText;
