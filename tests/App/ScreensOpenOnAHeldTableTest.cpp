@@ -436,7 +436,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScreenOpenedOnAHeldTable,
 // The screens that compose their ticket on the standard screen's pad.
 const HeldScreen standardScreens[] = {screens[0], screens[3]};
 
-INSTANTIATE_TEST_SUITE_P(File, NewTicketOnAHeldTable, testing::Combine(testing::Values(SiteEngine::SQLite), testing::ValuesIn(standardScreens)),
+INSTANTIATE_TEST_SUITE_P(File, NewTicketOnAHeldTable,
+                         testing::Combine(testing::Values(SiteEngine::SQLite, SiteEngine::PostgreSQL, SiteEngine::MariaDB), testing::ValuesIn(standardScreens)),
                          HeldScreenName);
 
 } // namespace
