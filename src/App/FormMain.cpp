@@ -12,6 +12,7 @@
 #include <optional>
 #include <QAction>
 #include <QApplication>
+#include <QPointer>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDir>
@@ -399,8 +400,14 @@ void TFormMain::FormCloseQuery(bool &canClose)
         }
         canClose = false;
     } else {
+        // The box typed into hands its value over before the question shows, not as the question
+        // takes the focus from it: a settings file that refuses the value is told first, never
+        // over the question. Answered No, the operator types on where they were.
+        const QPointer<QWidget> typedInto = handTypedBoxOver();
         canClose = Ui::MessageDlg(QStringLiteral("Are you sure you want to exit?"), Ui::MsgDlgType::Confirmation,
                                   Ui::mbYes | Ui::mbNo) == Ui::mrYes;
+        if (!canClose && typedInto)
+            typedInto->setFocus(Qt::OtherFocusReason);
     }
     // An edit the database refused to store keeps its page open, and the program with it.
     if (canClose && dxTileControl1->activeDetailItem())
@@ -410,6 +417,16 @@ void TFormMain::FormCloseQuery(bool &canClose)
     // visit, and the page just left may have kept some) would go with the program unsaved.
     if (canClose)
         canClose = SettingsStoreCore::SettleKeptStoresAtExit();
+}
+
+QPointer<QWidget> TFormMain::handTypedBoxOver()
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || focus->window() != this)
+        return nullptr;
+    const QPointer<QWidget> typedInto(focus);
+    focus->clearFocus();
+    return typedInto;
 }
 
 void TFormMain::FormClose()

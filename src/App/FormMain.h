@@ -276,6 +276,9 @@ private:
     // The operator asks to leave the page shown: its screen hears it once per request, also
     // where the request (closing the window) asks to exit before it leaves the page.
     void noteLeaveRequest();
+    // Takes the focus from the box of this window that holds it, which hands its typed value
+    // over; the box, for the focus to go back to, or none.
+    QPointer<QWidget> handTypedBoxOver();
     void connectTiles();
     void bindNavBarToPage(QWidget *page);
     bool openTileScreen(Ui::TileItem *tile, const QString &screenClass);

@@ -2,6 +2,7 @@
 // refused by the file and told once, and it is not lost with the page. Coming back (from another
 // page of the settings, or to the Settings tile from the start screen) shows it as typed with
 // Save live, and Save stores it once the file is free.
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QSqlQuery>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <functional>
 #include <memory>
@@ -27,10 +29,12 @@
 #include "Devices/Screens/FrameSettingsScale.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "Platform/Ui/Grid/GridColumn.h"
+#include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Platform/Sys/Program/CommandLine.h"
 #include "ProgramOnANewSite.h"
 #include "Settings/Window/FrameSettings.h"
+#include "support/Operator/ScreenPicture.h"
 #include "support/SqliteFileLock.h"
 
 namespace {
@@ -276,6 +280,9 @@ protected:
     void answerTheKeptSettingsWith(const Ui::MsgDlgBtn *answer)
     {
         answers->setBeforeAnswer([this, answer] {
+            KeepScreenPicture(QStringLiteral("closing-%1-told-%2.png").arg(pictured).arg(answers->texts().size()), 300);
+            if (answers->texts().last().startsWith(QLatin1String("Are you sure")))
+                readTheQuestion();
             answers->setButton(answers->texts().last().startsWith(QLatin1String("Are you sure")) ? Ui::mbYes
                                : answers->texts().last().endsWith(QLatin1String("Save changes?")) ? *answer
                                                                                                   : Ui::mbOK);
@@ -314,6 +321,35 @@ protected:
         chooseSettingsLink(settings, settings->dxNavBar1ItemGeneralAbout);
         return kept;
     }
+    // The operator reads the exit question as a person does, once it has the focus: a message
+    // shown over it meanwhile (the refusal of the box the question took the focus from) is kept
+    // in shownTogether, pictured, and answered.
+    void readTheQuestion()
+    {
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [this] {
+            QList<Ui::MessageDialogForm *> shown;
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (auto *dialog = qobject_cast<Ui::MessageDialogForm *>(window); dialog && dialog->isVisible())
+                    shown << dialog;
+            if (shown.size() < 2)
+                return;
+            QStringList texts;
+            for (const Ui::MessageDialogForm *dialog : shown)
+                texts << dialog->message();
+            shownTogether << texts.join(QStringLiteral(" WITH "));
+            KeepScreenPicture(QStringLiteral("exit-question-with-another-message.png"), 300);
+            for (Ui::MessageDialogForm *dialog : shown)
+                if (!dialog->message().startsWith(QLatin1String("Are you sure")))
+                    dialog->reject();
+        });
+        look.start(10);
+        QTest::qWait(400);
+    }
+    // The messages that were on the screen together while the exit question was read.
+    QStringList shownTogether;
+    // What the pictures of the messages are named after: the page and the way of closing.
+    QString pictured;
     static QString keptQuestion(const char *subjects)
     {
         return QStringLiteral("The %1 typed on the Settings tile have not been saved.\n\nSave changes?").arg(QLatin1String(subjects));
@@ -440,16 +476,24 @@ TEST_F(KeptDeviceSettingsAtExit, TwoKeptPagesAreAskedAboutTogetherAndNoDropsWhat
     answers->setBeforeAnswer({});
 }
 
-// The program closed while the page typed into is still open and its file held: the page goes
-// first, its refusal told once (not again by the question that follows it), and the question
-// asks about what it kept. Cancel keeps the program; Yes once the file is free stores it and
+// The program closed while the page typed into is still open and its file held: the box typed
+// into hands its value over first, its refusal told once before the exit question (never over
+// it, nor again as the page goes), and the kept settings' question asks about what it kept. Cancel keeps the program; Yes once the file is free stores it and
 // ends the program. By the window's close button and by Exit.
 TEST_F(KeptDeviceSettingsAtExit, ClosingOnTheOpenPageTellsItsRefusalOnceThenAsks)
 {
     onEachPageAndWay([this](const TypedPage &page, const Way &way, TFrameSettings *, Kept &kept, const QString &typed) {
         Ui::MsgDlgBtn answer = Ui::mbCancel;
         answerTheKeptSettingsWith(&answer);
-        EXPECT_EQ(toldOnClosing(way), told({QStringLiteral("Are you sure you want to exit?"), refusal(page.subject), keptQuestion(page.subject)}));
+        pictured = QStringLiteral("%1-%2").arg(QLatin1String(page.name), QLatin1String(way.name).left(4));
+        // A box whose value goes as the focus leaves it is refused before the question; a grid's
+        // row goes with the page, after Yes.
+        const std::string toldNow = toldOnClosing(way);
+        const std::string before = told({refusal(page.subject), QStringLiteral("Are you sure you want to exit?"), keptQuestion(page.subject)});
+        const std::string after = told({QStringLiteral("Are you sure you want to exit?"), refusal(page.subject), keptQuestion(page.subject)});
+        EXPECT_TRUE(toldNow == before || toldNow == after) << toldNow;
+        EXPECT_TRUE(shownTogether.isEmpty()) << "shown over the exit question: " << told(shownTogether);
+        shownTogether.clear();
         EXPECT_TRUE(form->isVisible()) << "Cancel keeps the program";
         kept.hold->release();
         EXPECT_EQ(read(kept.file, page.stored).toStdString(), kept.was.toStdString()) << "nothing saved yet";

@@ -227,7 +227,8 @@ TEST_P(LeavingTheRetailScreen, ARefusedStoreIsToldOnceAndKeepsTheScreenWithTheSa
     }
 }
 
-// Closing the window over a sale the database refuses: "exit?" is asked, the refusal told once,
+// Closing the window over a sale the database refuses: the box typed into hands its value over
+// before "exit?" is asked, so the refusal is told once, before the question and never over it,
 // and the program stays open on the screen with the sale; closed again once mended, it stores the
 // sale and ends.
 TEST_P(LeavingTheRetailScreen, ClosingTheWindowOverARefusedStoreKeepsTheProgramUntilItIsStored)
@@ -242,7 +243,7 @@ TEST_P(LeavingTheRetailScreen, ClosingTheWindowOverARefusedStoreKeepsTheProgramU
     settle();
     QStringList told = answers->texts().mid(before);
     ASSERT_FALSE(told.isEmpty());
-    EXPECT_EQ(told.takeFirst(), QStringLiteral("Are you sure you want to exit?"));
+    EXPECT_EQ(told.takeLast(), QStringLiteral("Are you sure you want to exit?"));
     ASSERT_NO_FATAL_FAILURE(expectToldOnceInTheSitesWords(told, refusal));
     EXPECT_TRUE(form->isVisible()) << "the program closed over the refused sale";
     EXPECT_EQ(form->dxTileControl1->activeDetailItem(), form->dxTileControl1ItemTicket);

@@ -386,10 +386,10 @@ TEST_P(ScreenOpenedOnAHeldTable, OpensToldOnceWhileTheWindowAnswersAndReadsTheLi
     EXPECT_EQ(answers->texts().size(), before + 1) << answers->texts().mid(before + 1).join('|').toStdString();
 }
 
-// A weighing screen opened again while another program holds the site's file: the new ticket's
-// boxes take no typing until the file is free, and the ticket's side says so in the site's
-// words; once free the words go by themselves and the operator types the ticket. (On a server
-// the pad's statement reads no row, and a table held there does not keep it from opening.)
+// A weighing screen opened again while another computer holds the ticket table (on SQLite
+// another program the site's file): the new ticket's boxes take no typing until it is free, and
+// the ticket's side says so in the site's words; once free the words go by themselves and the
+// operator types the ticket.
 class NewTicketOnAHeldTable : public ScreenOpenedOnAHeldTable {};
 
 TEST_P(NewTicketOnAHeldTable, WaitingForTheTableSaysSoUntilItCanBeTyped)
@@ -433,10 +433,11 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScreenOpenedOnAHeldTable,
                          testing::Combine(testing::Values(SiteEngine::SQLite, SiteEngine::PostgreSQL, SiteEngine::MariaDB), testing::ValuesIn(screens)),
                          HeldScreenName);
 
-// The screens that compose their ticket on the standard screen's pad.
+// The screens that compose their ticket on the standard screen's pad, on every engine.
 const HeldScreen standardScreens[] = {screens[0], screens[3]};
 
-INSTANTIATE_TEST_SUITE_P(File, NewTicketOnAHeldTable, testing::Combine(testing::Values(SiteEngine::SQLite), testing::ValuesIn(standardScreens)),
+INSTANTIATE_TEST_SUITE_P(File, NewTicketOnAHeldTable,
+                         testing::Combine(testing::Values(SiteEngine::SQLite, SiteEngine::PostgreSQL, SiteEngine::MariaDB), testing::ValuesIn(standardScreens)),
                          HeldScreenName);
 
 } // namespace

@@ -1,8 +1,10 @@
--- Version: 2
+-- Version: 3
 -- The item lines of a retail sale, one per material sold; parent_serial_number is the serial
 -- number of the sale. Each line has its own scale weights (gross, tare, net), the same weights
 -- in the unit it is sold in (item_qty, item_tare, item_net), its price and taxes, and copies of
--- its weights in the ticket unit.
+-- its weights in the ticket unit; priced_for_contract is the order its price was last taken for
+-- (empty: none, the material's price), so that a sale stored with another order owes its lines
+-- their pricing until they are priced for it.
 CREATE TABLE IF NOT EXISTS "&table_name" (
     serial_number INTEGER PRIMARY KEY AUTOINCREMENT,
     ml_uuid VARCHAR(38),
@@ -33,6 +35,7 @@ CREATE TABLE IF NOT EXISTS "&table_name" (
     item_taxes_payable VARCHAR(255),
     item_tax_total REAL,
     item_total REAL,
+    priced_for_contract VARCHAR(30),
     ticket_gross INTEGER,
     ticket_tare INTEGER,
     ticket_net INTEGER,

@@ -264,7 +264,7 @@ void TFrameTicketAgri::createDataModule()
     }
     // Left closed while another computer holds the ticket table: the first load begins by itself
     // once the pad is read.
-    if (OpenTicketScratchPad(*dm->QueryTicketScratchPad, this, [this] { beginFirstLoadOnceThePadIsRead(); }))
+    if (OpenTicketScratchPad(*dm->QueryTicketScratchPad, QString(), this, [this] { beginFirstLoadOnceThePadIsRead(); }))
         dm->QueryTicketScratchPad->append();
     // Meanwhile the ticket's side says why its boxes take no typing.
     TPadWaitNote::Follow(this, dm->QueryTicketScratchPad);

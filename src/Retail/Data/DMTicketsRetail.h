@@ -155,6 +155,8 @@ public:
     static constexpr const char *RepriceInUseMessage =
         "The sale's lines could not be priced again: another computer is using them (a sale being changed, or a report that is "
         "still running). No line was changed; the sale's lines are priced again at its next Save, once the other computer is done.";
+    // The line's column that keeps the order its price was last taken for (empty: none).
+    static constexpr const char *PricedForOrderField = "priced_for_contract";
     // A completion of a sale whose lines still owe their prices (their pricing was cancelled).
     static constexpr const char *LinesPricingOwedMessage =
         "The sale's lines were not priced again for its customer or order: their pricing was cancelled. "
@@ -360,7 +362,9 @@ public slots:
     // is told once, as the store meets it. True when nothing of the sale waits to be stored.
     bool StoreTheSale();
     // The current sale's lines still owe their prices for its stored customer or order (their
-    // pricing was held or cancelled): the sale is not to be completed until a save prices them.
+    // pricing was held or cancelled, in this run or before the program was started again, as
+    // the lines' order they were priced for tells): the sale is not to be completed until a save
+    // prices them.
     bool CurrentSaleOwesItsPricing() const;
     bool SaleWaitsToBeStored() const;
     // How many refusals of the sale's stores were told so far: a caller that stores as one step of
@@ -404,7 +408,16 @@ private:
         QVariant unit, description, rate, pctDiscount, unitDiscount, taxes, serialNumber;
     };
     bool PriceSlotOf(TPriceSlot &slot);
-    QVariantList RepricedLine(const TPriceSlot *slot);
+    // `pricedFor`: the order the line is priced for, kept with it; null: the line keeps its own.
+    QVariantList RepricedLine(const TPriceSlot *slot, const QVariant &pricedFor = QVariant());
+    // The columns a pricing of the lines writes, in the order RepricedLine gives their values.
+    QStringList repricedColumns() const;
+    QStringList repriceSetLines() const;
+    // The current line marks the order its price is now taken for: the sale's, as it stands.
+    void markLinePricedForTheSalesOrder();
+    QVariant salesOrderForPricing() const;
+    // Whether a line of the current sale was priced for another order than the sale's.
+    bool LinesPricedForAnotherOrder() const;
     struct TLinePrice;
     TLinePrice CurrentLinePrice();
     void CheckLineValue(Data::Field *field);

@@ -477,7 +477,12 @@ QString TDMTicketsRetail::givenUpText(const Data::Query &rows, const ChangesBesi
 // store that is the pricing's own first step.
 void TDMTicketsRetail::priceOwedLines(const QVariant &storedSale)
 {
-    if (FLinesPricedAfterTheStore || !LinesPricingOwed(storedSale))
+    if (FLinesPricedAfterTheStore)
+        return;
+    // Owed in this run, or by lines priced for another order before the program started again.
+    const bool current = storedSale.isValid() && QueryTicketInbound->isActive() && !QueryTicketInbound->isEmpty()
+                         && QueryTicketInbound->fieldByName(QStringLiteral("serial_number"))->value() == storedSale;
+    if (!LinesPricingOwed(storedSale) && !(current && LinesPricedForAnotherOrder()))
         return;
     // Owed again by the pricing itself until its batch goes in.
     FLinesPricingOwed = QVariant();
@@ -496,7 +501,7 @@ bool TDMTicketsRetail::LinesPricingOwed(const QVariant &sale) const
 bool TDMTicketsRetail::CurrentSaleOwesItsPricing() const
 {
     return QueryTicketInbound->isActive() && !QueryTicketInbound->isEmpty()
-           && LinesPricingOwed(QueryTicketInbound->fieldByName(QStringLiteral("serial_number"))->value());
+           && (LinesPricingOwed(QueryTicketInbound->fieldByName(QStringLiteral("serial_number"))->value()) || LinesPricedForAnotherOrder());
 }
 
 std::vector<Data::Query *> TDMTicketsRetail::listsReadAfterAChangedSale() const

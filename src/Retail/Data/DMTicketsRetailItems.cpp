@@ -144,6 +144,9 @@ void TDMTicketsRetail::QueryTicketItemAfterOpen(Data::Dataset *dataset)
         LoadFieldLabels(dataset, moduleFolderName);
         LoadFieldSettings(dataset, moduleFolderName);
         ShownWeightUnit(WeighOutSettings->DefaultTicketUnit).NameStoredUnitInLabels(dataset);
+        // The program's own mark of the order a line was priced for: no column of the operator's.
+        if (Data::Field *pricedFor = dataset->findField(QString::fromLatin1(PricedForOrderField)))
+            pricedFor->setVisible(false);
     }
     attachItemRules();
 }

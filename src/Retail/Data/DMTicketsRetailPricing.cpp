@@ -157,6 +157,7 @@ void TDMTicketsRetail::ApplyContractItemPrice()
     } else {
         SetMinimumFrom(items, false);
     }
+    markLinePricedForTheSalesOrder();
     CalcItemSubTotal();
     CalcItemTaxes();
 }
@@ -189,6 +190,7 @@ void TDMTicketsRetail::ApplyMaterialPrice()
         item("item_uom")->setAsString(invoiceUnitOrDefault(sourceValue(materials, "invoice_unit").toString()));
         ApplyLookupQuantities();
     }
+    markLinePricedForTheSalesOrder();
     CalcItemSubTotal();
     CalcItemTaxes();
 }

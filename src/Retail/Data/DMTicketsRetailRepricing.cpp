@@ -33,21 +33,64 @@ const char *const repricedFields[] = {"item_uom",           "item_description", 
                                       "item_discount_unit_price", "item_taxes_payable", "shipto_note", "item_sub_total",
                                       "item_tax_total",     "item_total"};
 
-QStringList repriceSetLines()
-{
-    QStringList lines;
-    for (const char *name : repricedFields)
-        lines << QStringLiteral("%1 = :%1,").arg(QLatin1String(name));
-    lines.last().chop(1);
-    return lines;
-}
-
 QVariant valueOf(Data::Dataset *rows, const char *name)
 {
     return rows->fieldByName(QString::fromLatin1(name))->value();
 }
 
 } // namespace
+
+QStringList TDMTicketsRetail::repricedColumns() const
+{
+    QStringList columns;
+    for (const char *name : repricedFields)
+        columns << QString::fromLatin1(name);
+    // A table whose upgrade has not run yet (schema updates off) has no such column.
+    if (QueryTicketItem->findField(QString::fromLatin1(PricedForOrderField)))
+        columns << QString::fromLatin1(PricedForOrderField);
+    return columns;
+}
+
+QStringList TDMTicketsRetail::repriceSetLines() const
+{
+    QStringList lines;
+    for (const QString &name : repricedColumns())
+        lines << QStringLiteral("%1 = :%1,").arg(name);
+    lines.last().chop(1);
+    return lines;
+}
+
+// The order as the pricing goes by it (an order item of it, else the material): empty for none.
+QVariant TDMTicketsRetail::salesOrderForPricing() const
+{
+    const Data::Field *order = QueryTicketInbound->findField(QStringLiteral("contract_id"));
+    return order ? QVariant(order->asString()) : QVariant(QString());
+}
+
+void TDMTicketsRetail::markLinePricedForTheSalesOrder()
+{
+    Data::Field *pricedFor = QueryTicketItem->findField(QString::fromLatin1(PricedForOrderField));
+    // A line the lookup did not put in edit (no order item found) keeps its mark as it was.
+    if (!pricedFor || !QueryTicketInbound->isActive() || !QueryTicketItem->isEditing())
+        return;
+    const TRetailQuietEdit quiet(this, true);
+    pricedFor->setValue(salesOrderForPricing());
+}
+
+// A line without the mark (priced before the column came) owes nothing: its order is not known.
+bool TDMTicketsRetail::LinesPricedForAnotherOrder() const
+{
+    if (!QueryTicketItem->isActive() || !QueryTicketInbound->isActive() || QueryTicketInbound->isEmpty())
+        return false;
+    const Data::Field *pricedFor = QueryTicketItem->findField(QString::fromLatin1(PricedForOrderField));
+    if (!pricedFor)
+        return false;
+    const QString order = salesOrderForPricing().toString();
+    for (int row = 0; row < QueryTicketItem->recordCount(); ++row)
+        if (const QVariant mark = QueryTicketItem->valueAt(row, pricedFor); !mark.isNull() && mark.toString() != order)
+            return true;
+    return false;
+}
 
 // An edit of the header that was given up: the lines follow the header as it is stored.
 void TDMTicketsRetail::QueryTicketInboundAfterCancel(Data::Dataset *)
@@ -140,9 +183,13 @@ bool TDMTicketsRetail::ExecuteItemBatch(const QStringList &setLines, const std::
 // out in the query's buffer, which is then given up: the values go to the item table in the one
 // batch beside the window, so that no line is ever stored with a new rate and an old amount, and
 // nothing of the sale is written on the window's thread.
-QVariantList TDMTicketsRetail::RepricedLine(const TPriceSlot *slot)
+QVariantList TDMTicketsRetail::RepricedLine(const TPriceSlot *slot, const QVariant &pricedFor)
 {
     QueryTicketItem->edit();
+    if (Data::Field *mark = QueryTicketItem->findField(QString::fromLatin1(PricedForOrderField)); mark && !pricedFor.isNull()) {
+        const QSignalBlocker quiet(mark);
+        mark->setValue(pricedFor);
+    }
     if (slot) {
         // Written as the batch writes them, without the rules a clerk's entry runs (a unit
         // chosen by hand converts the quantity; the price's own unit does not).
@@ -163,8 +210,8 @@ QVariantList TDMTicketsRetail::RepricedLine(const TPriceSlot *slot)
         CalcItemSubTotal();
         CalcItemTaxes();
         CalcItemTotal();
-        for (const char *name : repricedFields)
-            values << item(name)->value();
+        for (const QString &name : repricedColumns())
+            values << QueryTicketItem->fieldByName(name)->value();
         values << item("serial_number")->value();
     } catch (...) {
         QueryTicketItem->cancel();
@@ -229,12 +276,15 @@ void TDMTicketsRetail::UpdateSaleItemPricing()
     for (int row = 0; row < QueryTicketItem->recordCount(); ++row) {
         before.push_back(CurrentLinePrice());
         TPriceSlot slot;
-        batchRows.push_back(RepricedLine(PriceSlotOf(slot) ? &slot : nullptr));
+        // Every line is priced for the sale's order, also one whose material has no price to take.
+        batchRows.push_back(RepricedLine(PriceSlotOf(slot) ? &slot : nullptr, salesOrderForPricing()));
         QueryTicketItem->next();
     }
-    // Cancelled: every line stays as it was, and nothing is told; the pricing stays owed.
+    // Cancelled: every line stays as it was and the pricing stays owed. Told now, as a held
+    // pricing is: the sale shows its customer's order with the lines at their old prices, which
+    // the operator would otherwise learn of only when Print refuses.
     if (!ExecuteItemBatch(repriceSetLines(), batchRows))
-        return;
+        throw VdError(QString::fromLatin1(LinesPricingOwedMessage));
     FLinesPricingOwed = QVariant();
     // Read beside the window: another computer may take the lines' table just then. Cancelled,
     // the lines as they were read before are not compared as if repriced.

@@ -31,6 +31,7 @@
 #include "Retail/Data/DMTicketsRetail.h"
 #include "Retail/Screens/FrameTicketRetailPrivate.h"
 #include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
+#include "Platform/Ui/Core/Application.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
 using namespace TicketRetailScreen;
@@ -119,8 +120,17 @@ TFrameTicketRetail::~TFrameTicketRetail()
     for (const QMetaObject::Connection &watch : std::as_const(FFocusWatches))
         disconnect(watch);
     BeforeDestruction();
-    if (FDMTicketsRetail)
-        saveTicket();
+    if (FDMTicketsRetail) {
+        // Nothing may leave a destructor. A sale whose lines' pricing is still held (another
+        // computer on its lines) is told so and goes as stored: its lines keep the order they
+        // were priced for, and its next Save prices them.
+        try {
+            saveTicket();
+        } catch (const std::exception &error) {
+            if (!Ui::IsTerminating())
+                Ui::ShowException(error);
+        }
+    }
     delete FTicketGrid;
     FTicketGrid = nullptr;
     delete FTicketItemGrid;

@@ -508,16 +508,31 @@ void TDMTicketNumber::QueryTicketNumberBeforeCancel(Data::Dataset *)
 
 // ---- deleting ----
 
-void TDMTicketNumber::QueryTicketNumberBeforeDelete(Data::Dataset *)
+void TDMTicketNumber::QueryTicketNumberBeforeDelete(Data::Dataset *dataset)
 {
-    const QString tableName = textOf(FTableName);
-    if (DMDatabase && TableFamily::IsValidTableName(tableName))
-        DMDatabase->DeleteSysTabRowsByTableName(tableName);
+    FDeletedTableName = textOf(FTableName);
+    FDeletedRow = dataset->bookmark();
 }
 
+// The register's row and what the schema register keeps of its tables go together: dropped
+// before a delete another computer held, the table would stay registered with no record of its
+// scripts, and the next start would run them again over the rows it holds.
 void TDMTicketNumber::QueryTicketNumberAfterDelete(Data::Dataset *dataset)
 {
-    applyChange();
+    const QString tableName = std::exchange(FDeletedTableName, QString());
+    if (!applyChange()) {
+        // The delete moved the list on; a second Delete there would take a table never chosen.
+        // The list may have been read again meanwhile: the row is found by its table's name.
+        if (dataset->isActive() && dataset->state() == Data::DatasetState::Browse && textOf(FTableName) != tableName) {
+            if (dataset->bookmarkValid(FDeletedRow))
+                dataset->gotoBookmark(FDeletedRow);
+            if (textOf(FTableName) != tableName)
+                dataset->locate(QStringLiteral("table_name"), tableName);
+        }
+        return;
+    }
+    if (DMDatabase && TableFamily::IsValidTableName(tableName))
+        DMDatabase->DeleteSysTabRowsByTableName(tableName);
     if (!(DMDatabase && DMDatabase->IsEventAlerterActive()) && !dataset->updatesPending())
         dataset->refresh();
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/TypedRow.h"
 #include "Platform/Sys/Program/WindowMessages.h"
 
@@ -123,6 +124,11 @@ private:
     bool FRenaming = false;
     bool FInserting = false;
     QString FOldTableName;
+    // The table a delete on its way takes out of the register, and the register's row it stood
+    // on: what the schema register keeps of the table goes only once the delete is stored, and a
+    // delete that was not brings the list back to the row that stays.
+    QString FDeletedTableName;
+    Data::Bookmark FDeletedRow;
     // The register row as its post took it: an apply given up opens it again with what was typed.
     Data::TypedRow FTypedRow;
     // A change on its way beside the window: a row held past the lock wait is told by the store, once.

@@ -31,6 +31,7 @@
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Settings/Store/FDConnectionSettings.h"
 #include "support/Operator/FileDialogAnswer.h"
+#include "support/Operator/ProgressBeside.h"
 #include "support/Operator/WindowAnswers.h"
 #include "support/SecondSession.h"
 #include "support/WaitFor.h"
@@ -531,6 +532,57 @@ TEST_P(TicketTableHeldPastTheWait, IsToldOnceKeepsTheTypedDescriptionAndTheNextS
     EXPECT_TRUE(QTest::qWaitFor([&] { return storedShipments() == 1; }, 15000));
     EXPECT_EQ(answerer->texts().mid(again), QStringList{});
     EXPECT_EQ(rows()->state(), Data::DatasetState::Browse);
+}
+
+// A ticket table deleted while another computer holds its register row past the site's lock
+// wait (on SQLite the whole file): told once in the words every record editor uses, and nothing of
+// it deleted half-way: the register row stands in the list and in the database, and so does what
+// the schema register keeps of its tables (without it the next start would make them again over
+// the rows they hold). Once the other computer lets go the same Delete deletes both, nothing told.
+TEST_P(TicketTableHeldPastTheWait, DeleteIsToldOnceDeletesNothingAndTheNextDeleteDeletesIt)
+{
+    REQUIRE_READY();
+    TFrameEditorTicketNumber *editor = open();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NO_FATAL_FAILURE(addTable(editor, QStringLiteral("gravel_ticket")));
+    const auto registered = [&] { return count("SELECT COUNT(*) FROM vndrel30_ticket_number WHERE table_name = 'gravel_ticket'"); };
+    const auto schemaRows = [&] { return count("SELECT COUNT(*) FROM vndrel30_systab WHERE table_name LIKE 'gravel_ticket%'"); };
+    const int schemaRowsBefore = schemaRows();
+    ASSERT_EQ(registered(), 1);
+    ASSERT_GT(schemaRowsBefore, 0) << "the new table's scripts were not registered";
+    const int listed = rows()->recordCount();
+    registerModule()->LocateTable(QStringLiteral("gravel_ticket"));
+    ASSERT_EQ(field("table_name")->asString(), "gravel_ticket");
+    answerer->setButton(Ui::mbOK);
+    const auto toldSince = [&](qsizetype from) {
+        QStringList words = answerer->texts().mid(from);
+        words.removeAll(QStringLiteral("Delete record?"));
+        return words;
+    };
+    {
+        HeldByOtherComputer other(*module->GetConnection());
+        other.hold(QStringLiteral("SELECT table_name FROM vndrel30_ticket_number WHERE table_name = 'gravel_ticket'"));
+        const qsizetype before = answerer->texts().size();
+        click(editor, B::Delete);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !toldSince(before).isEmpty() && !ShownProgressBeside(); }, 40000)) << "nothing was told";
+        // A second telling would come once the delete is over: give it the time.
+        QTest::qWait(500);
+        EXPECT_EQ(toldSince(before), QStringList{QString::fromLatin1(TDMRowsBeside::DeleteInUseMessage)}) << toldSince(before).join(" | ").toStdString();
+        EXPECT_FALSE(rows()->updatesPending()) << "a delete left pending goes in behind the clerk's back";
+        EXPECT_EQ(rows()->recordCount(), listed) << "the table not deleted left the list";
+        EXPECT_EQ(field("table_name")->asString(), "gravel_ticket") << "the next Delete would take another table";
+    }
+    EXPECT_EQ(registered(), 1) << "deleted while held";
+    EXPECT_EQ(schemaRows(), schemaRowsBefore) << "the schema register lost the table that was not deleted";
+
+    const qsizetype again = answerer->texts().size();
+    registerModule()->LocateTable(QStringLiteral("gravel_ticket"));
+    ASSERT_EQ(field("table_name")->asString(), "gravel_ticket");
+    click(editor, B::Delete);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return registered() == 0 && !ShownProgressBeside(); }, 15000));
+    EXPECT_EQ(schemaRows(), 0) << "the deleted table's scripts stay registered";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rows()->recordCount() == listed - 1; }, 5000)) << rows()->recordCount();
+    EXPECT_EQ(toldSince(again), QStringList{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TicketTableHeldPastTheWait, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL, TestEngine::MariaDB),

@@ -134,12 +134,22 @@ protected:
 };
 
 // The window answers while the pricing waits, and the progress window's Cancel leaves the line
-// as it was, with nothing told; once the other computer lets go the order prices the line.
+// as it was, raised in the words the screen tells (the sale owes its lines their pricing); once
+// the other computer lets go the order prices the line.
 TEST_P(SaleRepricingUnderLock, ThePricingWaitsBesideTheWindowAndCancelChangesNoLine)
 {
     hold();
-    ExpectCancelledBesideTheWindow([&] { useOrder("O1"); }, "Pricing the sale's lines again...",
-                                   3000);
+    QString raised;
+    ExpectCancelledBesideTheWindow(
+        [&] {
+            try {
+                useOrder("O1");
+            } catch (const VdError &error) {
+                raised = error.message();
+            }
+        },
+        "Pricing the sale's lines again...", 3000);
+    EXPECT_EQ(raised, QString::fromLatin1(TDMTicketsRetail::LinesPricingOwedMessage)) << "the cancelled pricing was not told";
     EXPECT_TRUE(pricingAlerts().isEmpty()) << pricingAlerts().join('\n').toStdString();
     other->letGo();
     expectLineAsItWas();

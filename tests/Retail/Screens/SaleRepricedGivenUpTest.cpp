@@ -26,7 +26,7 @@
 
 namespace {
 
-// Sale 41's line: 6 bags of SAND at the material's 20.00, 120.00. Customer C1's only order O1
+// Sale 41's line: 6 bags of SAND at the material's 20.00, 120.00, priced for no order. Customer C1's only order O1
 // sells sand at 18.00 the bag: chosen, the line comes to 6 x 18.00 = 108.00.
 class SaleRepricedGivenUp : public OpenSaleFixture {
 protected:
@@ -43,7 +43,7 @@ protected:
                       "vndrel30_contract WHERE contract_id = 'O1'), 'SAND', 'SAND', 'Sand by the bag', 'EA', 18, 0, 0, '', 0)");
         db()->execSQL("UPDATE tickets_a_item SET material_code = 'SAND', item = 'SAND', item_description = 'Washed sand', item_uom = 'EA', "
                       "item_rate = 20, item_discount_pct = 0, item_discount_unit_price = 0, item_sub_total = 120, item_tax_total = 0, "
-                      "item_total = 120 WHERE parent_serial_number = 41");
+                      "item_total = 120, priced_for_contract = '' WHERE parent_serial_number = 41");
     }
     void SetUp() override
     {
@@ -190,6 +190,28 @@ protected:
         notes.removeIf([](const QString &note) { return note.contains(QLatin1String(" record was ")); });
         EXPECT_EQ(notes, QStringList()) << notes.join(" | ").toStdString();
     }
+    // The program started again on the sale: what it knew of the owed pricing went with it.
+    void startAgainOnTheSale()
+    {
+        screen.reset();
+        ASSERT_NO_FATAL_FAILURE(showSale(Sale));
+        ASSERT_EQ(headers()->fieldByName("customer_id")->asString(), QStringLiteral("C1"));
+        ASSERT_EQ(items()->fieldByName("item_total")->asFloat(), 120.0);
+    }
+    // Print once the other computer let go: the line is priced for the order first and the sale
+    // completed at that price, 6 bags at 18.00 = 108.00.
+    void letGoAndPrintCompletesAtTheOrdersPrice()
+    {
+        other->letGo();
+        answerer->setButton(Ui::mbOK);
+        screen->cxButtonPrint->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return storedOfHeader("parent_serial_number").toInt() == -2; }, 20000))
+            << "the sale was not completed: " << answerer->texts().join(" | ").toStdString();
+        EXPECT_EQ(storedLineAmount("item_rate"), 18.0);
+        EXPECT_EQ(storedLineAmount("item_sub_total"), 108.0);
+        EXPECT_EQ(storedLineAmount("item_total"), 108.0);
+        EXPECT_EQ(storedLines(), 1);
+    }
 };
 
 class SaleLinesPricingHeldPastTheWait : public AtTheSiteLockWait<SaleLinesPricingHeld> {};
@@ -202,6 +224,18 @@ TEST_P(SaleLinesPricingHeldPastTheWait, StoresTheCustomerOwesTheLineItsPriceAndI
     letGoAndSavePricesTheLine();
 }
 
+// The program started again while the line still owes its order's price: the stored line tells
+// it, priced for no order while the sale has O1. Print still meets the held line and is refused;
+// it never completes the sale at 120.00. Once the other computer lets go, Print prices the line
+// and completes the sale at 108.00.
+TEST_P(SaleLinesPricingHeldPastTheWait, StartedAgainTheLineStillOwesItsPriceAndPrintCompletesItAtTheOrdersPrice)
+{
+    ASSERT_NO_FATAL_FAILURE(expectToldOnce([&] { typeTheCustomer(); }, [] { return true; }, QString::fromLatin1(TDMTicketsRetail::RepriceInUseMessage)));
+    ASSERT_NO_FATAL_FAILURE(startAgainOnTheSale());
+    ASSERT_NO_FATAL_FAILURE(printIsRefused([&] { screen->cxButtonPrint->click(); }, QString::fromLatin1(TDMTicketsRetail::RepriceInUseMessage)));
+    ASSERT_NO_FATAL_FAILURE(letGoAndPrintCompletesAtTheOrdersPrice());
+}
+
 // A server holds a row lock of its own; on SQLite the held file stops the customer's store first.
 INSTANTIATE_TEST_SUITE_P(Engines, SaleLinesPricingHeldPastTheWait, testing::Values(TicketEngine::PostgreSQL, TicketEngine::MariaDB),
                          ticketEngineName);
@@ -210,14 +244,31 @@ using SaleLinesPricingCancelled = SaleLinesPricingHeld;
 
 TEST_P(SaleLinesPricingCancelled, StoresTheCustomerOwesTheLineItsPriceAndIsNotCompletedUntilSavePricesIt)
 {
+    // Told as it is cancelled, not first when Print refuses.
     const qsizetype before = answerer->texts().size();
     ExpectCancelledBesideTheWindow([&] { typeTheCustomer(); }, QStringLiteral("Pricing the sale's lines again..."), 12000);
-    EXPECT_EQ(answerer->texts().mid(before), QStringList()) << "a pricing cancelled by the operator is told";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answerer->texts().size() > before; }, 5000));
+    EXPECT_EQ(answerer->texts().mid(before), QStringList{QString::fromLatin1(TDMTicketsRetail::LinesPricingOwedMessage)})
+        << answerer->texts().mid(before).join(" | ").toStdString();
     customerStoredWithTheLineAtTheOldPrice();
     ASSERT_NO_FATAL_FAILURE(printIsRefused(
         [&] { ExpectCancelledBesideTheWindow([&] { screen->cxButtonPrint->click(); }, QStringLiteral("Pricing the sale's lines again..."), 12000); },
         QString::fromLatin1(TDMTicketsRetail::LinesPricingOwedMessage)));
     letGoAndSavePricesTheLine();
+}
+
+// Cancelled, then the program started again: Print cancelled at the pricing again is refused in
+// the same words; let go, Print completes the sale at the order's price.
+TEST_P(SaleLinesPricingCancelled, StartedAgainTheLineStillOwesItsPriceAndPrintCompletesItAtTheOrdersPrice)
+{
+    ExpectCancelledBesideTheWindow([&] { typeTheCustomer(); }, QStringLiteral("Pricing the sale's lines again..."), 12000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !answerer->texts().isEmpty(); }, 5000));
+    customerStoredWithTheLineAtTheOldPrice();
+    ASSERT_NO_FATAL_FAILURE(startAgainOnTheSale());
+    ASSERT_NO_FATAL_FAILURE(printIsRefused(
+        [&] { ExpectCancelledBesideTheWindow([&] { screen->cxButtonPrint->click(); }, QStringLiteral("Pricing the sale's lines again..."), 12000); },
+        QString::fromLatin1(TDMTicketsRetail::LinesPricingOwedMessage)));
+    ASSERT_NO_FATAL_FAILURE(letGoAndPrintCompletesAtTheOrdersPrice());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SaleLinesPricingCancelled, testing::Values(TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);

@@ -319,8 +319,9 @@ void TFrameTicket::ActionTicketNewExecute()
     Data::Dataset *pad = DataSourceTicketScratchPad->dataSet();
     // Left closed while another computer holds the ticket table: the new ticket begins by
     // itself once the pad is read.
+    const QString ticketTable = TicketTableName().isEmpty() ? DefaultTicketTableName : TicketTableName();
     if (auto *query = qobject_cast<Data::Query *>(pad);
-        query && !OpenTicketScratchPad(*query, this, [action = QPointer<QAction>(ActionTicketNew)] {
+        query && !OpenTicketScratchPad(*query, ticketTable, this, [action = QPointer<QAction>(ActionTicketNew)] {
             if (action)
                 action->trigger();
         }))

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QWidget>
 
-#include "Database/FirstListReads.h"
+#include "Tickets/Data/TicketScratchPad.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
@@ -44,7 +44,7 @@ void TPadWaitNote::follow(Data::Dataset *pad)
 void TPadWaitNote::showAsThePadIs()
 {
     const auto *query = qobject_cast<const Data::Query *>(m_pad.data());
-    const bool waiting = query && TFirstListReads::LeftClosed(*query);
+    const bool waiting = query && TicketScratchPadWaits(*query);
     if (m_item->isVisible() != waiting)
         m_item->setVisible(waiting);
 }
