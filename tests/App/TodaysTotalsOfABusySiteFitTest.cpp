@@ -19,12 +19,14 @@
 
 #include "Agri/Screens/FrameTicketAgri.h"
 #include "BusySite.h"
+#include "Devices/Scale/DMScaleSettings.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Ui/Controls/ChartValueCaptions.h"
 #include "Platform/Ui/Grid/Grid.h"
 #include "Platform/Ui/Grid/GridChartView.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Navigation/TileControl.h"
 #include "Shell/FrameLayout.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
@@ -218,6 +220,68 @@ TEST_P(TodaysTotalsOfABusySite, EachWeighingScreensTotalsWithLongMaterialsInEach
             chartOrTable->click();
         home();
     }
+    useView(1);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// A site of two scales, its loads weighed by two weighmasters: the grain screen offers the scale's
+// chooser and "Weighed by" in the row of the ticket's commands. The scale opens a moment after
+// the screen, and the chooser shows then: the lists beside the ticket keep their width, and the
+// day's totals, by each grouping the operator picks, show every column or their sideways scroll
+// bar in sight, the ticket's side whole, at both sizes.
+TEST_P(TodaysTotalsOfABusySite, TheGrainScreensTotalsOnASiteOfTwoScalesAndTwoWeighmasters)
+{
+    if (ranOnAScreenOfItsSize())
+        return;
+    fillWithLongMaterials();
+    {
+        // Each reading an indicator on the loopback that does not answer: the screen tells of no data.
+        TDMScaleSettings scales;
+        const auto write = [](Data::Dataset *row, const QVariantMap &values) {
+            row->edit();
+            for (auto value = values.cbegin(); value != values.cend(); ++value)
+                row->fieldByName(value.key())->setValue(value.value());
+            row->post();
+        };
+        for (const char *name : {"NorthGate", "SouthGate"}) {
+            scales.EnsureScale(QLatin1String(name));
+            write(scales.QueryScaleGeneral, {{QStringLiteral("description"), QLatin1String(name) + QStringLiteral(" weighbridge")}});
+            write(scales.QueryScaleDataPacket, {{QStringLiteral("start_string"), QStringLiteral("^B")}, {QStringLiteral("end_string"), QStringLiteral("^M")}});
+            write(scales.QueryScalePort, {{QStringLiteral("device_layer"), 1}});
+            write(scales.QueryScalePort, {{QStringLiteral("ip_address"), QStringLiteral("127.0.0.1")}, {QStringLiteral("tcp_port"), QStringLiteral("1")}});
+        }
+    }
+    {
+        TWeighOutSettings settings;
+        settings.DefaultInvoiceUnit = QLatin1String(Units[2].id);
+        settings.Save();
+    }
+    openTheWeighingScreen<TFrameTicketAgri>(2, [this] {
+        weighTodaysLoads(db(), Units[2], 3);
+        db()->execSQL(QStringLiteral("UPDATE shipment_ticket SET weighed_by = 'Weighmaster on the evening shift' WHERE ticket_number = 1048577"));
+    });
+    // The screen of the first visit may wait to be freed: the one shown.
+    TFrameTicketAgri *agri = nullptr;
+    for (TFrameTicketAgri *screen : form->findChildren<TFrameTicketAgri *>())
+        if (screen->isVisible())
+            agri = screen;
+    ASSERT_NE(agri, nullptr) << "the tile opened no grain screen";
+    const int widthAsTheScreenOpens = grainListsWidth(agri);
+    ASSERT_TRUE(QTest::qWaitFor([agri] { return agri->cxLookupComboBoxScaleName->isVisible(); }, 10000)) << "the screen offers no choice of scale";
+    settle();
+    EXPECT_TRUE(agri->cxDBLookupComboBoxWeighedBy->isVisible()) << "the screen does not ask who weighs";
+    EXPECT_EQ(grainListsWidth(agri), widthAsTheScreenOpens) << "the lists changed width as the scale opened";
+    QStringList faults;
+    auto *groupBy = agri->findChild<QComboBox *>(QStringLiteral("cxComboBoxDailyTotalsGroupByName"));
+    ASSERT_NE(groupBy, nullptr);
+    for (const auto &[grouping, groups] : {std::pair{QStringLiteral("Material"), 3}, std::pair{QStringLiteral("Customer"), 1}}) {
+        groupBy->setCurrentText(grouping);
+        settle();
+        faults << looksAtTheTotals(agri, QStringLiteral("grain screen of two scales, by ") + grouping, groups, "net_after_shrink_today",
+                                   QStringLiteral("After Shrink (kg)"), QLatin1String(Units[2].dayNet));
+    }
+    groupBy->setCurrentText(QStringLiteral("Material"));
+    home();
     useView(1);
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }

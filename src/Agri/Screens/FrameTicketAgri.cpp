@@ -130,6 +130,9 @@ TFrameTicketAgri::TFrameTicketAgri(QWidget *owner) : TFrameLayout(owner, QString
     openTrafficSignal();
     UseLastCustomer = UseLastContract = UseLastContractItem = UseLastZone = true;
     applyWeighedBy();
+    // The weight panel names this computer's unit from the start, not only once the scale opens
+    // a moment later: the wider captions would then widen the ticket's side and narrow the lists.
+    ShowWeightUnitsInCaptions();
     for (QAction *update : {ActionUpdateTruck, ActionUpdateTrailer1, ActionUpdateTrailer2, ActionUpdateCustomer, ActionUpdateContract,
                             ActionUpdateItem, ActionUpdateMaterial})
         update->setEnabled(true);
