@@ -42,8 +42,9 @@ protected:
     // The site's lists, with materials as long as a pit writes them beside its washed sand.
     void fillWithLongMaterials();
     // The weighing screen of the view type opened on the day's three loads of that many
-    // materials, the site's invoice unit that unit, on its Daily Totals page where it has one.
-    void openOnTheDaysLoads(int viewType, const Unit &unit, int materials);
+    // materials, the site's invoice unit that unit, on its Daily Totals page where it has one;
+    // what else is written is written with the loads, before the screen opens on them.
+    void openOnTheDaysLoads(int viewType, const Unit &unit, int materials, const std::function<void()> &alsoWrite = {});
     // The panel's faults as it shows that many groups: its every caption and figure (look), and
     // the day's quantity under its caption as the three loads add up.
     QStringList looksAtTheTotals(QWidget *screen, const QString &place, int groups, const char *quantityField, const QString &caption,
@@ -99,14 +100,18 @@ void TodaysTotalsOfABusySite::fillWithLongMaterials()
     addTheOtherMaterials(db());
 }
 
-void TodaysTotalsOfABusySite::openOnTheDaysLoads(int viewType, const Unit &unit, int materials)
+void TodaysTotalsOfABusySite::openOnTheDaysLoads(int viewType, const Unit &unit, int materials, const std::function<void()> &alsoWrite)
 {
     {
         TWeighOutSettings settings;
         settings.DefaultInvoiceUnit = QLatin1String(unit.id);
         settings.Save();
     }
-    openTheWeighingScreen<TFrameLayout>(viewType, [&] { weighTodaysLoads(db(), unit, materials); });
+    openTheWeighingScreen<TFrameLayout>(viewType, [&] {
+        weighTodaysLoads(db(), unit, materials);
+        if (alsoWrite)
+            alsoWrite();
+    });
     // The compact screen shows the totals on a page of their own: the operator opens it.
     const Ui::TileItem *open = form->dxTileControl1->activeDetailItem();
     QWidget *screen = open ? open->detail() : nullptr;
@@ -224,12 +229,12 @@ TEST_P(TodaysTotalsOfABusySite, EachWeighingScreensTotalsWithLongMaterialsInEach
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 
-// A site of two scales, its loads weighed by two weighmasters: the grain screen offers the scale's
-// chooser and "Weighed by" in the row of the ticket's commands. The scale opens a moment after
-// the screen, and the chooser shows then: the lists beside the ticket keep their width, and the
-// day's totals, by each grouping the operator picks, show every column or their sideways scroll
-// bar in sight, the ticket's side whole, at both sizes.
-TEST_P(TodaysTotalsOfABusySite, TheGrainScreensTotalsOnASiteOfTwoScalesAndTwoWeighmasters)
+// A site of two scales, its loads weighed by two weighmasters: each weighing screen offers the
+// scale's chooser (the grain screen "Weighed by" too, in the row of the ticket's commands). The
+// scale opens a moment after the screen, and the chooser shows then: the day's totals keep their
+// width, and by each grouping the operator picks show every column or their sideways scroll bar
+// in sight, the ticket's side whole, at both sizes.
+TEST_P(TodaysTotalsOfABusySite, EachWeighingScreensTotalsOnASiteOfTwoScalesAndTwoWeighmasters)
 {
     if (ranOnAScreenOfItsSize())
         return;
@@ -251,37 +256,60 @@ TEST_P(TodaysTotalsOfABusySite, TheGrainScreensTotalsOnASiteOfTwoScalesAndTwoWei
             write(scales.QueryScalePort, {{QStringLiteral("ip_address"), QStringLiteral("127.0.0.1")}, {QStringLiteral("tcp_port"), QStringLiteral("1")}});
         }
     }
-    {
-        TWeighOutSettings settings;
-        settings.DefaultInvoiceUnit = QLatin1String(Units[2].id);
-        settings.Save();
-    }
-    openTheWeighingScreen<TFrameTicketAgri>(2, [this] {
-        weighTodaysLoads(db(), Units[2], 3);
-        db()->execSQL(QStringLiteral("UPDATE shipment_ticket SET weighed_by = 'Weighmaster on the evening shift' WHERE ticket_number = 1048577"));
-    });
-    // The screen of the first visit may wait to be freed: the one shown.
-    TFrameTicketAgri *agri = nullptr;
-    for (TFrameTicketAgri *screen : form->findChildren<TFrameTicketAgri *>())
-        if (screen->isVisible())
-            agri = screen;
-    ASSERT_NE(agri, nullptr) << "the tile opened no grain screen";
-    const int widthAsTheScreenOpens = grainListsWidth(agri);
-    ASSERT_TRUE(QTest::qWaitFor([agri] { return agri->cxLookupComboBoxScaleName->isVisible(); }, 10000)) << "the screen offers no choice of scale";
-    settle();
-    EXPECT_TRUE(agri->cxDBLookupComboBoxWeighedBy->isVisible()) << "the screen does not ask who weighs";
-    EXPECT_EQ(grainListsWidth(agri), widthAsTheScreenOpens) << "the lists changed width as the scale opened";
+    // Each weighing screen's panel: the standard screen's is the compact screen's too, in their
+    // own arrangements.
+    struct Screen {
+        const char *name;
+        int viewType;
+        const char *quantityField;
+        const char *quantityCaption;
+    };
+    const Screen screens[] = {
+        {"grain", 2, "net_after_shrink_today", "After Shrink (kg)"},
+        {"standard", 1, "quantity_today", "Quantity (kg)"},
+        {"compact", 6, "quantity_today", "Quantity (kg)"},
+    };
     QStringList faults;
-    auto *groupBy = agri->findChild<QComboBox *>(QStringLiteral("cxComboBoxDailyTotalsGroupByName"));
-    ASSERT_NE(groupBy, nullptr);
-    for (const auto &[grouping, groups] : {std::pair{QStringLiteral("Material"), 3}, std::pair{QStringLiteral("Customer"), 1}}) {
-        groupBy->setCurrentText(grouping);
+    for (const Screen &kind : screens) {
+        const QString place = QStringLiteral("%1 screen of two scales").arg(QLatin1String(kind.name));
+        SCOPED_TRACE(place.toStdString());
+        openOnTheDaysLoads(kind.viewType, Units[2], 3, [this] {
+            db()->execSQL(QStringLiteral("UPDATE shipment_ticket SET weighed_by = 'Weighmaster on the evening shift' WHERE ticket_number = 1048577"));
+        });
+        const Ui::TileItem *open = form->dxTileControl1->activeDetailItem();
+        QWidget *screen = open ? open->detail() : nullptr;
+        ASSERT_NE(screen, nullptr) << "the tile opened no screen";
+        auto *totals = screen->findChild<QWidget *>(QStringLiteral("cxGridTotalsByDate"));
+        ASSERT_NE(totals, nullptr);
+        const int widthAsTheScreenOpens = totals->width();
+        const auto chooserShown = [screen] {
+            const auto *chooser = screen->findChild<QComboBox *>(QStringLiteral("cxLookupComboBoxScaleName"));
+            return chooser && chooser->isVisible();
+        };
+        ASSERT_TRUE(QTest::qWaitFor(chooserShown, 10000)) << "the screen offers no choice of scale";
         settle();
-        faults << looksAtTheTotals(agri, QStringLiteral("grain screen of two scales, by ") + grouping, groups, "net_after_shrink_today",
-                                   QStringLiteral("After Shrink (kg)"), QLatin1String(Units[2].dayNet));
+        if (auto *agri = screen->findChild<TFrameTicketAgri *>())
+            EXPECT_TRUE(agri->cxDBLookupComboBoxWeighedBy->isVisible()) << "the grain screen does not ask who weighs";
+        EXPECT_EQ(totals->width(), widthAsTheScreenOpens) << "the day's totals changed width as the scale opened";
+        auto *chartOrTable = screen->findChild<QToolButton *>(QStringLiteral("cxButtonChartView"));
+        const bool openedOnTheChart = chartOrTable && chartOrTable->isVisible() && chartOrTable->text() == QStringLiteral("Table View");
+        if (openedOnTheChart) {
+            chartOrTable->click();
+            settle();
+        }
+        auto *groupBy = screen->findChild<QComboBox *>(QStringLiteral("cxComboBoxDailyTotalsGroupByName"));
+        ASSERT_NE(groupBy, nullptr);
+        for (const auto &[grouping, groups] : {std::pair{QStringLiteral("Material"), 3}, std::pair{QStringLiteral("Customer"), 1}}) {
+            groupBy->setCurrentText(grouping);
+            settle();
+            faults << looksAtTheTotals(screen, place + QStringLiteral(", by ") + grouping, groups, kind.quantityField,
+                                       QLatin1String(kind.quantityCaption), QLatin1String(Units[2].dayNet));
+        }
+        groupBy->setCurrentText(QStringLiteral("Material"));
+        if (openedOnTheChart)
+            chartOrTable->click();
+        home();
     }
-    groupBy->setCurrentText(QStringLiteral("Material"));
-    home();
     useView(1);
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
