@@ -49,6 +49,10 @@ protected:
     // the day's quantity under its caption as the three loads add up.
     QStringList looksAtTheTotals(QWidget *screen, const QString &place, int groups, const char *quantityField, const QString &caption,
                                  const QString &dayNet);
+    // The panel's faults by material, as it opens, and by customer, as the operator chooses it,
+    // shown as a table (the standard screen's may open on its chart); the panel is left as it was.
+    QStringList looksAtEachGrouping(QWidget *screen, const QString &place, int materials, const char *quantityField, const QString &caption,
+                                    const QString &dayNet);
 };
 
 // The site's invoice unit, each load's net in it as its ticket keeps it, and the day's three
@@ -158,6 +162,30 @@ QStringList TodaysTotalsOfABusySite::looksAtTheTotals(QWidget *screen, const QSt
     return faults << look(place);
 }
 
+QStringList TodaysTotalsOfABusySite::looksAtEachGrouping(QWidget *screen, const QString &place, int materials, const char *quantityField,
+                                                        const QString &caption, const QString &dayNet)
+{
+    auto *chartOrTable = screen->findChild<QToolButton *>(QStringLiteral("cxButtonChartView"));
+    const bool openedOnTheChart = chartOrTable && chartOrTable->isVisible() && chartOrTable->text() == QStringLiteral("Table View");
+    if (openedOnTheChart) {
+        chartOrTable->click();
+        settle();
+    }
+    auto *groupBy = screen->findChild<QComboBox *>(QStringLiteral("cxComboBoxDailyTotalsGroupByName"));
+    if (!groupBy)
+        return {place + QStringLiteral(": no choice of grouping")};
+    QStringList faults;
+    for (const auto &[grouping, groups] : {std::pair{QStringLiteral("Material"), materials}, std::pair{QStringLiteral("Customer"), 1}}) {
+        groupBy->setCurrentText(grouping);
+        settle();
+        faults << looksAtTheTotals(screen, place + QStringLiteral(", by ") + grouping, groups, quantityField, caption, dayNet);
+    }
+    groupBy->setCurrentText(QStringLiteral("Material"));
+    if (openedOnTheChart)
+        chartOrTable->click();
+    return faults;
+}
+
 // Each weighing screen's totals panel with the day's loads, in each unit, of one material and of
 // three: every caption and figure whole within the panel, the day's quantity in its footer as
 // the three loads add up.
@@ -201,28 +229,10 @@ TEST_P(TodaysTotalsOfABusySite, EachWeighingScreensTotalsWithLongMaterialsInEach
         openOnTheDaysLoads(kind.viewType, unit, materials);
         TFrameLayout *screen = kind.find(form);
         ASSERT_NE(screen, nullptr) << "the tile opened no such screen";
-        // The standard screen's panel may open on its chart: the operator shows the table.
-        auto *chartOrTable = screen->findChild<QToolButton *>(QStringLiteral("cxButtonChartView"));
-        const bool openedOnTheChart = chartOrTable && chartOrTable->isVisible() && chartOrTable->text() == QStringLiteral("Table View");
-        if (openedOnTheChart) {
-            chartOrTable->click();
-            settle();
-        }
-        // By material, as the panel opens, and by customer, as the operator chooses it.
-        auto *groupBy = screen->findChild<QComboBox *>(QStringLiteral("cxComboBoxDailyTotalsGroupByName"));
-        ASSERT_NE(groupBy, nullptr);
         QString caption = QString::fromLatin1(kind.quantityCaption);
         if (caption.contains(QLatin1String("%1")))
             caption = caption.arg(QLatin1String(unit.label));
-        for (const auto &[grouping, groups] : {std::pair{QStringLiteral("Material"), materials}, std::pair{QStringLiteral("Customer"), 1}}) {
-            groupBy->setCurrentText(grouping);
-            settle();
-            faults << looksAtTheTotals(screen, place + QStringLiteral(", by ") + grouping, groups, kind.quantityField, caption,
-                                       QLatin1String(unit.dayNet));
-        }
-        groupBy->setCurrentText(QStringLiteral("Material"));
-        if (openedOnTheChart)
-            chartOrTable->click();
+        faults << looksAtEachGrouping(screen, place, materials, kind.quantityField, caption, QLatin1String(unit.dayNet));
         home();
     }
     useView(1);
@@ -291,23 +301,7 @@ TEST_P(TodaysTotalsOfABusySite, EachWeighingScreensTotalsOnASiteOfTwoScalesAndTw
         if (auto *agri = screen->findChild<TFrameTicketAgri *>())
             EXPECT_TRUE(agri->cxDBLookupComboBoxWeighedBy->isVisible()) << "the grain screen does not ask who weighs";
         EXPECT_EQ(totals->width(), widthAsTheScreenOpens) << "the day's totals changed width as the scale opened";
-        auto *chartOrTable = screen->findChild<QToolButton *>(QStringLiteral("cxButtonChartView"));
-        const bool openedOnTheChart = chartOrTable && chartOrTable->isVisible() && chartOrTable->text() == QStringLiteral("Table View");
-        if (openedOnTheChart) {
-            chartOrTable->click();
-            settle();
-        }
-        auto *groupBy = screen->findChild<QComboBox *>(QStringLiteral("cxComboBoxDailyTotalsGroupByName"));
-        ASSERT_NE(groupBy, nullptr);
-        for (const auto &[grouping, groups] : {std::pair{QStringLiteral("Material"), 3}, std::pair{QStringLiteral("Customer"), 1}}) {
-            groupBy->setCurrentText(grouping);
-            settle();
-            faults << looksAtTheTotals(screen, place + QStringLiteral(", by ") + grouping, groups, kind.quantityField,
-                                       QLatin1String(kind.quantityCaption), QLatin1String(Units[2].dayNet));
-        }
-        groupBy->setCurrentText(QStringLiteral("Material"));
-        if (openedOnTheChart)
-            chartOrTable->click();
+        faults << looksAtEachGrouping(screen, place, 3, kind.quantityField, QLatin1String(kind.quantityCaption), QLatin1String(Units[2].dayNet));
         home();
     }
     useView(1);
