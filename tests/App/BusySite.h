@@ -8,11 +8,13 @@
 #include <QUuid>
 #include <functional>
 
+#include "Agri/Screens/FrameTicketAgri.h"
 #include "Database/DMDatabase.h"
 #include "EveryWindowFits.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Navigation/TileControl.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
@@ -135,6 +137,13 @@ protected:
     static bool shows(const TFrameQGrid *grid, int rows)
     {
         return QTest::qWaitFor([grid, rows] { return grid && grid->cxGridFrameQGridDBTableView1->visibleRowCount() == rows; }, 10000);
+    }
+    // The width of the lists beside the grain screen's ticket, 0 while they are not shown. The
+    // layout makes its panels anew as it changes: the lists' panel is found each time.
+    static int grainListsWidth(const TFrameTicketAgri *agri)
+    {
+        const QWidget *lists = agri->dxLayoutControlFrameLayout->findChild<QWidget *>(agri->dxLayoutGroupLeft->objectName());
+        return lists && lists->isVisible() ? lists->width() : 0;
     }
     void home()
     {

@@ -125,15 +125,10 @@ TEST_P(ListsOfABusySite, TheAgriculturalScreensLoadsAndTheTerminalsTransactions)
     const QStringList faults = look(QStringLiteral("Print Tickets (agricultural), a load weighed in and the transactions"));
     // The scale opens a moment after the screen, and its note ("No scale is set up") shows in the
     // row of the ticket's buttons: the lists keep their width and the screen stays whole.
-    // The layout makes its panels anew as it changes: the lists' panel is found each time.
-    const auto listsWidth = [agri] {
-        const QWidget *lists = agri->dxLayoutControlFrameLayout->findChild<QWidget *>(agri->dxLayoutGroupLeft->objectName());
-        return lists && lists->isVisible() ? lists->width() : 0;
-    };
-    const int widthBeforeTheNote = listsWidth();
+    const int widthBeforeTheNote = grainListsWidth(agri);
     EXPECT_TRUE(QTest::qWaitFor([agri] { return agri->cxLabelNoData->isVisible(); }, 10000)) << "the screen tells of no scale set up";
     settle();
-    EXPECT_EQ(listsWidth(), widthBeforeTheNote) << "the lists narrowed as the scale's note showed";
+    EXPECT_EQ(grainListsWidth(agri), widthBeforeTheNote) << "the lists narrowed as the scale's note showed";
     const QStringList faultsWithTheNote = look(QStringLiteral("Print Tickets (agricultural), the scale's note shown"));
     home();
     useView(1);

@@ -19,12 +19,14 @@
 
 #include "Agri/Screens/FrameTicketAgri.h"
 #include "BusySite.h"
+#include "Devices/Scale/DMScaleSettings.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Ui/Controls/ChartValueCaptions.h"
 #include "Platform/Ui/Grid/Grid.h"
 #include "Platform/Ui/Grid/GridChartView.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
+#include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Navigation/TileControl.h"
 #include "Shell/FrameLayout.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
@@ -40,12 +42,17 @@ protected:
     // The site's lists, with materials as long as a pit writes them beside its washed sand.
     void fillWithLongMaterials();
     // The weighing screen of the view type opened on the day's three loads of that many
-    // materials, the site's invoice unit that unit, on its Daily Totals page where it has one.
-    void openOnTheDaysLoads(int viewType, const Unit &unit, int materials);
+    // materials, the site's invoice unit that unit, on its Daily Totals page where it has one;
+    // what else is written is written with the loads, before the screen opens on them.
+    void openOnTheDaysLoads(int viewType, const Unit &unit, int materials, const std::function<void()> &alsoWrite = {});
     // The panel's faults as it shows that many groups: its every caption and figure (look), and
     // the day's quantity under its caption as the three loads add up.
     QStringList looksAtTheTotals(QWidget *screen, const QString &place, int groups, const char *quantityField, const QString &caption,
                                  const QString &dayNet);
+    // The panel's faults by material, as it opens, and by customer, as the operator chooses it,
+    // shown as a table (the standard screen's may open on its chart); the panel is left as it was.
+    QStringList looksAtEachGrouping(QWidget *screen, const QString &place, int materials, const char *quantityField, const QString &caption,
+                                    const QString &dayNet);
 };
 
 // The site's invoice unit, each load's net in it as its ticket keeps it, and the day's three
@@ -97,14 +104,18 @@ void TodaysTotalsOfABusySite::fillWithLongMaterials()
     addTheOtherMaterials(db());
 }
 
-void TodaysTotalsOfABusySite::openOnTheDaysLoads(int viewType, const Unit &unit, int materials)
+void TodaysTotalsOfABusySite::openOnTheDaysLoads(int viewType, const Unit &unit, int materials, const std::function<void()> &alsoWrite)
 {
     {
         TWeighOutSettings settings;
         settings.DefaultInvoiceUnit = QLatin1String(unit.id);
         settings.Save();
     }
-    openTheWeighingScreen<TFrameLayout>(viewType, [&] { weighTodaysLoads(db(), unit, materials); });
+    openTheWeighingScreen<TFrameLayout>(viewType, [&] {
+        weighTodaysLoads(db(), unit, materials);
+        if (alsoWrite)
+            alsoWrite();
+    });
     // The compact screen shows the totals on a page of their own: the operator opens it.
     const Ui::TileItem *open = form->dxTileControl1->activeDetailItem();
     QWidget *screen = open ? open->detail() : nullptr;
@@ -151,6 +162,30 @@ QStringList TodaysTotalsOfABusySite::looksAtTheTotals(QWidget *screen, const QSt
     return faults << look(place);
 }
 
+QStringList TodaysTotalsOfABusySite::looksAtEachGrouping(QWidget *screen, const QString &place, int materials, const char *quantityField,
+                                                        const QString &caption, const QString &dayNet)
+{
+    auto *chartOrTable = screen->findChild<QToolButton *>(QStringLiteral("cxButtonChartView"));
+    const bool openedOnTheChart = chartOrTable && chartOrTable->isVisible() && chartOrTable->text() == QStringLiteral("Table View");
+    if (openedOnTheChart) {
+        chartOrTable->click();
+        settle();
+    }
+    auto *groupBy = screen->findChild<QComboBox *>(QStringLiteral("cxComboBoxDailyTotalsGroupByName"));
+    if (!groupBy)
+        return {place + QStringLiteral(": no choice of grouping")};
+    QStringList faults;
+    for (const auto &[grouping, groups] : {std::pair{QStringLiteral("Material"), materials}, std::pair{QStringLiteral("Customer"), 1}}) {
+        groupBy->setCurrentText(grouping);
+        settle();
+        faults << looksAtTheTotals(screen, place + QStringLiteral(", by ") + grouping, groups, quantityField, caption, dayNet);
+    }
+    groupBy->setCurrentText(QStringLiteral("Material"));
+    if (openedOnTheChart)
+        chartOrTable->click();
+    return faults;
+}
+
 // Each weighing screen's totals panel with the day's loads, in each unit, of one material and of
 // three: every caption and figure whole within the panel, the day's quantity in its footer as
 // the three loads add up.
@@ -194,28 +229,79 @@ TEST_P(TodaysTotalsOfABusySite, EachWeighingScreensTotalsWithLongMaterialsInEach
         openOnTheDaysLoads(kind.viewType, unit, materials);
         TFrameLayout *screen = kind.find(form);
         ASSERT_NE(screen, nullptr) << "the tile opened no such screen";
-        // The standard screen's panel may open on its chart: the operator shows the table.
-        auto *chartOrTable = screen->findChild<QToolButton *>(QStringLiteral("cxButtonChartView"));
-        const bool openedOnTheChart = chartOrTable && chartOrTable->isVisible() && chartOrTable->text() == QStringLiteral("Table View");
-        if (openedOnTheChart) {
-            chartOrTable->click();
-            settle();
-        }
-        // By material, as the panel opens, and by customer, as the operator chooses it.
-        auto *groupBy = screen->findChild<QComboBox *>(QStringLiteral("cxComboBoxDailyTotalsGroupByName"));
-        ASSERT_NE(groupBy, nullptr);
         QString caption = QString::fromLatin1(kind.quantityCaption);
         if (caption.contains(QLatin1String("%1")))
             caption = caption.arg(QLatin1String(unit.label));
-        for (const auto &[grouping, groups] : {std::pair{QStringLiteral("Material"), materials}, std::pair{QStringLiteral("Customer"), 1}}) {
-            groupBy->setCurrentText(grouping);
-            settle();
-            faults << looksAtTheTotals(screen, place + QStringLiteral(", by ") + grouping, groups, kind.quantityField, caption,
-                                       QLatin1String(unit.dayNet));
+        faults << looksAtEachGrouping(screen, place, materials, kind.quantityField, caption, QLatin1String(unit.dayNet));
+        home();
+    }
+    useView(1);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// A site of two scales, its loads weighed by two weighmasters: each weighing screen offers the
+// scale's chooser (the grain screen "Weighed by" too, in the row of the ticket's commands). The
+// scale opens a moment after the screen, and the chooser shows then: the day's totals keep their
+// width, and by each grouping the operator picks show every column or their sideways scroll bar
+// in sight, the ticket's side whole, at both sizes.
+TEST_P(TodaysTotalsOfABusySite, EachWeighingScreensTotalsOnASiteOfTwoScalesAndTwoWeighmasters)
+{
+    if (ranOnAScreenOfItsSize())
+        return;
+    fillWithLongMaterials();
+    {
+        // Each reading an indicator on the loopback that does not answer: the screen tells of no data.
+        TDMScaleSettings scales;
+        const auto write = [](Data::Dataset *row, const QVariantMap &values) {
+            row->edit();
+            for (auto value = values.cbegin(); value != values.cend(); ++value)
+                row->fieldByName(value.key())->setValue(value.value());
+            row->post();
+        };
+        for (const char *name : {"NorthGate", "SouthGate"}) {
+            scales.EnsureScale(QLatin1String(name));
+            write(scales.QueryScaleGeneral, {{QStringLiteral("description"), QLatin1String(name) + QStringLiteral(" weighbridge")}});
+            write(scales.QueryScaleDataPacket, {{QStringLiteral("start_string"), QStringLiteral("^B")}, {QStringLiteral("end_string"), QStringLiteral("^M")}});
+            write(scales.QueryScalePort, {{QStringLiteral("device_layer"), 1}});
+            write(scales.QueryScalePort, {{QStringLiteral("ip_address"), QStringLiteral("127.0.0.1")}, {QStringLiteral("tcp_port"), QStringLiteral("1")}});
         }
-        groupBy->setCurrentText(QStringLiteral("Material"));
-        if (openedOnTheChart)
-            chartOrTable->click();
+    }
+    // Each weighing screen's panel: the standard screen's is the compact screen's too, in their
+    // own arrangements.
+    struct Screen {
+        const char *name;
+        int viewType;
+        const char *quantityField;
+        const char *quantityCaption;
+    };
+    const Screen screens[] = {
+        {"grain", 2, "net_after_shrink_today", "After Shrink (kg)"},
+        {"standard", 1, "quantity_today", "Quantity (kg)"},
+        {"compact", 6, "quantity_today", "Quantity (kg)"},
+    };
+    QStringList faults;
+    for (const Screen &kind : screens) {
+        const QString place = QStringLiteral("%1 screen of two scales").arg(QLatin1String(kind.name));
+        SCOPED_TRACE(place.toStdString());
+        openOnTheDaysLoads(kind.viewType, Units[2], 3, [this] {
+            db()->execSQL(QStringLiteral("UPDATE shipment_ticket SET weighed_by = 'Weighmaster on the evening shift' WHERE ticket_number = 1048577"));
+        });
+        const Ui::TileItem *open = form->dxTileControl1->activeDetailItem();
+        QWidget *screen = open ? open->detail() : nullptr;
+        ASSERT_NE(screen, nullptr) << "the tile opened no screen";
+        auto *totals = screen->findChild<QWidget *>(QStringLiteral("cxGridTotalsByDate"));
+        ASSERT_NE(totals, nullptr);
+        const int widthAsTheScreenOpens = totals->width();
+        const auto chooserShown = [screen] {
+            const auto *chooser = screen->findChild<QComboBox *>(QStringLiteral("cxLookupComboBoxScaleName"));
+            return chooser && chooser->isVisible();
+        };
+        ASSERT_TRUE(QTest::qWaitFor(chooserShown, 10000)) << "the screen offers no choice of scale";
+        settle();
+        if (auto *agri = screen->findChild<TFrameTicketAgri *>())
+            EXPECT_TRUE(agri->cxDBLookupComboBoxWeighedBy->isVisible()) << "the grain screen does not ask who weighs";
+        EXPECT_EQ(totals->width(), widthAsTheScreenOpens) << "the day's totals changed width as the scale opened";
+        faults << looksAtEachGrouping(screen, place, 3, kind.quantityField, QLatin1String(kind.quantityCaption), QLatin1String(Units[2].dayNet));
         home();
     }
     useView(1);

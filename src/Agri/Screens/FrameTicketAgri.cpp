@@ -130,6 +130,9 @@ TFrameTicketAgri::TFrameTicketAgri(QWidget *owner) : TFrameLayout(owner, QString
     openTrafficSignal();
     UseLastCustomer = UseLastContract = UseLastContractItem = UseLastZone = true;
     applyWeighedBy();
+    // The weight panel names this computer's unit from the start, not only once the scale opens
+    // a moment later: the wider captions would then widen the ticket's side and narrow the lists.
+    ShowWeightUnitsInCaptions();
     for (QAction *update : {ActionUpdateTruck, ActionUpdateTrailer1, ActionUpdateTrailer2, ActionUpdateCustomer, ActionUpdateContract,
                             ActionUpdateItem, ActionUpdateMaterial})
         update->setEnabled(true);
@@ -484,7 +487,20 @@ void TFrameTicketAgri::fitLeftColumn()
     // height just given, here again.
     if (FSides && !Ui::IsTerminating())
         FSides->arrange();
+    placeTheGaugeCaption();
     giveTheListsRoomForTheirIds();
+}
+
+// Beside the lists the gauge's caption ("Scale weight:") stands above it: before it, it took the
+// width the day's totals lack on an office's monitor (a record's ID, the figures after shrink),
+// where the ticket's side has height to spare. Stacked on a narrow page the ticket's side has the
+// page's width, and its height is what is short: the caption goes back before the gauge.
+void TFrameTicketAgri::placeTheGaugeCaption()
+{
+    auto *gauge = qobject_cast<Ui::LayoutItem *>(dxLayoutControlFrameLayout->findItem(QStringLiteral("dxLayoutItemGauge")));
+    const bool sideBySide = FSides && !FSides->stacked();
+    if (gauge && gauge->isCaptionAbove() != sideBySide && !Ui::IsTerminating())
+        gauge->setCaptionAbove(sideBySide);
 }
 
 // The room the Daily Totals list lacks for its columns whole, its texts that shorten (the

@@ -507,6 +507,7 @@ private:
     void fitLeftColumnSoon();
     int totalsRoomLackingForIds() const;
     int ticketSideLeastWidth(const QWidget *ticketSide) const;
+    void placeTheGaugeCaption();
     void giveTheListsRoomForTheirIds();
     void initWeighing();
     void initTotals();

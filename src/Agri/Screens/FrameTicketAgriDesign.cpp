@@ -466,7 +466,10 @@ void TFrameTicketAgri::createRightSide()
     AddBareItem(places, "dxLayoutItemZoneDescription", "Zone Description", cxDBLabelZoneDescription);
     // The header's rows go on in a further line where their fields, as wide as a site's long ids
     // and names need, are wider together than the screen.
-    for (Ui::LayoutGroup *fields : {truck, trailers, customer, contract, places})
+    // The row of the ticket's commands too: the scale's chooser, its note and Weighed by, shown on
+    // a site of two scales or users, go on in a further line rather than widen the ticket's side
+    // and narrow the lists beside it.
+    for (Ui::LayoutGroup *fields : {dxLayoutControl1Group14, truck, trailers, customer, contract, places})
         fields->setWrapItems(true);
     dxLayoutGroupRight->addItem(QStringLiteral("dxLayoutItemNote"), QStringLiteral("Note:"), cxDBMemoNote);
     createItemTabs();

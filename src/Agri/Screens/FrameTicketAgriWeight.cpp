@@ -54,6 +54,10 @@ void TFrameTicketAgri::TimerOpenScaleTimer()
     }
     // The selector is the module's list of scales: showing the first connects to it.
     cxLookupComboBoxScaleName = InstallScaleSelector(*FDMScale, cxLookupComboBoxScaleName);
+    // The chooser stands in the row as its layout item's own control, in no holder whose layout
+    // would take the new one in its place: the item is given it, else it would show none.
+    if (dxLayoutItemScaleName->control() != cxLookupComboBoxScaleName)
+        dxLayoutItemScaleName->replaceControl(cxLookupComboBoxScaleName);
     ChooseScale(*FDMScale, cxLookupComboBoxScaleName, description);
     dxLayoutItemScaleName->setVisible(OffersScaleChoice(*FDMScale));
     ShowScaleNote(cxLabelNoData, dxLayoutItemNoData, HasScale(*FDMScale) ? ScaleNote::None : ScaleNote::NoScale);

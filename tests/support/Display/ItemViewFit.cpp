@@ -118,7 +118,24 @@ void ItemViewFit::checkColumnsWithinSharedWidth(const QTableView *table)
     if (!grid || grid->table() != table || !grid->options.columnAutoWidth || !table->model())
         return;
     const QHeaderView *header = table->horizontalHeader();
-    const int room = table->viewport()->width();
+    // A list the window shows only in part (a page that scrolls up and down over it, a panel
+    // narrower than the list) shows its columns to the edge of that part: the rest of its width
+    // is out of sight, and, where it scrolls sideways, its scroll bar is to stand in sight too.
+    const QRect wholeView(table->viewport()->mapTo(m_report.window(), QPoint(0, 0)), table->viewport()->size());
+    const QRect shownView = m_report.visibleRect(table->viewport());
+    if (shownView.isEmpty())
+        return;
+    const int room = std::min(table->viewport()->width(), shownView.right() + 1 - wholeView.left());
+    if (const QScrollBar *sideways = table->horizontalScrollBar(); sideways->isVisible()) {
+        const QRect wholeBar(sideways->mapTo(m_report.window(), QPoint(0, 0)), sideways->size());
+        if (m_report.visibleRect(sideways) != wholeBar) {
+            m_report.add(QStringLiteral("cut"), table, lastColumnCaption(table),
+                QStringLiteral("the list scrolls sideways to its last columns, yet its scroll bar lies out of the window's sight "
+                               "(at %1,%2, the list shown down to %3 and across to %4)")
+                    .arg(wholeBar.x()).arg(wholeBar.y()).arg(shownView.bottom()).arg(shownView.right()));
+            return;
+        }
+    }
     if (grid->options.columnAutoWidthKeepsContents && table->horizontalScrollBar()->isVisible()) {
         const auto *captions = static_cast<const Ui::GridHeaderView *>(header);
         const int fewLetters = 8 * table->fontMetrics().averageCharWidth();
@@ -140,11 +157,21 @@ void ItemViewFit::checkColumnsWithinSharedWidth(const QTableView *table)
         const int end = header->sectionPosition(logical) + header->sectionSize(logical);
         if (end > room) {
             m_report.add(QStringLiteral("cut"), table, table->model()->headerData(logical, Qt::Horizontal).toString(),
-                QStringLiteral("the columns share the list's width, yet this one ends at %1 px of its %2: seen whole only by scrolling sideways")
+                QStringLiteral("the columns share the list's width, yet this one ends at %1 px of the %2 in sight: seen whole only by scrolling sideways")
                     .arg(end).arg(room));
             return;
         }
     }
+}
+
+// The caption of the list's last column shown (the one that runs out of sight first).
+QString ItemViewFit::lastColumnCaption(const QTableView *table)
+{
+    const QHeaderView *header = table->horizontalHeader();
+    for (int visual = header->count() - 1; visual >= 0; --visual)
+        if (const int logical = header->logicalIndex(visual); !header->isSectionHidden(logical))
+            return table->model()->headerData(logical, Qt::Horizontal).toString();
+    return {};
 }
 
 // A summary read by its amounts: one whose leading columns (the invoice, its date and name)

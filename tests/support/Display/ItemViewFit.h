@@ -27,7 +27,8 @@ public:
     void checkCells(const QAbstractItemView *view);
     // A list whose columns share its width (a day's totals) is read without scrolling sideways:
     // a column that runs past its right edge shows its figures cut ("15.7" of "15.75") until the
-    // user scrolls, and one beyond it shows nothing.
+    // user scrolls, and one beyond it shows nothing. Where the window shows the list only in
+    // part, its columns are to end within that part, or its sideways scroll bar to stand in it.
     void checkColumnsWithinSharedWidth(const QTableView *table);
     // A summary read by its amounts: one whose leading columns (the invoice, its date and name)
     // fill its width shows no amount until the user scrolls sideways past them.
@@ -41,6 +42,7 @@ private:
     static const Ui::GridColumn *gridColumnOf(const QTableView *table, int column);
     static bool shortensWhenNarrow(const QTableView *table, int column);
     static bool namesARecord(const QString &caption);
+    static QString lastColumnCaption(const QTableView *table);
     bool roomForWholeIds() const;
 
     FitReport &m_report;

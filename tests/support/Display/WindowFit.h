@@ -28,7 +28,9 @@ class QWidget;
 //              is reached by scrolling, as content is); a window's title, with the program's
 //              name the window manager shows after it, wider than the window's title bar; and a
 //              summary (pivot) whose first column of amounts lies beyond its width, behind its
-//              invoices' columns
+//              invoices' columns; a list whose columns share its width (a day's totals) with a
+//              column that ends past the part of the list in sight, or that scrolls sideways
+//              while its scroll bar lies out of sight (below the page's view or the window)
 //   broken     an inspector's caption broken over lines where on one line it would leave its
 //              value three fifths of the inspector; a chart's name broken over lines inside a
 //              word ("CRUSHE" over "D")
