@@ -39,6 +39,7 @@
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/ReferenceTerminal/Screens/FormUnattended.h"
+#include "support/Display/DesktopInput.h"
 #include "support/Display/WindowFit.h"
 #include "support/Display/WindowManagerView.h"
 
@@ -549,10 +550,9 @@ TEST_F(OwnWindowsStayOnScreen, TheCamerasWindowStaysAboveTheMainWindowAndLiveAft
     }
     settle();
     // The operator clicks the main window's free space, through the X server.
-    const QPoint free = form->dxStatusBar1->mapToGlobal(form->dxStatusBar1->rect().center());
-    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(free.x()), QString::number(free.y()),
-                                                            QStringLiteral("click"), QStringLiteral("1")}), 0);
-    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == form; }, 10000));
+    std::string why;
+    ASSERT_TRUE(ClickOnDesktop(form->dxStatusBar1, form->dxStatusBar1->rect().center(), &why)) << why;
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == form; }, 10000)) << DesktopFocusReport();
     faults << faultsOf(cameras, workArea(), QStringLiteral("after the Map and a click on the main window"));
 
     const QRect work = workArea();
@@ -596,21 +596,13 @@ TEST_F(OwnWindowsStayOnScreen, TheWeighingScreensKeysAnswerInItsCamerasWindowAft
     }
     QWidget *cameras = openTheCamerasWindow();
     ASSERT_TRUE(cameras) << "the weighing screen opened no Cameras window";
-    int mapsShown = 0;
-    QTimer closer;
-    closer.callOnTimeout([&] {
-        if (QWidget *modal = QApplication::activeModalWidget(); modal && modal->inherits("TFormMap") && QTest::qWaitForWindowExposed(modal, 0)) {
-            ++mapsShown;
-            modal->close();
-        }
-    });
-    closer.start(20);
+    ShownModalCloser maps("TFormMap");
     const auto clickOn = [](QWidget *window, const QPoint &at) {
-        const QPoint global = window->mapToGlobal(at);
-        return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
-                                                             QStringLiteral("click"), QStringLiteral("1")}) == 0;
+        std::string why;
+        const bool clicked = ClickOnDesktop(window, at, &why);
+        EXPECT_TRUE(clicked) << why;
+        return clicked;
     };
-    const auto pressTheMapsKey = [] { return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+b")}) == 0; };
     // The status bar: a part of the main window that no click changes anything in.
     QWidget *statusBar = form->dxStatusBar1;
     const struct {
@@ -627,17 +619,17 @@ TEST_F(OwnWindowsStayOnScreen, TheWeighingScreensKeysAnswerInItsCamerasWindowAft
         ++round;
         if (r.clickMain) {
             ASSERT_TRUE(clickOn(statusBar, statusBar->rect().center()));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form; }, 10000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form; }, 10000)) << DesktopFocusReport();
         }
         if (r.clickCameras) {
             ASSERT_TRUE(clickOn(cameras, QPoint(cameras->width() / 2, 6)));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == cameras; }, 10000)) << "the click did not reach the Cameras window";
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == cameras; }, 10000))
+                << "the click did not give the Cameras window the keyboard; " << DesktopFocusReport();
         }
-        ASSERT_TRUE(pressTheMapsKey());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return mapsShown == round; }, 10000)) << "the first Ctrl+Alt+B went nowhere";
+        ASSERT_TRUE(PressKeysOnDesktop(QStringLiteral("ctrl+alt+b")));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return maps.closed() == round; }, 10000)) << "the first Ctrl+Alt+B went nowhere; " << DesktopFocusReport();
         settle();
     }
-    closer.stop();
     shoot(QStringLiteral("Cameras after the Map, its keys answered"));
     form->ActionHome->trigger();
     settle();

@@ -225,21 +225,34 @@ protected:
         ProbedScreen &screen = computer->screen();
         const QString main = MainWindowTitle();
         // The list's last item, chosen in its open list with the keys. On a loaded machine the
-        // keys may come before the list is open and go elsewhere: the totals by material would
-        // then show a row too, and be mailed as totals. Chosen again until the box shows it.
+        // list opens a while after the click: keys pressed before it went to the closed box and
+        // on to the screen (End chose the last entry there, so the box looked done), and the
+        // list opening late ate the next click, Email's. So the keys wait for the open list, and
+        // the road goes on once it has closed again.
+        const Look box = Look::named(QStringLiteral("cxComboBoxDailyTotalsGroupByName"), main);
         const auto showsTheTicketList = [&] {
-            const QList<ShownThing> box = screen.probe().find(Look::named(QStringLiteral("cxComboBoxDailyTotalsGroupByName"), main));
-            return !box.isEmpty() && box.first().text == QLatin1String("Ticket List");
+            const QList<ShownThing> shown = screen.probe().find(box);
+            return !shown.isEmpty() && shown.first().text == QLatin1String("Ticket List");
+        };
+        const auto listIsOpen = [&] {
+            const QList<ShownThing> windows = screen.probe().windows();
+            return std::any_of(windows.begin(), windows.end(), [](const ShownThing &window) { return window.className == QLatin1String("QComboBoxPrivateContainer"); });
         };
         for (int attempt = 0; attempt < 5 && !showsTheTicketList(); ++attempt) {
-            ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxComboBoxDailyTotalsGroupByName"), main))) << screen.why().toStdString();
-            QTest::qWait(500);
+            ASSERT_TRUE(screen.click(box)) << screen.why().toStdString();
+            if (!QTest::qWaitFor(listIsOpen, 15000))
+                continue;
             screen.x().key(QStringLiteral("End"));
             screen.x().key(QStringLiteral("Return"));
-            QTest::qWaitFor(showsTheTicketList, 3000);
+            QTest::qWaitFor([&] { return !listIsOpen() && showsTheTicketList(); }, 15000);
         }
-        ASSERT_TRUE(showsTheTicketList()) << "the totals are not shown as the ticket list";
-        ASSERT_TRUE(screen.click(Look::named(QStringLiteral("cxDateEditDailyTotalsFilterDate"), main))) << screen.why().toStdString();
+        ASSERT_TRUE(showsTheTicketList()) << "the totals are not shown as the ticket list; " << screen.shownWindows().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !listIsOpen(); }, 15000)) << "the list stays open; " << screen.shownWindows().toStdString();
+        // The day confirmed with Tab from the date field, once the click has put the keyboard there.
+        const Look date = Look::named(QStringLiteral("cxDateEditDailyTotalsFilterDate"), main);
+        ASSERT_TRUE(screen.click(date)) << screen.why().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { const QList<ShownThing> shown = screen.probe().find(date); return !shown.isEmpty() && shown.first().focus; }, 15000))
+            << "the click gave the date field no keyboard; " << screen.shownWindows().toStdString();
         screen.x().key(QStringLiteral("Tab"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return screen.probe().cellAt(QStringLiteral("cxGridTotalsByDate"), main, 0, 0).has_value(); }, 15000))
             << "the stored ticket is listed; " << screen.shownWindows().toStdString();

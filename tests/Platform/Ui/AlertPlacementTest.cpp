@@ -25,9 +25,11 @@ QRect onScreen(const QWidget *widget)
     return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
 }
 
-// On a busy machine the window manager frames and places a window, and the alerts answer the
-// dialog's place, a while after the window shows: each step waits for what it looks at.
-constexpr int SettleMs = 15000;
+// On a busy machine the window manager frames, places and activates a window, and the alerts
+// answer the dialog's place, a while after the window shows: each step waits for what it looks
+// at, the window's showing and activation too (the toolkit's own five seconds ran out on a
+// machine busy starting a label of tests).
+constexpr int SettleMs = 30000;
 
 // The alert's place once it stands in the screen's bottom right corner and stays there.
 std::optional<QPoint> inItsCorner(const QWidget *alert, const QRect &area)
@@ -104,7 +106,7 @@ TEST(AlertPlacement, AlertsKeepOffTheButtonsOfADialogThatWaitsOnASmallScreen)
     Ui::AlertWindowManager alerts;
     alerts.setDisplayTime(60000);
     QPointer<Ui::AlertWindow> before = alerts.show(QStringLiteral("Database"), QStringLiteral("Preparing the database"), -1);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(before));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(before, SettleMs));
     const std::optional<QPoint> placed = inItsCorner(before, area);
     ASSERT_TRUE(placed.has_value()) << "the alert is not in the bottom right corner: " << before->frameGeometry().x() << ","
                                     << before->frameGeometry().y() << " " << before->frameGeometry().width() << "x"
@@ -113,7 +115,7 @@ TEST(AlertPlacement, AlertsKeepOffTheButtonsOfADialogThatWaitsOnASmallScreen)
 
     Wizard wizard;
     wizard.dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&wizard.dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&wizard.dialog, SettleMs));
     // The wizard reaches the alerts' corner: the test means something only when it does.
     ASSERT_TRUE(QTest::qWaitFor([&] { return wizard.dialog.frameGeometry().intersects(QRect(corner, alerts.windowSize())); }, SettleMs));
     (void)QTest::qWaitFor([&] { return wizard.coveredBy(alerts).isEmpty(); }, SettleMs);
@@ -122,7 +124,7 @@ TEST(AlertPlacement, AlertsKeepOffTheButtonsOfADialogThatWaitsOnASmallScreen)
     before->addMessage({QStringLiteral("Database"), QStringLiteral("Preparing the database"), -1});
     alerts.show(QStringLiteral("Truck"), QStringLiteral("Truck T1 added"), -1);
     ASSERT_EQ(alerts.count(), 2);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(alerts.window(1)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(alerts.window(1), SettleMs));
     (void)QTest::qWaitFor([&] { return wizard.coveredBy(alerts).isEmpty(); }, SettleMs);
     EXPECT_EQ(wizard.coveredBy(alerts).join(QStringLiteral(", ")).toStdString(), "") << "alerts shown while the wizard waits";
     for (int i = 0; i < alerts.count(); ++i)
@@ -146,7 +148,7 @@ TEST(AlertPlacement, AlertsKeepOffTheButtonsOfADialogThatWaitsBeforeItHasTheFocu
     Ui::AlertWindowManager alerts;
     alerts.setDisplayTime(60000);
     QPointer<Ui::AlertWindow> shown = alerts.show(QStringLiteral("Database"), QStringLiteral("Preparing the database"), -1);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shown, SettleMs));
     const std::optional<QPoint> placed = inItsCorner(shown, QGuiApplication::primaryScreen()->availableGeometry());
     ASSERT_TRUE(placed.has_value()) << "the alert is not in the bottom right corner";
     const QPoint corner = *placed;
@@ -155,7 +157,7 @@ TEST(AlertPlacement, AlertsKeepOffTheButtonsOfADialogThatWaitsBeforeItHasTheFocu
 
     Wizard wizard;
     wizard.dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wizard.dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&wizard.dialog, SettleMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return wizard.dialog.frameGeometry().intersects(QRect(corner, alerts.windowSize())); }, SettleMs));
     (void)QTest::qWaitFor([&] { return wizard.coveredBy(alerts).isEmpty(); }, SettleMs);
     EXPECT_EQ(wizard.coveredBy(alerts).join(QStringLiteral(", ")).toStdString(), "");
@@ -216,14 +218,14 @@ TEST(AlertPlacement, AlertsKeepOffTheButtonsAndValuesOfTheWindowTheUserWorksIn)
         Ui::AlertWindowManager alerts;
         alerts.setDisplayTime(60000);
         if (alertFirst) {
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(alerts.show(QStringLiteral("Database"), QStringLiteral("Reading the lists"), -1)));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(alerts.show(QStringLiteral("Database"), QStringLiteral("Reading the lists"), -1), SettleMs));
         }
         Page page;
         page.window.showMaximized();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&page.window));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&page.window, SettleMs));
         ASSERT_TRUE(QTest::qWaitFor([&] { return page.window.frameGeometry().size() == area.size(); }, SettleMs));
         alerts.show(QString(), QStringLiteral("Detecting serial ports"), -1);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(alerts.window(alerts.count() - 1)));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(alerts.window(alerts.count() - 1), SettleMs));
         (void)QTest::qWaitFor([&] { return page.coveredBy(alerts).isEmpty(); }, SettleMs);
         EXPECT_EQ(page.coveredBy(alerts).join(QStringLiteral(", ")).toStdString(), "");
         for (int i = 0; i < alerts.count(); ++i) {
@@ -269,13 +271,13 @@ TEST(AlertPlacement, AlertsKeepOffTheTitleBarOfAWindowInTheCorner)
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     Page page;
     page.window.showMaximized();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&page.window));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page.window, SettleMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return page.window.frameGeometry().size() == area.size(); }, SettleMs));
     QWidget cameras(&page.window, Qt::Tool);
     cameras.setWindowTitle(QStringLiteral("Cameras"));
     cameras.setGeometry(QRect(QPoint(area.right() - 290, area.bottom() - 300), QSize(280, 260)));
     cameras.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cameras));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&cameras, SettleMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return cameras.geometry().top() > cameras.frameGeometry().top(); }, SettleMs)) << "never framed";
     const auto titleBar = [&] {
         const QRect frame = cameras.frameGeometry();
@@ -283,7 +285,7 @@ TEST(AlertPlacement, AlertsKeepOffTheTitleBarOfAWindowInTheCorner)
     };
     Ui::AlertWindowManager alerts;
     alerts.setDisplayTime(60000);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(alerts.show(QStringLiteral("Database"), QStringLiteral("Reading the lists"), -1)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(alerts.show(QStringLiteral("Database"), QStringLiteral("Reading the lists"), -1), SettleMs));
     const auto overTheTitle = [&] { return alerts.window(0)->frameGeometry().intersects(titleBar()); };
     // The alert moves as it settles: it is judged once it has stood still a while.
     QPoint last(-1, -1);
@@ -337,7 +339,7 @@ TEST(AlertPlacement, AlertsNeverStandOverADriversStation)
             window.setGeometry(c.station);
             station->setGeometry(QRect(QPoint(0, 0), c.station.size()));
             window.show();
-            return QTest::qWaitForWindowExposed(&window) && QTest::qWaitFor([&] { return window.geometry() == c.station; }, SettleMs);
+            return QTest::qWaitForWindowExposed(&window, SettleMs) && QTest::qWaitFor([&] { return window.geometry() == c.station; }, SettleMs);
         };
         if (c.stationFirst) {
             ASSERT_TRUE(showStation()) << "the station never stood where it was put";
@@ -345,13 +347,13 @@ TEST(AlertPlacement, AlertsNeverStandOverADriversStation)
         QPointer<Ui::AlertWindow> shown = alerts.show(QStringLiteral("Connect"), QStringLiteral("Connected to: scales on db1"), -1);
         if (!c.stationFirst) {
             ASSERT_FALSE(shown.isNull());
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(shown, SettleMs));
             ASSERT_TRUE(showStation()) << "the station never stood where it was put";
         }
         const auto overTheStation = [&] { return !shown.isNull() && shown->isVisible() && shown->frameGeometry().intersects(c.station); };
         if (c.alertShows) {
             ASSERT_FALSE(shown.isNull());
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(shown, SettleMs));
             (void)QTest::qWaitFor([&] { return !overTheStation(); }, SettleMs);
             EXPECT_FALSE(overTheStation()) << "the alert stands over the station";
             EXPECT_TRUE(area.contains(shown->frameGeometry())) << "the alert is off the screen";

@@ -105,7 +105,7 @@ void ShowFramed(QWidget &window, Qt::WindowState state)
     window.setGeometry(60, 50, 700, 450);
     window.setWindowState(state);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 15000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return Ui::AnnouncedFrameMargins(&window).has_value(); }, 15000)) << "openbox never framed the window";
     if (state == Qt::WindowMaximized) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return window.geometry().width() > 700; }, 15000)) << "openbox never maximised the window";

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
-#include <QProcess>
 #include <QProgressDialog>
 #include <QScreen>
 #include <QSemaphore>
@@ -15,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Ui/Dialogs/WorkBeside.h"
+#include "support/Display/DesktopInput.h"
 #include "support/Display/RunOnX.h"
 #include "support/Display/WindowFit.h"
 #include "support/Operator/ProgressBeside.h"
@@ -112,11 +112,10 @@ TEST_P(WorkBesideFocus, TheWindowUnderTheProgressWindowIsActiveAgainAndTakesItsK
     ASSERT_TRUE(WaitFor([] { return ShownProgressWindow() == nullptr; }, SettleMs)) << "the progress window stays";
 
     EXPECT_TRUE(WaitFor([&] { return QApplication::activeWindow() == &screen; }, SettleMs))
-        << "no window of the program is active after the progress window closed (active: "
-        << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString() : std::string("none")) << ")";
+        << "no window of the program is active after the progress window closed; " << DesktopFocusReport();
     // The user presses the screen's shortcut on the keyboard, through the X server.
-    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+b")}), 0);
-    EXPECT_TRUE(WaitFor([&] { return mapsOpened == 1; }, SettleMs)) << "the screen's shortcut did nothing";
+    ASSERT_TRUE(PressKeysOnDesktop(QStringLiteral("ctrl+alt+b")));
+    EXPECT_TRUE(WaitFor([&] { return mapsOpened == 1; }, SettleMs)) << "the screen's shortcut did nothing; " << DesktopFocusReport();
 }
 
 // Each progress window is as wide as its title bar needs, for a short title ("Saving", with the

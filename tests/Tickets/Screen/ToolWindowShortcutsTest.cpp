@@ -5,9 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
-#include <QProcess>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 
 #include "Cameras/Screens/FormIPCamera.h"
@@ -17,6 +15,7 @@
 #include "TicketScreenFixture.h"
 #include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
 #include "Tickets/Settings/WeighOutSettings.h"
+#include "support/Display/DesktopInput.h"
 #include "support/Display/RunOnX.h"
 
 namespace {
@@ -83,35 +82,28 @@ TEST_F(ToolWindowShortcutsTest, TheScreensShortcutsAnswerWithTheFocusInItsToolWi
         ASSERT_TRUE(tool->isWindow());
         tool->activateWindow();
         // A tool window counts as active with its owner: wait for the keyboard itself.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == tool; }, SettleMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == tool; }, SettleMs))
+            << "it never became the active window; " << DesktopFocusReport();
 
         // The screen's Map, on its key, from inside the tool window: the Map window opens (and
-        // is closed again as it shows).
-        int mapsShown = 0;
-        QTimer closer;
-        QObject::connect(&closer, &QTimer::timeout, [&] {
-            if (QWidget *modal = QApplication::activeModalWidget(); modal && modal->inherits("TFormMap")) {
-                ++mapsShown;
-                modal->close();
-            }
-        });
-        closer.start(10);
-        ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+b")}), 0);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return mapsShown == 1; }, 10000)) << "the screen's Ctrl+Alt+B went nowhere";
+        // is closed again once it shows, as the operator closes it).
+        ShownModalCloser maps("TFormMap");
+        ASSERT_TRUE(PressKeysOnDesktop(QStringLiteral("ctrl+alt+b")));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return maps.closed() == 1; }, SettleMs)) << "the screen's Ctrl+Alt+B went nowhere; " << DesktopFocusReport();
         // The Map gone, the window manager hands the keyboard back, the main window raised above
         // the tool window; the operator clicks into the tool window again and the very first
         // press of the key answers there.
         screen->window()->raise();
         screen->window()->activateWindow();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == screen->window(); }, SettleMs));
-        const QPoint inside = tool->mapToGlobal(QPoint(tool->width() / 2, 4));
-        ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(inside.x()),
-                                                                QString::number(inside.y()), QStringLiteral("click"), QStringLiteral("1")}),
-                  0);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == tool; }, SettleMs)) << "the click did not reach it";
-        ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+b")}), 0);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return mapsShown == 2; }, 10000)) << "the first Ctrl+Alt+B after the Map went nowhere";
-        closer.stop();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == screen->window(); }, SettleMs))
+            << "the main window never became the active window; " << DesktopFocusReport();
+        std::string why;
+        ASSERT_TRUE(ClickOnDesktop(tool, QPoint(tool->width() / 2, 4), &why)) << why;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == tool; }, SettleMs))
+            << "the click did not give it the keyboard; " << DesktopFocusReport();
+        ASSERT_TRUE(PressKeysOnDesktop(QStringLiteral("ctrl+alt+b")));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return maps.closed() == 2; }, SettleMs))
+            << "the first Ctrl+Alt+B after the Map went nowhere; " << DesktopFocusReport();
         // Shown again, the window carries each of the screen's shortcuts once.
         window.open();
         EXPECT_EQ(tool->actions().count(screen->ActionViewMap), 1);

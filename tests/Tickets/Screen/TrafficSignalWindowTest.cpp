@@ -1,7 +1,6 @@
 // The weighing screen opens the traffic-signal window beside it when this computer has an I/O
 // module, here the I/O simulator as a process of its own.
 #include <QAction>
-#include <QProcess>
 #include <QTest>
 
 #include "Devices/Screens/FormTrafficSignal.h"
@@ -11,6 +10,7 @@
 #include "Platform/Ui/Controls/ImageSlider.h"
 #include "TicketScreenFixture.h"
 #include "Tickets/Settings/WeighOutSettings.h"
+#include "support/Display/DesktopInput.h"
 #include "support/Display/RunOnX.h"
 
 namespace {
@@ -106,11 +106,10 @@ TEST_F(TrafficSignalWindowTest, TheWindowOpensBesideTheScreenWhichKeepsTheKeyboa
     ASSERT_NE(signal, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(signal, SettleMs));
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, SettleMs))
-        << "the screen lost the keyboard to "
-        << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString() : std::string("no window"));
+        << "the screen lost the keyboard; " << DesktopFocusReport();
     // The operator presses the shortcut on the keyboard, through the X server.
-    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("ctrl+alt+j")}), 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pressed == 1; }, SettleMs)) << "the screen's shortcut did nothing";
+    ASSERT_TRUE(PressKeysOnDesktop(QStringLiteral("ctrl+alt+j")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pressed == 1; }, SettleMs)) << "the screen's shortcut did nothing; " << DesktopFocusReport();
     screen->CloseTrafficSignalForm();
 }
 
