@@ -186,9 +186,15 @@ TEST_P(TicketTableRegisteredElsewhere, TheScreenOpenedAgainListsItAndItsPrinter)
     ASSERT_FALSE(screen().tables(page()).contains(NewDescription));
     ASSERT_NO_FATAL_FAILURE(goHome());
     ASSERT_NO_FATAL_FAILURE(registerElsewhere());
-    // Where the register's event tells the program, it has heard it before the screen opens.
+    // Where the events tell the program, it has heard both the register's and the printers'
+    // before the screen opens.
     if (LookupsHearOtherComputers())
-        ASSERT_TRUE(QTest::qWaitFor([] { return DMLookupTables->TicketTableNames.contains(NewTable); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [] {
+                return DMLookupTables->TicketTableNames.contains(NewTable)
+                       && columnOf(DMLookupTables->FDMemTableTicketPrinter, "table_name").contains(NewTable);
+            },
+            10000));
 
     ASSERT_NO_FATAL_FAILURE(openTile());
     EXPECT_TRUE(screen().tables(page()).contains(NewDescription)) << screen().tables(page()).join('|').toStdString();
