@@ -15,6 +15,7 @@
 #include "Database/DMDatabase.h"
 #include "Database/FirstListReads.h"
 #include "Database/Log/DMLog.h"
+#include "Database/Lookups/TicketTablesCaughtUp.h"
 #include "Helper/Services/DMSystem.h"
 #include "Helper/System/SystemHelpers.h"
 #include "Platform/Ui/Core/ActionRoutine.h"
@@ -252,6 +253,8 @@ bool TFormMain::openTileScreen(Ui::TileItem *tile, const QString &screenClass)
     const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
     const TFirstListReads::ScreenOpening opening;
     try {
+        if (screen->listsTheTicketTables)
+            CatchUpTicketTables();
         if (screen->createDataModule) {
             FEditorDataModule = screen->createDataModule(context);
             context.dataModule = FEditorDataModule;

@@ -47,6 +47,10 @@ struct TTileScreen {
     // before the module is freed, or after it when refreshAfterFreeingModule is set.
     std::function<void(TTileScreenContext &context)> refreshLookups;
     bool refreshAfterFreeingModule = false;
+    // The screen lists the ticket tables or this computer's ticket printers as the program's copy
+    // of them holds them (DMLookupTables): where no event tells that copy what other computers
+    // register, it is read again as the screen opens, before the screen's module is made.
+    bool listsTheTicketTables = false;
 };
 
 namespace TileScreens {

@@ -582,5 +582,6 @@ void RegisterPostTicketsScreen()
     TTileScreen screen;
     // The frame has no owner; the main window frees it when the page closes.
     screen.create = [](TTileScreenContext &) -> QWidget * { return Ui::Create<TFrameLayoutPostTickets>(nullptr); };
+    screen.listsTheTicketTables = true;
     TileScreens::Register(QStringLiteral("TFrameLayoutPostTickets"), std::move(screen));
 }

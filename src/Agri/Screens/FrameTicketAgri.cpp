@@ -763,6 +763,7 @@ void RegisterAgriTicketScreen()
 {
     TTileScreen screen;
     screen.create = [](TTileScreenContext &context) -> QWidget * { return Ui::Create<TFrameTicketAgri>(context.mainWindow); };
+    screen.listsTheTicketTables = true;
     screen.afterShow = [](QWidget *page, TTileScreenContext &) {
         if (auto *agri = qobject_cast<TFrameTicketAgri *>(page))
             agri->TimerOpenScale->start();

@@ -443,6 +443,11 @@ void TDMLookupTables::LoadTicketTables()
     reloadList("QueryTicketNumber");
 }
 
+void TDMLookupTables::SetTicketTables(Data::Dataset *source)
+{
+    takeTicketTables(source);
+}
+
 void TDMLookupTables::takeTicketTables(Data::Dataset *source)
 {
     if (FDMemTableTicketNumber->isActive() && !FDMemTableTicketNumber->isEmpty())

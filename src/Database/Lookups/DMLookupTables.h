@@ -85,6 +85,8 @@ public:
     void SetSources(Data::Dataset *source);
     void SetTaxRates(Data::Dataset *source);
     void SetTicketPrinters(Data::Dataset *source);
+    // The rows of the ticket-table register (its query's), without rows that name no table.
+    void SetTicketTables(Data::Dataset *source);
     void SetVehicleTypes(Data::Dataset *source);
 
     // Values of the current rows; the defaults when a list is empty.

@@ -18,6 +18,7 @@ template <class Editor>
 void registerDateFilterEditor(const char *name, const std::function<void(TTileScreen &)> &ownSteps = {})
 {
     TTileScreen screen;
+    screen.listsTheTicketTables = true;
     screen.create = [](TTileScreenContext &context) -> QWidget * {
         auto *editor = Ui::Create<Editor>(context.mainWindow);
         TWeighOutSettings settings;
@@ -57,6 +58,7 @@ void RegisterTicketEditorScreen()
 
     // The agricultural editor opens its default table on the newest day itself.
     TTileScreen agri;
+    agri.listsTheTicketTables = true;
     agri.create = [](TTileScreenContext &context) -> QWidget * { return Ui::Create<TFrameEditorTicketAgri>(context.mainWindow); };
     agri.beforeFree = [](QWidget *page, TTileScreenContext &context) {
         if (!context.terminating)

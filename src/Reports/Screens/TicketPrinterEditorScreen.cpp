@@ -17,6 +17,8 @@ void RegisterTicketPrinterEditorScreen()
         page->setContentsMargins(0, 0, 0, 0);
         return page;
     };
+    // Its rows' ticket table is chosen from the program's copy of the register.
+    screen.listsTheTicketTables = true;
     screen.afterShow = [](QWidget *page, TTileScreenContext &) { static_cast<TFrameEditorTicketPrinter *>(page)->DragAcceptFiles(true); };
     screen.beforeFree = [](QWidget *page, TTileScreenContext &context) {
         if (!context.terminating)

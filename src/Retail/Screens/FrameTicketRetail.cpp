@@ -236,6 +236,7 @@ void RegisterRetailTicketScreen()
 {
     TTileScreen screen;
     screen.create = [](TTileScreenContext &context) -> QWidget * { return Ui::Create<TFrameTicketRetail>(context.mainWindow); };
+    screen.listsTheTicketTables = true;
     screen.afterShow = [](QWidget *page, TTileScreenContext &) {
         if (auto *retail = qobject_cast<TFrameTicketRetail *>(page))
             retail->TimerOpenScale->start();

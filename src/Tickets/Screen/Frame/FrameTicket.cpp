@@ -373,6 +373,7 @@ void RegisterTicketScreen()
 {
     TTileScreen screen;
     screen.create = [](TTileScreenContext &context) -> QWidget * { return Ui::Create<TFrameTicket>(context.mainWindow); };
+    screen.listsTheTicketTables = true;
     screen.afterShow = [](QWidget *page, TTileScreenContext &) {
         auto *ticket = qobject_cast<TFrameTicket *>(page);
         if (!ticket)

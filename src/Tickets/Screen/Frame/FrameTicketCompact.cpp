@@ -87,6 +87,7 @@ void RegisterCompactTicketScreen()
 {
     TTileScreen screen;
     screen.create = [](TTileScreenContext &context) -> QWidget * { return Ui::Create<TFrameTicketCompact>(context.mainWindow); };
+    screen.listsTheTicketTables = true;
     // The compact screen opens no camera or traffic-signal window.
     screen.afterShow = [](QWidget *page, TTileScreenContext &) {
         if (auto *ticket = qobject_cast<TFrameTicketCompact *>(page)) {
