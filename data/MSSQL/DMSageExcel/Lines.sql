@@ -8,7 +8,7 @@ SELECT t.invoice_number AS "InvoiceNumber",
        t.truck_id AS "TruckID",
        t.material_code AS "MaterialID",
        t.net AS "NetWeight",
-       {fn INVOICE_QUANTITY(qu.unit_type, t.item_qty, t.net_3, t.net, t.conversion_factor_2, qu.conversion_factor_2)} AS "Quantity",
+       {fn INVOICE_QUANTITY(qu.unit_type, t.item_qty, t.net_3, t.net, t.ticket_unit, t.item_uom, t.conversion_factor_2, qu.conversion_factor_2)} AS "Quantity",
        t.item_rate AS "Rate",
        t.item_total AS "Amount"
 FROM "dba".&table_name t

@@ -8,9 +8,9 @@ SELECT '2' AS "RECTYPE",
        t1.material_code AS "ITEMNO",
        COALESCE(t1.source, '') AS "FROMLOC",
        COALESCE(t1.placed_at, '') AS "TOLOC",
-       {fn INVOICE_QUANTITY(qu.unit_type, t1.item_qty, t1.net_3, t1.net, t1.conversion_factor_2, qu.conversion_factor_2)} AS "QUANTITY",
+       {fn INVOICE_QUANTITY(qu.unit_type, t1.item_qty, t1.net_3, t1.net, t1.ticket_unit, t1.item_uom, t1.conversion_factor_2, qu.conversion_factor_2)} AS "QUANTITY",
        {fn INVOICE_QUANTITY_UNIT(qu.unit_type, t1.item_uom, COALESCE(t1.ticket_unit, ''), t1.conversion_factor_2, qu.conversion_factor_2)} AS "UNIT",
-       {fn INVOICE_QUANTITY(qu.unit_type, t1.item_qty, t1.net_3, t1.net, t1.conversion_factor_2, qu.conversion_factor_2)} AS "QTYREQ",
+       {fn INVOICE_QUANTITY(qu.unit_type, t1.item_qty, t1.net_3, t1.net, t1.ticket_unit, t1.item_uom, t1.conversion_factor_2, qu.conversion_factor_2)} AS "QTYREQ",
        {fn INVOICE_QUANTITY_UNIT(qu.unit_type, t1.item_uom, COALESCE(t1.ticket_unit, ''), t1.conversion_factor_2, qu.conversion_factor_2)} AS "UNITREQ"
 FROM "&table_name" t1
 LEFT JOIN vndrel30_measurement_unit qu ON qu.unit_id = t1.item_uom

@@ -11,7 +11,7 @@ SELECT 2 AS "RECTYPE",
        t1.ticket_number AS "LINENUM",
        t1.material_code AS "ITEM",
        CASE WHEN {fn IFNULL(CASE WHEN ci.row_id IS NULL THEN mt.unit_price ELSE ci.unit_price END, 0)} < 0 THEN -1 ELSE 1 END
-           * {fn INVOICE_QUANTITY(qu.unit_type, t1.item_qty, t1.net_3, t1.net, t1.conversion_factor_2, qu.conversion_factor_2)} AS "QTYORDERED",
+           * {fn INVOICE_QUANTITY(qu.unit_type, t1.item_qty, t1.net_3, t1.net, t1.ticket_unit, t1.item_uom, t1.conversion_factor_2, qu.conversion_factor_2)} AS "QTYORDERED",
        '' AS "SHIPTRACK",
        '' AS "CUSTITEMNO",
        '' AS "CONTRACT",

@@ -7,7 +7,7 @@
 SELECT t1.serial_number, t1.net, t1.net_3, t1.ticket_unit, t1.item_qty, t1.item_uom,
        t2.unit_label_2 AS ticket_unit_label_2, t2.unit_type AS ticket_unit_unit_type,
        t3.unit_label_2 AS item_uom_label_2, t3.unit_type AS item_uom_unit_type,
-       {fn INVOICE_QUANTITY(t3.unit_type, t1.item_qty, t1.net_3, t1.net, t1.conversion_factor_2, t3.conversion_factor_2)} AS material_quantity,
+       {fn INVOICE_QUANTITY(t3.unit_type, t1.item_qty, t1.net_3, t1.net, t1.ticket_unit, t1.item_uom, t1.conversion_factor_2, t3.conversion_factor_2)} AS material_quantity,
        {fn INVOICE_QUANTITY_UNIT(t3.unit_type, t3.unit_label_2, t2.unit_label_2, t1.conversion_factor_2, t3.conversion_factor_2)} AS material_quantity_label,
        t20.item AS "Item ID", t20.invoice_unit AS "Invoice Unit",
        { fn IFNULL({ fn ROUND(t1.net * t30.conversion_factor_1, 2) }, { fn CONVERT(0, numeric) }) } AS "Quantity"

@@ -188,6 +188,7 @@ TEST_P(AgriTwoComputersUnits, ATicketUnitDeletedFromTheListRefusesTheLoadAndKeep
         << told.toStdString();
     EXPECT_EQ(pad->fieldByName(QStringLiteral("truck_id"))->asString(), "T1");
     EXPECT_EQ(pad->fieldByName(QStringLiteral("tare"))->asInteger(), 12040);
+    shoot("grain-ticket-unit-deleted-refused.png");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AgriTwoComputersUnits, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 
 #include "Tickets/Tables/TicketTableFamily.h"
@@ -175,6 +176,11 @@ TEST_P(CashSale, AWeightSoldByAnotherUnitIsChargedInThatUnit)
     EXPECT_EQ(f->cxDBLabel3->text(), "/ t");
     EXPECT_EQ(f->dxFormattedLabelMaterialPaymentDetails->markup(), "20.00 ton @ 11.3400");
     EXPECT_EQ(f->LabelMaterialAmountDue->text(), money(226.80));
+    if (const QString folder = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        QDir().mkpath(folder);
+        QCoreApplication::processEvents();
+        f->grab().save(QDir(folder).filePath(QStringLiteral("cash-sale-sold-by-another-unit.png")));
+    }
     closeFrame();
     EXPECT_DOUBLE_EQ(storedNumber(serial, "material_sub_total"), 226.80);
 }

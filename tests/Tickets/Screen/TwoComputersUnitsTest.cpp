@@ -237,6 +237,7 @@ TEST_P(TwoComputersUnits, ATicketUnitDeletedFromTheListRefusesTheSave)
                                          "the ticket again.")});
     EXPECT_EQ(db()->execSQLScalar("SELECT COUNT(*) FROM shipment_ticket").toInt(), 0);
     EXPECT_EQ(screen->FieldTruckID->asString(), "T1");
+    shoot("ticket-unit-deleted-refused.png");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TwoComputersUnits, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
