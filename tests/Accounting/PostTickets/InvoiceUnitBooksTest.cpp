@@ -1,3 +1,5 @@
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -88,6 +90,12 @@ TEST_P(InvoiceUnitBooks, TheInvoiceBillsTheInvoiceUnit)
     EXPECT_EQ(total.fixed(2), "541.01");
 
     const QString paper = pdftotextOf(1000);
+    // With a run that keeps pictures, the printed invoice too.
+    if (const QString folder = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !folder.isEmpty() && GetParam() == TicketEngine::SQLite) {
+        QDir().mkpath(folder);
+        QFile::remove(QDir(folder).filePath(QStringLiteral("invoice-sold-by-another-unit.pdf")));
+        QFile::copy(outFolder.filePath(QStringLiteral("Invoice 1000.pdf")), QDir(folder).filePath(QStringLiteral("invoice-sold-by-another-unit.pdf")));
+    }
     for (const char *line : {"601 GRAVEL Gravel 18.14 12.5000 226.75", "602 GRAVEL Gravel 10.89 12.5000 136.13",
                              "603 SAND Sand 15.00 7.1250 106.88", "604 SAND Sand 10.00 7.1250 71.25", "Invoice Total 541.01"})
         EXPECT_TRUE(paper.contains(QLatin1String(line))) << line << "\n" << paper.toStdString();

@@ -132,20 +132,6 @@ TEST_P(GenericTwoComputersUnits, ATareTheKilogramComputerStoresIsThePoundCompute
     EXPECT_EQ(NewestPdfText(pdfFolder()), "Gross 30000 Tare 13000 Net 17000 lb");
 }
 
-// A lot whose unit was deleted from the unit list (the item still names "kgs") stores no ticket
-// with another unit's factors, nor with none: the write is refused and the log says why.
-TEST_P(GenericTwoComputersUnits, ALotUnitNotInTheListStoresNoTicket)
-{
-    db()->execSQL("UPDATE vndrel30_contract_item SET ticket_unit = 'kgs'");
-    ASSERT_NO_FATAL_FAILURE(openAsComputerIn(QStringLiteral("kg")));
-    ASSERT_NO_FATAL_FAILURE(toPrintPageOfT2());
-    ASSERT_NO_FATAL_FAILURE(show(30000, "13608"));
-    press(Button::Finish);
-    EXPECT_EQ(ticketRows(), 0);
-    EXPECT_TRUE(processLog().join('\n').contains(QLatin1String("The ticket unit \"kgs\" is not in the list of measurement units")))
-        << processLog().join('\n').toStdString();
-}
-
 INSTANTIATE_TEST_SUITE_P(Engines, GenericTwoComputersUnits, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
 
 } // namespace

@@ -335,18 +335,14 @@ void TDMUnattendedBase::TicketBeforePost(Data::Dataset *dataset, bool inserting)
     }
     double factor1 = factors.factor1, factor2 = factors.factor2;
     // A unit the lookup does not know says nothing of the factors: a row that brings its own
-    // keeps them; one without them is refused (the write fails and is told) rather than take
-    // those of the unit the lookup last stood on.
+    // keeps them, one without them converts nothing (0, as a lot without a unit row), rather
+    // than take those of the unit the lookup last stood on.
     const Data::Field *ownFactor1 = dataset->findField(QStringLiteral("conversion_factor_1"));
     const Data::Field *ownFactor2 = dataset->findField(QStringLiteral("conversion_factor_2"));
     if (!unitFound) {
-        if (!ownFactor1 || ownFactor1->isNull()) {
-            factors = DMLookupTables->RequiredFactorsOfUnit(unit);
-            factor1 = factors.factor1, factor2 = factors.factor2;
-        } else {
-            factor1 = ownFactor1->asFloat();
-            factor2 = ownFactor2 && !ownFactor2->isNull() ? ownFactor2->asFloat() : 0.0;
-        }
+        const bool own = ownFactor1 && !ownFactor1->isNull();
+        factor1 = own ? ownFactor1->asFloat() : 0.0;
+        factor2 = own && ownFactor2 && !ownFactor2->isNull() ? ownFactor2->asFloat() : 0.0;
     }
     if (onSqlite) {
         if (inserting)

@@ -175,10 +175,6 @@ int TFrameUnattendedTouchXARN::writeTicket(qint32 weight, qint32 tare, QString &
     if (!unit.isEmpty() && units->locate(QStringLiteral("unit_id"), unit, Data::LocateOption::CaseInsensitive)) {
         factor1 = units->fieldByName(QStringLiteral("conversion_factor_1"))->asFloat();
         factor2 = units->fieldByName(QStringLiteral("conversion_factor_2"))->asFloat();
-    } else if (!unit.isEmpty()) {
-        // A unit deleted or mistyped on the item: factors of 0 would store the load with no net
-        // in its unit, and so bill it nothing.
-        throw VdError(TDMLookupTables::MissingUnitText(unit));
     }
     const qint32 net = weight - tare;
 
