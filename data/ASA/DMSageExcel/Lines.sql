@@ -1,6 +1,6 @@
 -- Sheet "Lines": one row per ticket of the invoices of the range, as the invoice bills its
 -- material: the quantity it is billed on (its item quantity when its invoice unit (item_uom) is a
--- quantity unit (unit type 2), else its net in the ticket unit (net_3)), the unit price of its
+-- quantity unit (unit type 2), else its net in that unit (INVOICE_QUANTITY)), the unit price of its
 -- price source (the one rule of Pricing/TicketPriceSource.sql: its own order item, else its
 -- material) and the amount rounded once to the cent; the net weight is in the scale unit.
 SELECT t1.invoice_number AS "InvoiceNumber",
@@ -10,9 +10,9 @@ SELECT t1.invoice_number AS "InvoiceNumber",
        t1.truck_id AS "TruckID",
        t1.material_code AS "MaterialID",
        t1.net AS "NetWeight",
-       CASE WHEN qu.unit_type = 2 THEN COALESCE(t1.item_qty, 0) ELSE COALESCE(t1.net_3, 0) END AS "Quantity",
-       {fn BILLED_PRICE(CASE WHEN qu.unit_type = 2 THEN COALESCE(t1.item_qty, 0) ELSE COALESCE(t1.net_3, 0) END, COALESCE(CASE WHEN ci.row_id IS NULL THEN mt.unit_price ELSE ci.unit_price END, 0), COALESCE(CASE WHEN ci.row_id IS NULL THEN mt.minimum_charge ELSE ci.minimum_charge END, 0))} AS "Rate",
-       {fn BILLED_MONEY(CASE WHEN qu.unit_type = 2 THEN COALESCE(t1.item_qty, 0) ELSE COALESCE(t1.net_3, 0) END, COALESCE(CASE WHEN ci.row_id IS NULL THEN mt.unit_price ELSE ci.unit_price END, 0), COALESCE(CASE WHEN ci.row_id IS NULL THEN mt.minimum_charge ELSE ci.minimum_charge END, 0))} AS "Amount"
+       {fn INVOICE_QUANTITY(qu.unit_type, t1.item_qty, t1.net_3, t1.net, t1.ticket_unit, t1.item_uom, t1.conversion_factor_2, qu.conversion_factor_2)} AS "Quantity",
+       {fn BILLED_PRICE({fn INVOICE_QUANTITY(qu.unit_type, t1.item_qty, t1.net_3, t1.net, t1.ticket_unit, t1.item_uom, t1.conversion_factor_2, qu.conversion_factor_2)}, COALESCE(CASE WHEN ci.row_id IS NULL THEN mt.unit_price ELSE ci.unit_price END, 0), COALESCE(CASE WHEN ci.row_id IS NULL THEN mt.minimum_charge ELSE ci.minimum_charge END, 0))} AS "Rate",
+       {fn BILLED_MONEY({fn INVOICE_QUANTITY(qu.unit_type, t1.item_qty, t1.net_3, t1.net, t1.ticket_unit, t1.item_uom, t1.conversion_factor_2, qu.conversion_factor_2)}, COALESCE(CASE WHEN ci.row_id IS NULL THEN mt.unit_price ELSE ci.unit_price END, 0), COALESCE(CASE WHEN ci.row_id IS NULL THEN mt.minimum_charge ELSE ci.minimum_charge END, 0))} AS "Amount"
 FROM "dba".&table_name t1
 LEFT JOIN "dba".vndrel30_measurement_unit qu ON qu.unit_id = t1.item_uom
 --#include Pricing/TicketPriceSource.sql

@@ -1,6 +1,6 @@
 -- Sheet "Lines": one row per ticket of the invoices of the range. The quantity is the one the
 -- ticket is billed on: its item quantity when its invoice unit (item_uom) is a quantity unit
--- (unit type 2), else its net in the ticket unit (net_3); the net weight is in the scale unit.
+-- (unit type 2), else its net in that unit (INVOICE_QUANTITY); the net weight is in the scale unit.
 SELECT t.invoice_number AS "InvoiceNumber",
        t.ticket_number AS "TicketNumber",
        t.ticket_date_date AS "ShipDate",
@@ -8,7 +8,7 @@ SELECT t.invoice_number AS "InvoiceNumber",
        t.truck_id AS "TruckID",
        t.material_code AS "MaterialID",
        t.net AS "NetWeight",
-       CASE WHEN qu.unit_type = 2 THEN COALESCE(t.item_qty, 0) ELSE COALESCE(t.net_3, 0) END AS "Quantity",
+       {fn INVOICE_QUANTITY(qu.unit_type, t.item_qty, t.net_3, t.net, t.ticket_unit, t.item_uom, t.conversion_factor_2, qu.conversion_factor_2)} AS "Quantity",
        t.item_rate AS "Rate",
        t.item_total AS "Amount"
 FROM "dba".&table_name t

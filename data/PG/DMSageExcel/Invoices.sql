@@ -6,7 +6,7 @@ SELECT inv.invoice_number AS "InvoiceNumber",
        MIN(t1.customer_id) AS "CustomerID",
        COUNT(*) AS "Tickets",
        SUM(t1.net) AS "NetWeight",
-       SUM({fn BILLED_MONEY(CASE WHEN qu.unit_type = 2 THEN COALESCE(t1.item_qty, 0) ELSE COALESCE(t1.net_3, 0) END, COALESCE(CASE WHEN ci.row_id IS NULL THEN mt.unit_price ELSE ci.unit_price END, 0), COALESCE(CASE WHEN ci.row_id IS NULL THEN mt.minimum_charge ELSE ci.minimum_charge END, 0))}) AS "Amount"
+       SUM({fn BILLED_MONEY({fn INVOICE_QUANTITY(qu.unit_type, t1.item_qty, t1.net_3, t1.net, t1.ticket_unit, t1.item_uom, t1.conversion_factor_2, qu.conversion_factor_2)}, COALESCE(CASE WHEN ci.row_id IS NULL THEN mt.unit_price ELSE ci.unit_price END, 0), COALESCE(CASE WHEN ci.row_id IS NULL THEN mt.minimum_charge ELSE ci.minimum_charge END, 0))}) AS "Amount"
 FROM vndrel30_invoice inv
 JOIN &table_name t1 ON t1.invoice_number = inv.invoice_number AND t1.parent_serial_number = -2
 LEFT JOIN vndrel30_measurement_unit qu ON qu.unit_id = t1.item_uom

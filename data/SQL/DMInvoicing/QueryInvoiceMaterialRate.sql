@@ -4,9 +4,10 @@
 -- The tickets are those that the where clause selects (alias t1); the invoice number parameter is
 -- there for the callers that hand one on.
 -- A ticket's quantity is its item quantity when its invoice unit (item_uom) is a quantity unit
--- (unit type 2: a load, a cubic yard sold by volume), else its net in the ticket unit (net_3),
--- never the weight in the scale unit. Net 3 Unit names the unit of Net 3, so that a sum of nets
--- is shown only over one unit.
+-- (unit type 2: a load, a cubic yard sold by volume), else its net in that unit's second measure
+-- (INVOICE_QUANTITY: net_3 when the ticket unit measures so, a pound ticket sold by the tonne in
+-- tonnes), never the weight in the scale unit. Net 3 Unit names the unit of that quantity, so that a
+-- sum of quantities is shown only over one unit.
 -- The line-item table takes its columns from this query, so "Ship Method" is as wide as the
 -- longest kind of line ("Material Fee", "Tax: Weight"); a bare literal would be only as wide as
 -- 'Material' on some engines.
@@ -22,15 +23,15 @@ SELECT t1.invoice_number AS "Invoice",
        1 AS "Other2",
        CASE WHEN ci.row_id IS NULL THEN mt.material_code ELSE ci.item END AS "Item",
        CASE WHEN ci.row_id IS NULL THEN mt.description ELSE ci.description END AS "Description",
-       CASE WHEN qu.unit_type = 2 THEN {fn IFNULL(t1.item_qty, 0)} ELSE {fn IFNULL(t1.net_3, 0)} END AS "Quantity",
+       {fn INVOICE_QUANTITY(qu.unit_type, t1.item_qty, t1.net_3, t1.net, t1.ticket_unit, t1.item_uom, t1.conversion_factor_2, qu.conversion_factor_2)} AS "Quantity",
        {fn IFNULL(CASE WHEN ci.row_id IS NULL THEN mt.unit_price ELSE ci.unit_price END, 0)} AS "Price",
-       {fn ROUND_MONEY(CASE WHEN qu.unit_type = 2 THEN {fn IFNULL(t1.item_qty, 0)} ELSE {fn IFNULL(t1.net_3, 0)} END, {fn IFNULL(CASE WHEN ci.row_id IS NULL THEN mt.unit_price ELSE ci.unit_price END, 0)}, 2)} AS "Item Total",
+       {fn ROUND_MONEY({fn INVOICE_QUANTITY(qu.unit_type, t1.item_qty, t1.net_3, t1.net, t1.ticket_unit, t1.item_uom, t1.conversion_factor_2, qu.conversion_factor_2)}, {fn IFNULL(CASE WHEN ci.row_id IS NULL THEN mt.unit_price ELSE ci.unit_price END, 0)}, 2)} AS "Item Total",
        {fn IFNULL(CASE WHEN ci.row_id IS NULL THEN mt.minimum_charge ELSE ci.minimum_charge END, 0)} AS "Minimum Charge",
        CASE WHEN ci.row_id IS NOT NULL THEN ci.taxes_payable WHEN cu.material_taxes_payable <> '' THEN cu.material_taxes_payable ELSE mt.taxes_payable END AS "Taxes",
        CASE WHEN t1.payment_method IS NULL OR t1.payment_method = '' THEN 0 ELSE 1 END AS "Cash Sale",
        t1.material_code AS "Material ID",
        t1.net_3 AS "Net 3",
-       t1.ticket_unit AS "Net 3 Unit"
+       {fn INVOICE_QUANTITY_UNIT(qu.unit_type, t1.item_uom, t1.ticket_unit, t1.conversion_factor_2, qu.conversion_factor_2)} AS "Net 3 Unit"
 FROM (SELECT * FROM {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}"&table_name" t1 &where_clause) t1
 LEFT JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_measurement_unit qu ON qu.unit_id = t1.item_uom
 --#include Pricing/TicketPriceSource.sql

@@ -4,13 +4,14 @@
 -- haulage at the haul rate of its order, zone and vehicle type, as the invoice lines bill them.
 -- The material is billed on the quantity of the ticket in its invoice unit: the item quantity when
 -- that unit (item_uom) is a quantity unit, such as a load or a cubic yard sold by volume, else the
--- net in the ticket unit (net_3); the haulage is always billed on net_3.
+-- net in that unit (INVOICE_QUANTITY, net_3 when the ticket unit measures so); the haulage is
+-- always billed on net_3.
 SELECT t1.*,
-       CASE WHEN qu.unit_type = 2 THEN {fn IFNULL(t1.item_qty, 0)} ELSE {fn IFNULL(t1.net_3, 0)} END AS "Quantity",
+       {fn INVOICE_QUANTITY(qu.unit_type, t1.item_qty, t1.net_3, t1.net, t1.ticket_unit, t1.item_uom, t1.conversion_factor_2, qu.conversion_factor_2)} AS "Quantity",
        {fn IFNULL(t1.net_3, 0)} AS "Delivery Quantity",
        {fn IFNULL(CASE WHEN ci.row_id IS NULL THEN mt.unit_price ELSE ci.unit_price END, 0)} AS "Material Rate",
        {fn IFNULL(CASE WHEN ci.row_id IS NULL THEN mt.unit_price ELSE ci.unit_price END, 0)} AS "Material: Discounted Unit Price",
-       {fn ROUND_MONEY(CASE WHEN qu.unit_type = 2 THEN {fn IFNULL(t1.item_qty, 0)} ELSE {fn IFNULL(t1.net_3, 0)} END, {fn IFNULL(CASE WHEN ci.row_id IS NULL THEN mt.unit_price ELSE ci.unit_price END, 0)}, 2)} AS "Material Sub-total",
+       {fn ROUND_MONEY({fn INVOICE_QUANTITY(qu.unit_type, t1.item_qty, t1.net_3, t1.net, t1.ticket_unit, t1.item_uom, t1.conversion_factor_2, qu.conversion_factor_2)}, {fn IFNULL(CASE WHEN ci.row_id IS NULL THEN mt.unit_price ELSE ci.unit_price END, 0)}, 2)} AS "Material Sub-total",
        {fn IFNULL(CASE WHEN ci.row_id IS NULL THEN mt.minimum_charge ELSE ci.minimum_charge END, 0)} AS "Material Minimum Charge",
        CASE WHEN ci.row_id IS NOT NULL THEN ci.taxes_payable WHEN cu.material_taxes_payable <> '' THEN cu.material_taxes_payable ELSE mt.taxes_payable END AS "Material: Taxes Payable",
        {fn IFNULL(hr.charge_rate, 0)} AS "Delivery Rate",

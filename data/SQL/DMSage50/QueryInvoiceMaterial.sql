@@ -6,8 +6,9 @@
 -- A ticket is priced by the one rule of Pricing/TicketPriceSource.sql: its own order item, else
 -- its material (taxed then with the customer's material taxes, else the material's own).
 -- A ticket's quantity is its item quantity when its invoice unit (item_uom) is a quantity unit
--- (unit type 2: a load, a cubic yard sold by volume), else its net in the ticket unit (net_3),
--- never the weight in the scale unit. "Unit", the unit of that quantity, keeps an order line to
+-- (unit type 2: a load, a cubic yard sold by volume), else its net in that unit's second measure
+-- (INVOICE_QUANTITY: net_3 when the ticket unit measures so, a pound ticket sold by the tonne in
+-- tonnes), never the weight in the scale unit. "Unit", the unit of that quantity, keeps an order line to
 -- the lines of one unit (a fee line counts one, in none).
 SELECT {fn IFNULL(cu.name, t1.customer_id)} AS "Customer",
        t1.invoice_number AS "Invoice No",
@@ -29,13 +30,13 @@ SELECT {fn IFNULL(cu.name, t1.customer_id)} AS "Customer",
        t1.ticket_number AS "ticket_number",
        t1.contract_id AS "Order No",
        CASE WHEN ci.row_id IS NULL THEN mt.material_code ELSE ci.item END AS "Item Number",
-       CASE WHEN qu.unit_type = 2 THEN {fn IFNULL(t1.item_qty, 0)} ELSE {fn IFNULL(t1.net_3, 0)} END AS "Quantity",
-       {fn BILLED_PRICE(CASE WHEN qu.unit_type = 2 THEN {fn IFNULL(t1.item_qty, 0)} ELSE {fn IFNULL(t1.net_3, 0)} END, {fn IFNULL(CASE WHEN ci.row_id IS NULL THEN mt.unit_price ELSE ci.unit_price END, 0)}, {fn IFNULL(CASE WHEN ci.row_id IS NULL THEN mt.minimum_charge ELSE ci.minimum_charge END, 0)})} AS "Price",
-       {fn BILLED_MONEY(CASE WHEN qu.unit_type = 2 THEN {fn IFNULL(t1.item_qty, 0)} ELSE {fn IFNULL(t1.net_3, 0)} END, {fn IFNULL(CASE WHEN ci.row_id IS NULL THEN mt.unit_price ELSE ci.unit_price END, 0)}, {fn IFNULL(CASE WHEN ci.row_id IS NULL THEN mt.minimum_charge ELSE ci.minimum_charge END, 0)})} AS "Amount",
+       {fn INVOICE_QUANTITY(qu.unit_type, t1.item_qty, t1.net_3, t1.net, t1.ticket_unit, t1.item_uom, t1.conversion_factor_2, qu.conversion_factor_2)} AS "Quantity",
+       {fn BILLED_PRICE({fn INVOICE_QUANTITY(qu.unit_type, t1.item_qty, t1.net_3, t1.net, t1.ticket_unit, t1.item_uom, t1.conversion_factor_2, qu.conversion_factor_2)}, {fn IFNULL(CASE WHEN ci.row_id IS NULL THEN mt.unit_price ELSE ci.unit_price END, 0)}, {fn IFNULL(CASE WHEN ci.row_id IS NULL THEN mt.minimum_charge ELSE ci.minimum_charge END, 0)})} AS "Price",
+       {fn BILLED_MONEY({fn INVOICE_QUANTITY(qu.unit_type, t1.item_qty, t1.net_3, t1.net, t1.ticket_unit, t1.item_uom, t1.conversion_factor_2, qu.conversion_factor_2)}, {fn IFNULL(CASE WHEN ci.row_id IS NULL THEN mt.unit_price ELSE ci.unit_price END, 0)}, {fn IFNULL(CASE WHEN ci.row_id IS NULL THEN mt.minimum_charge ELSE ci.minimum_charge END, 0)})} AS "Amount",
        CASE WHEN ci.row_id IS NOT NULL THEN ci.taxes_payable WHEN cu.material_taxes_payable <> '' THEN cu.material_taxes_payable ELSE mt.taxes_payable END AS "taxes_payable",
        1 AS "line_kind",
        {fn IFNULL(t1.net_3, 0)} AS "Net Quantity",
-       CASE WHEN qu.unit_type = 2 THEN t1.item_uom ELSE t1.ticket_unit END AS "Unit"
+       {fn INVOICE_QUANTITY_UNIT(qu.unit_type, t1.item_uom, t1.ticket_unit, t1.conversion_factor_2, qu.conversion_factor_2)} AS "Unit"
 FROM {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}"&table_name" t1
 LEFT JOIN {IF ASA}"dba".{FI}{IF MSSQL}"dba".{FI}vndrel30_measurement_unit qu ON qu.unit_id = t1.item_uom
 --#include Pricing/TicketPriceSource.sql

@@ -265,17 +265,15 @@ int TFrameTicketAgri::CompleteTicket()
 
 void TFrameTicketAgri::stampCompletion()
 {
+    // A unit the list does not hold refuses the store before anything is written: another
+    // unit's factors would give the load a wrong net_3 and invoice.
+    const TDMLookupTables::UnitFactors factors =
+        DMLookupTables ? DMLookupTables->RequiredFactorsOfUnit(TextOf(FieldTicketUnit)) : TDMLookupTables::UnitFactors{};
+    if (DMLookupTables && TextOf(FieldTicketUnit) != DMLookupTables->GetMeasurementUnitID())
+        DMLookupTables->LocateMeasurementUnit(TextOf(FieldTicketUnit));
     Set(FieldTicketDate, QDateTime::currentDateTime());
-    double factor1 = 1.0;
-    double factor2 = 1.0;
-    if (DMLookupTables) {
-        if (TextOf(FieldTicketUnit) != DMLookupTables->GetMeasurementUnitID())
-            DMLookupTables->LocateMeasurementUnit(TextOf(FieldTicketUnit));
-        factor1 = DMLookupTables->GetMeasurementUnitFactor1();
-        factor2 = DMLookupTables->GetMeasurementUnitFactor2();
-    }
-    Set(FieldConversionFactor1, factor1);
-    Set(FieldConversionFactor2, factor2);
+    Set(FieldConversionFactor1, factors.factor1);
+    Set(FieldConversionFactor2, factors.factor2);
 }
 
 int TFrameTicketAgri::storeOnePassTicket(int tare, TSignatureCapture *signature, bool &stored)

@@ -183,13 +183,10 @@ void TFrameTicketAgri::reactToColumn(Data::Field *field)
             Data::Dataset *pad;
             ~Enable() { pad->enableControls(); }
         } enable{pad};
-        if (DMLookupTables->GetMeasurementUnitID() != unit) {
-            Set(FieldConversionFactor1, 1.0);
-            Set(FieldConversionFactor2, 1.0);
-        } else {
-            Set(FieldConversionFactor1, DMLookupTables->GetMeasurementUnitFactor1());
-            Set(FieldConversionFactor2, DMLookupTables->GetMeasurementUnitFactor2());
-        }
+        // A unit the list does not hold converts nothing until the store refuses it.
+        const TDMLookupTables::UnitFactors factors = DMLookupTables->FactorsOfUnit(unit).value_or(TDMLookupTables::UnitFactors{});
+        Set(FieldConversionFactor1, factors.factor1);
+        Set(FieldConversionFactor2, factors.factor2);
     } else if (is(FieldItemUom, name)) {
         if (!DMLookupTables)
             return;

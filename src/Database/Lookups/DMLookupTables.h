@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Database/DMEventAlerter.h"
@@ -123,6 +124,21 @@ public:
     void LocateCompany(const QString &companyID);
     // Whether the unit is a weight unit (type 1); false for a unit the list does not hold.
     bool IsWeightUnit(const QString &unitID);
+    // The two conversion factors a ticket in the unit is stamped with (from the scale unit to
+    // the unit, and to its second measure), read from the measurement-unit list by the unit's
+    // id without regard to case and without moving the list. A ticket without a unit, or an
+    // empty list, converts nothing: 1 and 1. A unit the list does not hold (deleted, mistyped)
+    // has none: no other unit's factors stand in for it. A factor left empty reads as 1.
+    struct UnitFactors {
+        double factor1 = 1.0;
+        double factor2 = 1.0;
+    };
+    std::optional<UnitFactors> FactorsOfUnit(const QString &unitID) const;
+    // The same, for a save that cannot go on without them: raises VdError in the operator's
+    // words for a unit the list does not hold.
+    UnitFactors RequiredFactorsOfUnit(const QString &unitID) const;
+    // That refusal's words, for a list of units read elsewhere.
+    static QString MissingUnitText(const QString &unitID);
 
     // The rate of tax-rate entry `index`, the same index as the tax-rate check combo's item;
     // raises VdError for an index outside the list.

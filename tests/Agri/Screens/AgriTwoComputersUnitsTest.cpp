@@ -165,6 +165,32 @@ TEST_P(AgriTwoComputersUnits, TheOnePassShowsAndPrintsKilogramsAndStoresPounds)
     EXPECT_EQ(PdfWords(pdf), "Gross 13610 Tare 5460 Net 8150 kg");
 }
 
+// The kilograms deleted from the unit list while the screen still weighs in them (the list read
+// again, as after any change of it): the load is refused in words the operator can act on,
+// before anything is stored, rather than take another unit's factors. The truck and its tare
+// stay on the screen for the save once the unit is back.
+TEST_P(AgriTwoComputersUnits, ATicketUnitDeletedFromTheListRefusesTheLoadAndKeepsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(openOnPounds(30000));
+    Data::Dataset *pad = screen->DataSourceTicketScratchPad->dataSet();
+    pad->edit();
+    pad->fieldByName(QStringLiteral("truck_id"))->setValue(QStringLiteral("T1"));
+    ASSERT_NO_FATAL_FAILURE(Typing::TypeInto(screen.get(), screen->cxDBTextEditTare, QStringLiteral("12040")));
+    ASSERT_EQ(pad->fieldByName(QStringLiteral("ticket_unit"))->asString(), "kg");
+    db()->execSQL("DELETE FROM vndrel30_measurement_unit WHERE unit_id = 'kg'");
+    DMLookupTables->LoadMeasurementUnits();
+    const qsizetype before = answerer->texts().size();
+    screen->cxButtonPrint->click();
+    EXPECT_EQ(db()->execSQLScalar("SELECT COUNT(*) FROM grain_a").toInt(), 0);
+    const QString told = answerer->texts().mid(before).join(QStringLiteral(" | "));
+    EXPECT_TRUE(told.contains(QLatin1String("The ticket unit \"kg\" is not in the list of measurement units, so the weights cannot be "
+                                            "converted to it.")))
+        << told.toStdString();
+    EXPECT_EQ(pad->fieldByName(QStringLiteral("truck_id"))->asString(), "T1");
+    EXPECT_EQ(pad->fieldByName(QStringLiteral("tare"))->asInteger(), 12040);
+    shoot("grain-ticket-unit-deleted-refused.png");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, AgriTwoComputersUnits, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
 
 } // namespace

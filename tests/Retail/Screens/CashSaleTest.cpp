@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 
 #include "Tickets/Tables/TicketTableFamily.h"
@@ -157,6 +158,31 @@ TEST_P(CashSale, AWeightTicketHidesTheQuantity)
     EXPECT_FALSE(f->cxDBCalcEditItemQty->isVisibleTo(f));
     EXPECT_EQ(f->ItemWeight->text(), "10.00");
     EXPECT_EQ(f->ItemWeightUnit->text(), "t");
+}
+
+// A load ticketed in tonnes and sold by the short ton is charged in short tons, as its invoice
+// bills it: 18,144 kg is 18.14 t (net_3) but 18,144 x 0.00110231131 = 20.0003, 20.00 ton, and
+// 20.00 x 11.34 = 226.80 (not 18.14 x 11.34 = 205.71). The haul stays on the tonnes.
+TEST_P(CashSale, AWeightSoldByAnotherUnitIsChargedInThatUnit)
+{
+    db()->execSQL("DELETE FROM vndrel30_measurement_unit WHERE unit_id = 'ston'");
+    db()->execSQL("INSERT INTO vndrel30_measurement_unit (unit_id, description, unit_type, unit_label_2, conversion_factor_1, "
+                  "conversion_factor_2) VALUES ('ston', 'Short tons', 1, 'ton', 0.00110231131, 0.00110231131)");
+    const int serial = storeTicket(18144, QStringLiteral("ston"));
+    TFrameCashSale *f = openFrame(serial);
+    type(f->MaterialRate, "11.34");
+    EXPECT_EQ(f->ItemWeight->text(), "18.14");
+    EXPECT_EQ(f->cxDBLabel1->text(), "/ ton");
+    EXPECT_EQ(f->cxDBLabel3->text(), "/ t");
+    EXPECT_EQ(f->dxFormattedLabelMaterialPaymentDetails->markup(), "20.00 ton @ 11.3400");
+    EXPECT_EQ(f->LabelMaterialAmountDue->text(), money(226.80));
+    if (const QString folder = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        QDir().mkpath(folder);
+        QCoreApplication::processEvents();
+        f->grab().save(QDir(folder).filePath(QStringLiteral("cash-sale-sold-by-another-unit.png")));
+    }
+    closeFrame();
+    EXPECT_DOUBLE_EQ(storedNumber(serial, "material_sub_total"), 226.80);
 }
 
 // What stands after "Rate ($):" and "Discount ($):" of each line: the unit the rate is per.

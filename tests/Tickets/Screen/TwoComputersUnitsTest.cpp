@@ -217,6 +217,29 @@ TEST_P(TwoComputersUnits, TheSplitWeighingTableNamesTheDatabasesPounds)
     delete SplitWeighWindow.data();
 }
 
+// The kilograms deleted from the unit list while the screen still weighs in them (the list
+// read again, as after any change of it): the save is refused in words the operator can act on
+// and nothing is stored with another unit's factors; the truck stays on the screen.
+TEST_P(TwoComputersUnits, ATicketUnitDeletedFromTheListRefusesTheSave)
+{
+    ASSERT_NO_FATAL_FAILURE(weighPounds(30000));
+    ASSERT_TRUE(waitUntil([&] { return screen->GrossWeight == 30000; }, 5000)) << screen->GrossWeight;
+    chooseTruck(QStringLiteral("T1"), 12040);
+    db()->execSQL("DELETE FROM vndrel30_measurement_unit WHERE unit_id = 'kg'");
+    DMLookupTables->LoadMeasurementUnits();
+    screen->SetAllowedWeight(0);
+    answerer->setButton(Ui::mbOK);
+    const qsizetype before = answerer->texts().size();
+    screen->cxButtonPrint->click();
+    EXPECT_EQ(answerer->texts().mid(before),
+              QStringList{QStringLiteral("The ticket unit \"kg\" is not in the list of measurement units, so the weights cannot be "
+                                         "converted to it. Choose another ticket unit, or add \"kg\" under Measurement Units, then save "
+                                         "the ticket again.")});
+    EXPECT_EQ(db()->execSQLScalar("SELECT COUNT(*) FROM shipment_ticket").toInt(), 0);
+    EXPECT_EQ(screen->FieldTruckID->asString(), "T1");
+    shoot("ticket-unit-deleted-refused.png");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, TwoComputersUnits, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
 
 } // namespace

@@ -214,6 +214,18 @@ QString convertTo(Engine engine, const QString &value, const QString &type)
     return cast(t);
 }
 
+// Whether a ticket is billed on its net_3: it is sold by its own ticket unit (the quantity it
+// was weighed and printed in, whatever the unit table says since), or by a unit of the same
+// second factor; or nothing says otherwise: the ticket names no unit, or the invoice unit has
+// no factor to convert by (a unit table that keeps none bills net_3 as it always did).
+QString sameInvoiceMeasure(const QString &ticketUnit, const QString &invoiceUnit, const QString &ticketFactor2,
+                           const QString &invoiceFactor2)
+{
+    return QStringLiteral("COALESCE(%1, '') = '' OR UPPER(%1) = UPPER(COALESCE(%2, '')) OR COALESCE(%4, 0) = 0 "
+                          "OR ABS(COALESCE(%3, 0) - %4) <= 1e-12")
+        .arg(ticketUnit, invoiceUnit, ticketFactor2, invoiceFactor2);
+}
+
 } // namespace
 
 std::optional<QString> SqlDialect::translateFunction(const QString &name, const QStringList &a) const
@@ -274,6 +286,27 @@ std::optional<QString> SqlDialect::translateFunction(const QString &name, const 
         if (fn == QLatin1String("BILLED_MONEY"))
             return QStringLiteral("(CASE WHEN %1 THEN (%2) ELSE %3 END)").arg(belowMinimum, a[2], amount);
         return QStringLiteral("(CASE WHEN %1 THEN 0.0 ELSE (%2) END)").arg(belowMinimum, a[1]);
+    }
+    if (fn == QLatin1String("INVOICE_QUANTITY_UNIT") && n == 5) {
+        // The unit that quantity is in, from the invoice unit's type, the invoice unit, the
+        // ticket unit and the two second factors as for INVOICE_QUANTITY: the ticket unit when
+        // net_3 is billed, else the invoice unit.
+        return QStringLiteral("(CASE WHEN %1 = 2 OR (%1 = 1 AND NOT (%4)) THEN %2 ELSE %3 END)")
+            .arg(a[0], a[1], a[2], sameInvoiceMeasure(a[2], a[1], a[3], a[4]));
+    }
+    if (fn == QLatin1String("INVOICE_QUANTITY") && n == 8) {
+        // The quantity a ticket is billed on, in its invoice unit, from the invoice unit's type,
+        // the ticket's item quantity, net_3, net, ticket unit, invoice unit, its own second
+        // factor and the invoice unit's second factor. A quantity unit bills the item quantity.
+        // A weight unit bills the net in that unit's second measure: net_3 when the ticket unit
+        // measures it so (sameInvoiceMeasure), else the net (scale unit) converted by the invoice
+        // unit's factor and rounded to the hundredth as net_3 is, so that a load weighed in
+        // pounds (net_3 in short tons) and sold by the metric tonne is billed in tonnes.
+        const QString sameMeasure = sameInvoiceMeasure(a[4], a[5], a[6], a[7]);
+        const QString converted = *translateFunction(QStringLiteral("ROUND"), {QStringLiteral("COALESCE(%1, 0) * %2").arg(a[3], a[7]),
+                                                                                QStringLiteral("2")});
+        return QStringLiteral("(CASE WHEN %1 = 2 THEN COALESCE(%2, 0) WHEN %1 = 1 AND NOT (%3) THEN %4 ELSE COALESCE(%5, 0) END)")
+            .arg(a[0], a[1], sameMeasure, converted, a[2]);
     }
     if (fn == QLatin1String("ROUND") && (n == 1 || n == 2)) {
         if (e == Engine::PostgreSQL) {

@@ -134,8 +134,10 @@ void TFrameCashSale::DataSourceTicketDataChange(Data::Field *field)
         FMaterial.Quantity = number("item_qty");
         FMaterial.UnitLabel = text("item_uom_label_2");
     } else {
-        FMaterial.Quantity = number("net_3");
-        FMaterial.UnitLabel = text("ticket_unit_label_2");
+        // The net in the invoice unit's measure, as the invoice bills it: a load weighed in
+        // pounds and sold by the tonne is charged in tonnes, not in net_3's short tons.
+        FMaterial.Quantity = number("material_quantity");
+        FMaterial.UnitLabel = text("material_quantity_label");
     }
     for (QWidget *item : {static_cast<QWidget *>(dxLayoutItemItemQtyCaption), static_cast<QWidget *>(cxDBCalcEditItemQty),
                           static_cast<QWidget *>(cxDBLabelItemUOM)})

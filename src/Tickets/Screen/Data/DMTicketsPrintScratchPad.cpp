@@ -199,11 +199,14 @@ void TDMTicketsPrint::TicketUnitChange(Data::Field *sender)
 {
     Data::Dataset *ticket = sender->dataSet();
     // The lookup list does not follow the field by itself: without this the factors would be
-    // those of whatever unit the list showed last (kilograms on a table in pounds).
+    // those of whatever unit the list showed last (kilograms on a table in pounds). A unit the
+    // list does not hold converts nothing until the save refuses it.
     if (DMLookupTables)
         DMLookupTables->LocateTicketUnit(sender->asString());
-    ticket->fieldByName(QStringLiteral("conversion_factor_1"))->setAsFloat(DMLookupTables ? DMLookupTables->GetTicketUnitFactor1() : 1.0);
-    ticket->fieldByName(QStringLiteral("conversion_factor_2"))->setAsFloat(DMLookupTables ? DMLookupTables->GetTicketUnitFactor2() : 1.0);
+    const TDMLookupTables::UnitFactors factors =
+        DMLookupTables ? DMLookupTables->FactorsOfUnit(sender->asString()).value_or(TDMLookupTables::UnitFactors{}) : TDMLookupTables::UnitFactors{};
+    ticket->fieldByName(QStringLiteral("conversion_factor_1"))->setAsFloat(factors.factor1);
+    ticket->fieldByName(QStringLiteral("conversion_factor_2"))->setAsFloat(factors.factor2);
     WeightFieldChange(sender);
 }
 

@@ -58,8 +58,9 @@ bool RefusedWithoutUser(TFrameTicket &screen);
 // Asks for a manual weight when the scale sends nothing and the settings ask for it; false
 // when the operator gave none (the save stops).
 bool ManualWeightWhenSilent(TFrameTicket &screen);
-// Moves the measurement-unit lookup to the ticket's unit; its type follows.
-void LocateTicketUnit(TFrameTicket &screen);
+// Moves the measurement-unit lookup to the ticket's unit; its type follows. False, the refusal
+// told, for a unit the list does not hold: no other unit's factors may convert the ticket.
+bool LocateTicketUnit(TFrameTicket &screen);
 // The scratch pad's date (now, since the date is not a layout item of its own), the date's
 // day and, for a weigh-in, the time in; the factors of its ticket unit.
 void StampScratchPad(TFrameTicket &screen, bool timeIn);

@@ -127,6 +127,8 @@ int TFrameTicket::CompleteInboundTicket()
         TicketSave::TellWeighingRefused(TicketSave::NegativeNetText);
         return -1;
     }
+    if (!TicketSave::LocateTicketUnit(*this))
+        return -1;
     bool cancelled = false;
     const Data::Field *storedTotal = inbound->isActive() && !inbound->isEmpty() ? inbound->findField(QStringLiteral("total_tare")) : nullptr;
     const std::unique_ptr<TSignatureCapture> signature = TicketSave::CaptureDriverSignature(
@@ -134,7 +136,6 @@ int TFrameTicket::CompleteInboundTicket()
         cancelled);
     if (cancelled)
         return -1;
-    TicketSave::LocateTicketUnit(*this);
 
     const bool updatesAllowed = inbound->updateOptions().enableUpdate;
     inbound->updateOptions().enableUpdate = true;

@@ -24,6 +24,7 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/Core/Application.h"
+#include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Tickets/Screen/Data/DMTicketsPrint.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
@@ -95,15 +96,21 @@ bool ManualWeightWhenSilent(TFrameTicket &screen)
     return scale->ManualWeight != nullptr;
 }
 
-void LocateTicketUnit(TFrameTicket &screen)
+bool LocateTicketUnit(TFrameTicket &screen)
 {
     if (!DMLookupTables || !screen.FieldTicketUnit)
-        return;
+        return true;
     const QString unit = screen.FieldTicketUnit->asString();
+    try {
+        DMLookupTables->RequiredFactorsOfUnit(unit);
+    } catch (const VdError &missing) {
+        Ui::MessageDlg(missing.message(), Ui::MsgDlgType::Error, Ui::mbOK);
+        return false;
+    }
     if (DMLookupTables->GetMeasurementUnitID() != unit)
         DMLookupTables->LocateMeasurementUnit(unit);
-    // The conversion factors stamped on the ticket are those of its own unit.
     DMLookupTables->LocateTicketUnit(unit);
+    return true;
 }
 
 int TicketUnitType()
@@ -120,8 +127,13 @@ void StampScratchPad(TFrameTicket &screen, bool timeIn)
     screen.FieldTicketDateDate->setValue(screen.FieldTicketDate->value());
     if (timeIn)
         screen.FieldTimeIn->setValue(screen.FieldTicketDate->value());
-    screen.FieldConversionFactor1->setAsFloat(DMLookupTables ? DMLookupTables->GetTicketUnitFactor1() : 1.0);
-    screen.FieldConversionFactor2->setAsFloat(DMLookupTables ? DMLookupTables->GetTicketUnitFactor2() : 1.0);
+    // The conversion factors stamped on the ticket are those of its own unit (LocateTicketUnit
+    // refused a unit the list does not hold before anything was saved).
+    const TDMLookupTables::UnitFactors factors =
+        DMLookupTables && screen.FieldTicketUnit ? DMLookupTables->RequiredFactorsOfUnit(screen.FieldTicketUnit->asString())
+                                                 : TDMLookupTables::UnitFactors{};
+    screen.FieldConversionFactor1->setAsFloat(factors.factor1);
+    screen.FieldConversionFactor2->setAsFloat(factors.factor2);
 }
 
 void PrintAfterSave(TFrameTicket &screen, int serialNumber, const QString &tableName, int operation)
@@ -325,7 +337,8 @@ int TFrameTicket::SaveOnePassTicket()
         weight = GetWeighingWeight();
         SetScaleWeight(weight);
     }
-    TicketSave::LocateTicketUnit(*this);
+    if (!TicketSave::LocateTicketUnit(*this))
+        return -1;
     // An empty scale is no weighing: with gross/tare detection the tare alone would become the
     // ticket's gross and net.
     if (weight < 1 && TicketSave::TicketUnitType() == 1) {

@@ -66,7 +66,8 @@ int TFrameTicket::SaveInboundTicket()
     if (ActionCheckForInboundOverload->isChecked() && !CheckOverload())
         return -1;
     const int amount = weighedAmount(*this);
-    TicketSave::LocateTicketUnit(*this);
+    if (!TicketSave::LocateTicketUnit(*this))
+        return -1;
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });

@@ -322,26 +322,29 @@ void TDMUnattendedBase::TicketBeforePost(Data::Dataset *dataset, bool inserting)
     const Data::Field *bound = inserting ? InsertField(QStringLiteral("ticket_unit")) : nullptr;
     const Data::Field *unitField = bound ? bound : dataset->fieldByName(QStringLiteral("ticket_unit"));
     const QString unit = unitField->asString();
-    double factor1 = 1.0, factor2 = 1.0;
-    bool unitFound = false;
+    TDMLookupTables::UnitFactors factors;
+    bool unitFound = !DMLookupTables;
     if (DMLookupTables) {
         if (DMLookupTables->GetMeasurementUnitID() != unit)
             DMLookupTables->LocateMeasurementUnit(unit);
-        unitFound = DMLookupTables->GetMeasurementUnitID() == unit;
-        factor1 = DMLookupTables->GetMeasurementUnitFactor1();
-        factor2 = DMLookupTables->GetMeasurementUnitFactor2();
+        // A lot without a unit gives the ticket the factors the lot brings (none: 0).
+        const std::optional<TDMLookupTables::UnitFactors> listed =
+            unit.isEmpty() ? std::nullopt : DMLookupTables->FactorsOfUnit(unit);
+        unitFound = listed.has_value();
+        factors = listed.value_or(factors);
+    }
+    double factor1 = factors.factor1, factor2 = factors.factor2;
+    // A unit the lookup does not know says nothing of the factors: a row that brings its own
+    // keeps them, one without them converts nothing (0, as a lot without a unit row), rather
+    // than take those of the unit the lookup last stood on.
+    const Data::Field *ownFactor1 = dataset->findField(QStringLiteral("conversion_factor_1"));
+    const Data::Field *ownFactor2 = dataset->findField(QStringLiteral("conversion_factor_2"));
+    if (!unitFound) {
+        const bool own = ownFactor1 && !ownFactor1->isNull();
+        factor1 = own ? ownFactor1->asFloat() : 0.0;
+        factor2 = own && ownFactor2 && !ownFactor2->isNull() ? ownFactor2->asFloat() : 0.0;
     }
     if (onSqlite) {
-        // A unit the lookup does not know says nothing of the factors: a row that brings its own
-        // keeps them, rather than taking those of the unit the lookup last stood on.
-        if (!unitFound) {
-            const Data::Field *ownFactor1 = dataset->findField(QStringLiteral("conversion_factor_1"));
-            const Data::Field *ownFactor2 = dataset->findField(QStringLiteral("conversion_factor_2"));
-            if (ownFactor1 && !ownFactor1->isNull()) {
-                factor1 = ownFactor1->asFloat();
-                factor2 = ownFactor2 && !ownFactor2->isNull() ? ownFactor2->asFloat() : 0.0;
-            }
-        }
         if (inserting)
             dataset->fieldByName(QStringLiteral("ticket_date_date"))->setValue(dataset->fieldByName(QStringLiteral("ticket_date"))->value());
         WeightFieldManager->BindFields(dataset);
