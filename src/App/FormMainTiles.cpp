@@ -7,13 +7,16 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QApplication>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QUrl>
 
 #include "App/FormMainParts.h"
 #include "App/MainFormDatabase.h"
 #include "Database/DMDatabase.h"
 #include "Database/FirstListReads.h"
+#include "Database/Helpers/LockWait.h"
 #include "Database/Log/DMLog.h"
 #include "Database/Lookups/TicketTablesCaughtUp.h"
 #include "Helper/Services/DMSystem.h"
@@ -21,6 +24,8 @@
 #include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Dataset/RefusalText.h"
+#include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Sql/SqliteSchemaCheck.h"
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "Platform/Ui/Navigation/NavBar.h"
@@ -238,6 +243,42 @@ void TFormMain::openWithTileDisabled(Ui::TileItem *tile, const std::function<voi
     open();
 }
 
+namespace {
+
+// Whether the page could not be made because another program holds the site's SQLite file (its
+// first opening makes its tables, which needs the file's writes).
+bool refusedByAHeldFile(const std::exception &error)
+{
+    const auto *refusal = dynamic_cast<const Data::DbError *>(&error);
+    Data::Connection *connection = DMDatabase && DMDatabase->IsConnected() ? DMDatabase->GetConnection() : nullptr;
+    return refusal && connection && connection->rdbmsKind() == Data::Engine::SQLite && TLockWait::IsLockTimeout(*refusal, Data::Engine::SQLite);
+}
+
+// The page the operator asked for opens by itself once the file is free, as the lists of a page
+// opened on a held table come by themselves: the file is asked each second without waiting. Given
+// up where the operator opened a page meanwhile (this one too) or the data source went.
+void openOnceTheFileIsFree(TFormMain *form, Ui::TileItem *tile)
+{
+    auto *watch = new QTimer(form);
+    watch->setInterval(1000);
+    QObject::connect(watch, &QTimer::timeout, form, [form, tile, watch] {
+        Data::Connection *connection = DMDatabase && DMDatabase->IsConnected() ? DMDatabase->GetConnection() : nullptr;
+        if (!connection || form->dxTileControl1->activeDetailItem()) {
+            watch->deleteLater();
+            return;
+        }
+        // Not while a box is open (the one that told the hold): the page opens behind none.
+        if (QApplication::activeModalWidget() || !Data::SqliteFileTakesWritesNow(*connection))
+            return;
+        watch->deleteLater();
+        if (tile->isEnabled())
+            tile->click();
+    });
+    watch->start();
+}
+
+} // namespace
+
 bool TFormMain::openTileScreen(Ui::TileItem *tile, const QString &screenClass)
 {
     const TTileScreen *screen = TileScreens::Find(screenClass);
@@ -272,6 +313,8 @@ bool TFormMain::openTileScreen(Ui::TileItem *tile, const QString &screenClass)
         // The click ends here: no page opens and the module made for it goes again.
         freeEditorDataModule();
         tellPageError(tile, error);
+        if (refusedByAHeldFile(error))
+            openOnceTheFileIsFree(this, tile);
         return false;
     }
 }

@@ -753,11 +753,8 @@ QString dataSourceCaptionNaming(const QString &engine)
 {
     const Data::Connection *connection = DMDatabase->GetConnection();
     QString caption = engine;
-    // A MySQL server is named by the address the data source reaches it at, as PostgreSQL is
-    // (its own host name says little at another computer).
     const bool mysql = connection->isConnected() && connection->rdbmsKind() == Data::Engine::MySQL;
-    const TFDConnectionSettings *settings = DMDatabase->GetConnectionSettings();
-    const QString server = mysql && settings && !settings->Server.isEmpty() ? settings->Server : DMDatabase->GetServerName();
+    const QString server = GetDataSourceServerName();
     if (!server.isEmpty())
         caption += QStringLiteral(" : ") + server;
     caption += QStringLiteral(" : ") + DMDatabase->GetDatabaseName();
@@ -769,6 +766,16 @@ QString dataSourceCaptionNaming(const QString &engine)
 }
 
 } // namespace
+
+QString GetDataSourceServerName()
+{
+    if (!DMDatabase)
+        return QString();
+    const Data::Connection *connection = DMDatabase->GetConnection();
+    const bool mysql = connection->isConnected() && connection->rdbmsKind() == Data::Engine::MySQL;
+    const TFDConnectionSettings *settings = DMDatabase->GetConnectionSettings();
+    return mysql && settings && !settings->Server.isEmpty() ? settings->Server : DMDatabase->GetServerName();
+}
 
 QString GetDataSourceCaption()
 {

@@ -8,3 +8,10 @@
 // MariaDB too): what a computer keeps to know the database again, unchanged by how the engine is
 // shown.
 QString GetDataSourceKey();
+
+// The server part of that text, also the data source Info page's "Server:": the server as the
+// site named it on the data source page (an address, a host name) where the engine is MySQL or
+// MariaDB, whose own answer is the server's host name, which says little at another computer;
+// else the engine's server name (PostgreSQL's is the one the connection was given, SQLite's
+// "SQLite").
+QString GetDataSourceServerName();

@@ -185,6 +185,11 @@ TFirstListReads::ScreenOpening::~ScreenOpening()
     OpeningScreen = m_outer;
 }
 
+bool TFirstListReads::ScreenBeingOpened()
+{
+    return OpeningScreen != nullptr;
+}
+
 TFirstListReads::TFirstListReads(Held held) : m_held(held), m_state(OpeningScreen ? &OpeningScreen->m_state : &m_own)
 {
 }

@@ -55,6 +55,8 @@ public:
     // more), or as coming back to it reads it.
     bool Read(Data::Query *list, const std::function<void()> &reading, std::function<void()> readAgain = {});
     bool MetAHeldTable() const { return m_state->metAHeldTable; }
+    // Whether a screen is being made on the window's thread (a ScreenOpening lives).
+    static bool ScreenBeingOpened();
 
     // Whether the list was left closed by a held table at its first read and not opened since.
     static bool LeftClosed(const Data::Query &list);

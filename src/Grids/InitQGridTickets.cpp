@@ -85,12 +85,15 @@ TQGridColumnRules::Rule footerSummary(Ui::GridSummaryKind kind, const char *form
     };
 }
 
-// The rows hanging off a ticket: their identity columns cannot be edited, key row_id.
-void setUpCompanionRows(Ui::GridTableView *view, Data::DataSource *dataSource)
+// The rows hanging off a ticket: their identity columns cannot be edited, key row_id. The
+// program alone reads those columns (the row's number and its copy's, the ticket it hangs off,
+// the time of its last change): the site is not shown them.
+void setUpCompanionRows(Ui::GridTableView *view, Data::DataSource *dataSource, TQGridColumnRules &rules)
 {
     InitQGridFromFields(nullptr, view, dataSource);
     view->keyFieldNames = QStringLiteral("row_id");
     view->setFooterVisible(true);
+    rules.hidden = CompanionSystemColumns;
 }
 
 } // namespace
@@ -300,7 +303,8 @@ bool InitQGridTotalsByDate(Ui::Grid *, Ui::GridTableView *view, Data::DataSource
 
 bool InitQGridTicketContainer(Ui::Grid *, Ui::GridTableView *view, Data::DataSource *dataSource)
 {
-    setUpCompanionRows(view, dataSource);
+    TQGridColumnRules rules;
+    setUpCompanionRows(view, dataSource, rules);
     Data::Dataset *dataset = view->dataSet();
     QString quantityLabel, tareLabel;
     auto labelOf = [dataset](QString &label) {
@@ -309,7 +313,6 @@ bool InitQGridTicketContainer(Ui::Grid *, Ui::GridTableView *view, Data::DataSou
                 label = field->displayLabel();
         };
     };
-    TQGridColumnRules rules;
     rules.readOnly = CompanionSystemColumns;
     rules.add(QStringLiteral("total"), HiddenRule());
     rules.add(QStringLiteral("qty"), labelOf(quantityLabel));
@@ -338,8 +341,8 @@ bool InitQGridTicketContainer(Ui::Grid *, Ui::GridTableView *view, Data::DataSou
 
 bool InitQGridTicketAttachment(Ui::Grid *, Ui::GridTableView *view, Data::DataSource *dataSource)
 {
-    setUpCompanionRows(view, dataSource);
     TQGridColumnRules rules;
+    setUpCompanionRows(view, dataSource, rules);
     // The time an attachment was taken is the record's own, like its identity.
     rules.readOnly = CompanionSystemColumns + QStringList{QStringLiteral("created")};
     rules.apply(view);

@@ -277,6 +277,19 @@ protected:
         if (other)
             TableTakenByAnotherComputer::giveBack(*other);
     }
+    // Home and back to the screen: its list is read and the next truck's ticket begun.
+    void comeBack()
+    {
+        ASSERT_NO_FATAL_FAILURE(goHome());
+        tile()->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page() && page()->isVisible(); }, 20000));
+        settle();
+        if (screen().list) {
+            ASSERT_NE(list(), nullptr);
+            EXPECT_TRUE(list()->isActive()) << "coming back did not read the list";
+        }
+        EXPECT_TRUE(NewTicketBegun(page())) << "coming back did not begin the next truck's ticket";
+    }
     std::unique_ptr<SqliteFileLock> fileHeld;
     std::unique_ptr<Data::Connection> other;
     Ui::TileItem *tile() const override { return form->*(screen().tile); }
@@ -373,15 +386,7 @@ TEST_P(ScreenOpenedOnAHeldTable, OpensToldOnceWhileTheWindowAnswersAndReadsTheLi
     EXPECT_EQ(PadWaitShown(page()), QString()) << "the wait is still told once the ticket can be typed";
     EXPECT_EQ(answers->texts().size(), before + 1) << answers->texts().mid(before + 1).join('|').toStdString();
 
-    ASSERT_NO_FATAL_FAILURE(goHome());
-    tile()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page() && page()->isVisible(); }, 20000));
-    settle();
-    if (screen().list) {
-        ASSERT_NE(list(), nullptr);
-        EXPECT_TRUE(list()->isActive()) << "coming back did not read the list";
-    }
-    EXPECT_TRUE(NewTicketBegun(page())) << "coming back did not begin the next truck's ticket";
+    ASSERT_NO_FATAL_FAILURE(comeBack());
     KeepWindowPictures(form, QStringLiteral("came-back-once-free-%1").arg(picture));
     EXPECT_EQ(answers->texts().size(), before + 1) << answers->texts().mid(before + 1).join('|').toStdString();
 }
@@ -423,6 +428,52 @@ TEST_P(NewTicketOnAHeldTable, WaitingForTheTableSaysSoUntilItCanBeTyped)
     standard->ActionTicketNew->trigger();
 }
 
+// A screen opened for the very first time on this data source while another program holds the
+// file (on a server, the register of the ticket tables): its tables are not made yet. The operator
+// is told once in the site's words while the window answers; the screen opens with its tables
+// made and its list read once the file is free, by itself, and nothing more is told.
+class ScreenFirstOpenedOnAHeldTable : public ScreenOpenedOnAHeldTable {};
+
+TEST_P(ScreenFirstOpenedOnAHeldTable, ToldOnceItOpensByItselfOnceFree)
+{
+    // On a server the other computer holds a table the site has from its start: the register of
+    // the ticket tables, which the screen's first opening reads.
+    ASSERT_NO_FATAL_FAILURE(hold(onSqlite() ? QString() : QStringLiteral("vndrel30_ticket_number")));
+    const qsizetype before = answers->texts().size();
+    const qsizetype alertsBefore = ShownAlertTexts().size();
+    const QString picture = QStringLiteral("%1-%2").arg(QLatin1String(screen().name), QString::fromStdString(ProgramOnAnEngine::EngineName({std::get<0>(GetParam()), 0})));
+    qint64 stalledMs = -1;
+    {
+        WindowAnswers watch;
+        ASSERT_TRUE(watch.listening()) << watch.error().toStdString();
+        WindowAnswers::longestStallMs();
+        tile()->click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answers->texts().size() > before; }, 40000))
+            << "opened: " << (page() != nullptr) << ", alerts: " << ShownAlertTexts().mid(alertsBefore).join('|').toStdString();
+        settle();
+        stalledMs = WindowAnswers::longestStallMs();
+    }
+    EXPECT_LT(stalledMs, 1000) << "the window did not answer while the held file was waited for";
+    EXPECT_EQ(answers->texts().mid(before), QStringList{QString::fromLatin1(Data::DbError::LockedMessage)});
+    EXPECT_FALSE(ShownAlertTexts().mid(alertsBefore).contains(QString::fromLatin1(Data::DbError::LockedMessage))) << "told once, by the screen";
+    KeepWindowPictures(form, QStringLiteral("first-opened-on-a-held-table-%1").arg(picture));
+
+    giveBack();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page() && page()->isVisible(); }, 30000)) << "the screen did not open once the file was free";
+    ASSERT_NE(page(), nullptr);
+    if (screen().list)
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list() && list()->isActive(); }, 30000)) << "the list was not read once the file was free";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return NewTicketBegun(page()); }, 30000)) << "the next truck's ticket was not begun once the file was free";
+    settle();
+    KeepWindowPictures(form, QStringLiteral("first-opened-once-free-%1").arg(picture));
+    EXPECT_EQ(answers->texts().size(), before + 1) << answers->texts().mid(before + 1).join('|').toStdString();
+    EXPECT_FALSE(ShownAlertTexts().mid(alertsBefore).contains(QString::fromLatin1(Data::DbError::LockedMessage)));
+
+    // Its tables made: coming back reads the list without a word.
+    ASSERT_NO_FATAL_FAILURE(comeBack());
+    EXPECT_EQ(answers->texts().size(), before + 1) << answers->texts().mid(before + 1).join('|').toStdString();
+}
+
 std::string HeldScreenName(const testing::TestParamInfo<std::tuple<SiteEngine, HeldScreen>> &info)
 {
     return ProgramOnAnEngine::EngineName({std::get<0>(info.param), 0}) + std::get<1>(info.param).name;
@@ -435,6 +486,16 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScreenOpenedOnAHeldTable,
 
 // The screens that compose their ticket on the standard screen's pad, on every engine.
 const HeldScreen standardScreens[] = {screens[0], screens[3]};
+
+// The screens and tiles whose first opening makes their tables.
+const HeldScreen tableMakingScreens[] = {screens[0], screens[1], screens[2], screens[3], screens[4], screens[6], screens[14]};
+
+// On SQLite the other program holds the whole file. On a server the screens that read the
+// register as they first open (the weighing screens over the standard pad) meet its lock.
+INSTANTIATE_TEST_SUITE_P(FirstOpening, ScreenFirstOpenedOnAHeldTable,
+                         testing::Combine(testing::Values(SiteEngine::SQLite), testing::ValuesIn(tableMakingScreens)), HeldScreenName);
+INSTANTIATE_TEST_SUITE_P(FirstOpeningOnAServer, ScreenFirstOpenedOnAHeldTable,
+                         testing::Combine(testing::Values(SiteEngine::PostgreSQL, SiteEngine::MariaDB), testing::ValuesIn(standardScreens)), HeldScreenName);
 
 INSTANTIATE_TEST_SUITE_P(File, NewTicketOnAHeldTable,
                          testing::Combine(testing::Values(SiteEngine::SQLite, SiteEngine::PostgreSQL, SiteEngine::MariaDB), testing::ValuesIn(standardScreens)),

@@ -1,6 +1,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QSqlDatabase>
@@ -41,6 +42,17 @@ protected:
     }
 
     static bool shown(const Ui::LayoutItemBase *item) { return item->isVisible(); }
+
+    // The page as wide as an office's screen (its paths show whole), connected by its button.
+    void connectOnAnOfficeScreen()
+    {
+        openPage();
+        page->resize(1366, 768);
+        page->show();
+        page->ActionDataSourceConnect->trigger();
+        processPostedEvents();
+        ASSERT_TRUE(module->IsConnected()) << alertTexts().join('\n').toStdString();
+    }
 
     // With VENDREL_SCREENSHOT_DIR set, the page scrolled to its connection information.
     void screenshot(const QString &name)
@@ -170,16 +182,47 @@ TEST_F(DataSourcePageTest, ConnectedToPostgreSqlTheInformationViewShowsANetworkS
 
 // Reports run the site's SQL under the program's login: a superuser login gets a note that a
 // plain one is safer; a plain login none.
+// The data source's Info page and the status bar name the server alike, as the site typed it on
+// this page: not the server's own host name (MariaDB's answer). A SQLite site names its file.
+class DataSourceServerNamed : public DataSourcePageTest, public testing::WithParamInterface<const char *> {};
+
+TEST_P(DataSourceServerNamed, TheInfoPageNamesTheServerAsTheStatusBarAndTheSiteDo)
+{
+    const QString engine = QString::fromLatin1(GetParam());
+    QString typed, file;
+    if (engine == QLatin1String("SQLite")) {
+        file = useFreshSqliteFile();
+        typed = QStringLiteral("SQLite");
+    } else {
+        const bool pg = engine == QLatin1String("PG");
+        VENDREL_REQUIRE_SERVER(pg ? TestEnvironment::postgres() : TestEnvironment::mariadb());
+        ASSERT_TRUE(useServer(pg ? ScratchDatabase::Engine::PostgreSQL : ScratchDatabase::Engine::MariaDB));
+        typed = (pg ? TestEnvironment::postgres() : TestEnvironment::mariadb())->host;
+    }
+    ASSERT_NO_FATAL_FAILURE(connectOnAnOfficeScreen());
+
+    EXPECT_EQ(page->cxLabelDataSourceServer->text(), typed);
+    // The status bar: the engine, the server, the database.
+    const QStringList caption = GetDataSourceCaption().split(QStringLiteral(" : "));
+    ASSERT_GE(caption.size(), 3) << GetDataSourceCaption().toStdString();
+    EXPECT_EQ(caption.at(1), page->cxLabelDataSourceServer->text()) << GetDataSourceCaption().toStdString();
+    if (!file.isEmpty()) {
+        EXPECT_TRUE(page->dxLayoutItemDataSourceFileName->isVisible());
+        EXPECT_TRUE(page->dxFormattedLabelDataSourceFileName->markup().contains(QDir::fromNativeSeparators(file)))
+            << page->dxFormattedLabelDataSourceFileName->markup().toStdString();
+        EXPECT_EQ(caption.at(2), QFileInfo(file).completeBaseName());
+    }
+    screenshot(QStringLiteral("data-source-info-%1.png").arg(engine));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, DataSourceServerNamed, testing::Values("SQLite", "PG", "MariaDB"),
+                         [](const testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
+
 TEST_F(DataSourcePageTest, UnderAPostgresSuperuserTheInformationViewSaysThatAPlainLoginIsSafer)
 {
     VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());
     ASSERT_TRUE(useServer(ScratchDatabase::Engine::PostgreSQL));
-    openPage();
-    page->resize(1366, 768);
-    page->show();
-    page->ActionDataSourceConnect->trigger();
-    processPostedEvents();
-    ASSERT_TRUE(module->IsConnected()) << alertTexts().join('\n').toStdString();
+    ASSERT_NO_FATAL_FAILURE(connectOnAnOfficeScreen());
     Data::Connection *db = module->GetConnection();
     if (db->execSQLScalar(QStringLiteral("SELECT CASE WHEN rolsuper THEN 1 ELSE 0 END FROM pg_roles WHERE rolname = current_user")).toInt() != 1)
         GTEST_SKIP() << "the test login is no superuser";

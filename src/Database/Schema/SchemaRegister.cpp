@@ -46,6 +46,11 @@ void TSchemaRegister::Invalidate()
     }
 }
 
+bool TSchemaRegister::RowsAtHand() const
+{
+    return m_query && m_query->isActive();
+}
+
 std::optional<TSchemaRegister::Entry> TSchemaRegister::Find(const QString &tableName, SchemaObjectType type, const QString &objectName)
 {
     const QVariant found = rows().lookup(keyFields, QVariantList{tableName, int(type), objectName},

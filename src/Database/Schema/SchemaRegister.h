@@ -55,6 +55,8 @@ public:
 
     // Rows are read again at the next use.
     void Invalidate();
+    // Whether the rows are at hand: Find and Record read none from the database.
+    bool RowsAtHand() const;
 
 private:
     Data::Query &rows();

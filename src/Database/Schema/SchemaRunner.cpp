@@ -13,6 +13,7 @@
 
 #include "Database/Helpers/Dbhelpers.h"
 #include "Database/EngineFacts.h"
+#include "Database/FirstListReads.h"
 #include "Database/Schema/SchemaCatalog.h"
 #include "Database/Schema/SchemaWorker.h"
 #include "Database/Schema/TableFamily.h"
@@ -20,6 +21,7 @@
 #include "Platform/Data/Sql/SqlDialect.h"
 #include "Platform/Data/Sql/SqlPreprocessor.h"
 #include "Platform/Data/Sql/SqlScript.h"
+#include "Platform/Data/Sql/SqliteSchemaCheck.h"
 
 struct TSchemaRunner::Kind {
     SchemaObjectType type;
@@ -208,6 +210,19 @@ QStringList TSchemaRunner::ScriptNames(const QString &folder, const QString &hea
     return StringArrayToSortedList(names);
 }
 
+namespace {
+
+// A screen's first opening makes its tables on the window's thread. A SQLite file another program
+// holds is refused at once, in the site's words, rather than waited for the busy time with the
+// window frozen (and again for each of the screen's tables); the screen opens once it is free.
+void refuseAHeldFileWhileAScreenOpens(Data::Connection &connection)
+{
+    if (connection.rdbmsKind() == Data::Engine::SQLite && TFirstListReads::ScreenBeingOpened() && !Data::SqliteFileTakesWritesNow(connection))
+        throw Data::DbError(QString::fromLatin1(Data::DbError::LockedMessage), QString(), Data::DbError::Kind::Locked);
+}
+
+} // namespace
+
 void TSchemaRunner::ensureRegister()
 {
     if (m_registerReady)
@@ -265,6 +280,9 @@ void TSchemaRunner::runKind(const Kind &kind, const QString &folder, const QStri
     if (names.isEmpty())
         return;
     ensureRegister();
+    // The register's rows read from a held file would wait the busy time.
+    if (!m_register.RowsAtHand())
+        refuseAHeldFileWhileAScreenOpens(m_connection);
     bool recorded = false;
     // Others see what was recorded also when a later script fails.
     const auto tell = qScopeGuard([&] {
@@ -304,7 +322,9 @@ void TSchemaRunner::runKind(const Kind &kind, const QString &folder, const QStri
         auto entry = m_register.Find(registerName, kind.type, objectName);
         if (!entry && !readAgain) {
             // The rows were read earlier: another module, program or computer on this database
-            // may have run the script since. Read once more before running anything.
+            // may have run the script since. Read once more before running anything; a script
+            // to run needs the file's writes, so a held file is refused before that read waits.
+            refuseAHeldFileWhileAScreenOpens(m_connection);
             readAgain = true;
             m_register.Invalidate();
             entry = m_register.Find(registerName, kind.type, objectName);
@@ -541,6 +561,7 @@ void TSchemaRunner::execute(const QString &text, const QString &name, const std:
         }
     }
     if (!ranBeside) {
+        refuseAHeldFileWhileAScreenOpens(m_connection);
         // Statements prepared before a schema change are prepared again.
         const auto noteChange = qScopeGuard([&] {
             if (schemaChanged)

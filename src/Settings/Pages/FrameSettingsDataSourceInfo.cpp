@@ -7,6 +7,7 @@
 #include <QLineEdit>
 
 #include "Database/DMDatabase.h"
+#include "Database/DataSourceKey.h"
 #include "Database/EngineFacts.h"
 #include "Database/Schema/SchemaCatalog.h"
 #include "Grids/QGridHelpers.h"
@@ -159,7 +160,8 @@ void TFrameSettingsDataSource::ActionViewDataSourceInfoExecute()
 {
     Data::Connection *connection = FDatabase->GetConnection();
     if (FDatabase->IsConnected()) {
-        cxLabelDataSourceServer->setText(FDatabase->GetServerName());
+        // The server as the status bar names it: what the site typed on this page.
+        cxLabelDataSourceServer->setText(GetDataSourceServerName());
         cxLabelDataSourceDatabase->setText(FDatabase->GetDatabaseName());
         cxLabelDataSourceSchema->setText(FDatabase->GetSchemaName());
         const QString file = GetDatabaseFileName(connection);

@@ -71,6 +71,8 @@ TDMWeighedIn::TDMWeighedIn(QObject *owner) : QObject(owner)
     FDMemTableWeighedInContainer->addFieldDef(QStringLiteral("total"), Data::FieldType::Float);
     FDMemTableWeighedInContainer->updateOptions().checkRequired = false;
     connect(FDMemTableWeighedInContainer, &Data::Dataset::afterOpen, this, [this] {
+        // The window over the load's containers heads its columns in the site's words.
+        LoadFieldLabels(FDMemTableWeighedInContainer, moduleFolderName);
         for (const char *name : {"tare", "qty"})
             connect(FDMemTableWeighedInContainer->fieldByName(QString::fromLatin1(name)), &Data::Field::changed, this,
                     &TDMWeighedIn::FDMemTableWeighedInContainertareChange, Qt::UniqueConnection);

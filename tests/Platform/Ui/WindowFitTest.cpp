@@ -489,6 +489,19 @@ TEST(WindowFit, ReadsTheWordsOfEachCaption)
              table->setHorizontalHeaderLabels({"Name", "Availabe items"});
          },
          {R"(words: QHeaderView in cxGridItems "Availabe items" (misspelt "Availabe"))"}},
+        {"raw column names in a list's headings and a field's caption",
+         [&](QWidget *w) {
+             auto *table = Add<QTableWidget>(w, "cxGridContainers", {10, 10, 600, 200});
+             table->setColumnCount(4);
+             table->setHorizontalHeaderLabels({"row_id", "Description", "ml_uuid", "Net (kg)"});
+             label(w, "dxLayoutItemModified", 250, "last_modified:");
+             // Words the site reads: a caption with an underscore among other words, or one word.
+             label(w, "cxLabelFile", 290, "The file vendrel_backup.zip was kept");
+             label(w, "cxLabelTare", 330, "tare");
+         },
+         {R"(words: QHeaderView in cxGridContainers "row_id" (a raw name: the database's name of a column, not the site's words))",
+          R"(words: QHeaderView in cxGridContainers "ml_uuid" (a raw name: the database's name of a column, not the site's words))",
+          R"(words: dxLayoutItemModified "last_modified:" (a raw name: the database's name of a column, not the site's words))"}},
         {"setup for the verb, in marked-up text",
          [&](QWidget *w) { label(w, "dxWizardControlPage4", 10, "If you plan to process Cash Sales, <b>setup your</b> Province."); },
          {R"(words: dxWizardControlPage4 "If you plan to process Cash Sales, setup your Province." (misspelt "setup your" (the verb is "set up")))"}},

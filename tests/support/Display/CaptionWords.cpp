@@ -33,7 +33,19 @@ QStringList CaptionWordFaults(const QString &caption)
                                                 QRegularExpression::CaseInsensitiveOption);
     if (const auto match = setupAsVerb.match(caption); match.hasMatch())
         faults << QStringLiteral("misspelt \"%1\" (the verb is \"set up\")").arg(match.captured());
+    if (const QString raw = RawNameFault(caption); !raw.isEmpty())
+        faults << raw;
     return faults;
+}
+
+QString RawNameFault(const QString &caption)
+{
+    // A column's or a field's name as the database keeps it ("row_id", "last_modified:"): words
+    // in lower case joined by underscores, the whole caption.
+    static const QRegularExpression columnName(QStringLiteral("^[a-z][a-z0-9]*(_[a-z0-9]+)+:?$"));
+    if (!columnName.match(caption.trimmed()).hasMatch())
+        return {};
+    return QStringLiteral("a raw name: the database's name of a column, not the site's words");
 }
 
 QString BareVerbTitleFault(const QString &title)

@@ -8,7 +8,13 @@
 //   double space  two blanks between words ("if you want  to send")
 //   misspelt      a word of the misspellings the program's screens once showed ("occured"), or
 //                 "setup" where the verb "set up" is meant ("setup your tax rates")
+//   raw name      see RawNameFault
 QStringList CaptionWordFaults(const QString &caption);
+
+// A caption that is a column's name as the database keeps it ("row_id", "serial_number",
+// "ml_uuid:"): a list or a form that shows its fields without the site's captions. Empty where
+// the caption is in words.
+QString RawNameFault(const QString &caption);
 
 // A field's caption ("Name:") that starts in lower case ("email:") among others of the same
 // window that start in capitals: the captions of one window's fields read alike.

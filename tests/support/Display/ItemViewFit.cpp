@@ -12,6 +12,7 @@
 #include "Platform/Ui/Pivot/PivotGrid.h"
 #include "Platform/Ui/Pivot/PivotModel.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
+#include "support/Display/CaptionWords.h"
 #include "support/Display/WindowFit.h"
 
 namespace Fit {
@@ -205,6 +206,9 @@ void ItemViewFit::checkInspectorCaptions(const Ui::VerticalGrid *inspector, cons
         const QModelIndex caption = model->index(row, 0, parent);
         const QRect place = inspector->visualRect(caption);
         const QString text = caption.data(Qt::DisplayRole).toString();
+        // An inspector's row captions are its fields' names to the site, as a list's headings are.
+        if (const QString raw = RawNameFault(text); !raw.isEmpty() && !place.isEmpty())
+            m_report.add(QStringLiteral("words"), inspector, text, raw);
         if (!place.isEmpty() && place.intersects(inspector->viewport()->rect()) && !text.isEmpty()) {
             const QVariant font = caption.data(Qt::FontRole);
             const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : inspector->font());

@@ -122,4 +122,19 @@ bool SqliteSchemaHolds(Connection &connection, const QString &name, bool view)
     return holds;
 }
 
+bool SqliteFileTakesWritesNow(Connection &connection)
+{
+    const QVariant handle = connection.database().driver()->handle();
+    sqlite3 *db = handle.isValid() ? *static_cast<sqlite3 *const *>(handle.constData()) : nullptr;
+    if (!db || !sqlite3_get_autocommit(db))
+        return true;
+    NoWaitForTheFile noWait(db);
+    const int began = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (began == SQLITE_OK) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return true;
+    }
+    return !isHeld(began);
+}
+
 } // namespace Data

@@ -13,4 +13,9 @@ class Connection;
 // are in that at once; another program's show from the session's next statement on.
 bool SqliteSchemaHolds(Connection &connection, const QString &name, bool view);
 
+// Whether a write could begin on the file of a SQLite session at once: false where another
+// program holds its writes (a writer in the middle of its work). Asked without waiting the busy
+// time, so that the window's thread can ask it. True on a session in the middle of its own write.
+bool SqliteFileTakesWritesNow(Connection &connection);
+
 } // namespace Data

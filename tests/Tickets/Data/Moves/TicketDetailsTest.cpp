@@ -1,4 +1,7 @@
 #include <QAction>
+#include <QDir>
+#include <QScreen>
+#include <QTest>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -111,6 +114,50 @@ TEST_P(TicketDetails, ContainerWindowWritesTheTicketOnlyWhenItsContainersChanged
     EXPECT_EQ(ticketValue("net", serial), 25000);
     EXPECT_EQ(field("total_tare")->asInteger(), 15000) << "the list shows the ticket as stored";
     EXPECT_EQ(ticketValue("total_tare", serials.at(1)), 15000) << "the other ticket is untouched";
+}
+
+// The headings of a list's columns as the site sees them, left to right.
+QStringList ShownHeadings(const Ui::GridTableView *view)
+{
+    QStringList headings;
+    for (const Ui::GridColumn *column : view->columns())
+        if (column->visible)
+            headings << column->shownCaption();
+    return headings;
+}
+
+// The ticket's detail windows show the columns a site reads, in its words: the rows' own
+// numbers, the ticket they hang off and the time of their last change are the program's.
+TEST_P(TicketDetails, DetailWindowsHeadTheirColumnsInTheSitesWords)
+{
+    const struct {
+        QAction *TDMTickets::*action;
+        const char *title;
+        QStringList headings;
+    } windows[] = {
+        {&TDMTickets::ActionContainerEdit, "Containers", {"Description", "Quantity", "Tare", "Total"}},
+        {&TDMTickets::ActionAttachmentEdit, "Attachments", {"Created", "Type", "Attachment", "Source File"}},
+    };
+    for (const auto &window : windows) {
+        SCOPED_TRACE(window.title);
+        QStringList shown;
+        QString title;
+        WhenModalShows([&](QDialog *dialog) {
+            title = dialog->windowTitle();
+            shown = ShownHeadings(dialog->findChild<TFrameQGrid *>()->cxGridFrameQGridDBTableView1);
+            // With VENDREL_SCREENSHOT_DIR set, the screen as the window shows on it.
+            if (const QByteArray folder = qgetenv("VENDREL_SCREENSHOT_DIR"); !folder.isEmpty()) {
+                QTest::qWaitForWindowExposed(dialog);
+                QCoreApplication::processEvents();
+                const QSize size = dialog->screen()->size();
+                dialog->screen()->grabWindow(0).save(QDir(QString::fromLocal8Bit(folder))
+                                                         .filePath(QStringLiteral("%1-%2x%3.png").arg(title).arg(size.width()).arg(size.height())));
+            }
+        });
+        ((*tickets).*window.action)->trigger();
+        EXPECT_EQ(title, QLatin1String(window.title));
+        EXPECT_EQ(shown, window.headings);
+    }
 }
 
 TEST_P(TicketDetails, NewAttachmentBelongsToTheCurrentTicketAndItsColumnStaysReadOnly)

@@ -3,12 +3,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "Grids/Screens/FrameQGrid.h"
 #include "ModalWindow.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/DatasetStorage.h"
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Ui/Core/WindowPlacement.h"
 #include "Platform/Ui/DataControls/EditRepository.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Tickets/Data/DMWeighedIn.h"
 #include "Tickets/Data/TicketsFixture.h"
 
@@ -95,6 +97,13 @@ TEST_P(WeighedInEditing, ContainersAreEditedInAWindowAndWrittenBackIntoTheLoad)
         EXPECT_LE(window->width(), 800);
         EXPECT_GE(window->width(), 800 - 2 * Ui::EstimatedFrameMargins().left());
         EXPECT_TRUE(work.contains(window->frameGeometry())) << window->frameGeometry().width() << " wide on " << work.width();
+        // Headed in the site's words.
+        const Ui::GridTableView *view = window->findChild<TFrameQGrid *>()->cxGridFrameQGridDBTableView1;
+        QStringList headings;
+        for (const Ui::GridColumn *column : view->columns())
+            if (column->visible)
+                headings << column->shownCaption();
+        EXPECT_EQ(headings, (QStringList{"Description", "Tare", "Quantity", "Total"}));
         Data::MemTable *containers = weighedIn->FDMemTableWeighedInContainer;
         ASSERT_TRUE(containers->locate("description", "Bin"));
         containers->edit();
