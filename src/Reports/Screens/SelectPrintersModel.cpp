@@ -119,8 +119,10 @@ QVariant TSelectPrintersModel::headerData(int section, Qt::Orientation orientati
     case PrinterName: return QStringLiteral("Printer Name");
     case Description: return QStringLiteral("Description");
     case ReportFileName: {
-        Data::Field *field = m_dataset ? m_dataset->findField(QStringLiteral("report_file_name")) : nullptr;
-        return field ? field->displayLabel() : QStringLiteral("report_file_name");
+        // A printer list read without its labels file still heads the column in the site's words.
+        const QString column = QStringLiteral("report_file_name");
+        Data::Field *field = m_dataset ? m_dataset->findField(column) : nullptr;
+        return field && field->displayLabel() != column ? field->displayLabel() : QStringLiteral("Ticket Format");
     }
     case Operation: return QStringLiteral("Operation");
     default: return QVariant();
