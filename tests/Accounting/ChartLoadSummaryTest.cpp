@@ -42,7 +42,6 @@
 #include "Tickets/Filter/FrameTicketDateFilter.h"
 #include "Tickets/Filter/TicketFilterFixture.h"
 #include "support/Data/HostileReports.h"
-#include "support/Display/WindowFit.h"
 #include "support/Operator/CustomizeTreeWords.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitFor.h"
@@ -352,49 +351,6 @@ TEST_P(ChartLoadSummary, TheNameOfADaysOnlyGroupIsDrawnWholeUnderTheRing)
         QApplication::processEvents();
         const QStringList drawn = DrawnChartTexts(screen->GetChartFrame()->dxChartControl2);
         EXPECT_TRUE(drawn.contains(QStringLiteral("No Material: 1"))) << drawn.join(" | ").toStdString();
-    }
-}
-
-// A site's long material names and loads in the tens of thousands, drawn in the tile's room on
-// a notebook's screen and on the usual one, with few bars and with many: each name wraps where
-// its words end (or, where a word alone cannot fit, is shortened and whole in its tool tip) and
-// no figure stands over another, on the bars or along the quantities' axis.
-TEST_P(ChartLoadSummary, LongNamesAndLargeFiguresAreDrawnApartAndWholeAtBothSizes)
-{
-    const QFont before = QApplication::font();
-    QFont font = before;
-    font.setPointSize(10);
-    QApplication::setFont(font);
-    const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
-    const QList<std::pair<const char *, int>> few{{"CRUSHED LIMESTONE", 18000}, {"PIT-RUN GRAVEL 3/4", 17000},
-                                                  {"WASHED CONCRETE SAND", 16500}, {"RIP RAP", 12000}, {"TOPSOIL", 900}};
-    const QList<std::pair<const char *, int>> more{{"CLEAR STONE 20MM", 15500}, {"ROAD BASE A", 14250}, {"SCREENINGS", 13000},
-                                                   {"MASON SAND", 11000},       {"FILL DIRT", 9500},     {"RECYCLED ASPHALT", 8800},
-                                                   {"BOULDERS", 7600}};
-    for (const bool many : {false, true}) {
-        for (const auto &[material, net] : many ? more : few)
-            addTicket(QDate(2024, 3, 6), QString::fromLatin1(material), net);
-        for (const QSize page : {QSize(1024 - 90, 600 - 80), QSize(1366 - 90, 768 - 80)}) {
-            SCOPED_TRACE(QStringLiteral("%1 x %2, %3 bars").arg(page.width()).arg(page.height()).arg(many ? 15 : 8).toStdString());
-            screen.reset();
-            host.reset();
-            open(page);
-            ASSERT_TRUE(screen->ReportQuery->isActive()) << shown().join('\n').toStdString();
-            TFrameLayoutChart *chart = screen->GetChartFrame();
-            ASSERT_TRUE(QTest::qWaitFor([this] { return bars() >= 8; }));
-            QApplication::processEvents();
-            QApplication::processEvents();
-            if (const QString shots = qEnvironmentVariable("VENDREL_TEST_SHOTS"); !shots.isEmpty())
-                host->grab().save(QStringLiteral("%1/chart-%2x%3-%4.png").arg(shots).arg(page.width()).arg(page.height()).arg(many ? "many" : "few"));
-            QStringList faults;
-            for (const QString &fault : WindowFitFaults(host.get(), QRect(QPoint(0, 0), page)))
-                if (fault.contains(QLatin1String("dxChartControl")))
-                    faults << fault;
-            EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
-            // Every bar's quantity over it, to the cent.
-            const QStringList drawn = DrawnChartTexts(chart->dxChartControl1);
-            EXPECT_TRUE(drawn.contains(QStringLiteral("18,000.00"))) << drawn.join(" | ").toStdString();
-        }
     }
 }
 

@@ -32,7 +32,6 @@
 #include "Platform/Data/Dataset/NullText.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Core/ActionRoutine.h"
-#include "Platform/Ui/Controls/ChartAxisSteps.h"
 #include "Platform/Ui/Controls/ChartCategoryLabels.h"
 #include "Platform/Ui/Controls/ChartValueCaptions.h"
 #include "Platform/Ui/Print/ChartPrintLink.h"
@@ -74,7 +73,7 @@ QString quantityText(const Data::Field *quantity, double value)
 // The quantities' axis, from 0 to a round figure with room above the highest bar for its
 // caption, its figures written as the bars' captions and the lists write quantities: a value
 // axis can only write them as plain numbers ("150000.0").
-QCategoryAxis *quantityAxis(const Data::Field *quantity, double largest)
+QAbstractAxis *quantityAxis(const Data::Field *quantity, double largest)
 {
     QValueAxis nice;
     nice.setRange(0, largest > 0 ? largest * 1.15 : 1);
@@ -286,10 +285,9 @@ void TFrameLayoutChart::rebuildSeries()
     dxChartControl1XYDiagram1->addAxis(axisX, Qt::AlignBottom);
     dxChartControl1XYSeriesQuantity->attachAxis(axisX);
     Ui::ChartCategoryLabels::keepWhole(dxChartControl1XYDiagram1, axisX);
-    QCategoryAxis *axisY = quantityAxis(quantity, largest);
+    QAbstractAxis *axisY = quantityAxis(quantity, largest);
     dxChartControl1XYDiagram1->addAxis(axisY, Qt::AlignLeft);
     dxChartControl1XYSeriesQuantity->attachAxis(axisY);
-    Ui::ChartAxisSteps::keepApart(dxChartControl1XYDiagram1, axisY);
     FQuantityCaptions->addBars(dxChartControl1XYSeriesQuantity, {quantityCaptions});
 }
 

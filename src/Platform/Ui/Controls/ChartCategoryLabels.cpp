@@ -56,29 +56,16 @@ bool endsAWord(QChar character)
     return character == QLatin1Char(' ') || character == QLatin1Char('-') || character == QLatin1Char('/');
 }
 
-// Where the letters of a code turn to figures or back ("CRUSHEDLIMESTONE|34A"), a site reads
-// the two as two words.
-bool turnsAt(const QString &name, qsizetype at)
-{
-    const QChar before = name.at(at - 1), after = name.at(at);
-    return before.isLetterOrNumber() && after.isLetterOrNumber() && before.isDigit() != after.isDigit();
-}
-
 // The name's words, each with the space, hyphen or slash that ends it.
 QStringList wordsOf(const QString &name)
 {
     QStringList words;
     qsizetype from = 0;
-    for (qsizetype at = 0; at < name.size(); ++at) {
-        if (at > from && turnsAt(name, at)) {
-            words << name.mid(from, at - from);
-            from = at;
-        }
+    for (qsizetype at = 0; at < name.size(); ++at)
         if (endsAWord(name.at(at))) {
             words << name.mid(from, at + 1 - from);
             from = at + 1;
         }
-    }
     if (from < name.size())
         words << name.mid(from);
     return words;
@@ -89,18 +76,30 @@ qreal lineWidth(const QString &line, const QFontMetricsF &metrics)
     return metrics.horizontalAdvance(line.trimmed());
 }
 
-// A text cut to the width with "…"; a width too narrow even for the mark leaves the mark alone.
-QString shortened(const QString &text, qreal width, const QFontMetricsF &metrics)
+// A word wider than the room alone, in pieces that each fit: broken where its letters turn to
+// figures ("CRUSHEDLIMESTONE|34A") when both sides fit, else after the last letter that fits.
+QStringList piecesOf(QString word, qreal width, const QFontMetricsF &metrics)
 {
-    const QString cut = metrics.elidedText(text, Qt::ElideRight, width);
-    return cut.contains(QChar(0x2026)) ? cut : QString(QChar(0x2026));
+    QStringList pieces;
+    while (lineWidth(word, metrics) > width && word.size() > 1) {
+        qsizetype fits = 1;
+        while (fits < word.size() && lineWidth(word.left(fits + 1), metrics) <= width)
+            ++fits;
+        qsizetype at = fits;
+        for (qsizetype turn = fits; turn > fits / 2; --turn)
+            if (word.at(turn - 1).isDigit() != word.at(turn).isDigit()) {
+                at = turn;
+                break;
+            }
+        pieces << word.left(at);
+        word = word.mid(at);
+    }
+    return pieces << word;
 }
 
-// The name's lines within the width: whole words while they fit side by side. A word wider than
-// the width alone stands on its own line, shortened to it where shortening is allowed: a word
-// broken over two lines ("CRUSHE" over "D") reads as two words, a shortened one reads as the
-// start of the name, which its tool tip gives whole.
-QStringList linesOf(const QString &name, qreal width, const QFontMetricsF &metrics, bool shortenWords)
+// The name's lines within the width: whole words while they fit side by side; a word is broken
+// only where it alone is wider than the width and breaking inside words is allowed.
+QStringList linesOf(const QString &name, qreal width, const QFontMetricsF &metrics, bool insideWords)
 {
     QStringList lines;
     QString line;
@@ -109,8 +108,10 @@ QStringList linesOf(const QString &name, qreal width, const QFontMetricsF &metri
             lines << line;
             line.clear();
         }
-        if (line.isEmpty() && shortenWords && lineWidth(word, metrics) > width) {
-            lines << shortened(word.trimmed(), width, metrics);
+        if (line.isEmpty() && insideWords && lineWidth(word, metrics) > width) {
+            QStringList pieces = piecesOf(word, width, metrics);
+            line = pieces.takeLast();
+            lines << pieces;
             continue;
         }
         line += word;
@@ -120,21 +121,9 @@ QStringList linesOf(const QString &name, qreal width, const QFontMetricsF &metri
     return lines;
 }
 
-enum class Wrap { OneLine, AtWords, ShortenedWords, ShortenedLine };
+enum class Wrap { OneLine, AtWords, InsideWords };
 
-// A name shortened to fewer letters than these ("C...") names nothing among its neighbours.
-constexpr int LeastLettersShortened = 4;
-
-int lettersOf(const QString &line)
-{
-    int letters = 0;
-    for (const QChar character : line)
-        letters += character.isLetterOrNumber() ? 1 : 0;
-    return letters;
-}
-
-// The names as the axis draws them (rich text): each on one line, its lines within the width,
-// or on one line shortened to it. None where a name would be shortened past reading.
+// The names as the axis draws them (rich text): each on one line, or its lines within the width.
 QStringList shaped(const QStringList &names, Wrap wrap, qreal width, const QFont &font)
 {
     const QFontMetricsF metrics(font);
@@ -144,15 +133,10 @@ QStringList shaped(const QStringList &names, Wrap wrap, qreal width, const QFont
             result << name.toHtmlEscaped();
             continue;
         }
-        const QStringList lines = wrap == Wrap::ShortenedLine && lineWidth(name, metrics) > width ? QStringList{shortened(name, width, metrics)}
-                                                              : linesOf(name, width, metrics, wrap == Wrap::ShortenedWords);
-        QStringList escaped;
-        for (const QString &line : lines) {
-            if (line.contains(QChar(0x2026)) && lettersOf(line) < LeastLettersShortened)
-                return {};
-            escaped << line.trimmed().toHtmlEscaped();
-        }
-        result << escaped.join(QStringLiteral("<br>"));
+        QStringList lines;
+        for (const QString &line : linesOf(name, width, metrics, wrap == Wrap::InsideWords))
+            lines << line.trimmed().toHtmlEscaped();
+        result << lines.join(QStringLiteral("<br>"));
     }
     return result;
 }
@@ -184,13 +168,11 @@ qreal lineRoom(qreal roomWidth)
 // names so shaped; no names where none does.
 QStringList largestFitting(const QStringList &names, Wrap wrap, QFont &font, qreal least, QSizeF room, bool upright)
 {
-    // A word is shortened only where it is wider than its room even in the least size.
-    const qreal largest = wrap == Wrap::ShortenedWords || wrap == Wrap::ShortenedLine ? least : font.pointSizeF();
+    // A word is broken only where it is wider than its room even in the least size.
+    const qreal largest = wrap == Wrap::InsideWords ? least : font.pointSizeF();
     for (qreal size = largest; size >= least; size -= 0.5) {
         const QFont tried = sized(font, size);
         const QStringList lines = shaped(names, wrap, lineRoom(upright ? room.height() : room.width()), tried);
-        if (lines.isEmpty())
-            continue;
         QSizeF name = largestName(lines, tried);
         if (upright)
             name.transpose();
@@ -239,16 +221,9 @@ qreal ChartCategoryLabels::layoutWidth() const
 void ChartCategoryLabels::show(const QStringList &names, const QFont &font, int angle)
 {
     const QScopedValueRollback shaping(m_shaping, true);
-    // The axis keeps one category of each name: two shortened alike stay two, apart by a mark
-    // that takes no room (else the bars of the second stand with the first).
-    m_shown.clear();
-    for (QString name : names) {
-        while (m_shown.contains(name))
-            name += QChar(0x200B);
-        m_shown << name;
-    }
-    if (m_axis->categories() != m_shown)
-        m_axis->setCategories(m_shown);
+    m_shown = names;
+    if (m_axis->categories() != names)
+        m_axis->setCategories(names);
     if (m_axis->labelsFont() != font)
         m_axis->setLabelsFont(font);
     if (m_axis->labelsAngle() != angle)
@@ -300,13 +275,10 @@ void ChartCategoryLabels::fitIn(QSizeF room, bool mayStandUpright)
         bool upright;
     };
     // Level and a little smaller, wrapped at its words, upright, then as small as is read: on
-    // one line, wrapped at its words (level, then upright), and only then with a word too wide
-    // alone shortened, or the name shortened upright on one line.
-    const Shape shapes[] = {{littleSmaller, Wrap::OneLine, false},         {littleSmaller, Wrap::AtWords, false},
-                            {LeastPointSize, Wrap::OneLine, true},          {LeastPointSize, Wrap::OneLine, false},
-                            {LeastPointSize, Wrap::AtWords, false},         {LeastPointSize, Wrap::AtWords, true},
-                            {LeastPointSize, Wrap::ShortenedWords, false},  {LeastPointSize, Wrap::ShortenedWords, true},
-                            {LeastPointSize, Wrap::ShortenedLine, true}};
+    // one line, wrapped at its words, and only then broken inside a word too wide alone.
+    const Shape shapes[] = {{littleSmaller, Wrap::OneLine, false}, {littleSmaller, Wrap::AtWords, false},
+                            {LeastPointSize, Wrap::OneLine, true},  {LeastPointSize, Wrap::OneLine, false},
+                            {LeastPointSize, Wrap::AtWords, false}, {LeastPointSize, Wrap::InsideWords, false}};
     for (const Shape &shape : shapes) {
         if (shape.upright && !mayStandUpright)
             continue;

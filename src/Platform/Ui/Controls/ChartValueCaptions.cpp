@@ -8,7 +8,6 @@
 #include <QValueAxis>
 #include <QXYSeries>
 #include <algorithm>
-#include <cmath>
 
 namespace Ui {
 
@@ -66,14 +65,14 @@ void ChartValueCaptions::addBars(QAbstractBarSeries *bars, const QList<QStringLi
     const QList<QBarSet *> sets = bars->barSets();
     for (int set = 0; set < sets.size() && set < captionsPerSet.size(); ++set)
         for (int index = 0; index < sets.at(set)->count() && index < captionsPerSet.at(set).size(); ++index)
-            m_captions.append({makeItem(captionsPerSet.at(set).at(index), sets.at(set)->labelColor()), bars, nullptr, set, index, false});
+            m_captions.append({makeItem(captionsPerSet.at(set).at(index), sets.at(set)->labelColor()), bars, nullptr, set, index});
     place();
 }
 
 void ChartValueCaptions::addPoints(QXYSeries *points, const QStringList &captions, const QColor &colour)
 {
     for (int index = 0; index < points->count() && index < captions.size(); ++index)
-        m_captions.append({makeItem(captions.at(index), colour), nullptr, points, 0, index, false});
+        m_captions.append({makeItem(captions.at(index), colour), nullptr, points, 0, index});
     place();
 }
 
@@ -120,80 +119,12 @@ QRectF ChartValueCaptions::barRect(const QAbstractBarSeries *bars, int set, int 
     return QRectF(m_chart->mapToPosition(QPointF(from, base), series), m_chart->mapToPosition(QPointF(to, base + value), series)).normalized();
 }
 
-bool ChartValueCaptions::standsOver(const Caption &caption)
-{
-    return caption.points || (caption.bars && !isStacked(caption.bars) && !isHorizontal(caption.bars));
-}
-
-// The middle of what a caption stands over or beside: its column's or point's across the chart,
-// its bar's down it where bars lie.
-qreal ChartValueCaptions::middleOf(const Caption &caption) const
-{
-    if (caption.points)
-        return m_chart->mapToPosition(caption.points->at(caption.index), caption.points).x();
-    const QRectF bar = barRect(caption.bars, caption.set, caption.index);
-    return standsOver(caption) ? bar.center().x() : bar.center().y();
-}
-
-// Figures over columns or points wider than the room between them would run into each other
-// ("18,000.00" into "17,000.00"): they stand upright; where even so they do not stand apart,
-// every second (third...) is written, from the first. Figures beside lying bars are written
-// every so many where the bars are thinner than a line.
-void ChartValueCaptions::keepApart()
-{
-    const auto spread = [this](bool over, bool upright) {
-        QList<std::pair<qreal, qreal>> extents; // middle, half the caption's width along the row
-        for (const Caption &caption : std::as_const(m_captions)) {
-            if (!(caption.bars || caption.points) || standsOver(caption) != over || (caption.bars && isStacked(caption.bars)))
-                continue;
-            const QSizeF size = caption.item->boundingRect().size();
-            extents.append({middleOf(caption), (over && !upright ? size.width() : size.height()) / 2});
-        }
-        std::sort(extents.begin(), extents.end());
-        // The fewest captions to step over for the written ones to stand apart.
-        int every = 1;
-        for (qsizetype at = 1; at < extents.size(); ++at) {
-            const qreal gap = extents.at(at).first - extents.at(at - 1).first;
-            const qreal needed = extents.at(at).second + extents.at(at - 1).second + Gap;
-            if (gap > 0.5 && gap < needed)
-                every = std::max(every, int(std::ceil(needed / gap)));
-        }
-        return every;
-    };
-    m_upright = spread(true, false) > 1;
-    const int everyOver = spread(true, m_upright), everyBeside = spread(false, false);
-    // Each written in the order it stands along its row.
-    QList<std::pair<qreal, qsizetype>> order[2];
-    for (qsizetype at = 0; at < m_captions.size(); ++at) {
-        Caption &caption = m_captions[at];
-        caption.thinnedOut = false;
-        if ((caption.bars || caption.points) && !(caption.bars && isStacked(caption.bars)))
-            order[standsOver(caption) ? 0 : 1].append({middleOf(caption), at});
-    }
-    for (int row = 0; row < 2; ++row) {
-        std::sort(order[row].begin(), order[row].end());
-        const int every = row == 0 ? everyOver : everyBeside;
-        for (qsizetype at = 0; at < order[row].size(); ++at)
-            m_captions[order[row].at(at).second].thinnedOut = at % every != 0;
-    }
-}
-
 QPointF ChartValueCaptions::positionFor(const Caption &caption) const
 {
     const QSizeF size = caption.item->boundingRect().size();
-    const QRectF plot = m_chart->plotArea();
-    // Upright, a caption reads from its foot up: it stands above its origin, its height across.
-    const bool upright = m_upright && standsOver(caption);
-    const qreal across = upright ? size.height() : size.width(), up = upright ? size.width() : size.height();
-    // Over the first or the last column, a figure wider than its column stays over the plot,
-    // clear of the axis' figures beside it.
-    const auto overThePlot = [&](qreal middle) {
-        const qreal left = middle - across / 2;
-        return plot.width() >= across ? std::clamp(left, plot.left(), plot.right() - across) : left;
-    };
     if (caption.points) {
         const QPointF point = m_chart->mapToPosition(caption.points->at(caption.index), caption.points);
-        return QPointF(overThePlot(point.x()), point.y() - Gap - (upright ? 0 : up));
+        return QPointF(point.x() - size.width() / 2, point.y() - Gap - size.height());
     }
     const QAbstractBarSeries *bars = caption.bars;
     const QRectF bar = barRect(bars, caption.set, caption.index);
@@ -202,9 +133,7 @@ QPointF ChartValueCaptions::positionFor(const Caption &caption) const
     const bool negative = bars->barSets().at(caption.set)->at(caption.index) < 0;
     if (isHorizontal(bars))
         return QPointF(negative ? bar.left() - Gap - size.width() : bar.right() + Gap, bar.center().y() - size.height() / 2);
-    if (upright)
-        return QPointF(overThePlot(bar.center().x()), negative ? bar.bottom() + Gap + up : bar.top() - Gap);
-    return QPointF(overThePlot(bar.center().x()), negative ? bar.bottom() + Gap : bar.top() - Gap - size.height());
+    return QPointF(bar.center().x() - size.width() / 2, negative ? bar.bottom() + Gap : bar.top() - Gap - size.height());
 }
 
 // A caption in the middle of a part too thin for it (a load's "1" beside a ton's thousands)
@@ -241,8 +170,7 @@ void ChartValueCaptions::makeRoomForTheCaptions()
             continue;
         const qreal value = caption.bars ? caption.bars->barSets().at(caption.set)->at(caption.index) : caption.points->at(caption.index).y();
         const QSizeF size = caption.item->boundingRect().size();
-        const bool alongTheValue = horizontal || (m_upright && standsOver(caption));
-        const qreal room = (alongTheValue ? size.width() : size.height()) + 2 * Gap;
+        const qreal room = (horizontal ? size.width() : size.height()) + 2 * Gap;
         auto need = std::find_if(needs.begin(), needs.end(), [axis](const Need &n) { return n.axis == axis; });
         if (need == needs.end())
             needs.append({axis, value, room, horizontal});
@@ -273,14 +201,12 @@ void ChartValueCaptions::place()
     if (m_placing || m_chart->plotArea().isEmpty())
         return;
     m_placing = true;
-    keepApart();
     makeRoomForTheCaptions();
     for (const Caption &caption : std::as_const(m_captions)) {
         const bool shown = caption.bars || caption.points;
         // A part of a stacked bar that holds nothing has no room for a figure.
         const bool empty = caption.bars && isStacked(caption.bars) && caption.bars->barSets().at(caption.set)->at(caption.index) == 0;
-        caption.item->setVisible(shown && !empty && !caption.thinnedOut);
-        caption.item->setRotation(m_upright && shown && standsOver(caption) ? -90 : 0);
+        caption.item->setVisible(shown && !empty);
         if (shown)
             caption.item->setPos(positionFor(caption));
     }

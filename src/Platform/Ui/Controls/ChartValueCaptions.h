@@ -20,9 +20,7 @@ namespace Ui {
 // value ("12,345.50", not "12345.5"): the chart's own labels can only write a plain number. The
 // captions stand where the chart would put its own (over a column, beside a bar, in the middle of
 // a stacked part, over a point) and follow the chart as it is resized; the value axis is given
-// the room above the highest value for its caption to show whole. Figures too wide to stand
-// level side by side stand upright, and where even so they would run into each other only every
-// second (third...) is written.
+// the room above the highest value for its caption to show whole.
 class ChartValueCaptions : public QObject {
     Q_OBJECT
 public:
@@ -46,8 +44,6 @@ private:
         QPointer<QXYSeries> points;
         int set;
         int index;
-        // Left unwritten for the figures beside it to stand apart.
-        bool thinnedOut;
     };
 
     QGraphicsSimpleTextItem *makeItem(const QString &text, const QColor &colour);
@@ -55,16 +51,11 @@ private:
     void makeRoomForTheCaptions();
     QRectF barRect(const QAbstractBarSeries *bars, int set, int index) const;
     QPointF positionFor(const Caption &caption) const;
-    static bool standsOver(const Caption &caption);
-    qreal middleOf(const Caption &caption) const;
-    void keepApart();
     QPointF insidePlot(QPointF position, QSizeF size) const;
 
     QChart *m_chart;
     QList<Caption> m_captions;
     bool m_placing = false;
-    // The figures over columns and points stand upright, too wide to stand level side by side.
-    bool m_upright = false;
 };
 
 } // namespace Ui
