@@ -169,7 +169,8 @@ TEST_F(TicketPageGridsTest, ContainerRowsGetATotalOfQuantityTimesTare)
     ApplyGridBestFit(view);
     EXPECT_GE(total->width, 80) << "fitting to the content keeps the least width";
     EXPECT_EQ(view->keyFieldNames, QStringLiteral("row_id"));
-    EXPECT_EQ(hiddenColumns(), QStringList{"total"});
+    // The row's keys are the program's own: hidden, with the stored total the view works out again.
+    EXPECT_EQ(hiddenColumns(), (QStringList{"row_id", "serial_number", "total"}));
     for (const char *field : {"row_id", "serial_number"})
         EXPECT_FALSE(col(field)->properties.focusing) << field;
     EXPECT_TRUE(col("qty")->properties.editing);
