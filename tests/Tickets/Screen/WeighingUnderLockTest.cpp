@@ -588,13 +588,18 @@ TEST_P(ScreenOpenedOnTheTicketsTaken, IsToldOnceTheWindowAnswersAndOnceFreeATruc
     screen->DataModule()->DMTruck->QueryTruck->refresh();
     screen->resize(1366, 768);
     screen->show();
+    // The new ticket's pad waited for the table too, and opens by itself now that it is free.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->DataSourceTicketScratchPad->dataSet()->isActive() && screen->FieldTruckID; }, 10000))
+        << "the new ticket could not be typed once the table was free";
     weigh(14000);
     chooseTruck(QStringLiteral("T1"), 0);
     screen->cxButtonWeighIn->click();
     ASSERT_EQ(db()->execSQLScalar(QStringLiteral("SELECT COUNT(*) FROM shipment_ticket")).toInt(), 1)
         << answerer->texts().mid(before).join(" | ").toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return inbound()->isActive(); }, 10000)) << "the weighed-in list was not read after the weigh-in";
-    EXPECT_TRUE(inbound()->locate(QStringLiteral("truck_id"), QStringLiteral("T1"))) << inbound()->recordCount() << " weighed-in tickets listed";
+    // Where the pad opened after the table was free the list was read already, and the
+    // weigh-in's own change reaches it as the list's next read.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return inbound()->isActive() && inbound()->locate(QStringLiteral("truck_id"), QStringLiteral("T1")); }, 10000))
+        << inbound()->recordCount() << " weighed-in tickets listed after the weigh-in";
     EXPECT_EQ(answerer->texts().size(), told) << answerer->texts().mid(told).join(" | ").toStdString();
 }
 
