@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAction>
 #include <QDateTime>
 #include <QList>
 #include <QObject>

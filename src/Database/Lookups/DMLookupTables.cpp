@@ -1,17 +1,13 @@
 #include "Database/Lookups/DMLookupTables.h"
 
-#include <QDebug>
 #include <QDir>
-#include <QTimer>
 #include <algorithm>
 #include <exception>
 #include <utility>
 
 #include "Database/DMDatabase.h"
 #include "Database/Helpers/Dbhelpers.h"
-#include "Database/Log/DMLog.h"
 #include "Database/ReadsBeside.h"
-#include "Database/SideSessionWork.h"
 #include "Database/EngineFacts.h"
 #include "Helper/Ui/LookupColumnWidths.h"
 #include "Platform/Data/Dataset/DataError.h"
@@ -45,42 +41,6 @@ using namespace LookupMessages;
 constexpr auto CopyWhole = Data::MemTable::CopyOptions(Data::MemTable::CopyStructure | Data::MemTable::CopyData |
                                                         Data::MemTable::CopyCalcFields | Data::MemTable::CopyRestart |
                                                         Data::MemTable::CopyAppend);
-
-// The change events that reload the lists, in the order they are registered.
-const TEventNameList &changeEvents()
-{
-    static const TEventNameList events{
-        {"AddCompanyInfo", WM_ADD_COMPANY_INFO},       {"UpdateCompanyInfo", WM_UPDATE_COMPANY_INFO},
-        {"DeleteCompanyInfo", WM_DELETE_COMPANY_INFO}, {"AddMaterial", WM_ADD_MATERIAL},
-        {"UpdateMaterial", WM_UPDATE_MATERIAL},        {"DeleteMaterial", WM_DELETE_MATERIAL},
-        {"AddMeasurementUnit", WM_ADD_MEASUREMENT_UNIT}, {"UpdateMeasurementUnit", WM_UPDATE_MEASUREMENT_UNIT},
-        {"DeleteMeasurementUnit", WM_DELETE_MEASUREMENT_UNIT}, {"AddSource", WM_ADD_SOURCE},
-        {"UpdateSource", WM_UPDATE_SOURCE},            {"DeleteSource", WM_DELETE_SOURCE},
-        {"AddTaxRate", WM_ADD_TAX_RATE},               {"UpdateTaxRate", WM_UPDATE_TAX_RATE},
-        {"DeleteTaxRate", WM_DELETE_TAX_RATE},         {"AddTicketTable", WM_ADD_TICKET_TABLE},
-        {"UpdateTicketTable", WM_UPDATE_TICKET_TABLE}, {"DeleteTicketTable", WM_DELETE_TICKET_TABLE},
-        {"AddTicketPrinter", WM_ADD_TICKET_PRINTER},   {"UpdateTicketPrinter", WM_UPDATE_TICKET_PRINTER},
-        {"DeleteTicketPrinter", WM_DELETE_TICKET_PRINTER}, {"AddVehicleType", WM_ADD_VEHICLE_TYPE},
-        {"DeleteVehicleType", WM_DELETE_VEHICLE_TYPE}, {"UpdateVehicleType", WM_UPDATE_VEHICLE_TYPE},
-    };
-    return events;
-}
-
-// The event name of a change message, in lower case; empty for any other message.
-QString eventNameOf(quint32 message)
-{
-    if (message == WM_ADD_CUSTOMER)
-        return QStringLiteral("addcustomer");
-    if (message == WM_UPDATE_CUSTOMER)
-        return QStringLiteral("updatecustomer");
-    if (message == WM_DELETE_CUSTOMER)
-        return QStringLiteral("deletecustomer");
-    for (const TEventName &event : changeEvents()) {
-        if (event.Message == message)
-            return event.Name.toLower();
-    }
-    return QString();
-}
 
 QString textOf(const Data::MemTable *list, const char *field)
 {
@@ -361,21 +321,6 @@ void TDMLookupTables::reloadList(const char *queryName)
                     rows))
         throw Data::AbortError();
     take(*list, rows.front().get());
-}
-
-void TDMLookupTables::listenForChanges(Data::Connection *connection)
-{
-    if (LookupEventAlerter) {
-        LookupEventAlerter->RegisterNames(MessageWindow, changeEvents());
-        DMDatabase->AddEventAlerter(LookupEventAlerter);
-        // Bound to this session, whether the database module listed the alerter just now or
-        // knew it from an earlier session.
-        LookupEventAlerter->SetConnection(connection);
-        LookupEventAlerter->SetEnabled(true);
-        LookupEventAlerter->SetActive(true);
-    }
-    // A later connect or restore makes a new session, which the lists follow.
-    DMDatabase->AddConnectionWindow(MessageWindow);
 }
 
 TReadsBeside::Read TDMLookupTables::readOf(const QString &queryName, const QString &moduleFolder, const QString &fixedSql,
@@ -674,29 +619,6 @@ double TDMLookupTables::GetTicketUnitFactor2() const
     return realOf(FDMemTableTicketUnit, "conversion_factor_2", 1.0);
 }
 
-QString TDMLookupTables::UnitLabel(const QString &unitId) const
-{
-    Data::Dataset *units = FDMemTableMeasurementUnit;
-    if (unitId.isEmpty() || !units->isActive())
-        return unitId;
-    const Data::Field *id = units->findField(QStringLiteral("unit_id"));
-    const Data::Field *label = units->findField(QStringLiteral("unit_label_1"));
-    if (!id || !label)
-        return unitId;
-    for (int row = 0; row < units->recordCount(); ++row) {
-        if (units->valueAt(row, id).toString().compare(unitId, Qt::CaseInsensitive) != 0)
-            continue;
-        const QString text = units->valueAt(row, label).toString().trimmed();
-        return text.isEmpty() ? unitId : text;
-    }
-    return unitId;
-}
-
-QString UnitLabelOf(const QString &unitId)
-{
-    return DMLookupTables ? DMLookupTables->UnitLabel(unitId) : unitId;
-}
-
 QString TDMLookupTables::GetCompanyID() const
 {
     return textOf(FDMemTableCompanyInfo, "company_id");
@@ -750,49 +672,6 @@ void TDMLookupTables::LocateInvoiceUnit(const QString &unitID)
 void TDMLookupTables::LocateCompany(const QString &companyID)
 {
     locateKey(FDMemTableCompanyInfo, "company_id", companyID);
-}
-
-bool TDMLookupTables::IsWeightUnit(const QString &unitID)
-{
-    // A unit the list does not hold is no weight unit, whatever row is current.
-    if (FDMemTableMeasurementUnit->isEmpty()
-        || !FDMemTableMeasurementUnit->locate(QStringLiteral("unit_id"), unitID, Data::LocateOption::CaseInsensitive))
-        return false;
-    return GetMeasurementUnitType() == 1;
-}
-
-std::optional<TDMLookupTables::UnitFactors> TDMLookupTables::FactorsOfUnit(const QString &unitID) const
-{
-    Data::Dataset *units = FDMemTableMeasurementUnit;
-    if (unitID.trimmed().isEmpty() || !units->isActive() || units->recordCount() == 0)
-        return UnitFactors{};
-    const Data::Field *id = units->findField(QStringLiteral("unit_id"));
-    const Data::Field *factor1 = units->findField(QStringLiteral("conversion_factor_1"));
-    const Data::Field *factor2 = units->findField(QStringLiteral("conversion_factor_2"));
-    if (!id)
-        return UnitFactors{};
-    const auto factorAt = [units](int row, const Data::Field *field) {
-        const QVariant value = field ? units->valueAt(row, field) : QVariant();
-        return value.isNull() ? 1.0 : value.toDouble();
-    };
-    for (int row = 0; row < units->recordCount(); ++row)
-        if (units->valueAt(row, id).toString().compare(unitID, Qt::CaseInsensitive) == 0)
-            return UnitFactors{factorAt(row, factor1), factorAt(row, factor2)};
-    return std::nullopt;
-}
-
-TDMLookupTables::UnitFactors TDMLookupTables::RequiredFactorsOfUnit(const QString &unitID) const
-{
-    if (const std::optional<UnitFactors> factors = FactorsOfUnit(unitID))
-        return *factors;
-    throw VdError(MissingUnitText(unitID));
-}
-
-QString TDMLookupTables::MissingUnitText(const QString &unitID)
-{
-    return QStringLiteral("The ticket unit \"%1\" is not in the list of measurement units, so the weights cannot be converted "
-                          "to it. Choose another ticket unit, or add \"%1\" under Measurement Units, then save the ticket again.")
-        .arg(unitID);
 }
 
 TVdTaxRate *TDMLookupTables::GetTaxRate(int index) const
@@ -865,104 +744,3 @@ void TDMLookupTables::copyListTo(Data::MemTable *list, Data::Dataset *dataset)
 }
 
 // ---- change events ----
-
-void TDMLookupTables::WndProc(Sys::WindowMessage &message)
-{
-    if (message.msg == WM_DB_CONNECT || message.msg == WM_DB_RESTORED) {
-        if (DMDatabase && DMDatabase->IsConnected())
-            Initialize();
-        return;
-    }
-    // A change posted while the program ends (or the session is gone) has nothing to reload
-    // from; the next connect loads every list anew.
-    if (!DMDatabase || !DMDatabase->IsConnected())
-        return;
-    const QString name = eventNameOf(message.msg);
-    if (!name.isEmpty())
-        reloadOnChange(name, ChangeReloadTries);
-}
-
-// Another program's change reaches the lists whatever the user is doing here (a wizard, a box, a
-// kiosk's page), and several come at once at a first start: a reload that fails raises no box
-// over that work, where boxes raised one inside the other held the whole program. The failure
-// goes to the console and the process log and the list is read again a moment later; a change
-// that comes while a reload runs (a box elsewhere lets the events through) waits for it.
-void TDMLookupTables::reloadOnChange(const QString &eventName, int tries)
-{
-    // Work beside the window reads the lists on its thread: a list is not replaced under it, but
-    // read again once it is over.
-    if (FReloadingOnChange || SideWorkUnderWay()) {
-        if (!FDeferredChanges.contains(eventName))
-            FDeferredChanges << eventName;
-        if (!FReloadingOnChange)
-            WhenSideWorkEnds(this, [this] { takeDeferredChanges(); });
-        return;
-    }
-    FReloadingOnChange = true;
-    try {
-        FDEventAlerter1Alert(nullptr, eventName, QVariant());
-    } catch (const Data::AbortError &) {
-        // The user gave up the read: the list keeps its rows until its next change or connect.
-        const QString next = QStringLiteral("Reading it was cancelled; it is read again at the next change or connect.");
-        qWarning().noquote() << "The lookup list of" << eventName << "was not reloaded:" << next;
-        try {
-            if (DMLog)
-                DMLog->Add(objectName(), QStringLiteral("Lookup"), eventName, QStringLiteral("Cancelled"), next);
-        } catch (const std::exception &) {
-            // The log is a help.
-        }
-    } catch (const std::exception &error) {
-        const auto *own = dynamic_cast<const VdError *>(&error);
-        const QString message = own ? own->message() : QString::fromLocal8Bit(error.what());
-        const QString next = tries > 1 ? QStringLiteral("It is read again in %1 s.").arg(ChangeReloadRetryMs / 1000)
-                                       : QStringLiteral("It is read again at the next change or connect.");
-        qWarning().noquote() << "The lookup list of" << eventName << "could not be reloaded:" << message << next;
-        try {
-            if (DMLog)
-                DMLog->Add(objectName(), QStringLiteral("Lookup"), eventName, message, next);
-        } catch (const std::exception &) {
-            // The log is a help; the list is read again all the same.
-        }
-        if (tries > 1)
-            QTimer::singleShot(ChangeReloadRetryMs, this, [this, eventName, tries] {
-                if (DMDatabase && DMDatabase->IsConnected())
-                    reloadOnChange(eventName, tries - 1);
-            });
-    }
-    FReloadingOnChange = false;
-    if (!FDeferredChanges.isEmpty())
-        QTimer::singleShot(0, this, &TDMLookupTables::takeDeferredChanges);
-}
-
-void TDMLookupTables::takeDeferredChanges()
-{
-    const QStringList changes = std::exchange(FDeferredChanges, {});
-    for (const QString &change : changes)
-        if (DMDatabase && DMDatabase->IsConnected())
-            reloadOnChange(change, ChangeReloadTries);
-}
-
-void TDMLookupTables::FDEventAlerter1Alert(Data::EventAlerter *, const QString &eventName, const QVariant &)
-{
-    const QString name = eventName.toLower();
-    if (name.contains(QLatin1String("companyinfo"))) {
-        LoadCompanyInfo();
-    } else if (name.contains(QLatin1String("customer"))) {
-        LoadCustomers();
-    } else if (name.contains(QLatin1String("material"))) {
-        LoadMaterials();
-    } else if (name.contains(QLatin1String("measurementunit"))) {
-        LoadMeasurementUnits();
-        CopyUnitLookups();
-    } else if (name.contains(QLatin1String("source"))) {
-        LoadSources();
-    } else if (name.contains(QLatin1String("taxrate"))) {
-        LoadTaxRates();
-    } else if (name.contains(QLatin1String("tickettable"))) {
-        LoadTicketTables();
-    } else if (name.contains(QLatin1String("ticketprinter"))) {
-        LoadTicketPrinters();
-    } else if (name.contains(QLatin1String("vehicletype"))) {
-        LoadVehicleTypes();
-    }
-}
