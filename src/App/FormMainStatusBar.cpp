@@ -58,15 +58,10 @@ void TFormMain::createStatusBar()
 
 void TFormMain::showCameraNote(const QString &text, int timeoutMs)
 {
-    Ui::StatusTextPanel *note = dxStatusBar1->textPanel(PanelCameraNote);
-    QWidget *gauge = dxStatusBar1->panel(PanelMemoryLoad);
-    const auto show = [note, gauge](const QString &shown) {
-        note->setPanelText(shown);
-        note->setToolTip(shown);
-        note->setVisible(!shown.isEmpty());
-        gauge->setVisible(shown.isEmpty());
-    };
+    Ui::StatusBar *bar = dxStatusBar1;
+    const auto show = [bar](const QString &shown) { bar->showTextInPlaceOf(PanelCameraNote, shown, PanelMemoryLoad); };
     show(text);
+    Ui::StatusTextPanel *note = bar->textPanel(PanelCameraNote);
     if (timeoutMs > 0 && !text.isEmpty())
         QTimer::singleShot(timeoutMs, note, [note, text, show] {
             if (note->panelText() == text)

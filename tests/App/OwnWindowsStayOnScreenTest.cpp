@@ -20,6 +20,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "App/FormMainParts.h"
 #include "Cameras/Screens/FormIPCamera.h"
 #include "Devices/Screens/FormTrafficSignal.h"
 #include "Mail/Screens/FormSendEmail.h"
@@ -29,6 +30,7 @@
 #include "Platform/Report/Engine/ReportEngine.h"
 #include "Platform/Report/Preview/ReportPreview.h"
 #include "Platform/Ui/Core/PropertiesStore.h"
+#include "Platform/Ui/Core/WindowManagerFrame.h"
 #include "Platform/Ui/Navigation/TileControl.h"
 #include "Platform/Ui/Navigation/StatusBar.h"
 #include "Platform/Ui/Dialogs/AlertWindow.h"
@@ -91,6 +93,25 @@ protected:
         WaitUntilFramed(window);
         settle();
         return window;
+    }
+    // On a screen of another size, runs the test again in a child on the notebook's screen,
+    // checks that run and answers true; on that screen answers false: the test does its work.
+    static bool ranOnTheNotebooksScreen()
+    {
+        if (ScreenSize() == SmallScreen)
+            return false;
+        const ScreenSizeRun run = RunCurrentTestOnScreen(SmallScreen);
+        EXPECT_TRUE(run.passed) << run.output.toStdString();
+        return true;
+    }
+    // Two cameras of the simulator at the site's scale, "Gate" and "Yard", whose pictures the
+    // weighing screen takes: it shows them in its Cameras window.
+    static void giveTheScaleTwoCameras(std::vector<std::unique_ptr<CameraSimulator>> &simulators)
+    {
+        ASSERT_NO_FATAL_FAILURE(SiteCameras::DefineOnSimulators(simulators, 2));
+        TWeighOutSettings settings;
+        settings.IPCameraCaptureEnabled = true;
+        settings.Save();
     }
     static bool wholeOn(const QRect &area, const QWidget *window) { return area.contains(FrameOnScreen(window)); }
     // The work area the window manager announces, as a panel taking the screen's lower part
@@ -511,18 +532,10 @@ TEST_F(OwnWindowsStayOnScreen, TheCornerWindowsOpenClearOfTheMainWindowsStatusBa
 // above the main window and live.
 TEST_F(OwnWindowsStayOnScreen, TheCamerasWindowStaysAboveTheMainWindowAndLiveAfterTheMapAPanelAndARestart)
 {
-    if (ScreenSize() != SmallScreen) {
-        const ScreenSizeRun run = RunCurrentTestOnScreen(SmallScreen);
-        EXPECT_TRUE(run.passed) << run.output.toStdString();
+    if (ranOnTheNotebooksScreen())
         return;
-    }
     std::vector<std::unique_ptr<CameraSimulator>> simulators;
-    ASSERT_NO_FATAL_FAILURE(SiteCameras::DefineOnSimulators(simulators, 2));
-    {
-        TWeighOutSettings settings;
-        settings.IPCameraCaptureEnabled = true;
-        settings.Save();
-    }
+    ASSERT_NO_FATAL_FAILURE(giveTheScaleTwoCameras(simulators));
     const auto faultsOf = [this](TFormIPCamera *cameras, const QRect &area, const QString &when) {
         QStringList faults = SiteCameras::NotLive(cameras->CameraFrame, 2, when);
         if (!cameras->isVisible())
@@ -573,6 +586,54 @@ TEST_F(OwnWindowsStayOnScreen, TheCamerasWindowStaysAboveTheMainWindowAndLiveAft
     ASSERT_TRUE(cameras) << "after the restart the weighing screen opened no Cameras window";
     faults << faultsOf(cameras, workArea(), QStringLiteral("after a restart"));
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    form->ActionHome->trigger();
+    settle();
+}
+
+// The maximised main window of the weighing screen on the notebook's screen, whose two cameras
+// hang and then send again: the status bar tells the loss and the return in the room of its
+// memory gauge, and the window stays maximised, filling the screen, all the while (the note
+// shown before the gauge went widened the window past the screen, and the window manager let
+// it go out of its maximised state).
+TEST_F(OwnWindowsStayOnScreen, TheMainWindowStaysMaximisedWhileItsCamerasAreLostAndBack)
+{
+    if (ranOnTheNotebooksScreen())
+        return;
+    std::vector<std::unique_ptr<CameraSimulator>> simulators;
+    ASSERT_NO_FATAL_FAILURE(giveTheScaleTwoCameras(simulators));
+    TFormIPCamera *cameras = openTheCamerasWindow();
+    ASSERT_TRUE(cameras) << "the weighing screen opened no Cameras window";
+    ASSERT_TRUE(SiteCameras::NotLive(cameras->CameraFrame, 2, QStringLiteral("as it opens")).isEmpty());
+    auto *bar = form->findChild<Ui::StatusBar *>();
+    ASSERT_NE(bar, nullptr);
+    const Ui::StatusTextPanel *note = bar->textPanel(FormMainParts::PanelCameraNote);
+    const auto noteShown = [note] { return note->isVisible() ? note->panelText() : QString(); };
+    const QRect screen(QPoint(0, 0), SmallScreen);
+    const auto maximisedOnTheScreen = [this, &screen] {
+        return Ui::AnnouncedMaximisedOrFullScreen(form).value_or(false) && form->isMaximized() && FrameOnScreen(form) == screen;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(maximisedOnTheScreen, 5000)) << "not maximised as the screen opens, at " << where(form);
+
+    for (const auto &simulator : simulators)
+        simulator->freeze();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noteShown() == QLatin1String("Cameras lost: Gate, Yard"); }, 30000))
+        << "the bar tells \"" << noteShown().toStdString() << '"';
+    settle();
+    shoot(QStringLiteral("Main window, cameras lost"));
+    EXPECT_TRUE(QTest::qWaitFor(maximisedOnTheScreen, 2000)) << "cameras lost: the main window at " << where(form);
+    EXPECT_TRUE(note->width() >= note->wholeTextWidth()) << "the note is cut, " << note->width() << " px for " << note->wholeTextWidth();
+
+    for (const auto &simulator : simulators)
+        simulator->thaw();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noteShown().startsWith(QLatin1String("Camera")) && noteShown().contains(QLatin1String("back")); }, 60000))
+        << "the bar tells \"" << noteShown().toStdString() << '"';
+    settle();
+    EXPECT_TRUE(QTest::qWaitFor(maximisedOnTheScreen, 2000)) << "cameras back: the main window at " << where(form);
+    // The return's note goes by itself, and the gauge comes back in its room.
+    const QWidget *gauge = form->findChild<QWidget *>(QStringLiteral("cxProgressBarMemoryLoad"));
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return noteShown().isEmpty() && gauge->isVisible(); }, 20000)) << "the bar tells \"" << noteShown().toStdString() << '"';
+    EXPECT_TRUE(QTest::qWaitFor(maximisedOnTheScreen, 2000)) << "the note gone: the main window at " << where(form);
     form->ActionHome->trigger();
     settle();
 }

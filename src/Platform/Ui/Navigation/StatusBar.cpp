@@ -206,6 +206,26 @@ void StatusBar::setNoteText(const QString &text)
     m_notePanel->setVisible(!text.isEmpty());
 }
 
+void StatusBar::showTextInPlaceOf(int index, const QString &text, int replacedIndex)
+{
+    StatusTextPanel *shown = textPanel(index);
+    QWidget *replaced = panel(replacedIndex);
+    if (!shown || !replaced)
+        return;
+    shown->setPanelText(text);
+    if (text.isEmpty()) {
+        shown->hide();
+        replaced->show();
+        giveWay();
+        return;
+    }
+    replaced->hide();
+    m_comingPanel = shown;
+    giveWay();
+    m_comingPanel = nullptr;
+    shown->show();
+}
+
 void StatusBar::setGiveWayOrder(const QList<int> &panelIndexes)
 {
     m_giveWayOrder = panelIndexes;
@@ -233,7 +253,7 @@ int StatusBar::neededWidth(const QWidget *shownToo) const
                 needed += std::max(m_notePanel->wholeTextWidth(), m_noteMinimumWidth) + spacing;
             continue;
         }
-        if (panel->isHidden() && panel != shownToo)
+        if (panel->isHidden() && panel != shownToo && panel != m_comingPanel)
             continue;
         int width = panel->minimumSizeHint().width();
         if (const auto *text = qobject_cast<const StatusTextPanel *>(panel); text && !text->panelText().isEmpty())

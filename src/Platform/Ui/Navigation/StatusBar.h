@@ -74,6 +74,11 @@ public:
     // The note's text (none hides it). The panels that make way do so before the bar is laid out
     // again, so that the note's room is never taken from the window's width.
     void setNoteText(const QString &text);
+    // Shows the text panel of the index with the text, in the room of the panel of the other
+    // index, which goes for as long; no text hides it and brings the other back. The panels
+    // that make way do so before it shows: shown first, it would take its room from the
+    // window's width and so take a maximised window out of its state.
+    void showTextInPlaceOf(int index, const QString &text, int replacedIndex);
 
     int panelCount() const { return int(m_panels.size()); }
     QWidget *panel(int index) const { return m_panels.value(index); }
@@ -101,6 +106,8 @@ private:
     QList<int> m_giveWayOrder;
     QList<QWidget *> m_madeWay;
     bool m_givingWay = false;
+    // A panel about to show, counted as shown while the others make way for it.
+    const QWidget *m_comingPanel = nullptr;
 };
 
 } // namespace Ui
