@@ -117,24 +117,25 @@ TEST(ToolHelp, EveryToolListsItsOptionsAndEnds)
         {"vendrel-camera-sim", {"http-listen", "rtsp-listen", "frames"}},
         {"vendrel-map-tile-server", {"port"}},
     };
-    for (const QString &tool : tools)
+    for (const QString &tool : tools) {
         for (const char *help : {"--help", "--HELP", "-Help"}) {
-        QTemporaryDir home;
-        ASSERT_TRUE(home.isValid());
-        const QString name = QFileInfo(tool).fileName();
-        SCOPED_TRACE(help);
-        const Answer answer = run(tool, {QString::fromLatin1(help)}, home.path());
-        ASSERT_TRUE(answer.finished) << name.toStdString() << " went on running";
-        EXPECT_EQ(answer.exitCode, 0) << name.toStdString();
-        EXPECT_TRUE(answer.output.startsWith(QLatin1String("Usage: "))) << name.toStdString() << ": " << answer.output.toStdString();
-        EXPECT_TRUE(listsOption(answer.output, QStringLiteral("help"))) << name.toStdString();
-        ASSERT_TRUE(ownOptions.contains(name)) << name.toStdString();
-        for (const QString &option : ownOptions.value(name))
-            EXPECT_TRUE(listsOption(answer.output, option)) << name.toStdString() << " --" << option.toStdString() << " in\n"
-                                                            << answer.output.toStdString();
-        for (const QString &line : answer.output.split(QLatin1Char('\n')))
-            EXPECT_FALSE(line.startsWith(QLatin1String("      "))) << name.toStdString() << ", a wrapped line: " << line.toStdString();
+            QTemporaryDir home;
+            ASSERT_TRUE(home.isValid());
+            const QString name = QFileInfo(tool).fileName();
+            SCOPED_TRACE(help);
+            const Answer answer = run(tool, {QString::fromLatin1(help)}, home.path());
+            ASSERT_TRUE(answer.finished) << name.toStdString() << " went on running";
+            EXPECT_EQ(answer.exitCode, 0) << name.toStdString();
+            EXPECT_TRUE(answer.output.startsWith(QLatin1String("Usage: "))) << name.toStdString() << ": " << answer.output.toStdString();
+            EXPECT_TRUE(listsOption(answer.output, QStringLiteral("help"))) << name.toStdString();
+            ASSERT_TRUE(ownOptions.contains(name)) << name.toStdString();
+            for (const QString &option : ownOptions.value(name))
+                EXPECT_TRUE(listsOption(answer.output, option)) << name.toStdString() << " --" << option.toStdString() << " in\n"
+                                                                << answer.output.toStdString();
+            for (const QString &line : answer.output.split(QLatin1Char('\n')))
+                EXPECT_FALSE(line.startsWith(QLatin1String("      "))) << name.toStdString() << ", a wrapped line: " << line.toStdString();
         }
+    }
 }
 
 } // namespace
