@@ -46,8 +46,14 @@ QString RefusedFolderOption(const QStringList &arguments)
         const std::optional<QString> value = Sys::FindSwitchValue(arguments, QLatin1String(name));
         if (!value || value->isEmpty())
             continue;
+        // A shortcut's variable that is not set on this computer would stay in the path as
+        // written, and the files would go into a folder named "%SITE%" below the working folder.
+        QString why;
+        if (const QStringList unset = Sys::UnsetEnvironmentVariables(*value); !unset.isEmpty())
+            why = QStringLiteral("names the environment variable %1, which is not set").arg(unset.first());
         const QString folder = Sys::ExpandEnvironmentVariables(*value);
-        const QString why = makeWritableFolder(folder, made);
+        if (why.isEmpty())
+            why = makeWritableFolder(folder, made);
         if (why.isEmpty())
             continue;
         // Refused, the program starts nothing: it leaves no folder behind either.

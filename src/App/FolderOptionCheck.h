@@ -8,7 +8,8 @@
 // settings, layouts or logs would go where nobody looks for them.
 
 // Why the folder of one of those switches in `arguments` (the first being the program) cannot be
-// used, in one line naming the folder and the switch; an empty text when each can. Each folder
+// used (it names an environment variable that is not set, it cannot be made or written to), in
+// one line naming the folder and the switch; an empty text when each can. Each folder
 // is made when missing; when one is refused, the folders this check made go again.
 QString RefusedFolderOption(const QStringList &arguments);
 

@@ -83,6 +83,8 @@ TEST_P(ProgramHelpTest, ListsEverySwitchOnALineOfItsOwnAndStartsNothing)
 
 INSTANTIATE_TEST_SUITE_P(Spellings, ProgramHelpTest,
                          testing::Values(QStringList{"--help"}, QStringList{"-h"}, QStringList{"-help"},
+                                         // Written in capitals, as the program's own switches may be.
+                                         QStringList{"--HELP"}, QStringList{"-Help"}, QStringList{"--tile", "kiosk", "--Help-All"},
                                          QStringList{"--name", "north", "--help"}, QStringList{"-name:north", "--help"},
                                          QStringList{"--settings-folder", "/nowhere", "--tile", "kiosk", "-h"}));
 
@@ -90,7 +92,7 @@ TEST(ProgramVersion, PrintsNameAndVersionAndStartsNothing)
 {
     QTemporaryDir home;
     ASSERT_TRUE(home.isValid());
-    for (const char *option : {"--version", "-v"}) {
+    for (const char *option : {"--version", "-v", "--VERSION", "-Version"}) {
         const Answer answer = run(QStringLiteral(VENDREL_PROGRAM_FILE), {QString::fromLatin1(option)}, home.path());
         ASSERT_TRUE(answer.finished) << option;
         EXPECT_EQ(answer.exitCode, 0) << option;
@@ -116,20 +118,23 @@ TEST(ToolHelp, EveryToolListsItsOptionsAndEnds)
         {"vendrel-map-tile-server", {"port"}},
     };
     for (const QString &tool : tools) {
-        QTemporaryDir home;
-        ASSERT_TRUE(home.isValid());
-        const QString name = QFileInfo(tool).fileName();
-        const Answer answer = run(tool, {QStringLiteral("--help")}, home.path());
-        ASSERT_TRUE(answer.finished) << name.toStdString() << " went on running";
-        EXPECT_EQ(answer.exitCode, 0) << name.toStdString();
-        EXPECT_TRUE(answer.output.startsWith(QLatin1String("Usage: "))) << name.toStdString() << ": " << answer.output.toStdString();
-        EXPECT_TRUE(listsOption(answer.output, QStringLiteral("help"))) << name.toStdString();
-        ASSERT_TRUE(ownOptions.contains(name)) << name.toStdString();
-        for (const QString &option : ownOptions.value(name))
-            EXPECT_TRUE(listsOption(answer.output, option)) << name.toStdString() << " --" << option.toStdString() << " in\n"
-                                                            << answer.output.toStdString();
-        for (const QString &line : answer.output.split(QLatin1Char('\n')))
-            EXPECT_FALSE(line.startsWith(QLatin1String("      "))) << name.toStdString() << ", a wrapped line: " << line.toStdString();
+        for (const char *help : {"--help", "--HELP", "-Help"}) {
+            QTemporaryDir home;
+            ASSERT_TRUE(home.isValid());
+            const QString name = QFileInfo(tool).fileName();
+            SCOPED_TRACE(help);
+            const Answer answer = run(tool, {QString::fromLatin1(help)}, home.path());
+            ASSERT_TRUE(answer.finished) << name.toStdString() << " went on running";
+            EXPECT_EQ(answer.exitCode, 0) << name.toStdString();
+            EXPECT_TRUE(answer.output.startsWith(QLatin1String("Usage: "))) << name.toStdString() << ": " << answer.output.toStdString();
+            EXPECT_TRUE(listsOption(answer.output, QStringLiteral("help"))) << name.toStdString();
+            ASSERT_TRUE(ownOptions.contains(name)) << name.toStdString();
+            for (const QString &option : ownOptions.value(name))
+                EXPECT_TRUE(listsOption(answer.output, option)) << name.toStdString() << " --" << option.toStdString() << " in\n"
+                                                                << answer.output.toStdString();
+            for (const QString &line : answer.output.split(QLatin1Char('\n')))
+                EXPECT_FALSE(line.startsWith(QLatin1String("      "))) << name.toStdString() << ", a wrapped line: " << line.toStdString();
+        }
     }
 }
 

@@ -285,6 +285,19 @@ INSTANTIATE_TEST_SUITE_P(
                            }},
             UnusableFolder{"there but read-only", [](const QString &o, const QString &) { return QStringList{"--" + o, "/sys"}; },
                            [](const QString &o, const QString &) { return QStringLiteral("The folder '/sys' for '--%1' cannot be written to.").arg(o); }},
+            // A shortcut's variable that this computer does not set: no folder named after it
+            // below the working folder.
+            UnusableFolder{"a variable that is not set", [](const QString &o, const QString &) { return QStringList{"--" + o, "%VENDREL_UNSET_SITE%/site"}; },
+                           [](const QString &o, const QString &) {
+                               return QStringLiteral("The folder '%VENDREL_UNSET_SITE%/site' for '--%1' names the environment variable "
+                                                     "VENDREL_UNSET_SITE, which is not set.").arg(o);
+                           }},
+            UnusableFolder{"a variable that is not set, in the $ form",
+                           [](const QString &o, const QString &h) { return QStringList{"-" + o + ":" + h + "/${VENDREL_UNSET_SITE}/site"}; },
+                           [](const QString &o, const QString &h) {
+                               return QStringLiteral("The folder '%1/${VENDREL_UNSET_SITE}/site' for '--%2' names the environment variable "
+                                                     "VENDREL_UNSET_SITE, which is not set.").arg(h, o);
+                           }},
             // The folder a good switch made is gone again with the refusal of the other.
             UnusableFolder{"beside a folder that can be made",
                            [](const QString &o, const QString &h) {

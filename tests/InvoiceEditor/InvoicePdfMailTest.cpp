@@ -12,6 +12,7 @@
 #include "Mail/Data/DMSendMail.h"
 #include "Mail/SmtpSinkMail.h"
 #include "support/Operator/FileDialogAnswer.h"
+#include "support/Fakes/FakeMailProgram.h"
 #include "support/Fakes/SmallDisk.h"
 #include "support/WaitFor.h"
 
@@ -392,27 +393,14 @@ TEST_P(InvoicePdfMailTest, TheDefaultMailProgramTakesTheMessageInsteadOfTheDialo
         settings.IdSMTPSettings.Tag = 0;
         settings.InternetSendMail1->setEnabled(true);
     }
-    QTemporaryDir tools;
-    const QString log = tools.filePath("args.txt");
-    QFile script(tools.filePath("xdg-email"));
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    // The list appears whole, once every argument is in it.
-    script.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '%1.part'; done\n/bin/mv '%1.part' '%1'\n").arg(log).toUtf8());
-    script.close();
-    script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", tools.path().toLocal8Bit());
+    const FakeMailProgram mailProgram;
     open();
     focusInvoice(12);
     ComposeAnswer send(true);
     editor->ActionEmail->trigger();
-    const bool handed = WaitFor([&] { return QFileInfo::exists(log); }, 5000);
-    qputenv("PATH", path);
-    ASSERT_TRUE(handed);
+    ASSERT_TRUE(WaitFor([&] { return mailProgram.wasStarted(); }, 5000));
     EXPECT_EQ(send.shown, 0);
-    QFile args(log);
-    ASSERT_TRUE(args.open(QIODevice::ReadOnly));
-    const QStringList given = QString::fromUtf8(args.readAll()).split('\n', Qt::SkipEmptyParts);
+    const QStringList given = mailProgram.arguments();
     EXPECT_TRUE(given.contains(pdfFolder + "/North Yard Inc - Invoice 12.pdf")) << given.join('|').toStdString();
     EXPECT_TRUE(given.contains("Invoices")) << given.join('|').toStdString();
 }

@@ -16,6 +16,7 @@
 #include "Platform/Data/Dataset/MemTable.h"
 #include "Platform/Sys/Mail/SmtpTransport.h"
 #include "SmtpSink.h"
+#include "support/Fakes/FakeMailProgram.h"
 
 namespace {
 
@@ -343,20 +344,12 @@ TEST(AddressLists, TheCommaTextQuotesItemsThatNeedIt)
 TEST_F(DMSendMailTest, TheDefaultClientGetsTheMessageAsArgumentsAndItsExitCodeIsTold)
 {
     editSettings([](TDMEmailSettings &s) { s.InternetSendMail1->setEnabled(true); });
-    const QByteArray path = qgetenv("PATH");
     const struct {
         int exitCode;
         const char *status;
     } cases[] = {{0, "The message was sent successfully."}, {2, "An attachment file was not found."}, {4, "One or more unspecified errors occurred."}};
     for (const auto &c : cases) {
-        QTemporaryDir tools;
-        const QString log = tools.filePath("args.txt");
-        QFile script(tools.filePath("xdg-email"));
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '%1'; done\nexit %2\n").arg(log).arg(c.exitCode).toUtf8());
-        script.close();
-        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv("PATH", tools.path().toLocal8Bit());
+        const FakeMailProgram mailProgram(c.exitCode);
         const int before = int(alertTexts().size());
         {
             TDMSendMail mail;
@@ -369,11 +362,8 @@ TEST_F(DMSendMailTest, TheDefaultClientGetsTheMessageAsArgumentsAndItsExitCodeIs
             mail.ActionSendUsingDefaultClient->trigger();
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return alertTexts().size() > before; }, 10000));
-        qputenv("PATH", path);
         EXPECT_EQ(alertTexts().last().toStdString(), QStringLiteral("Error: %1").arg(c.status).toStdString());
-        QFile args(log);
-        ASSERT_TRUE(args.open(QIODevice::ReadOnly));
-        EXPECT_EQ(QString::fromUtf8(args.readAll()).split('\n', Qt::SkipEmptyParts),
+        EXPECT_EQ(mailProgram.arguments(),
                   (QStringList{"--attach", files.filePath("t17.pdf"), "--cc", "carrier@haul.example", "--subject", "Ticket 17; $(rm -rf ~)",
                                "--body", "Hello", "mailto:office@acme.example,-x@acme.example"}));
     }

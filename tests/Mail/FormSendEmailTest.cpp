@@ -23,6 +23,7 @@
 #include "Platform/Ui/Core/Component.h"
 #include "Platform/Ui/Grid/GridExporter.h"
 #include "SmtpSink.h"
+#include "support/Fakes/FakeMailProgram.h"
 
 namespace {
 
@@ -46,6 +47,18 @@ protected:
         f.open(QIODevice::WriteOnly);
         f.write(content);
         return f.fileName();
+    }
+    // Two customers' loads of the day and their totals, as the weighing screens' totals write them.
+    QString writeTotalsPage()
+    {
+        Ui::GridExportTable table;
+        table.headers = QStringList{"Customer", "Loads", "Net"};
+        table.numeric = {false, true, true};
+        table.rows = {QStringList{"Acme & Sons", "1", "11.25"}, QStringList{"Bolt", "1", "12.25"}};
+        table.footer = QStringList{"", "2", "23.50"};
+        const QString page = files.filePath("totals.html");
+        Ui::WriteGridHtml(table, page, "Daily Totals");
+        return page;
     }
     QTemporaryDir files;
 };
@@ -357,13 +370,7 @@ TEST_F(FormSendEmailTest, MailedTotalsCarryTheTableAndItsTotalsInBothParts)
 {
     const SmtpSink sink;
     useSink(sink, 1);
-    Ui::GridExportTable table;
-    table.headers = QStringList{"Customer", "Loads", "Net"};
-    table.numeric = {false, true, true};
-    table.rows = {QStringList{"Acme & Sons", "1", "11.25"}, QStringList{"Bolt", "1", "12.25"}};
-    table.footer = QStringList{"", "2", "23.50"};
-    const QString page = files.filePath("totals.html");
-    Ui::WriteGridHtml(table, page, "Daily Totals");
+    const QString page = writeTotalsPage();
     ComposeAnswer send(true, [](TFormSendEmail &dialog) {
         // The site's sender shows as the mail opens, as it goes with the mail.
         EXPECT_EQ(dialog.cxTextEditFrom->text(), "scale@north.example");
@@ -384,6 +391,28 @@ TEST_F(FormSendEmailTest, MailedTotalsCarryTheTableAndItsTotalsInBothParts)
     EXPECT_FALSE(html.contains("This email includes HTML content.")) << html.toStdString();
     EXPECT_FALSE(html.contains("<p>")) << html.toStdString();
     EXPECT_TRUE(html.contains("<tr class=\"total\"><th></th><th class=\"n\">2</th><th class=\"n\">23.50</th></tr>")) << html.toStdString();
+}
+
+// With the desktop's mail program chosen the page cannot be its body: the program gets the
+// page's table as the text, its totals line too, and the page attached, so that nothing of the
+// mailed totals is lost and no compose window of ours opens in between.
+TEST_F(FormSendEmailTest, MailedTotalsGoToTheMailProgramAsTheTableWithThePageAttached)
+{
+    editSettings([](TDMEmailSettings &s) { s.InternetSendMail1->setEnabled(true); });
+    const QString page = writeTotalsPage();
+    QStringList given;
+    const int before = int(alertTexts().size());
+    ComposeAnswer compose(false, [](TFormSendEmail &) {});
+    {
+        const FakeMailProgram mailProgram;
+        SendHtmlFileAsEmail(page, "Loads of today", nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return alertTexts().size() > before && mailProgram.wasStarted(); }, 10000));
+        given = mailProgram.arguments();
+    }
+    EXPECT_EQ(compose.shown, 0);
+    EXPECT_EQ(given,
+              (QStringList{"--attach", page, "--subject", "Loads of today", "--body", "Customer     Loads    Net",
+                           "Acme & Sons      1  11.25", "Bolt             1  12.25", "                 2  23.50"}));
 }
 
 } // namespace

@@ -2,12 +2,14 @@
 #include <QDir>
 #include <QItemSelectionModel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 
 #include "../Mail/ComposeAnswer.h"
 #include "EditorFixture.h"
 #include "Database/DMDatabase.h"
 #include "Platform/Report/Layout/Layout.h"
+#include "Platform/Ui/Grid/GridExporter.h"
 #include "Platform/Report/Engine/ReportEngine.h"
 #include "Reports/Tickets/DMReportCustomTicket.h"
 #include "Reports/Screens/FormSelectPrinters.h"
@@ -164,6 +166,36 @@ TEST_P(TicketEditorActions, DeletedTicketsAreMailedAsTheGridsExport)
     ASSERT_EQ(sink.messages().size(), 1) << answerer->texts().join('\n').toStdString();
     EXPECT_TRUE(sink.messages().first().contains("deleted tickets.csv"));
     EXPECT_EQ(mailedPdfs(sink.messages().first()), 0);
+}
+
+// The grid mailed as a page (Email, Grid, HTML) reads without HTML too: the plain-text part is
+// the grid's table, every caption and ticket on its line, not an empty text beside the page.
+TEST_P(TicketEditorActions, TheGridMailedAsAPageCarriesItsTableAsText)
+{
+    openEditor();
+    const QString file = dir.filePath("tickets.html");
+    FileDialogAnswer save(file, 2);
+    ComposeAnswer send(true, [](TFormSendEmail &dialog) { dialog.cxMRUEditTo->setEditText("office@acme.example"); });
+    editor->EmailGrid1->trigger();
+    EXPECT_EQ(save.shown, 1);
+    ASSERT_TRUE(QFile::exists(file));
+    ASSERT_EQ(sink.messages().size(), 1) << answerer->texts().join('\n').toStdString();
+    const QByteArray mail = sink.messages().first();
+    EXPECT_TRUE(mail.contains("Subject: tickets.html")) << mail.toStdString();
+    const QString html = SmtpSink::partBody(mail, "text/html");
+    EXPECT_TRUE(html.startsWith("<!DOCTYPE html>")) << html.toStdString();
+    const QStringList lines = SmtpSink::plainBody(mail).split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
+    const Ui::GridExportTable table = Ui::CollectGridExportTable(view(), false);
+    ASSERT_EQ(table.rows.size(), 3);
+    ASSERT_EQ(lines.size(), 1 + 3 + (table.footer.isEmpty() ? 0 : 1)) << lines.join('\n').toStdString();
+    for (const QString &caption : table.headers)
+        EXPECT_TRUE(lines.first().contains(caption.simplified())) << caption.toStdString() << " in " << lines.first().toStdString();
+    for (const char *ticket : {"301", "302", "303"})
+        EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QLatin1String(ticket)))).size(), 1)
+            << ticket << " in:\n" << lines.join('\n').toStdString();
+    for (const QString &total : table.footer)
+        if (!total.isEmpty())
+            EXPECT_TRUE(lines.last().contains(total)) << total.toStdString() << " in " << lines.last().toStdString();
 }
 
 TEST_P(TicketEditorActions, MoveAsksAndTakesTheTicketsToTheChosenTable)

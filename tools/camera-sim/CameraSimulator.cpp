@@ -18,6 +18,7 @@
 
 #include "HttpCamera.h"
 #include "RtspCamera.h"
+#include "Platform/Sys/Program/InformationOptions.h"
 #include "Platform/Sys/Program/OptionCheck.h"
 
 namespace {
@@ -53,6 +54,7 @@ int main(int argc, char **argv)
                                                    {fps.names().constFirst(), {1, 1000}},
                                                    {frames.names().constFirst(), {0, std::numeric_limits<int>::max()}}};
     const QHash<QString, Sys::NumberRange> sizes{{size.names().constFirst(), FrameSide}};
+    Sys::AnswerInformationOptions(parser, argc, argv);
     if (Sys::ArgumentsRefused(parser, switches, argc, argv, {}, Sys::Positional::Refused, numbers, sizes))
         return 2;
     QGuiApplication app(argc, argv);

@@ -39,6 +39,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "Platform/Sys/Program/InformationOptions.h"
 #include "Platform/Sys/Program/OptionCheck.h"
 
 namespace {
@@ -179,6 +180,7 @@ int main(int argc, char **argv)
     const QHash<QString, Sys::NumberRange> numbers{{QStringLiteral("tcp-listen"), {0, 65535}},
                                                    {QStringLiteral("interval"), {0, 3600000}},
                                                    {QStringLiteral("count"), {0, std::numeric_limits<int>::max()}}};
+    Sys::AnswerInformationOptions(parser, argc, argv);
     if (Sys::ArgumentsRefused(parser, options, argc, argv, {}, Sys::Positional::Refused, numbers))
         return 2;
     QCoreApplication app(argc, argv);

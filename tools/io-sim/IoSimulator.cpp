@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "Platform/Sys/Program/InformationOptions.h"
 #include "Platform/Sys/Program/OptionCheck.h"
 
 namespace {
@@ -60,6 +61,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("host"), QStringLiteral("Address to listen on."), QStringLiteral("address"), QStringLiteral("127.0.0.1")},
     };
     parser.addOptions(options);
+    Sys::AnswerInformationOptions(parser, argc, argv);
     if (Sys::ArgumentsRefused(parser, options, argc, argv, {}, Sys::Positional::Refused, {{QStringLiteral("port"), {0, 65535}}}))
         return 2;
     QCoreApplication app(argc, argv);

@@ -28,6 +28,7 @@
 #include "Platform/Sys/Program/CommandLine.h"
 #include "Settings/Folders/DMFolderUtils.h"
 #include "Settings/Store/ShippedFiles.h"
+#include "Platform/Sys/Program/InformationOptions.h"
 #include "Platform/Sys/Program/OptionCheck.h"
 
 namespace {
@@ -147,6 +148,7 @@ int main(int argc, char **argv)
                                                    {QStringLiteral("length"), {1, 65535}},
                                                    {QStringLiteral("time-out"), {0, 3600000}},
                                                    {QStringLiteral("count"), {0, std::numeric_limits<int>::max()}}};
+    Sys::AnswerInformationOptions(parser, argc, argv);
     if (Sys::ArgumentsRefused(parser, options, argc, argv, {}, Sys::Positional::Refused, numbers))
         return 2;
     QApplication app(argc, argv);

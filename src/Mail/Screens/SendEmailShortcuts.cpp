@@ -87,11 +87,22 @@ void SendHtmlFileAsEmail(const QString &htmlFileName, const QString &subject, co
         return;
     TDMSendMail mail;
     const QString pageText = QString::fromUtf8(page.readAll());
+    const QString shownSubject = subject.isEmpty() ? QFileInfo(htmlFileName).completeBaseName() : subject;
+    // The mail program takes no HTML body: it gets the page's table as its text and the page
+    // itself attached, so that nothing of it is lost on the way.
+    if (mail.ActionSendUsingDefaultClient->isEnabled()) {
+        mail.Subject = shownSubject;
+        mail.GetPlainText() = tableLinesOf(pageText);
+        mail.AddAttachment(htmlFileName);
+        mail.AddAttachments(files);
+        mail.ActionSendUsingDefaultClient->trigger();
+        return;
+    }
     mail.GetHtml() = pageText.split(QLatin1Char('\n'));
     mail.AddAttachments(files);
     mail.AddHtmlFiles(files);
     std::unique_ptr<TFormSendEmail> dialog(Ui::Create<TFormSendEmail>(nullptr, &mail));
-    dialog->cxTextEditSubject->setText(subject.isEmpty() ? QFileInfo(htmlFileName).completeBaseName() : subject);
+    dialog->cxTextEditSubject->setText(shownSubject);
     dialog->ShowHtmlContent(htmlFileName);
     // The note says what the mail is while the memo is empty; it is not the site's words, so the
     // mail carries only what is typed over it.
@@ -147,24 +158,20 @@ void SendFileAsEmail(const QString &fileName)
     const QFileInfo file(fileName);
     if (!file.isFile())
         return;
+    // A page goes as the mailed totals go: its table as the plain-text part as well, so that a
+    // reader without HTML sees the rows and their totals rather than an empty mail.
+    if (fileName.endsWith(QLatin1String(".html"))) {
+        SendHtmlFileAsEmail(fileName, file.fileName(), nullptr);
+        return;
+    }
     TDMSendMail mail;
     mail.Subject = file.fileName();
-    const bool page = fileName.endsWith(QLatin1String(".html"));
-    if (page) {
-        QFile html(fileName);
-        if (!html.open(QIODevice::ReadOnly))
-            return;
-        mail.GetHtml() = QString::fromUtf8(html.readAll()).split(QLatin1Char('\n'));
-    } else {
-        mail.GetPlainText() << file.fileName();
-        mail.AddAttachment(fileName);
-    }
+    mail.GetPlainText() << file.fileName();
+    mail.AddAttachment(fileName);
     if (mail.ActionSendUsingDefaultClient->isEnabled()) {
         mail.ActionSendUsingDefaultClient->trigger();
         return;
     }
     std::unique_ptr<TFormSendEmail> dialog(Ui::Create<TFormSendEmail>(nullptr, &mail));
-    if (page)
-        dialog->ShowHtmlContent(fileName);
     dialog->ExecSending([&mail] { SendComposedEmail(mail); });
 }

@@ -75,13 +75,16 @@ QString DomainName()
 void TDMFastReportTicket::LoadUserDatasets()
 {
     FreeUserDatasets();
-    const QString namesFile = DMDatabase ? QDir(DMDatabase->GetFastReportFolderName()).filePath(QStringLiteral("FastReport.ini"))
-                                         : QString();
+    const QString namesFileName = QStringLiteral("FastReport.ini");
+    const QString namesFile = DMDatabase ? QDir(DMDatabase->GetFastReportFolderName()).filePath(namesFileName) : QString();
     Sys::IniFile names = Sys::IniFile::load(namesFile);
+    // The whole path, as the folder may be anywhere the site chose: a bare file name does not
+    // say where to look.
+    const QString shownFile = namesFile.isEmpty() ? namesFileName : QDir::toNativeSeparators(QFileInfo(namesFile).absoluteFilePath());
     if (!QFileInfo(namesFile).isFile())
-        Ui::MessageDlg(tr("FastReport.ini does not exist."), Ui::MsgDlgType::Error, Ui::mbClose);
+        Ui::MessageDlg(tr("The file \"%1\" does not exist.").arg(shownFile), Ui::MsgDlgType::Error, Ui::mbClose);
     else if (!names.hasSection(UserNameSection))
-        Ui::MessageDlg(tr("FastReport.ini does not contain a UserName section."), Ui::MsgDlgType::Error, Ui::mbClose);
+        Ui::MessageDlg(tr("The file \"%1\" does not contain a UserName section.").arg(shownFile), Ui::MsgDlgType::Error, Ui::mbClose);
     if (!DMDatabase)
         return;
 

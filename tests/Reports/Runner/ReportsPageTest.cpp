@@ -192,7 +192,7 @@ TEST_P(ReportsPage, AnEmptyOrMissingFolderGivesAnEmptyTreeWithoutAMessage)
     EXPECT_EQ(page->dxTreeViewControl1->topLevelItemCount(), 0);
     EXPECT_EQ(page->FFolderMonitor, nullptr);
     // Only the report module's own word on its datasets file, which lives in that folder.
-    EXPECT_EQ(answerer->texts().mid(before), QStringList{"FastReport.ini does not exist."});
+    EXPECT_EQ(answerer->texts().mid(before), QStringList{QStringLiteral("The file \"%1\" does not exist.").arg(reports.filePath("gone/FastReport.ini"))});
 
     // Choosing a folder now reloads the tree, but nothing watches it.
     writeLayout("top.fr3", LoadsBand);

@@ -30,7 +30,7 @@ TEST_P(UserDatasets, OneFileWithoutNamesFileMakesOneDatasetUnderItsOwnName)
 {
     QFile::remove(reports.filePath("FastReport.ini"));
     makeRunner();
-    EXPECT_EQ(answerer->texts().count("FastReport.ini does not exist."), 1) << answerer->texts().join('\n').toStdString();
+    EXPECT_EQ(answerer->texts().count(QStringLiteral("The file \"%1\" does not exist.").arg(reports.filePath("FastReport.ini"))), 1) << answerer->texts().join('\n').toStdString();
     ASSERT_EQ(runner->UserDatasets.size(), 1u);
     Report::ReportDataset *loads = runner->UserDatasets.front();
     EXPECT_EQ(loads->objectName(), "frxDBLoads");
@@ -49,7 +49,7 @@ TEST_P(UserDatasets, TheNamesFileNamesTheDatasetsForTheLayouts)
         const char *message;
     } cases[] = {
         {"[UserName]\nLoads=Daily Loads\n", "Daily Loads", nullptr},
-        {"[Other]\nLoads=Daily Loads\n", "frxDBLoads", "FastReport.ini does not contain a UserName section."},
+        {"[Other]\nLoads=Daily Loads\n", "frxDBLoads", "The file \"%1\" does not contain a UserName section."},
     };
     for (const Case &c : cases) {
         writeFile(reports.filePath("FastReport.ini"), c.ini);
@@ -58,7 +58,7 @@ TEST_P(UserDatasets, TheNamesFileNamesTheDatasetsForTheLayouts)
         ASSERT_EQ(runner->UserDatasets.size(), 1u);
         EXPECT_EQ(runner->UserDatasets.front()->userName(), c.userName) << c.ini;
         if (c.message)
-            EXPECT_EQ(lastText(), c.message);
+            EXPECT_EQ(lastText(), QString::fromLatin1(c.message).arg(reports.filePath("FastReport.ini")));
         else
             EXPECT_EQ(answerer->texts().size(), before);
         runner.reset();

@@ -103,22 +103,34 @@ std::optional<QString> FindSwitchValue(const QStringList &arguments, const QStri
     return std::nullopt;
 }
 
-QString ExpandEnvironmentVariables(const QString &text)
+namespace {
+
+const QRegularExpression &variablePattern()
 {
     static const QRegularExpression pattern(
         QStringLiteral(R"(%([A-Za-z_][A-Za-z0-9_]*)%|\$\{([A-Za-z_][A-Za-z0-9_]*)\}|\$([A-Za-z_][A-Za-z0-9_]*))"));
+    return pattern;
+}
+
+QString variableName(const QRegularExpressionMatch &match)
+{
+    for (int form = 1; form <= 3; ++form)
+        if (!match.captured(form).isEmpty())
+            return match.captured(form);
+    return QString();
+}
+
+} // namespace
+
+QString ExpandEnvironmentVariables(const QString &text)
+{
     QString result;
     qsizetype last = 0;
-    auto matches = pattern.globalMatch(text);
+    auto matches = variablePattern().globalMatch(text);
     while (matches.hasNext()) {
         const QRegularExpressionMatch match = matches.next();
         result += text.mid(last, match.capturedStart() - last);
-        QString name = match.captured(1);
-        if (name.isEmpty())
-            name = match.captured(2);
-        if (name.isEmpty())
-            name = match.captured(3);
-        const QByteArray key = name.toLocal8Bit();
+        const QByteArray key = variableName(match).toLocal8Bit();
         if (qEnvironmentVariableIsSet(key.constData()))
             result += qEnvironmentVariable(key.constData());
         else
@@ -127,6 +139,18 @@ QString ExpandEnvironmentVariables(const QString &text)
     }
     result += text.mid(last);
     return result;
+}
+
+QStringList UnsetEnvironmentVariables(const QString &text)
+{
+    QStringList unset;
+    auto matches = variablePattern().globalMatch(text);
+    while (matches.hasNext()) {
+        const QString name = variableName(matches.next());
+        if (!qEnvironmentVariableIsSet(name.toLocal8Bit().constData()) && !unset.contains(name))
+            unset << name;
+    }
+    return unset;
 }
 
 } // namespace Sys

@@ -29,5 +29,7 @@ std::optional<QString> FindSwitchValue(const QStringList &arguments, const QStri
 // Expands environment variables written as %NAME%, ${NAME} or $NAME. Unknown variables stay
 // as written, as the Windows expansion leaves them.
 QString ExpandEnvironmentVariables(const QString &text);
+// The variables the text names in those forms that are not set, each once, in their order.
+QStringList UnsetEnvironmentVariables(const QString &text);
 
 } // namespace Sys
