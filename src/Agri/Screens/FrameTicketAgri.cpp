@@ -65,7 +65,6 @@
 #include "Tickets/Screen/Shared/WeightDisplay.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Tickets/Data/Writing/TicketInsert.h"
-#include "Tickets/Data/TicketScratchPad.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Core/ToolWindowShortcuts.h"
@@ -267,16 +266,24 @@ void TFrameTicketAgri::createDataModule()
     }
     // Left closed while another computer holds the ticket table: the first load begins by itself
     // once the pad is read.
-    if (OpenTicketScratchPad(*dm->QueryTicketScratchPad, QString(), this, [this] { beginFirstLoadOnceThePadIsRead(); }))
+    if (TPadWaitNote::OpenPad(this, dm->QueryTicketScratchPad, padTicketTable(), [this] { beginFirstLoadOnceThePadIsRead(); }))
         dm->QueryTicketScratchPad->append();
-    // Meanwhile the ticket's side says why its boxes take no typing.
-    TPadWaitNote::Follow(this, dm->QueryTicketScratchPad);
     takeFieldReferences();
     TicketNumberList = dm->DataSourceTicketNumber->dataSet();
     TicketPrinterList = dm->DataSourceTicketNumberPrinter->dataSet();
     RegisterTableName = TicketNumberList ? TicketNumberList->findField(QStringLiteral("table_name")) : nullptr;
     if (RegisterTableName)
         RegisterTableName->setReadOnly(true);
+}
+
+// The ticket table the next load goes to, as the pad waits for it: the one the ticket tables'
+// choice names, else the site's default.
+QString TFrameTicketAgri::padTicketTable() const
+{
+    const Data::Macro *chosen = FDMTicketsAgriPrint ? FDMTicketsAgriPrint->QueryTicket->findMacro(QStringLiteral("table_name")) : nullptr;
+    if (chosen && !chosen->value().isEmpty())
+        return chosen->value();
+    return FWeighOutSettings ? FWeighOutSettings->DefaultTicketTable : QString();
 }
 
 // What the opening gives the first load, given once its pad is read: a new load with the
