@@ -175,6 +175,7 @@ void TFrameTicketAgri::AfterConstruction()
         if (!Ui::IsTerminating() && FSides)
             FSides->arrange();
     });
+    showTheScaleRowAsItWillBe();
     FrameResize();
     // The lists and settings have filled in what comes with every ticket.
     rememberTicketAsItCame();
@@ -538,10 +539,11 @@ int TFrameTicketAgri::totalsRoomLackingForIds() const
     return needs - view->table()->viewport()->width();
 }
 
-// The least the ticket's side keeps beside the lists: its own, and the room the scale's note
-// ("No data", "No scale is set up") takes in the row of its buttons when it shows. The note comes
-// and goes with the indicator (and first shows once the scale is opened, a moment after the
-// screen): were its room not kept, the lists would narrow and widen again each time.
+// The least the ticket's side keeps beside the lists: its own, and, while the scale's note ("No
+// scale is set up", "No data") is hidden, room for the note beside the widest of the commands in
+// their row. The row goes on in further lines where its commands are wider together than the
+// side, so a line that wide takes the note wherever it falls: shown later, the note neither
+// widens the ticket's side nor narrows the lists beside it.
 int TFrameTicketAgri::ticketSideLeastWidth(const QWidget *ticketSide) const
 {
     const int least = ticketSide->minimumSizeHint().width();
