@@ -175,7 +175,9 @@ void TFrameTicketAgri::AfterConstruction()
         if (!Ui::IsTerminating() && FSides)
             FSides->arrange();
     });
-    showTheScaleRowAsItWillBe();
+    // The row of the ticket's commands as it stays once the scale connects: shown later, the
+    // chooser or the note would make it go on in a further line under the operator's pointer.
+    ShowScaleChoiceAsSetUp(dxLayoutItemScaleName, cxLabelNoData, dxLayoutItemNoData);
     FrameResize();
     // The lists and settings have filled in what comes with every ticket.
     rememberTicketAsItCame();

@@ -509,7 +509,6 @@ private:
     int totalsRoomLackingForIds() const;
     int ticketSideLeastWidth(const QWidget *ticketSide) const;
     void placeTheGaugeCaption();
-    void showTheScaleRowAsItWillBe();
     void giveTheListsRoomForTheirIds();
     void initWeighing();
     void initTotals();

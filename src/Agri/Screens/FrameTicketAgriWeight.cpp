@@ -12,7 +12,6 @@
 #include "Database/Lookups/ShownWeightUnit.h"
 #include "Devices/Scale/DMScale.h"
 #include "Devices/Scale/DMScaleMessages.h"
-#include "Devices/Scale/DMScaleSettings.h"
 #include "Helper/Ui/MenuImages.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
@@ -28,25 +27,6 @@
 #include "Tickets/Screen/Shared/WeightDisplay.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Platform/Ui/Core/ToolWindowShortcuts.h"
-
-// What the row of the ticket's commands shows of this computer's scales (the chooser of a site
-// of two, the note that none is set up) is read from the scale settings before the screen is
-// first shown. The scale itself connects a moment after the screen shows: were they shown only
-// then, the row would go on in a further line under the operator's eyes, and the whole ticket
-// (and the lists below it on a narrow page) would move down under the pointer.
-void TFrameTicketAgri::showTheScaleRowAsItWillBe()
-{
-    QStringList scales;
-    try {
-        TDMScaleSettings settings(nullptr);
-        settings.GetScaleNames(scales);
-    } catch (const std::exception &) {
-        // The scale's own opening meets it again and tells it.
-        return;
-    }
-    dxLayoutItemScaleName->setVisible(scales.size() > 1);
-    ShowScaleNote(cxLabelNoData, dxLayoutItemNoData, scales.isEmpty() ? ScaleNote::NoScale : ScaleNote::None);
-}
 
 void TFrameTicketAgri::TimerOpenScaleTimer()
 {
