@@ -417,15 +417,18 @@ TEST_P(NewTicketOnAHeldTable, WaitingForTheTableSaysSoUntilItCanBeTyped)
         << "still told: " << PadWaitShown(page()).toStdString();
     settle();
     KeepWindowPictures(form, QStringLiteral("new-ticket-free-%1").arg(picture));
-    auto *standard = qobject_cast<TFrameTicket *>(page());
-    ASSERT_NE(standard, nullptr);
-    standard->cxDBMemoNote->setFocus();
-    QTest::keyClicks(standard->cxDBMemoNote, QStringLiteral("Gate 2"));
-    EXPECT_EQ(standard->cxDBMemoNote->toPlainText(), QStringLiteral("Gate 2"));
+    auto *note = page()->findChild<QPlainTextEdit *>(QStringLiteral("cxDBMemoNote"));
+    ASSERT_NE(note, nullptr);
+    note->setFocus();
+    QTest::keyClicks(note, QStringLiteral("Gate 2"));
+    EXPECT_EQ(note->toPlainText(), QStringLiteral("Gate 2"));
     EXPECT_EQ(newTicketPad(page())->state(), Data::DatasetState::Insert);
     EXPECT_EQ(answers->texts().size(), before + 1) << answers->texts().mid(before).join('|').toStdString();
     // Given up: leaving the screen then asks nothing.
-    standard->ActionTicketNew->trigger();
+    if (auto *standard = qobject_cast<TFrameTicket *>(page()))
+        standard->ActionTicketNew->trigger();
+    else if (auto *grain = qobject_cast<TFrameTicketAgri *>(page()))
+        grain->ActionTicketNew->trigger();
 }
 
 // A screen opened for the very first time on this data source while another program holds the
@@ -497,8 +500,11 @@ INSTANTIATE_TEST_SUITE_P(FirstOpening, ScreenFirstOpenedOnAHeldTable,
 INSTANTIATE_TEST_SUITE_P(FirstOpeningOnAServer, ScreenFirstOpenedOnAHeldTable,
                          testing::Combine(testing::Values(SiteEngine::PostgreSQL, SiteEngine::MariaDB), testing::ValuesIn(standardScreens)), HeldScreenName);
 
+// Every screen that composes its ticket on a pad: the standard pad's and the grain screen's.
+const HeldScreen padScreens[] = {screens[0], screens[1], screens[3]};
+
 INSTANTIATE_TEST_SUITE_P(File, NewTicketOnAHeldTable,
-                         testing::Combine(testing::Values(SiteEngine::SQLite, SiteEngine::PostgreSQL, SiteEngine::MariaDB), testing::ValuesIn(standardScreens)),
+                         testing::Combine(testing::Values(SiteEngine::SQLite, SiteEngine::PostgreSQL, SiteEngine::MariaDB), testing::ValuesIn(padScreens)),
                          HeldScreenName);
 
 } // namespace

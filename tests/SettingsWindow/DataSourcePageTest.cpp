@@ -20,6 +20,7 @@
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Settings/Pages/FrameSettingsDataSource.h"
+#include "Settings/Store/FDConnectionSettings.h"
 
 namespace {
 
@@ -44,10 +45,12 @@ protected:
     static bool shown(const Ui::LayoutItemBase *item) { return item->isVisible(); }
 
     // The page as wide as an office's screen (its paths show whole), connected by its button.
-    void connectOnAnOfficeScreen()
+    void connectOnAnOfficeScreen() { connectShownAt(QSize(1366, 768)); }
+    // The page of that size, connected by its button.
+    void connectShownAt(const QSize &size)
     {
         openPage();
-        page->resize(1366, 768);
+        page->resize(size);
         page->show();
         page->ActionDataSourceConnect->trigger();
         processPostedEvents();
@@ -217,6 +220,50 @@ TEST_P(DataSourceServerNamed, TheInfoPageNamesTheServerAsTheStatusBarAndTheSiteD
 
 INSTANTIATE_TEST_SUITE_P(Engines, DataSourceServerNamed, testing::Values("SQLite", "PG", "MariaDB"),
                          [](const testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
+
+// Each path the Info page shows (the site's file, the database's and the SQL and report folders)
+// is shortened to the page's width on a 1024 x 600 monitor, and a shortened one gives the whole
+// path in its tool tip: on the first look at the page and on the next, the page's width the same.
+TEST_F(DataSourcePageTest, TheInfoPageGivesEachShortenedPathWholeInItsToolTip)
+{
+    const QString deep = scratchFolder.filePath(QStringLiteral("North Yard Scale House/Data Sources of the Site/2027 and the Years After/"
+                                                               "The Database Files Kept by the Office/Weighbridge Number Two"));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const QString file = deep + QStringLiteral("/north-yard-scale-house-weighbridge-two.sqlite");
+    editDataSource([&](TFDConnectionSettings &s) {
+        s.SetDriverID(QStringLiteral("SQLite"));
+        s.DatabaseFile = file;
+    });
+    ASSERT_NO_FATAL_FAILURE(connectShownAt(QSize(1024, 600)));
+    const QChar ellipsis(0x2026);
+    const struct {
+        const char *what;
+        Ui::MarkupLabel *label;
+        QString path;
+    } rows[] = {
+        {"the site's file", page->dxFormattedLabelDataSourceFileName, file},
+        {"the database's folder", page->dxFormattedLabelDatabaseFolder, module->DatabaseFolder},
+        {"the common SQL folder", page->dxFormattedLabelCommonSQLFolderName, page->cxButtonEditCommonSQLFolderName->text()},
+        {"the driver's SQL folder", page->dxFormattedLabelQueryTextFolderName, page->cxButtonEditSQLFolderName->text()},
+        {"the reports folder", page->dxFormattedLabelReportTextFolderName, page->cxButtonEditReportsFolderName->text()},
+    };
+    for (const char *look : {"first look", "next look"}) {
+        SCOPED_TRACE(look);
+        page->ActionViewDataSourceInfo->trigger();
+        processPostedEvents();
+        for (const auto &row : rows) {
+            const bool shortened = row.label->markup().contains(ellipsis);
+            if (shortened)
+                EXPECT_TRUE(row.label->toolTip().startsWith(QDir::toNativeSeparators(row.path)) || row.label->toolTip().startsWith(row.path))
+                    << row.what << ": " << row.label->toolTip().toStdString();
+            else
+                EXPECT_TRUE(row.label->markup().contains(row.path)) << row.what << " is neither whole nor shortened: " << row.label->markup().toStdString();
+        }
+        EXPECT_TRUE(page->dxFormattedLabelDataSourceFileName->markup().contains(ellipsis)) << "the file's deep path shown whole on a narrow page";
+        EXPECT_EQ(page->dxFormattedLabelDataSourceFileName->toolTip(), file);
+    }
+    screenshot(QStringLiteral("data-source-info-long-path-1024.png"));
+}
 
 TEST_F(DataSourcePageTest, UnderAPostgresSuperuserTheInformationViewSaysThatAPlainLoginIsSafer)
 {

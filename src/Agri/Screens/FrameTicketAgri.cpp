@@ -65,7 +65,6 @@
 #include "Tickets/Screen/Shared/WeightDisplay.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Tickets/Data/Writing/TicketInsert.h"
-#include "Tickets/Data/TicketScratchPad.h"
 #include "Tickets/Tables/TicketTableFamily.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Core/ToolWindowShortcuts.h"
@@ -176,6 +175,9 @@ void TFrameTicketAgri::AfterConstruction()
         if (!Ui::IsTerminating() && FSides)
             FSides->arrange();
     });
+    // The row of the ticket's commands as it stays once the scale connects: shown later, the
+    // chooser or the note would make it go on in a further line under the operator's pointer.
+    ShowScaleChoiceAsSetUp(dxLayoutItemScaleName, cxLabelNoData, dxLayoutItemNoData);
     FrameResize();
     // The lists and settings have filled in what comes with every ticket.
     rememberTicketAsItCame();
@@ -267,16 +269,24 @@ void TFrameTicketAgri::createDataModule()
     }
     // Left closed while another computer holds the ticket table: the first load begins by itself
     // once the pad is read.
-    if (OpenTicketScratchPad(*dm->QueryTicketScratchPad, QString(), this, [this] { beginFirstLoadOnceThePadIsRead(); }))
+    if (TPadWaitNote::OpenPad(this, dm->QueryTicketScratchPad, padTicketTable(), [this] { beginFirstLoadOnceThePadIsRead(); }))
         dm->QueryTicketScratchPad->append();
-    // Meanwhile the ticket's side says why its boxes take no typing.
-    TPadWaitNote::Follow(this, dm->QueryTicketScratchPad);
     takeFieldReferences();
     TicketNumberList = dm->DataSourceTicketNumber->dataSet();
     TicketPrinterList = dm->DataSourceTicketNumberPrinter->dataSet();
     RegisterTableName = TicketNumberList ? TicketNumberList->findField(QStringLiteral("table_name")) : nullptr;
     if (RegisterTableName)
         RegisterTableName->setReadOnly(true);
+}
+
+// The ticket table the next load goes to, as the pad waits for it: the one the ticket tables'
+// choice names, else the site's default.
+QString TFrameTicketAgri::padTicketTable() const
+{
+    const Data::Macro *chosen = FDMTicketsAgriPrint ? FDMTicketsAgriPrint->QueryTicket->findMacro(QStringLiteral("table_name")) : nullptr;
+    if (chosen && !chosen->value().isEmpty())
+        return chosen->value();
+    return FWeighOutSettings ? FWeighOutSettings->DefaultTicketTable : QString();
 }
 
 // What the opening gives the first load, given once its pad is read: a new load with the
@@ -531,10 +541,11 @@ int TFrameTicketAgri::totalsRoomLackingForIds() const
     return needs - view->table()->viewport()->width();
 }
 
-// The least the ticket's side keeps beside the lists: its own, and the room the scale's note
-// ("No data", "No scale is set up") takes in the row of its buttons when it shows. The note comes
-// and goes with the indicator (and first shows once the scale is opened, a moment after the
-// screen): were its room not kept, the lists would narrow and widen again each time.
+// The least the ticket's side keeps beside the lists: its own, and, while the scale's note ("No
+// scale is set up", "No data") is hidden, room for the note beside the widest of the commands in
+// their row. The row goes on in further lines where its commands are wider together than the
+// side, so a line that wide takes the note wherever it falls: shown later, the note neither
+// widens the ticket's side nor narrows the lists beside it.
 int TFrameTicketAgri::ticketSideLeastWidth(const QWidget *ticketSide) const
 {
     const int least = ticketSide->minimumSizeHint().width();

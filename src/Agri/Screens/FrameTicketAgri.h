@@ -476,6 +476,7 @@ private:
     void buildTransOutList();
     void createDataModule();
     void beginFirstLoadOnceThePadIsRead();
+    QString padTicketTable() const;
     void buildByNumberMenu();
     void selectDefaultTicketTable();
     void openMasterData();

@@ -17,8 +17,10 @@
 #include "Agri/Screens/FrameTicketAgri.h"
 #include "Agri/Screens/TicketPadSteps.h"
 #include "Agri/Data/DMTicketsAgriPrint.h"
+#include "Tickets/Data/TicketScratchPad.h"
 #include "Tickets/Screen/Data/DMTicketsPrint.h"
 #include "Tickets/Screen/Shared/ContainerGrid.h"
+#include "Tickets/Screen/Shared/PadWaitNote.h"
 #include "Tickets/Screen/Shared/WeightDisplay.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Tickets/Tables/TicketTableFamily.h"
@@ -397,8 +399,15 @@ void TFrameTicketAgri::LoadMaterialContainers()
 void TFrameTicketAgri::ActionTicketNewExecute()
 {
     Data::Dataset *pad = DataSourceTicketScratchPad->dataSet();
-    if (!pad || !pad->isActive())
+    // A pad closed since (the connection made again) is read as at the opening, waiting for a
+    // held ticket table the same way; one that waits already begins the load by itself.
+    const auto *query = qobject_cast<const Data::Query *>(pad);
+    if (!pad || (query && TicketScratchPadWaits(*query)))
         return;
+    if (!pad->isActive() && !TPadWaitNote::OpenPad(this, pad, padTicketTable(), [this] { beginFirstLoadOnceThePadIsRead(); }))
+        return;
+    if (!pad->isActive())
+        pad->open();
     pad->cancel();
     pad->append();
     // A new ticket has no tare yet: none of it is marked as keyed by hand.

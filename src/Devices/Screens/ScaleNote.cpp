@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "Devices/Scale/DMScale.h"
+#include "Devices/Scale/DMScaleSettings.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
@@ -55,6 +56,20 @@ void ShowScaleNote(QLabel *note, Ui::LayoutItemBase *item, ScaleNote shown)
     }
     if (item)
         item->setVisible(shown != ScaleNote::None);
+}
+
+void ShowScaleChoiceAsSetUp(Ui::LayoutItemBase *chooser, QLabel *note, Ui::LayoutItemBase *noteItem)
+{
+    QStringList scales;
+    try {
+        TDMScaleSettings settings(nullptr);
+        settings.GetScaleNames(scales);
+    } catch (const std::exception &) {
+        // The scale's own opening meets it again and tells it.
+        return;
+    }
+    chooser->setVisible(scales.size() > 1);
+    ShowScaleNote(note, noteItem, scales.isEmpty() ? ScaleNote::NoScale : ScaleNote::None);
 }
 
 int ScaleNoteWidth(const QLabel *note)

@@ -25,6 +25,11 @@ enum class ScaleNote { None, NoData, NoScale };
 QLabel *MakeScaleNoteLabel(QWidget *parent);
 // Shows the note on the label and its layout item (hidden for ScaleNote::None).
 void ShowScaleNote(QLabel *note, Ui::LayoutItemBase *item, ScaleNote shown);
+// Shows the scale chooser (on a computer of more than one scale) and the note that no scale is
+// set up as this computer's scale settings have them, read before a screen first shows: its scale
+// connects a moment after the screen shows, and shown only then they would move what lies below
+// them (the ticket, the gauge, the lists) under the operator's pointer.
+void ShowScaleChoiceAsSetUp(Ui::LayoutItemBase *chooser, QLabel *note, Ui::LayoutItemBase *noteItem);
 // The width the label takes for the longest of its notes, shown or not: a screen keeps it for the
 // note so that its layout stays as it is when the note comes and goes.
 int ScaleNoteWidth(const QLabel *note);

@@ -11,6 +11,7 @@
 
 #include "Devices/Scale/DMScale.h"
 #include "Devices/Screens/FormTrafficSignal.h"
+#include "Devices/Screens/ScaleNote.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "Helper/Ui/LayoutControlHelpers.h"
 #include "MasterData/Modules/DMCarrier.h"
@@ -177,6 +178,9 @@ void TFrameTicketRetail::AfterConstruction()
                                FDMPaymentInfo->cxEditRepositoryPaymentInfoLookupComboBoxPaymentMethod->keyFieldNames);
     }
     dxLayoutItemOperation1->setCaptionVisible(true);
+    // The scale's column as it stays once the scale connects: shown later, the chooser or the
+    // note would push the gauge and the sale's lines down under the clerk's pointer.
+    ShowScaleChoiceAsSetUp(dxLayoutItemScaleName, cxLabelNoData, dxLayoutItemNoData);
     ActionIncompleteTickets->trigger();
 }
 

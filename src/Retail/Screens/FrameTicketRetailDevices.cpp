@@ -88,6 +88,9 @@ void TFrameTicketRetail::TimerOpenScaleTimer()
     if (auto *editor = qobject_cast<QComboBox *>(lookup->createEditor(this))) {
         editor->setObjectName(QStringLiteral("cxLookupComboBoxScaleName"));
         editor->setMinimumWidth(cxLookupComboBoxScaleName->minimumWidth());
+        // As high as the chooser it stands in for: the column over the gauge, shown before the
+        // scale connected, was laid out with it.
+        editor->setMinimumHeight(cxLookupComboBoxScaleName->sizeHint().height());
         delete dxLayoutItemScaleName->replaceControl(editor);
         cxLookupComboBoxScaleName = editor;
     }

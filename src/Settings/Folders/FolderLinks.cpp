@@ -88,17 +88,22 @@ void SetPathLink(Ui::MarkupLabel *label, const QString &folder, const QString &s
         });
     }
     label->setProperty(FolderTargetProperty, folder);
+    // A hint of where the path lay before (on the server) is not this one's.
+    label->setProperty(PathHintProperty, QString());
     showPath(label, shown, true);
+}
+
+void SetPathText(Ui::MarkupLabel *label, const QString &path, const QString &hint)
+{
+    label->setProperty(FolderTargetProperty, QString());
+    label->setProperty(PathHintProperty, hint);
+    showPath(label, path, false);
 }
 
 void SetFolderLink(const QString &text, Ui::MarkupLabel *label)
 {
-    if (!text.isEmpty() && QFileInfo(text).isDir()) {
-        label->setProperty(PathHintProperty, QString());
+    if (!text.isEmpty() && QFileInfo(text).isDir())
         SetPathLink(label, text, text);
-    } else {
-        label->setProperty(FolderTargetProperty, QString());
-        label->setProperty(PathHintProperty, QStringLiteral("This folder is located on the Server"));
-        showPath(label, text, false);
-    }
+    else
+        SetPathText(label, text, QStringLiteral("This folder is located on the Server"));
 }

@@ -13,8 +13,11 @@ class MarkupLabel;
 // "This folder is located on the Server".
 void SetFolderLink(const QString &text, Ui::MarkupLabel *label);
 // Shows a link with the text `shown` that opens `folder`.
+void SetPathLink(Ui::MarkupLabel *label, const QString &folder, const QString &shown);
+// Shows a path that is not on this computer (a server's file or folder) as plain text, its tool
+// tip ending with `hint` (where the path lies).
 //
-// Either way a path longer than the label's width loses its middle to an ellipsis, again
+// Each way a path longer than the label's width loses its middle to an ellipsis, again
 // whenever that width changes, and the label's tool tip gives it whole: the label asks no width
 // of its own for a long path.
-void SetPathLink(Ui::MarkupLabel *label, const QString &folder, const QString &shown);
+void SetPathText(Ui::MarkupLabel *label, const QString &path, const QString &hint);

@@ -165,13 +165,11 @@ void TFrameSettingsDataSource::ActionViewDataSourceInfoExecute()
         cxLabelDataSourceDatabase->setText(FDatabase->GetDatabaseName());
         cxLabelDataSourceSchema->setText(FDatabase->GetSchemaName());
         const QString file = GetDatabaseFileName(connection);
-        if (!file.isEmpty() && QFileInfo(file).isFile()) {
+        // Shortened to the page's width, the whole path in its tool tip.
+        if (!file.isEmpty() && QFileInfo(file).isFile())
             SetPathLink(dxFormattedLabelDataSourceFileName, QFileInfo(file).absolutePath(), file);
-            dxFormattedLabelDataSourceFileName->setToolTip(QString());
-        } else {
-            dxFormattedLabelDataSourceFileName->setMarkup(file);
-            dxFormattedLabelDataSourceFileName->setToolTip(QStringLiteral("This file is located on the Server"));
-        }
+        else
+            SetPathText(dxFormattedLabelDataSourceFileName, file, QStringLiteral("This file is located on the Server"));
         dxLayoutItemDataSourceFileName->setVisible(!file.isEmpty());
         cxLabelDataSourceUserName->setText(FDatabase->GetCurrentUser());
         dxLayoutItemSuperuserNote->setVisible(FDatabase->IsSuperuserLogin());

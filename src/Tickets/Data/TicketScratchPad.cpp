@@ -5,6 +5,7 @@
 
 #include "Database/FirstListReads.h"
 #include "Database/Helpers/Fdhelpers.h"
+#include "Database/Schema/TableFamily.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Sql/Query.h"
 
@@ -17,10 +18,12 @@ constexpr auto TicketTableProbeName = "QueryTicketTableForThePad";
 // server the pad reads a table of its own, which a hold of the ticket table (an upgrade altering
 // it, a table lock) does not reach: without this read the operator would type the whole ticket
 // and only then wait for the table at Save. On SQLite the held file keeps the pad itself closed.
+// A name that names no table (a register row or setting anyone may write) is read by none: the
+// screen opens all the same, and the ticket's store says what is wrong with it.
 Data::Query *ticketTableRead(Data::Query &pad, const QString &ticketTable)
 {
     const Data::Connection *connection = pad.connection();
-    if (ticketTable.isEmpty() || !connection || connection->rdbmsKind() == Data::Engine::SQLite)
+    if (!TableFamily::IsValidTableName(ticketTable) || !connection || connection->rdbmsKind() == Data::Engine::SQLite)
         return nullptr;
     auto *read = pad.findChild<Data::Query *>(QLatin1String(TicketTableProbeName), Qt::FindDirectChildrenOnly);
     if (!read) {

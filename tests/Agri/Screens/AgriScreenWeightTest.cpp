@@ -183,7 +183,9 @@ TEST_P(AgriScreenWeight, TheScaleNameShowsOnlyWhereThereIsAChoice)
         if (!c.added.isEmpty())
             addTcpScales(c.added, port);
         makeScreen();
-        EXPECT_FALSE(screen->dxLayoutItemScaleName->isVisible()) << "hidden until the scale connects";
+        // Shown as it stays before the screen is, the scale connecting only after it.
+        EXPECT_EQ(screen->dxLayoutItemScaleName->isVisible(), c.chooserShown) << "as the screen is made";
+        EXPECT_EQ(screen->dxLayoutItemNoData->isVisible(), c.noScaleTold) << "as the screen is made";
         screen->TimerOpenScaleTimer();
         EXPECT_EQ(screen->dxLayoutItemScaleName->isVisible(), c.chooserShown);
         EXPECT_EQ(screen->dxLayoutItemNoData->isVisible(), c.noScaleTold);

@@ -5,10 +5,12 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <memory>
 
 #include "Devices/Scale/DMScale.h"
 #include "Devices/Scale/DMScaleSettings.h"
+#include "Platform/Ui/Controls/Gauge.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "RetailScreenFixture.h"
 #include "Settings/Store/FDConnectionSettings.h"
@@ -23,18 +25,18 @@
 
 namespace {
 
-// A scale "Gate" reading a serial indicator on that port, framed STX ... CR.
-void addSerialScale(const QString &port)
+// A scale "Gate" (or of that name) reading a serial indicator on that port, framed STX ... CR.
+void addSerialScale(const QString &port, const QString &name = QStringLiteral("Gate"))
 {
     TDMScaleSettings settings;
-    settings.EnsureScale(QStringLiteral("Gate"));
+    settings.EnsureScale(name);
     const auto write = [](Data::Dataset *row, const QVariantMap &values) {
         row->edit();
         for (auto it = values.cbegin(); it != values.cend(); ++it)
             row->fieldByName(it.key())->setValue(it.value());
         row->post();
     };
-    write(settings.QueryScaleGeneral, {{QStringLiteral("description"), QStringLiteral("Gate")}});
+    write(settings.QueryScaleGeneral, {{QStringLiteral("description"), name}});
     write(settings.QueryScaleDataPacket, {{QStringLiteral("start_string"), QStringLiteral("^B")}, {QStringLiteral("end_string"), QStringLiteral("^M")}});
     write(settings.QueryScalePort, {{QStringLiteral("device_layer"), 0}, {QStringLiteral("port_name"), port}});
 }
@@ -104,6 +106,45 @@ TEST_P(RetailScale, TheScaleOpensAfterTheScreenShowsAndTheNetFollowsTheIndicator
     // A reload of the list keeps the scale quiet, then lets it speak again.
     screen->ActionIncompleteTickets->trigger();
     EXPECT_TRUE(screen->ScaleModule()->Receiving);
+}
+
+// The scale's column over the gauge shows the chooser on a computer of two scales, and the note
+// where none is set up: the scale connects after the screen shows, and neither the gauge nor the
+// lock button below them moves then, on a laptop's page or on a 1024 x 600 monitor's.
+TEST_P(RetailScale, TheGaugeStaysWhereItIsWhenTheScaleConnects)
+{
+    indicator = std::make_unique<IndicatorSimulator>(QStringList{QStringLiteral("--pty"), QStringLiteral("--string"), QStringLiteral("\\x02 14000 kg\\r"),
+                                                                 QStringLiteral("--interval"), QStringLiteral("50")});
+    const QString pty = indicator->pseudoTerminal();
+    ASSERT_FALSE(pty.isEmpty());
+    const auto at = [this](const QWidget *control) { return control->mapTo(screen.get(), QPoint(0, 0)); };
+    for (const int scales : {0, 2}) {
+        if (scales == 2) {
+            addSerialScale(pty);
+            addSerialScale(pty, QStringLiteral("Yard"));
+        }
+        for (const QSize page : {QSize(1294, 690), QSize(934, 534)}) {
+            SCOPED_TRACE(std::to_string(scales) + " scales at " + std::to_string(page.width()));
+            makeScreen();
+            screen->resize(page);
+            screen->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+            QApplication::processEvents();
+            const QPoint gauge = at(screen->dxGaugeControl1);
+            const QPoint lock = at(screen->cxButtonScaleLockWeight);
+            screen->TimerOpenScaleTimer();
+            ASSERT_NE(screen->ScaleModule(), nullptr);
+            if (scales > 0)
+                ASSERT_TRUE(waitUntil([&] { return screen->CurrentScaleWeight == 14000; }));
+            QApplication::processEvents();
+            EXPECT_EQ(screen->dxLayoutItemScaleName->isVisible(), scales > 1);
+            EXPECT_EQ(screen->cxLabelNoData->isVisible(), scales == 0);
+            EXPECT_EQ(at(screen->dxGaugeControl1).y(), gauge.y()) << "the gauge moved";
+            EXPECT_EQ(at(screen->cxButtonScaleLockWeight).y(), lock.y()) << "the lock button moved";
+            KeepWindowPictures(screen.get(), QStringLiteral("retail-scale-column-%1-scales-%2").arg(scales).arg(page.width()));
+            screen.reset();
+        }
+    }
 }
 
 TEST_P(RetailScale, TheSplitWeighTotalStandsInForTheScaleWeight)

@@ -23,7 +23,6 @@
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/DataControls/FieldLink.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
-#include "Tickets/Data/TicketScratchPad.h"
 #include "Tickets/Screen/Data/DMTicketsPrint.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Tickets/Screen/Frame/FrameTicketParts.h"
@@ -320,14 +319,11 @@ void TFrameTicket::ActionTicketNewExecute()
     // Left closed while another computer holds the ticket table: the new ticket begins by
     // itself once the pad is read.
     const QString ticketTable = TicketTableName().isEmpty() ? DefaultTicketTableName : TicketTableName();
-    if (auto *query = qobject_cast<Data::Query *>(pad);
-        query && !OpenTicketScratchPad(*query, ticketTable, this, [action = QPointer<QAction>(ActionTicketNew)] {
+    if (!TPadWaitNote::OpenPad(this, pad, ticketTable, [action = QPointer<QAction>(ActionTicketNew)] {
             if (action)
                 action->trigger();
         }))
         pad = nullptr;
-    // Meanwhile the ticket's side says why its boxes take no typing.
-    TPadWaitNote::Follow(this, DataSourceTicketScratchPad->dataSet());
     if (pad) {
         if (!pad->isActive())
             pad->open();

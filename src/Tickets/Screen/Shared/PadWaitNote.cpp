@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QWidget>
+#include <utility>
 
 #include "Tickets/Data/TicketScratchPad.h"
 #include "Platform/Data/Dataset/Dataset.h"
@@ -27,6 +28,15 @@ void TPadWaitNote::Follow(QWidget *screen, Data::Dataset *pad)
 {
     if (auto *note = screen ? screen->findChild<TPadWaitNote *>(QString(), Qt::FindDirectChildrenOnly) : nullptr)
         note->follow(pad);
+}
+
+bool TPadWaitNote::OpenPad(QWidget *screen, Data::Dataset *pad, const QString &ticketTable, std::function<void()> onceOpen)
+{
+    auto *query = qobject_cast<Data::Query *>(pad);
+    const bool open = !query || OpenTicketScratchPad(*query, ticketTable, screen, std::move(onceOpen));
+    // Meanwhile the ticket's side says why its boxes take no typing.
+    Follow(screen, pad);
+    return open;
 }
 
 void TPadWaitNote::follow(Data::Dataset *pad)

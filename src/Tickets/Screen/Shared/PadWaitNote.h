@@ -2,6 +2,8 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
+#include <functional>
 
 class QLabel;
 class QWidget;
@@ -26,6 +28,14 @@ public:
 
     // Shows the screen's note while `pad` is left closed, and hides it as soon as the pad opens.
     static void Follow(QWidget *screen, Data::Dataset *pad);
+
+    // Opens the pad the screen's next ticket is typed in, for the ticket table that ticket goes
+    // to (OpenTicketScratchPad), the screen's note following it. Every weighing screen opens its
+    // pad here: one that named no table would take typing on a server while another computer
+    // holds the ticket table, and the operator would meet the hold only at Save. True where the
+    // pad is open (or is no query, for the caller to open); false where it was left closed, and
+    // `onceOpen` begins the ticket once it is read.
+    static bool OpenPad(QWidget *screen, Data::Dataset *pad, const QString &ticketTable, std::function<void()> onceOpen);
 
 private:
     void follow(Data::Dataset *pad);
