@@ -262,6 +262,8 @@ QJsonObject describe(const QWidget *widget, const QString &kind, const QString &
     item.insert(QStringLiteral("enabled"), enabled);
     item.insert(QStringLiteral("checked"), checked);
     item.insert(QStringLiteral("focus"), widget->hasFocus());
+    if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+        item.insert(QStringLiteral("down"), button->isDown());
     const QJsonObject window = windowOf(widget);
     for (auto it = window.constBegin(); it != window.constEnd(); ++it)
         item.insert(it.key(), it.value());

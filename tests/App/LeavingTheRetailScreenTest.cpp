@@ -26,6 +26,9 @@
 
 namespace {
 
+// What a busy machine takes to show a window and hand it the keyboard; a wait ends once it holds.
+constexpr int SettleMs = 30000;
+
 class LeavingTheRetailScreen : public ProgramOnAnEngine {
 protected:
     void SetUp() override
@@ -63,7 +66,7 @@ protected:
         sale.screen = qobject_cast<TFrameTicketRetail *>(tile->detail());
         ASSERT_NE(sale.screen, nullptr);
         form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form, 5000));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form, SettleMs));
         QTest::mouseClick(sale.screen->cxButton4, Qt::LeftButton);
         settle();
         Data::Query *header = sale.screen->DataModule()->QueryTicketInbound;
@@ -72,8 +75,15 @@ protected:
         sale.table = header->macroByName(QStringLiteral("table_name")).value();
         QLineEdit *box = sale.screen->cxDBTextEditPurchaseOrder;
         ASSERT_TRUE(box->isVisible() && box->isEnabled());
+        // On a busy machine a note in the corner comes up after New (the toolkit's platform
+        // without a window manager makes any window shown the active one, a note that takes no
+        // keyboard too): the box never has the keyboard then, and what is typed into it is never
+        // handed over. On a desktop the user's click on the box makes the window active again.
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form, SettleMs));
         QTest::mouseClick(box, Qt::LeftButton);
         box->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([box] { return box->hasFocus(); }, SettleMs)) << "the order box has the keyboard";
         QTest::keyClicks(box, order);
         settle();
     }

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -86,7 +87,22 @@ bool ProbedScreen::waitUntilGone(const QString &titlePattern, int timeoutMs)
 
 void ProbedScreen::click(const ShownThing &thing)
 {
-    m_x.click(thing.center().x(), thing.center().y(), thing.windowId);
+    if (!thing.pressable || thing.name.isEmpty()) {
+        m_x.click(thing.center().x(), thing.center().y(), thing.windowId);
+        return;
+    }
+    // The hand feels the button go down before it lets go. On a loaded machine a release sent
+    // while the program had not yet taken the press never reached the button now and then: it
+    // stayed down and did nothing.
+    m_x.press(thing.center().x(), thing.center().y(), thing.windowId);
+    const Look same = Look::named(thing.name, thing.window.isEmpty() ? QString() : QStringLiteral("^%1$").arg(QRegularExpression::escape(thing.window)));
+    (void)QTest::qWaitFor(
+        [&] {
+            const QList<ShownThing> now = m_probe.find(same);
+            return now.isEmpty() || std::any_of(now.begin(), now.end(), [](const ShownThing &button) { return button.down; });
+        },
+        5000);
+    m_x.release();
 }
 
 void ProbedScreen::rightClick(const ShownThing &thing)
@@ -130,10 +146,42 @@ bool ProbedScreen::clickUncovered(const ShownThing &thing, const Look &look)
     // and a note that has come up over it (an alert in the corner) is waited away.
     if (!thing.window.isEmpty() && thing.kind != QLatin1String("action"))
         activate(QStringLiteral("^%1$").arg(QRegularExpression::escape(thing.window)), 3000);
-    if (!QTest::qWaitFor([&] { return !coveredAt(thing.center(), thing.window); }, 30000))
-        return fail(QStringLiteral("%1 stays covered by another window").arg(look.describe()));
-    click(thing);
+    if (!QTest::qWaitFor([&] { return !coveredAt(thing.center(), thing.window) && !heldByProgress(thing.window); }, 30000))
+        return fail(QStringLiteral("%1 stays covered or held by another window").arg(look.describe()));
+    click(placedAsTheServerHasIt(thing, look));
     return true;
+}
+
+ShownThing ProbedScreen::placedAsTheServerHasIt(const ShownThing &thing, const Look &look)
+{
+    // The program hears of its window's place from the window manager after the X server has
+    // it there: a place read before that is where the window no longer stands.
+    const auto programsPlace = [&]() -> std::optional<QPoint> {
+        for (const ShownThing &window : m_probe.windows())
+            if (window.windowId == thing.windowId)
+                return window.rect.topLeft();
+        return std::nullopt;
+    };
+    bool moved = false;
+    const bool agree = QTest::qWaitFor(
+        [&] {
+            const std::optional<QPoint> program = programsPlace();
+            if (!program)
+                return true;
+            const bool same = *program == m_x.placeOf(thing.windowId);
+            moved = moved || !same;
+            return same;
+        },
+        15000);
+    if (!agree || !moved || thing.kind == QLatin1String("action"))
+        return thing;
+    // Read again where the program now has it: the one of its kind nearest to where it was.
+    std::optional<ShownThing> nearest;
+    for (const ShownThing &now : m_probe.find(look))
+        if (now.windowId == thing.windowId &&
+            (!nearest || (now.center() - thing.center()).manhattanLength() < (nearest->center() - thing.center()).manhattanLength()))
+            nearest = now;
+    return nearest.value_or(thing);
 }
 
 bool ProbedScreen::clickIn(const Look &look, const QRect &area, int timeoutMs)
@@ -181,6 +229,14 @@ bool ProbedScreen::coveredAt(const QPoint &point, const QString &window)
     return false;
 }
 
+bool ProbedScreen::heldByProgress(const QString &window)
+{
+    for (const ShownThing &other : m_probe.windows())
+        if (other.className == QLatin1String("QProgressDialog") && other.text != window && !other.rect.isEmpty())
+            return true;
+    return false;
+}
+
 bool ProbedScreen::clickCell(const QString &view, const QString &window, const QString &header, const QString &shown, bool twice,
                              const QString &besideHeader)
 {
@@ -198,8 +254,8 @@ bool ProbedScreen::clickCell(const QString &view, const QString &window, const Q
         QTest::qWait(PollMs);
     }
     activate(window, 3000);
-    if (!QTest::qWaitFor([&] { return !coveredAt(cell->center(), cell->window); }, 30000))
-        return fail(QStringLiteral("the cell \"%1\" stays covered by another window").arg(shown));
+    if (!QTest::qWaitFor([&] { return !coveredAt(cell->center(), cell->window) && !heldByProgress(cell->window); }, 30000))
+        return fail(QStringLiteral("the cell \"%1\" stays covered or held by another window").arg(shown));
     if (twice)
         doubleClick(*cell);
     else

@@ -82,6 +82,13 @@ private:
     bool fail(const QString &why);
     // Whether one of the program's notes (an alert, a tool tip) lies over the point.
     bool coveredAt(const QPoint &point, const QString &window);
+    // Whether a progress window of the program (work beside, a step of the database's
+    // preparation) holds the others: it is application-modal, and a click on any other window
+    // is dropped while it shows.
+    bool heldByProgress(const QString &window);
+    // The thing where the program has it once the program and the X server agree on its
+    // window's place.
+    ShownThing placedAsTheServerHasIt(const ShownThing &thing, const Look &look);
     // Brings the thing's window up, waits for any note over it to go, and clicks its middle.
     bool clickUncovered(const ShownThing &thing, const Look &look);
 

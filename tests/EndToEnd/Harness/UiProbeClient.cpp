@@ -17,6 +17,8 @@ ShownThing ShownThing::from(const QJsonObject &item)
                        item.value(QStringLiteral("h")).toInt());
     thing.enabled = item.value(QStringLiteral("enabled")).toBool(true);
     thing.checked = item.value(QStringLiteral("checked")).toBool();
+    thing.pressable = item.contains(QStringLiteral("down"));
+    thing.down = item.value(QStringLiteral("down")).toBool();
     thing.focus = item.value(QStringLiteral("focus")).toBool() || item.value(QStringLiteral("active")).toBool();
     thing.window = item.value(QStringLiteral("window")).toString(item.value(QStringLiteral("title")).toString());
     thing.windowId = item.value(QStringLiteral("windowId")).toString().toULongLong();

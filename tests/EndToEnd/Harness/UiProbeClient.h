@@ -20,6 +20,9 @@ struct ShownThing {
     bool enabled = false;
     bool checked = false;
     bool focus = false;
+    // A button: whether it is held down, and that the probe tells it.
+    bool down = false;
+    bool pressable = false;
     QString window;
     qulonglong windowId = 0;
     int row = -1;

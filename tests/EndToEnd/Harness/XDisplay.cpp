@@ -14,6 +14,9 @@ constexpr int searchLimitMs = 30000;
 // How long a hand takes from coming over a button to pressing it: the most a press waits for the
 // window it aims at to be shown, and the whole pause where that window is not known.
 constexpr int handMs = 300;
+// The most a press waits for its window to stand under the pointer; past it the press goes where
+// the pointer is, as before, and the road's next look tells what it met.
+constexpr int underThePointerMs = 15000;
 // A second press within Qt's double-click time (400 ms) and distance (5 pixels) of the last one,
 // or within openbox's (500 ms) on a title bar, is taken for a double click. With room to spare.
 constexpr int doubleClickMs = 600;
@@ -139,15 +142,32 @@ void XDisplay::rightClick(int x, int y) const
 
 void XDisplay::clickButton(int x, int y, const QString &button, qulonglong window) const
 {
+    comeToTheButton(x, y, window);
+    run(QStringLiteral("xdotool"), {QStringLiteral("mousedown"), button, QStringLiteral("sleep"), QStringLiteral("0.08"),
+                                    QStringLiteral("mouseup"), button});
+    notePress(QPoint(x, y));
+}
+
+void XDisplay::comeToTheButton(int x, int y, qulonglong window) const
+{
     // A hand comes to the button before it presses: the window sees the pointer arrive, and a
     // press at the very spot of the last one is not taken for the second half of a double click.
     run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(x + 4), QString::number(y + 3),
                                     QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(x), QString::number(y)});
     waitForTheHand(window);
     waitOutADoubleClick(QPoint(x, y));
-    run(QStringLiteral("xdotool"), {QStringLiteral("mousedown"), button, QStringLiteral("sleep"), QStringLiteral("0.08"),
-                                    QStringLiteral("mouseup"), button});
+}
+
+void XDisplay::press(int x, int y, qulonglong window) const
+{
+    comeToTheButton(x, y, window);
+    run(QStringLiteral("xdotool"), {QStringLiteral("mousedown"), QStringLiteral("1")});
     notePress(QPoint(x, y));
+}
+
+void XDisplay::release() const
+{
+    run(QStringLiteral("xdotool"), {QStringLiteral("mouseup"), QStringLiteral("1")});
 }
 
 bool XDisplay::isViewable(qulonglong window) const
@@ -159,12 +179,60 @@ void XDisplay::waitForTheHand(qulonglong window) const
 {
     QElapsedTimer waited;
     waited.start();
-    if (window) {
-        while (!isViewable(window) && waited.elapsed() < handMs)
-            QThread::msleep(20);
+    if (!window) {
+        QThread::msleep(handMs);
+        return;
     }
-    if (!window && waited.elapsed() < handMs)
-        QThread::msleep(handMs - waited.elapsed());
+    while (!isViewable(window) && waited.elapsed() < handMs)
+        QThread::msleep(20);
+    if (!isViewable(window))
+        return;
+    const QList<qulonglong> frames = windowAndItsFrames(window);
+    while (!frames.contains(windowUnderThePointer()) && waited.elapsed() < underThePointerMs)
+        QThread::msleep(50);
+}
+
+qulonglong XDisplay::windowUnderThePointer() const
+{
+    const QString shell = run(QStringLiteral("xdotool"), {QStringLiteral("getmouselocation"), QStringLiteral("--shell")}, 5000);
+    for (const QString &line : shell.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (line.startsWith(QLatin1String("WINDOW=")))
+            return line.mid(7).trimmed().toULongLong();
+    return 0;
+}
+
+QList<qulonglong> XDisplay::windowAndItsFrames(qulonglong window) const
+{
+    QList<qulonglong> chain;
+    for (qulonglong id = window; id != 0 && chain.size() < 8;) {
+        chain << id;
+        const QString tree = run(QStringLiteral("xwininfo"), {QStringLiteral("-tree"), QStringLiteral("-id"), QString::number(id)}, 5000);
+        qulonglong root = 0, parent = 0;
+        for (const QString &line : tree.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const QString text = line.trimmed();
+            if (text.startsWith(QLatin1String("Root window id:")))
+                root = text.section(QLatin1Char(':'), 1).trimmed().section(QLatin1Char(' '), 0, 0).toULongLong(nullptr, 16);
+            else if (text.startsWith(QLatin1String("Parent window id:")))
+                parent = text.section(QLatin1Char(':'), 1).trimmed().section(QLatin1Char(' '), 0, 0).toULongLong(nullptr, 16);
+        }
+        if (parent == 0 || parent == root)
+            break;
+        id = parent;
+    }
+    return chain;
+}
+
+QPoint XDisplay::placeOf(qulonglong window) const
+{
+    int x = -1, y = -1;
+    for (const QString &line : run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window)}, 5000).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QString text = line.trimmed();
+        if (text.startsWith(QLatin1String("Absolute upper-left X:")))
+            x = text.section(QLatin1Char(':'), 1).trimmed().toInt();
+        else if (text.startsWith(QLatin1String("Absolute upper-left Y:")))
+            y = text.section(QLatin1Char(':'), 1).trimmed().toInt();
+    }
+    return QPoint(x, y);
 }
 
 void XDisplay::waitOutADoubleClick(const QPoint &at) const

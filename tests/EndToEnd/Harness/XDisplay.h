@@ -35,6 +35,10 @@ public:
     // A click on a window of the program (its id as the probe gives it): the press comes as soon
     // as the X server shows that window, and waits no longer than a hand would where it does not.
     void click(int x, int y, qulonglong window) const;
+    // The two halves of that click, for a caller that waits between them for the program to have
+    // taken the press.
+    void press(int x, int y, qulonglong window) const;
+    void release() const;
     // A click of the right button: the context menu of what is under the pointer.
     void rightClick(int x, int y) const;
     // A click that runs while the caller goes on (two people pressing their buttons at once);
@@ -72,6 +76,9 @@ public:
     std::optional<QMargins> frameExtents(qulonglong window) const;
     // Whether the window manager holds the window maximised both ways.
     bool isMaximized(qulonglong window) const;
+    // Where the X server has the window's client area on the screen; (-1, -1) when it has no
+    // such window.
+    QPoint placeOf(qulonglong window) const;
     // A picture of the whole screen; true when the file was written.
     bool screenshot(const QString &path) const;
 
@@ -85,9 +92,16 @@ private:
     // Whether the X server shows the window (mapped, and its parents with it): a window the
     // program has just shown is mapped a moment later, by the window manager for most.
     bool isViewable(qulonglong window) const;
-    // Until the X server shows the window the press aims at, no longer than a hand takes to come
-    // to the button; that whole while where the window is not known.
+    // Until the X server has the window the press aims at under the pointer (the window manager
+    // may still be raising it, a note may lie over it a moment): a press elsewhere goes to
+    // another window. Where the window is not known, as long as a hand takes to the button.
     void waitForTheHand(qulonglong window) const;
+    // The pointer brought to the point as a hand brings it, once the window is there to take it.
+    void comeToTheButton(int x, int y, qulonglong window) const;
+    // The window under the pointer as the X server names it (a managed window's frame); 0 for none.
+    qulonglong windowUnderThePointer() const;
+    // The window and the windows it stands in up to the root's child (the frame around it).
+    QList<qulonglong> windowAndItsFrames(qulonglong window) const;
     // Waits out the rest of the double-click time where the last press was at about this spot.
     void waitOutADoubleClick(const QPoint &at) const;
     void notePress(const QPoint &at) const;

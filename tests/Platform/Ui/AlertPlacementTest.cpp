@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -341,14 +342,23 @@ TEST(AlertPlacement, AlertsNeverStandOverADriversStation)
             window.show();
             return QTest::qWaitForWindowExposed(&window, SettleMs) && QTest::qWaitFor([&] { return window.geometry() == c.station; }, SettleMs);
         };
+        const auto whereTheStationStands = [&] {
+            const QRect at = window.geometry();
+            return QStringLiteral("put at %1,%2 %3x%4, stands at %5,%6 %7x%8 (frame %9,%10), exposed %11")
+                .arg(c.station.x()).arg(c.station.y()).arg(c.station.width()).arg(c.station.height())
+                .arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())
+                .arg(window.frameGeometry().x()).arg(window.frameGeometry().y())
+                .arg(window.windowHandle() && window.windowHandle()->isExposed())
+                .toStdString();
+        };
         if (c.stationFirst) {
-            ASSERT_TRUE(showStation()) << "the station never stood where it was put";
+            ASSERT_TRUE(showStation()) << "the station never stood where it was put: " << whereTheStationStands();
         }
         QPointer<Ui::AlertWindow> shown = alerts.show(QStringLiteral("Connect"), QStringLiteral("Connected to: scales on db1"), -1);
         if (!c.stationFirst) {
             ASSERT_FALSE(shown.isNull());
             ASSERT_TRUE(QTest::qWaitForWindowExposed(shown, SettleMs));
-            ASSERT_TRUE(showStation()) << "the station never stood where it was put";
+            ASSERT_TRUE(showStation()) << "the station never stood where it was put: " << whereTheStationStands();
         }
         const auto overTheStation = [&] { return !shown.isNull() && shown->isVisible() && shown->frameGeometry().intersects(c.station); };
         if (c.alertShows) {

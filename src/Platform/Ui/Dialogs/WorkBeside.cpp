@@ -334,11 +334,37 @@ StepWindow &stepWindow()
 
 // Steps of less than this are left without a window: it would only flash.
 constexpr int StepWindowDelayMs = 300;
+// While a mouse button is held the window waits this long at a time for its release, up to the
+// limit (a button held down that long is no click).
+constexpr int HeldButtonRecheckMs = 20;
+constexpr int HeldButtonLimitMs = 2000;
+
+// A press that came before the window and a release after it: the window under the pointer is
+// blocked by then and drops the release, so the button pressed stays down and its click is lost.
+// The window comes once the hand has let go.
+bool waitsForTheRelease(StepWindow &window)
+{
+    static QElapsedTimer held;
+    if (QGuiApplication::mouseButtons() == Qt::NoButton || !window.showTimer) {
+        held.invalidate();
+        return false;
+    }
+    if (!held.isValid())
+        held.start();
+    if (held.elapsed() >= HeldButtonLimitMs) {
+        held.invalidate();
+        return false;
+    }
+    window.showTimer->start(HeldButtonRecheckMs);
+    return true;
+}
 
 void showStepWindow()
 {
     StepWindow &window = stepWindow();
     if (window.running == 0)
+        return;
+    if (!window.dialog && waitsForTheRelease(window))
         return;
     if (!window.dialog) {
         auto *dialog = new QProgressDialog(window.text, QString(), 0, 0, DialogOwner());
