@@ -286,7 +286,7 @@ void TDMLookupTables::PrepareListQuery(Data::Query &query, const char *queryName
     for (const auto &[name, value] : read.params)
         if (Data::Param *param = query.findParam(name))
             param->setAsString(value);
-    QObject::connect(&query, &Data::Dataset::afterOpen, &query, [&query, &list] { label(list, &query); });
+    QObject::connect(&query, &Data::Dataset::afterOpen, &query, [&query, source = &list] { label(*source, &query); });
 }
 
 void TDMLookupTables::take(const ListSource &list, Data::MemTable *rows)
