@@ -473,6 +473,9 @@ void TFormMain::showUnattendedWindow()
         TTileScreenContext context;
         context.mainWindow = this;
         context.weighOutViewType = FWeighOutSettings.WeighOutViewType;
+        // The station's window opens as its tile page does: on the ticket tables caught up.
+        if (window->listsTheTicketTables)
+            CatchUpTicketTables();
         FFormUnattended = window->create(context);
         if (!FFormUnattended)
             return;

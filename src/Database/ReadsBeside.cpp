@@ -5,6 +5,7 @@
 #include <atomic>
 #include <utility>
 
+#include "Database/Helpers/LockWait.h"
 #include "Database/SideSession.h"
 #include "Database/SideSessionWork.h"
 #include "Platform/Data/Dataset/MemTable.h"
@@ -76,8 +77,11 @@ bool TReadsBeside::Run(const QString &title, const QString &text, const std::vec
     try {
         done = RunOnSideSession(m_connection, title, text, work, ShowAfterMs);
     } catch (const Data::DbError &error) {
-        // The reads then run over the connection itself, as they did before.
-        if (!opened)
+        // A second session the server refuses leaves the reads to the connection itself. One
+        // that could not open on a SQLite file another program holds waited the file's busy time
+        // beside the window already: the connection would wait the same again, on the window's
+        // thread, for a file that is held still.
+        if (!opened && !TLockWait::IsLockTimeout(error, m_connection.rdbmsKind()))
             return readHere();
         rows = std::move(read);
         // Told as the connection's own errors are: the session beside has nobody to tell it.

@@ -17,7 +17,8 @@ class MemTable;
 // says what is read, with Cancel. Cancel stops the statement under way on the server and ends the
 // reads there. Where no second session can reach the same rows (an in-memory database, a session
 // inside a transaction, a second session the server refuses), or away from the window, the reads
-// run over the connection itself.
+// run over the connection itself; a session beside that cannot open on a file another program
+// holds is the reads' failure (the connection would wait on the same hold, with the window).
 class TReadsBeside {
 public:
     struct Read {

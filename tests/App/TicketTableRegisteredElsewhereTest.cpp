@@ -29,6 +29,7 @@
 #include "Retail/Screens/FrameTicketRetail.h"
 #include "TileScreenOnASite.h"
 #include "Tickets/Data/DMTicketNumber.h"
+#include "Tickets/Filter/FrameTicketDateFilter.h"
 #include "Tickets/Screen/Data/DMTicketsPrint.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "support/Operator/Alerts.h"
@@ -131,6 +132,30 @@ QStringList printerTableChoices(QWidget *page)
     return page ? comboTexts(page->findChild<QComboBox *>(QStringLiteral("cxDBLookupComboBoxTableName"))) : QStringList();
 }
 
+// Reports, Charts, the load summaries and Invoices choose the ticket table in their date filter.
+QStringList dateFilterTables(QWidget *page)
+{
+    auto *filter = page ? page->findChild<TFrameTicketDateFilter *>() : nullptr;
+    return filter ? comboTexts(filter->cxLookupComboBoxTicketTable) : QStringList();
+}
+
+// A customer's or a material's ticket table is chosen in its editor's box.
+QStringList editorTableChoices(QWidget *page)
+{
+    return page ? comboTexts(page->findChild<QComboBox *>(QStringLiteral("cxDBLookupComboBoxTicketTable"))) : QStringList();
+}
+
+// A station prints by the register and this computer's printer rows the lookups hold.
+QStringList stationTables(QWidget *)
+{
+    return columnOf(DMLookupTables->FDMemTableTicketNumber, "description");
+}
+
+QStringList stationPrinters(QWidget *)
+{
+    return printersFor(DMLookupTables->FDMemTableTicketNumber, DMLookupTables->FDMemTableTicketPrinter, NewTable);
+}
+
 // The Ticket Tables tile lists the register itself.
 QStringList registerRows(QWidget *page)
 {
@@ -146,6 +171,14 @@ const ListingScreen screens[] = {
     {"PostTickets", 1, &TFormMain::dxTileControl1ItemPostTickets, postingTables},
     {"TicketTables", 1, &TFormMain::dxTileControl1ItemEditorTicketNumber, registerRows},
     {"TicketPrinters", 1, &TFormMain::dxTileControl1ItemEditorTicketPrinter, printerTableChoices},
+    {"FastReports", 1, &TFormMain::dxTileControl1ItemFastReports, dateFilterTables},
+    {"LoadSummary", 1, &TFormMain::dxTileControl1ItemReports, dateFilterTables},
+    {"Charts", 1, &TFormMain::dxTileControl1ItemGraphs, dateFilterTables},
+    {"Invoices", 1, &TFormMain::dxTileControl1ItemInvoices, dateFilterTables},
+    {"Customers", 1, &TFormMain::dxTileControl1ItemEditorCustomer, editorTableChoices},
+    {"Materials", 1, &TFormMain::dxTileControl1ItemEditorMaterial, editorTableChoices},
+    {"Kiosk", 1, &TFormMain::dxTileControl1ItemUnattendedTouch2, stationTables, stationPrinters},
+    {"GenericKiosk", 0, &TFormMain::dxTileControl1ItemUnattendedTouch2, stationTables, stationPrinters},
 };
 
 class TicketTableRegisteredElsewhere : public testing::TestWithParam<std::tuple<SiteEngine, ListingScreen>>, public TileScreenOnASite {
@@ -241,7 +274,16 @@ TEST_P(TicketTableRegisteredWhileTheFileIsHeld, OpensOnWhatItKnewAndListsItOnceF
     EXPECT_TRUE(screen().tables(page()).contains(NewDescription)) << screen().tables(page()).join('|').toStdString();
 }
 
-const ListingScreen heldScreens[] = {screens[0], screens[2], screens[3]};
+const ListingScreen &screenNamed(const char *name)
+{
+    for (const ListingScreen &screen : screens)
+        if (qstrcmp(screen.name, name) == 0)
+            return screen;
+    return screens[0];
+}
+
+const ListingScreen heldScreens[] = {screenNamed("Standard"), screenNamed("Grain"),     screenNamed("Retail"),
+                                     screenNamed("Charts"),   screenNamed("Customers"), screenNamed("Kiosk")};
 
 INSTANTIATE_TEST_SUITE_P(File, TicketTableRegisteredWhileTheFileIsHeld,
                          testing::Combine(testing::Values(SiteEngine::SQLite), testing::ValuesIn(heldScreens)), ListingScreenName);

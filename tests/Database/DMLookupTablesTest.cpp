@@ -681,4 +681,31 @@ INSTANTIATE_TEST_SUITE_P(Engines, DMLookupTablesLockTest, testing::Values(Server
                              return "";
                          });
 
+
+// Another program holds the SQLite file for longer than a session beside the window waits to
+// open on it: the reload gives up beside the window, the window never waits on the file itself,
+// the list keeps its rows without a box, and the next change once the file is free reads it.
+class DMLookupTablesHeldFileTest : public DMLookupTablesLockTest {};
+
+TEST_P(DMLookupTablesHeldFileTest, AReloadThatCannotOpenItsSessionBesideNeverWaitsOnTheWindowsThread)
+{
+    lookups->Initialize();
+    answerer = std::make_unique<DialogAnswerer>();
+    addMaterialElsewhere(QStringLiteral("SAND"));
+    holdMaterials();
+    // Held past the whole wait: the file is let go only once the reload is over.
+    BesideWaitWatch watch([] {});
+    watch.release.stop();
+    ASSERT_TRUE(watch.answers.listening()) << watch.answers.error().toStdString();
+    EXPECT_NO_THROW(send(LookupMessages::WM_ADD_MATERIAL));
+    EXPECT_LT(WindowAnswers::longestStallMs(), 1000) << "the window's thread waited on the held file";
+    EXPECT_EQ(column(lookups->FDMemTableMaterial, "material_code"), QStringList{"GRAVEL"});
+    EXPECT_TRUE(answerer->texts().isEmpty()) << answerer->texts().join('\n').toStdString();
+    release();
+    send(LookupMessages::WM_ADD_MATERIAL);
+    EXPECT_EQ(column(lookups->FDMemTableMaterial, "material_code"), (QStringList{"GRAVEL", "SAND"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(File, DMLookupTablesHeldFileTest, testing::Values(Server::SQLite), [](const testing::TestParamInfo<Server> &) { return "SQLite"; });
+
 } // namespace

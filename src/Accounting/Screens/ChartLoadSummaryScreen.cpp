@@ -14,5 +14,7 @@ void RegisterChartLoadSummaryScreen()
     };
     // A start with the tile switch leaves the first chart unchosen only for that first opening.
     screen.beforeFree = [](QWidget *, TTileScreenContext &) { AutoSelectFirstChart = true; };
+    // Its date filter chooses the ticket table from the register.
+    screen.listsTheTicketTables = true;
     TileScreens::Register(QStringLiteral("TFrameChartLoadSummary"), screen);
 }

@@ -559,5 +559,7 @@ void RegisterGridLoadSummaryScreen()
 {
     TTileScreen screen;
     screen.create = [](TTileScreenContext &context) -> QWidget * { return Ui::Create<TFrameGridLoadSummary>(context.mainWindow); };
+    // Its date filter chooses the ticket table from the register.
+    screen.listsTheTicketTables = true;
     TileScreens::Register(QStringLiteral("TFrameGridLoadSummary"), std::move(screen));
 }

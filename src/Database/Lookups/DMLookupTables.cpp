@@ -259,11 +259,39 @@ TReadsBeside::Read TDMLookupTables::readOf(const ListSource &list)
                   list.fixedSql ? QString::fromLatin1(list.fixedSql) : QString(), list.hasMachineParam);
 }
 
-void TDMLookupTables::take(const ListSource &list, Data::MemTable *rows)
+const TDMLookupTables::ListSource &TDMLookupTables::listSource(const char *queryName)
+{
+    const std::vector<ListSource> &lists = listSources();
+    const auto list = std::find_if(lists.begin(), lists.end(), [queryName](const ListSource &each) { return qstrcmp(each.queryName, queryName) == 0; });
+    if (list == lists.end())
+        throw VdError(QStringLiteral("The lookup lists read no list by the query %1.").arg(QLatin1String(queryName)));
+    return *list;
+}
+
+void TDMLookupTables::label(const ListSource &list, Data::Dataset *rows)
 {
     const QString folder = QLatin1String(list.moduleFolder);
     LoadFieldLabels(rows, folder);
     LoadFieldSettings(rows, folder);
+}
+
+void TDMLookupTables::PrepareListQuery(Data::Query &query, const char *queryName)
+{
+    const ListSource &list = listSource(queryName);
+    const TReadsBeside::Read read = readOf(list);
+    query.setObjectName(read.name);
+    query.setConnection(DMDatabase->GetConnection());
+    query.setSelectOnly(true);
+    query.setSql(read.sql);
+    for (const auto &[name, value] : read.params)
+        if (Data::Param *param = query.findParam(name))
+            param->setAsString(value);
+    QObject::connect(&query, &Data::Dataset::afterOpen, &query, [&query, source = &list] { label(*source, &query); });
+}
+
+void TDMLookupTables::take(const ListSource &list, Data::MemTable *rows)
+{
+    label(list, rows);
     // Called through a copy of the member pointer: the undefined-behaviour checker misreads
     // the list's index in a call through the array's own element.
     const auto taker = list.take;
@@ -312,9 +340,7 @@ void TDMLookupTables::reloadList(const char *queryName)
 {
     if (!DMDatabase)
         throw VdError(QStringLiteral("The lookup lists need the database module."));
-    const std::vector<ListSource> &lists = listSources();
-    const auto list = std::find_if(lists.begin(), lists.end(), [queryName](const ListSource &each) { return qstrcmp(each.queryName, queryName) == 0; });
-    Q_ASSERT(list != lists.end());
+    const ListSource *list = &listSource(queryName);
     std::vector<std::unique_ptr<Data::MemTable>> rows;
     const TReadsBeside beside(*DMDatabase->GetConnection());
     if (!beside.Run(QStringLiteral("Database"), QStringLiteral("Reading the list of %1...").arg(QLatin1String(list->shownName)), {readOf(*list)},

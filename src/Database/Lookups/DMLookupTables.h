@@ -78,6 +78,12 @@ public:
     // first factor is 1) from the measurement units.
     void CopyUnitLookups();
 
+    // The query of a list (by its loader's query name: "QueryTicketNumber") made as the loaders
+    // read it: its module's query script or fixed text, this computer's id where it takes one,
+    // over the shared connection, and its labels and settings given as it opens. For a read of
+    // the list made outside the loaders, whose rows its setter then takes.
+    static void PrepareListQuery(Data::Query &query, const char *queryName);
+
     // Setters: the list becomes a copy of the dataset (a loader's query or an editor's).
     void SetCompanyInfo(Data::Dataset *source);
     void SetCustomers(Data::Dataset *source);
@@ -234,6 +240,9 @@ private:
         bool unitListsAfter;
     };
     static const std::vector<ListSource> &listSources();
+    static const ListSource &listSource(const char *queryName);
+    // The list's labels and settings, from its module's files, given to rows read for it.
+    static void label(const ListSource &list, Data::Dataset *rows);
     void readEveryList(Data::Connection &connection);
     // One list, by its query's name, read beside the window and taken; Cancel raises AbortError
     // and keeps the rows the list had.

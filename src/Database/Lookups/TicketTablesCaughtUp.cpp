@@ -6,7 +6,6 @@
 
 #include "Database/DMDatabase.h"
 #include "Database/FirstListReads.h"
-#include "Database/Helpers/Dbhelpers.h"
 #include "Database/Log/DMLog.h"
 #include "Database/Lookups/DMLookupTables.h"
 #include "Platform/Data/Dataset/DataError.h"
@@ -31,26 +30,6 @@ void standOn(Data::MemTable *list, const char *keyField, const QVariant &key)
         list->locate(QLatin1String(keyField), key, Data::LocateOption::CaseInsensitive);
 }
 
-// The query of a list as the lookup cache reads it: its module's script, its labels and settings,
-// and for the printers this computer's id (every computer's on a database of one computer).
-Data::Query &prepared(Data::Query &list, const char *name, const char *moduleFolder)
-{
-    list.setObjectName(QLatin1String(name));
-    list.setConnection(DMDatabase->GetConnection());
-    list.setSelectOnly(true);
-    const QString folder = QLatin1String(moduleFolder);
-    LoadQuerySQL(folder, &list);
-    if (list.sql().trimmed().isEmpty())
-        throw VdError(QStringLiteral("The query script %1.sql of the folder %2 was found in no SQL folder.").arg(list.objectName(), folder));
-    if (Data::Param *machine = list.findParam(QStringLiteral("machine_id")))
-        machine->setAsString(DMDatabase->IsNetworkServer() ? DMDatabase->GetMachineID() : QStringLiteral("%"));
-    QObject::connect(&list, &Data::Dataset::afterOpen, &list, [&list, folder] {
-        LoadFieldLabels(&list, folder);
-        LoadFieldSettings(&list, folder);
-    });
-    return list;
-}
-
 void logNotRead(const QString &message)
 {
     qWarning().noquote() << "The ticket tables were not read again:" << message;
@@ -63,20 +42,9 @@ void logNotRead(const QString &message)
     }
 }
 
-} // namespace
-
-bool LookupsHearOtherComputers()
+void readTheTicketTablesAgain()
 {
-    // SQLite's events are raised by the triggers of the session that writes, and heard by that
-    // session alone: another program writing the file is never heard.
-    const Data::Connection *listening = LookupEventAlerter && LookupEventAlerter->GetActive() ? LookupEventAlerter->GetConnection() : nullptr;
-    return listening && listening->rdbmsKind() != Data::Engine::SQLite;
-}
-
-void CatchUpTicketTables()
-{
-    if (!DMLookupTables || !DMDatabase || !DMDatabase->IsConnected() || !DMLookupTables->ReadOver(DMDatabase->GetConnection())
-        || LookupsHearOtherComputers())
+    if (!DMLookupTables || !DMDatabase || !DMDatabase->IsConnected() || !DMLookupTables->ReadOver(DMDatabase->GetConnection()))
         return;
     // Quiet: the screen's own reads tell a held table, once; the lists keep their rows. The
     // printers after the tables: a printer row names its table.
@@ -84,8 +52,10 @@ void CatchUpTicketTables()
     Data::Query printers;
     try {
         TFirstListReads reads(TFirstListReads::Held::Quiet);
-        if (!reads.Open(prepared(tables, "QueryTicketNumber", "DMTicketNumber"), QStringLiteral("Reading the ticket tables..."))
-            || !reads.Open(prepared(printers, "QueryTicketPrinter", "DMTicketPrinter"), QStringLiteral("Reading the ticket printers...")))
+        TDMLookupTables::PrepareListQuery(tables, "QueryTicketNumber");
+        TDMLookupTables::PrepareListQuery(printers, "QueryTicketPrinter");
+        if (!reads.Open(tables, QStringLiteral("Reading the ticket tables..."))
+            || !reads.Open(printers, QStringLiteral("Reading the ticket printers...")))
             return;
     } catch (const Data::AbortError &) {
         return;
@@ -104,4 +74,27 @@ void CatchUpTicketTables()
     DMLookupTables->SetTicketPrinters(&printers);
     standOn(tableList, "table_name", table);
     standOn(printerList, "row_id", printer);
+}
+
+} // namespace
+
+bool LookupsHearOtherComputers()
+{
+    // SQLite's events are raised by the triggers of the session that writes, and heard by that
+    // session alone: another program writing the file is never heard.
+    const Data::Connection *listening = LookupEventAlerter && LookupEventAlerter->GetActive() ? LookupEventAlerter->GetConnection() : nullptr;
+    return listening && listening->rdbmsKind() != Data::Engine::SQLite;
+}
+
+void CatchUpTicketTables()
+{
+    if (!LookupsHearOtherComputers())
+        readTheTicketTablesAgain();
+}
+
+void CatchUpTicketTablesFor(const QString &tableName)
+{
+    // Also where the register's event tells the lists: it may not have come yet.
+    if (!tableName.isEmpty() && DMLookupTables && !DMLookupTables->TicketTableNames.contains(tableName, Qt::CaseInsensitive))
+        readTheTicketTablesAgain();
 }

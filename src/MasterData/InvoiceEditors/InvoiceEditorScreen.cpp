@@ -32,5 +32,7 @@ void RegisterInvoiceEditorScreen()
         return editor;
     };
     screen.beforeLeave = [](QWidget *page, TTileScreenContext &) { return TFrameEditor::AskToSaveChangesOf(page); };
+    // Its date filter chooses the ticket table whose tickets are invoiced from the register.
+    screen.listsTheTicketTables = true;
     TileScreens::Register(QStringLiteral("TFrameEditorInvoice"), screen);
 }

@@ -277,6 +277,8 @@ void registerCustomers()
                               static_cast<TableSetUp>(InitQGridCustomerContact), static_cast<LayoutSetUp>(InitQGridCustomerContact));
         return editor;
     };
+    // The customer's default ticket table is chosen from the register.
+    screen.listsTheTicketTables = true;
     registerEditor(QStringLiteral("TFrameEditorCustomer"), screen);
 }
 
@@ -355,6 +357,8 @@ void registerMaterials()
         setUpViews(editor, InitVerticalGridMaterial, module, InitQGridMaterial);
         return editor;
     };
+    // The material's ticket table is chosen from the register.
+    screen.listsTheTicketTables = true;
     registerEditor(QStringLiteral("TFrameEditorMaterial"), screen);
 }
 
@@ -448,6 +452,8 @@ void registerOrders()
         if (DMLookupTables)
             DMLookupTables->LoadSources();
     };
+    // An order and its items name their ticket table from the register.
+    screen.listsTheTicketTables = true;
     registerEditor(QStringLiteral("TFrameEditorOrder"), screen);
 }
 

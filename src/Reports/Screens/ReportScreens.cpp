@@ -24,6 +24,8 @@ void RegisterReportScreens()
         page->FDateFilter->OpenAtTheNewestDay(TWeighOutSettings().DefaultTicketTable);
         return page;
     };
+    // Its date filter chooses the ticket table from the register.
+    reports.listsTheTicketTables = true;
     TileScreens::Register(QStringLiteral("TFrameLayoutFastReport"), std::move(reports));
 
     TTileScreen viewer;

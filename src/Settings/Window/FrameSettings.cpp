@@ -610,5 +610,7 @@ void RegisterSettingsScreen()
         if (window && context.mainWindow && !window->LastChosenItem().isEmpty())
             context.mainWindow->setProperty(lastChosen, window->LastChosenItem());
     };
+    // The ticket settings choose the default ticket table from the register.
+    screen.listsTheTicketTables = true;
     TileScreens::Register(QStringLiteral("TFrameSettings"), std::move(screen));
 }

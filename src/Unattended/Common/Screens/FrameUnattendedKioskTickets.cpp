@@ -15,6 +15,7 @@
 #include "Database/DMDatabase.h"
 #include "Database/Log/DMLog.h"
 #include "Database/Lookups/DMLookupTables.h"
+#include "Database/Lookups/TicketTablesCaughtUp.h"
 #include "Database/RowsReadAlong.h"
 #include "Database/SideSessionWork.h"
 #include "Devices/Scale/DMScale.h"
@@ -206,6 +207,9 @@ bool TFrameUnattendedKiosk::PrintTicket(const QString &tableName, int serialNumb
     FPrintOutcome = PrintOutcome();
     FMailedPdfs.clear();
     const int ticketNumber = ticketNumberOf(tableName, serialNumber);
+    // A station runs for days: a table registered since it opened is read in first, so that the
+    // ticket goes by its own register row and printers, not by the row the lists stood on.
+    CatchUpTicketTablesFor(tableName);
     if (DMLookupTables->GetTicketTableName() != tableName)
         DMLookupTables->LocateTicketTable(tableName);
     // A new site has no printer row for this computer until its first print makes one; the

@@ -31,5 +31,7 @@ void RegisterStationTile(const QString &className)
             station->OpenScale();
     };
     screen.beforeLeave = [](QWidget *page, TTileScreenContext &) { return AskToLeaveTheStation<Station>(page); };
+    // It prints on this computer's printer rows of the ticket tables the lookups hold.
+    screen.listsTheTicketTables = true;
     TileScreens::Register(className, std::move(screen));
 }

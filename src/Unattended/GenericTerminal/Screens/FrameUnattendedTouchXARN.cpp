@@ -842,5 +842,7 @@ void RegisterGenericKioskScreen()
     // The terminal opens its scale as it is made.
     screen.create = [](TTileScreenContext &context) -> QWidget * { return new TFrameUnattendedTouchXARN(context.mainWindow); };
     screen.beforeLeave = [](QWidget *page, TTileScreenContext &) { return AskToLeaveTheStation<TFrameUnattendedTouchXARN>(page); };
+    // The station prints on this computer's printer rows of the ticket tables the lookups hold.
+    screen.listsTheTicketTables = true;
     TileScreens::Register(QStringLiteral("TFrameUnattendedTouchXARN"), std::move(screen));
 }

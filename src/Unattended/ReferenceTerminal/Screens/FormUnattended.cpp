@@ -104,5 +104,7 @@ void RegisterUnattendedWindowScreen()
         }
         return window;
     };
+    // The station prints on this computer's printer rows of the ticket tables the lookups hold.
+    screen.listsTheTicketTables = true;
     TileScreens::Register(QStringLiteral("TFormUnattended"), std::move(screen));
 }
