@@ -216,7 +216,7 @@ void fillTable(Data::MemTable &table, const std::vector<ResultColumn> &columns, 
     table.appendRows(rows);
     for (size_t i = 0; i < columns.size() && i < captions.size(); ++i)
         table.fields()[qsizetype(i)]->setDisplayLabel(QString::fromLatin1(captions[i]));
-    TodaysTotals::NameQuantityUnit(&table, {QuantityColumn, AfterShrinkColumn}, invoiceUnit);
+    TodaysTotals::NameQuantityUnit(&table, {QuantityColumn, AfterShrinkColumn}, invoiceUnit, TodaysTotals::UnitsOfRows(rows, qsizetype(columns.size()) - 1));
 }
 
 // A group without its value (tickets without a material) reads by what it lacks ("No Material
@@ -311,7 +311,8 @@ void AgriTodaysTotals::addUp(const Contribution &contribution, int sign)
 
 // The columns of a dataset the totals read, found once for a pass over its rows: each key column
 // once (a row's value of it is read once for all the groupings), and per grouping where its key
-// columns are among them.
+// columns are among them; and the joined lists' shown columns by key, which stay as they are
+// for the pass.
 struct AgriTodaysTotals::Columns {
     const Data::Field *serial;
     const Data::Field *quantity;
@@ -320,11 +321,15 @@ struct AgriTodaysTotals::Columns {
     TodaysTotals::QuantityUnits units;
     std::vector<const Data::Field *> fields;
     std::vector<std::vector<size_t>> keys; // per grouping
+    const QHash<QString, QVariant> *shown[3] = {}; // by Joined
 
-    Columns(Data::Dataset &rows, const QString &invoiceUnit)
+    Columns(Data::Dataset &rows, AgriTodaysTotals &totals, const Lists &lists)
         : serial(rows.fieldByName(QStringLiteral("serial_number"))), quantity(rows.fieldByName(QStringLiteral("net_3"))),
-          shrinkage(rows.findField(QStringLiteral("shrinkage"))), ticketUnit(rows.findField(QStringLiteral("ticket_unit"))), units(invoiceUnit)
+          shrinkage(rows.findField(QStringLiteral("shrinkage"))), ticketUnit(rows.findField(QStringLiteral("ticket_unit"))),
+          units(lists.invoiceUnit)
     {
+        for (const Joined joined : {Materials, Customers, Trucks})
+            shown[joined] = &totals.shownOf(joined, lists);
         for (const Grouping &grouping : groupings()) {
             std::vector<size_t> at;
             for (const char *column : grouping.keys) {
@@ -356,7 +361,7 @@ const QHash<QString, QVariant> &AgriTodaysTotals::shownOf(int joined, const List
     return shown.byKey;
 }
 
-void AgriTodaysTotals::count(Data::Dataset &rows, int row, const Columns &columns, const Lists &lists)
+void AgriTodaysTotals::count(Data::Dataset &rows, int row, const Columns &columns)
 {
     Contribution contribution;
     const QVariant quantity = rows.valueAt(row, columns.quantity);
@@ -368,16 +373,19 @@ void AgriTodaysTotals::count(Data::Dataset &rows, int row, const Columns &column
     for (const Data::Field *field : columns.fields)
         values.emplace_back(rows.valueAt(row, field));
     // Every grouping groups by the unit of the quantities last: a group's quantity is a true sum.
-    const TodaysTotals::KeyValue unit(QVariant(columns.units.unitOf(columns.ticketUnit ? rows.valueAt(row, columns.ticketUnit) : QVariant())));
+    const TodaysTotals::KeyValue unit = columns.units.unitOf(columns.ticketUnit ? rows.valueAt(row, columns.ticketUnit) : QVariant());
     contribution.keys.reserve(groupings().size());
     for (size_t g = 0; g < groupings().size(); ++g) {
         const Grouping &grouping = groupings()[g];
         Key key;
-        key.reserve(4);
+        // The key columns, the joined list's shown column, the unit.
+        key.reserve(columns.keys[g].size() + (grouping.joined != None ? 1 : 0) + 1);
         for (const size_t at : columns.keys[g])
             key.push_back(values[at]);
-        if (grouping.joined != None)
-            key.push_back(key[1].null ? QVariant() : shownOf(grouping.joined, lists).value(key[1].value.toString()));
+        if (grouping.joined != None) {
+            const QHash<QString, QVariant> &shown = *columns.shown[grouping.joined];
+            key.push_back(key[1].null ? QVariant() : shown.value(key[1].type == QMetaType::QString ? key[1].text() : key[1].value.toString()));
+        }
         key.push_back(unit);
         contribution.keys.push_back(std::move(key));
     }
@@ -403,9 +411,9 @@ void AgriTodaysTotals::Recount(Data::Dataset &tickets, const Lists &lists)
     m_touched.assign(groupings().size(), {});
     m_bySerial.clear();
     m_bySerial.reserve(tickets.recordCount());
-    const Columns columns(tickets, lists.invoiceUnit);
+    const Columns columns(tickets, *this, lists);
     for (int row = 0; row < tickets.recordCount(); ++row)
-        count(tickets, row, columns, lists);
+        count(tickets, row, columns);
     m_counted = true;
 }
 
@@ -415,10 +423,10 @@ bool AgriTodaysTotals::Recount(const QList<qint64> &serialNumbers, Data::Dataset
         return false;
     for (const qint64 serial : serialNumbers)
         drop(serial);
-    const Columns columns(rows, lists.invoiceUnit);
+    const Columns columns(rows, *this, lists);
     for (int row = 0; row < rows.recordCount(); ++row)
         if (serialNumbers.contains(rows.valueAt(row, columns.serial).toLongLong()))
-            count(rows, row, columns, lists);
+            count(rows, row, columns);
     return true;
 }
 

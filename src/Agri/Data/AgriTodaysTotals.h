@@ -80,7 +80,7 @@ private:
         QHash<QString, QVariant> byKey;
     };
     void addUp(const Contribution &contribution, int sign);
-    void count(Data::Dataset &rows, int row, const Columns &columns, const Lists &lists);
+    void count(Data::Dataset &rows, int row, const Columns &columns);
     void drop(qint64 serialNumber);
     const QHash<QString, QVariant> &shownOf(int joined, const Lists &lists);
 

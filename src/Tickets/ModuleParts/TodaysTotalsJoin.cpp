@@ -49,21 +49,63 @@ QuantityUnits::QuantityUnits(const QString &invoiceUnit) : m_invoiceUnit(invoice
     }
 }
 
-QString QuantityUnits::unitOf(const QVariant &ticketUnit) const
+KeyValue QuantityUnits::unitOf(const QVariant &ticketUnit) const
 {
-    const QString unit = ticketUnit.isNull() ? QString() : ticketUnit.toString().trimmed();
-    if (unit.isEmpty())
-        return m_invoiceUnit;
-    return m_byUnit.value(unit.toUpper(), unit);
+    const QString written = ticketUnit.typeId() == QMetaType::QString ? *static_cast<const QString *>(ticketUnit.constData())
+                            : ticketUnit.isNull()                      ? QString()
+                                                                       : ticketUnit.toString();
+    if (!m_answered || written != m_lastWritten) {
+        m_lastUnit = unitOfWritten(written);
+        m_lastWritten = written;
+        m_answered = true;
+    }
+    return m_lastUnit;
 }
+
+KeyValue QuantityUnits::unitOfWritten(const QString &written) const
+{
+    if (const auto known = m_byWritten.constFind(written); known != m_byWritten.cend())
+        return *known;
+    const QString unit = written.trimmed();
+    const KeyValue answer(QVariant(unit.isEmpty() ? m_invoiceUnit : m_byUnit.value(unit.toUpper(), unit)));
+    m_byWritten.insert(written, answer);
+    return answer;
+}
+
+namespace {
+
+void addUnit(QStringList &units, const QString &text)
+{
+    // A table's rows are mostly of one unit: the last unit met is asked first.
+    if ((units.isEmpty() || units.back() != text) && !units.contains(text))
+        units << text;
+}
+
+// A unit as a totals table holds it (a text, none as an empty one), read in place where it is one.
+void addUnit(QStringList &units, const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QString)
+        addUnit(units, *static_cast<const QString *>(value.constData()));
+    else
+        addUnit(units, value.toString());
+}
+
+} // namespace
 
 QStringList UnitsOfRows(Data::Dataset *table)
 {
     QStringList units;
     const Data::Field *unit = table && table->isActive() ? table->findField(UnitColumn) : nullptr;
     for (int row = 0; unit && row < table->recordCount(); ++row)
-        if (const QString text = table->valueAt(row, unit).toString(); !units.contains(text))
-            units << text;
+        addUnit(units, table->valueAt(row, unit));
+    return units;
+}
+
+QStringList UnitsOfRows(const std::vector<QVariantList> &rows, qsizetype unitColumn)
+{
+    QStringList units;
+    for (const QVariantList &row : rows)
+        addUnit(units, unitColumn < row.size() ? row.at(unitColumn) : QVariant());
     return units;
 }
 

@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <vector>
+
+#include "Tickets/ModuleParts/TodaysTotalsKey.h"
 
 namespace Data {
 class Dataset;
@@ -32,15 +35,28 @@ inline const QString UnitCaption = QStringLiteral("Unit");
 // Tickets whose quantities are in different measures never add into one figure: the totals
 // group by this unit too. A ticket without a unit is taken to be in the invoice unit, as the
 // totals always took it; a unit the table does not know is named by its id.
+//
+// A pass over the day's list asks this of every ticket, and a day's tickets are in one unit or
+// a few: the answer is kept for each ticket unit as it is written, so that a ticket costs a
+// comparison with the last ticket's unit rather than a trim, an upper-casing and a lookup. The
+// answers are those of the unit table when the pass began (the object lives for one pass).
 class QuantityUnits {
 public:
     // The site's unit table as the shared lookups hold it now.
     explicit QuantityUnits(const QString &invoiceUnit);
-    QString unitOf(const QVariant &ticketUnit) const;
+    // The unit as a part of the ticket's group keys (a text).
+    KeyValue unitOf(const QVariant &ticketUnit) const;
 
 private:
+    KeyValue unitOfWritten(const QString &written) const;
+
     QHash<QString, QString> m_byUnit; // unit id in capitals -> its second measure's label
     QString m_invoiceUnit;
+    // The answers given in this pass, by the ticket unit as written; the last one beside them.
+    mutable QHash<QString, KeyValue> m_byWritten;
+    mutable QString m_lastWritten;
+    mutable KeyValue m_lastUnit;
+    mutable bool m_answered = false;
 };
 
 // The totals' quantities are the tickets' net_3: the caption of each such column of the table
@@ -57,5 +73,7 @@ void NameQuantityUnit(Data::Dataset *table, const QStringList &fieldNames, const
 // The units the rows of a totals table are in, each once, in the order first met; empty for a
 // table without the unit column.
 QStringList UnitsOfRows(Data::Dataset *table);
+// The same of the rows about to fill such a table, the unit in the column at that place.
+QStringList UnitsOfRows(const std::vector<QVariantList> &rows, qsizetype unitColumn);
 
 } // namespace TodaysTotals

@@ -284,6 +284,41 @@ TEST_F(Trucks, IndexFieldNamesOrderTheRows)
     EXPECT_EQ(ids(), (QStringList{"T9", "T3", "t2", "T4"}));
 }
 
+// A fill of a table's rows at once (the day's totals) gives each field a value of its type: one
+// that has it already is taken as it is, another converted as a typed value is, a text longer
+// than its field refused. Read back through the fields as a grid reads them.
+TEST(MemTableRows, AFillTakesEachFieldsTypeAndRefusesATooLongText)
+{
+    MemTable table;
+    table.addFieldDef(QStringLiteral("id"), FieldType::String, 5);
+    table.addFieldDef(QStringLiteral("loads"), FieldType::Integer);
+    table.addFieldDef(QStringLiteral("quantity"), FieldType::Float);
+    table.addFieldDef(QStringLiteral("day"), FieldType::Date);
+    table.open();
+    table.appendRows({{QStringLiteral("SAND"), 3, 15.75, QDate(2026, 12, 19)},
+                      {QStringLiteral(" 7"), QStringLiteral(" 12 "), 2, QStringLiteral("2026-12-20")},
+                      {QVariant(), QVariant(), QVariant(), QVariant()}});
+    ASSERT_EQ(table.recordCount(), 3);
+    const auto row = [&](int at) {
+        QStringList shown;
+        for (const Field *field : table.fields()) {
+            const QVariant value = table.valueAt(at, field);
+            shown << (value.isNull() ? QStringLiteral("<null>") : QStringLiteral("%1:%2").arg(QLatin1String(value.typeName()), value.toString()));
+        }
+        return shown.join(u' ').toStdString();
+    };
+    EXPECT_EQ(row(0), "QString:SAND int:3 double:15.75 QDate:2026-12-19");
+    EXPECT_EQ(row(1), "QString: 7 int:12 double:2 QDate:2026-12-20") << "a text stays as typed; the others take their field's type";
+    EXPECT_EQ(row(2), "<null> <null> <null> <null>");
+    try {
+        table.appendRows({{QStringLiteral("GRAVEL"), 1, 1.0, QDate(2026, 12, 19)}});
+        ADD_FAILURE() << "a text longer than its field was taken";
+    } catch (const VdError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("The value of \"id\" is 6 characters long; the field holds at most 5 characters."));
+    }
+    EXPECT_EQ(table.recordCount(), 3) << "the refused fill adds no row";
+}
+
 // A column that keeps its values as they come (an untyped computed column) orders them by value
 // across the kinds of number: whole numbers of 32 and 64 bits and doubles among each other, NULL
 // first, and a tie goes to the next key.

@@ -12,7 +12,8 @@ void Field::checkLength(const QVariant &value) const
 {
     if (m_def.type != FieldType::String || m_def.size <= 0 || value.isNull())
         return;
-    const qsizetype length = value.toString().size();
+    // A text is measured where it is, without a copy of it: a table's fill measures every one.
+    const qsizetype length = value.typeId() == QMetaType::QString ? static_cast<const QString *>(value.constData())->size() : value.toString().size();
     if (length > m_def.size)
         throw VdError(QStringLiteral("The value of \"%1\" is %2 characters long; the field holds at most %3 characters.")
                           .arg(displayLabel())

@@ -1,6 +1,7 @@
 #include "Platform/Data/Dataset/MemTable.h"
 
 #include <QFile>
+#include <iterator>
 
 #include "Platform/Data/Dataset/DatasetStorage.h"
 #include "Platform/Sys/Program/VdError.h"
@@ -214,20 +215,32 @@ void MemTable::appendRows(const std::vector<QVariantList> &rowValues)
     if (!isActive())
         open();
     checkBrowseMode();
-    std::vector<std::unique_ptr<Row>> all = std::move(rows());
-    all.reserve(all.size() + rowValues.size());
+    // The new rows are made apart from the table's: a value refused on the way leaves the table
+    // as it was.
+    std::vector<std::unique_ptr<Row>> added;
+    added.reserve(rowValues.size());
     const int width = std::min<int>(dataFieldCount(), int(fields().size()));
     for (const QVariantList &values : rowValues) {
         std::unique_ptr<Row> row = newRow();
         const int count = std::min(width, int(values.size()));
         for (int f = 0; f < count; ++f) {
-            if (values[f].isNull())
+            const QVariant &value = values[f];
+            if (value.isNull())
                 continue;
-            fields()[f]->checkLength(values[f]);
-            row->values[size_t(f)] = ConvertValue(values[f], fields()[f]->dataType());
+            const Field *field = fields()[f];
+            field->checkLength(value);
+            // A value of the field's own type is kept as it is, as the conversion would keep it,
+            // without the conversion's questions: the rows of a fill mostly come typed.
+            if (value.metaType() == MetaTypeOf(field->dataType()))
+                row->values[size_t(f)] = value;
+            else
+                row->values[size_t(f)] = ConvertValue(value, field->dataType());
         }
-        all.push_back(std::move(row));
+        added.push_back(std::move(row));
     }
+    std::vector<std::unique_ptr<Row>> all = std::move(rows());
+    all.reserve(all.size() + added.size());
+    std::move(added.begin(), added.end(), std::back_inserter(all));
     replaceRows(std::move(all));
     resetView();
 }

@@ -218,11 +218,14 @@ QString convertTo(Engine engine, const QString &value, const QString &type)
 // was weighed and printed in, whatever the unit table says since), or by a unit of the same
 // second factor; or nothing says otherwise: the ticket names no unit, or the invoice unit has
 // no factor to convert by (a unit table that keeps none bills net_3 as it always did).
+// The factors are compared first: on a site whose tickets are sold in their own measure that
+// answers every line, and the engines stop there instead of upper-casing two texts each time the
+// line's quantity is worked out (twice a line: the quantity and its total).
 QString sameInvoiceMeasure(const QString &ticketUnit, const QString &invoiceUnit, const QString &ticketFactor2,
                            const QString &invoiceFactor2)
 {
-    return QStringLiteral("COALESCE(%1, '') = '' OR UPPER(%1) = UPPER(COALESCE(%2, '')) OR COALESCE(%4, 0) = 0 "
-                          "OR ABS(COALESCE(%3, 0) - %4) <= 1e-12")
+    return QStringLiteral("COALESCE(%4, 0) = 0 OR ABS(COALESCE(%3, 0) - %4) <= 1e-12 OR COALESCE(%1, '') = '' "
+                          "OR UPPER(%1) = UPPER(COALESCE(%2, ''))")
         .arg(ticketUnit, invoiceUnit, ticketFactor2, invoiceFactor2);
 }
 

@@ -159,11 +159,8 @@ void fillTable(Data::MemTable *table, const std::vector<ResultColumn> &columns, 
     for (const auto &[column, caption] : captions)
         if (Data::Field *field = table->findField(QString::fromLatin1(column)))
             field->setDisplayLabel(QString::fromLatin1(caption));
-    QStringList units;
     const auto unitColumn = std::find_if(columns.begin(), columns.end(), [](const ResultColumn &c) { return c.name == TodaysTotals::UnitColumn; });
-    for (const QVariantList &row : rows)
-        if (unitColumn != columns.end() && !units.contains(row.value(qsizetype(unitColumn - columns.begin())).toString()))
-            units << row.value(qsizetype(unitColumn - columns.begin())).toString();
+    const QStringList units = unitColumn != columns.end() ? TodaysTotals::UnitsOfRows(rows, qsizetype(unitColumn - columns.begin())) : QStringList();
     TodaysTotals::NameQuantityUnit(table, {QStringLiteral("quantity_today")}, invoiceUnit, units);
     table->emptyDataSet();
     table->appendRows(rows);
@@ -260,6 +257,10 @@ struct TicketColumns {
 // pass over the rows: the lists may have changed since the last.
 struct ShownNumbers {
     std::vector<int> byKey[4];
+    // The number of the last ticket's quantity unit: a day's tickets are in one unit or a few, so
+    // most tickets are told theirs by a comparison rather than a lookup.
+    TodaysTotals::KeyValue lastUnit;
+    int lastUnitNumber = -1;
 };
 
 // The group of a grouping with that key, made (not yet counted) where there is none.
@@ -284,9 +285,14 @@ bool contributionOf(Data::Dataset *tickets, int row, const TicketColumns &column
     TodaysTotals::KeyValue values[ColumnCount];
     for (int i = Day; i < Unit; ++i)
         values[i] = i == Hour ? hourOf(tickets, row, columns.fields[i]) : tickets->valueAt(row, columns.fields[i]);
-    values[Unit] = QVariant(joined.units.unitOf(columns.fields[Unit] ? tickets->valueAt(row, columns.fields[Unit]) : QVariant()));
+    values[Unit] = joined.units.unitOf(columns.fields[Unit] ? tickets->valueAt(row, columns.fields[Unit]) : QVariant());
     int numbers[ColumnCount];
     std::fill(std::begin(numbers), std::end(numbers), -1);
+    if (shown.lastUnitNumber < 0 || !(shown.lastUnit == values[Unit])) {
+        shown.lastUnitNumber = state.values[size_t(Unit)].numberOf(values[Unit]);
+        shown.lastUnit = values[Unit];
+    }
+    numbers[Unit] = shown.lastUnitNumber;
     const auto numberOf = [&](int column) {
         if (numbers[column] < 0)
             numbers[column] = state.values[size_t(column)].numberOf(values[column]);
@@ -551,6 +557,7 @@ void TDMTicketsPrint::fillTodaysTotals(Data::Dataset *tickets)
         for (const int index : order) {
             sums.rowOf[size_t(index)] = int(rows.size());
             QVariantList row;
+            row.reserve(qsizetype(sources.size()));
             for (const int source : sources)
                 row << valueOf(source, state, grouping, sums.groups[size_t(index)]);
             rows.push_back(std::move(row));

@@ -3,6 +3,7 @@
 
 #include "AgriPrintFixture.h"
 #include "Database/DMDatabase.h"
+#include "Tickets/Data/ImperialUnitTable.h"
 #include "Tickets/Data/OtherComputer.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Tickets/Screen/Data/TicketsPrintOrderLists.h"
@@ -152,6 +153,37 @@ TEST_F(AgriPrintTotals, GroupsComeInTheOrderOfTheEnginesOwnGrouping)
     for (const QVariantList &row : rows(agri->FDMemTableTodaysTotalsByCustomer))
         shown << (row[1].isNull() ? QStringLiteral("<null>") : row[1].toString()) + ':' + row[3].toString();
     EXPECT_EQ(shown.join(u' ').toStdString(), expected.join(u' ').toStdString());
+}
+
+// A day's tickets in their units as each was written, one unit after another and back: every
+// ticket's quantity goes to its own unit's group, whichever ticket was counted before it. The
+// unit table is a metric site's (kg in MT, lb in ton); a ticket without a unit is in the invoice
+// unit (IT, the table's Tons, in ton), one the table does not know is named as written. Each net
+// is a power of two of tonnes, so each group's sum names its tickets: MT 1 + 4 + 32 = 37,
+// ton 2 + 8 + 16 + 128 = 154.
+TEST_F(AgriPrintTotals, EachTicketIsCountedInItsOwnUnitWhateverTheTicketBeforeIt)
+{
+    UseTheMetricUnitTable(*db());
+    const std::pair<QVariant, int> tickets[] = {
+        {QStringLiteral("kg"), 1000},    {QStringLiteral("lb"), 2000},   {QStringLiteral("kg"), 4000},  {QStringLiteral(" LB "), 8000},
+        {QVariant(QMetaType(QMetaType::QString)), 16000}, {QStringLiteral("Kg"), 32000}, {QStringLiteral("xyz"), 64000}, {QStringLiteral("lb"), 128000},
+    };
+    for (const auto &[unit, kilograms] : tickets)
+        db()->execSQL("INSERT INTO grain_a (ml_uuid, ticket_date, material_code, customer_id, gross, tare, conversion_factor_1, "
+                      "conversion_factor_2, parent_serial_number, ticket_unit) VALUES (:u, :d, 'SAND', 'C1', :g, 0, 1, 0.001, 0, :t)",
+                      {QUuid::createUuid().toString(QUuid::WithoutBraces), QDateTime(QDate(2026, 12, 19), QTime(9, 0)), kilograms, unit});
+    openTickets();
+    const QStringList expected{"2026-12-19|SAND|Sand|3|37|37|MT", "2026-12-19|SAND|Sand|4|154|154|ton", "2026-12-19|SAND|Sand|1|64|64|xyz"};
+    QStringList shown;
+    for (const QVariantList &row : rows(agri->FDMemTableTodaysTotalsByMaterial))
+        shown << QString::fromStdString(text(row));
+    EXPECT_EQ(shown, expected) << shown.join(" ; ").toStdString();
+    // The same tickets read again (the list after another computer's store) count the same.
+    agri->QueryTicket->refresh();
+    shown.clear();
+    for (const QVariantList &row : rows(agri->FDMemTableTodaysTotalsByMaterial))
+        shown << QString::fromStdString(text(row));
+    EXPECT_EQ(shown, expected) << shown.join(" ; ").toStdString();
 }
 
 TEST_F(AgriPrintTotals, ALabelsFileDoesNotRenameTheColumns)
