@@ -79,26 +79,33 @@ TEST(ChartCategoryLabels, NamesBreakWhereTheirWordsEnd)
 // Where even the least size leaves no room for a word, it breaks inside, where its letters turn
 // to figures when both sides fit; where nothing fits at all, each name is cut and its tool tip
 // reads it whole.
-TEST(ChartCategoryLabels, AWordTooWideAloneBreaksInsideAndNoRoomCutsWithTheWholeNameInTheToolTip)
+// A code too wide for its room even in the least size is never broken inside its letters
+// ("CRUSHE" over "D..." reads as two words): its letters are shortened on their line, its
+// figures stand whole on the next where there is room, and the whole code reads in the tool tip.
+TEST(ChartCategoryLabels, AWordTooWideAloneIsShortenedNotBrokenAndReadsWholeInTheToolTip)
 {
     struct Case {
         int width;
         int height;
-        bool cut;
+        bool figuresWhole;
     };
     const QStringList names{"CRUSHEDLIMESTONE34A", "PITRUNGRAVELBENCH7", "WASHEDCONCRETESAND01"};
-    for (const Case &test : {Case{330, 260, false}, Case{200, 170, true}}) {
+    const QStringList figures{"34A", "7", "01"};
+    for (const Case &test : {Case{330, 260, true}, Case{200, 170, false}}) {
         SCOPED_TRACE(QStringLiteral("%1 x %2").arg(test.width).arg(test.height).toStdString());
         NamedColumns chart(names, test.width, test.height);
         for (const auto &[lines, toolTip] : chart.drawn()) {
             const QString whole = lines.join(QString());
-            const bool cut = whole.contains(QChar(0x2026)) || whole.contains(QLatin1String("..."));
-            EXPECT_EQ(cut, test.cut) << whole.toStdString();
-            if (cut)
-                EXPECT_TRUE(names.contains(toolTip)) << "the cut name " << whole.toStdString() << " reads whole in its tool tip, not \""
-                                                     << toolTip.toStdString() << '"';
-            else
-                EXPECT_TRUE(names.contains(whole)) << lines.join(QLatin1String(" / ")).toStdString();
+            ASSERT_TRUE(names.contains(toolTip)) << whole.toStdString() << " does not read whole in its tool tip";
+            EXPECT_TRUE(whole.contains(QChar(0x2026))) << whole.toStdString();
+            // Each line is the start of the code's letters or its figures, never the middle.
+            const QString name = toolTip, figure = figures.at(names.indexOf(toolTip));
+            for (const QString &line : lines) {
+                const QString kept = QString(line).remove(QChar(0x2026)).remove(QChar(0x200B));
+                EXPECT_TRUE(name.startsWith(kept) || kept == figure) << lines.join(QLatin1String(" / ")).toStdString();
+            }
+            if (test.figuresWhole)
+                EXPECT_EQ(lines.value(lines.size() - 1), figure) << lines.join(QLatin1String(" / ")).toStdString();
         }
     }
 }

@@ -15,12 +15,12 @@ namespace Ui {
 // Keeps the names along a chart's category axis whole: the chart cuts a name wider than its room
 // to "CRUSHEDLIM...", which reads as another material. Along the foot of the chart the names
 // stand level while they fit side by side, set a little smaller where that is enough; else each
-// breaks over two lines (at a space, or where its letters turn to figures), or they stand
-// upright, and where nothing else fits they are set smaller. A name breaks over lines only where
-// its words end (a space, hyphen or slash), and inside a word only where the word alone is wider
-// than its room; where no shape shows it whole it is cut, and reads whole in its tool tip.
-// Beside the chart (bars lying down) the same but upright. Fitted again whenever the chart is
-// laid out anew (resized, other names).
+// breaks over lines where its words end (a space, hyphen or slash), or they stand upright, and
+// where nothing else fits they are set smaller. A name never breaks inside a word: a word wider
+// than its room even in the least size is shortened on its line, and where no shape shows the
+// names at all they are cut; a name shortened reads whole in its tool tip. Beside the chart
+// (bars lying down) the same but upright. Fitted again whenever the chart is laid out anew
+// (resized, other names).
 class ChartCategoryLabels : public QObject {
     Q_OBJECT
 public:
@@ -33,7 +33,9 @@ public:
 private:
     ChartCategoryLabels(QChart *chart, QBarCategoryAxis *axis);
     void fit();
-    void fitIn(QSizeF room, bool mayStandUpright);
+    // The room of a name standing level, and across the width an upright one has (none: the
+    // names do not stand upright).
+    void fitIn(QSizeF room, qreal uprightAcross);
     qreal layoutHeight() const;
     qreal layoutWidth() const;
     void show(const QStringList &names, const QFont &font, int angle);
