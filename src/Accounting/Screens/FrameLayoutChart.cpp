@@ -81,8 +81,10 @@ QCategoryAxis *quantityAxis(const Data::Field *quantity, double largest)
     nice.applyNiceNumbers();
     auto *axis = new QCategoryAxis;
     axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    axis->setRange(nice.min(), nice.max());
     const double step = (nice.max() - nice.min()) / std::max(1, nice.tickCount() - 1);
+    // The highest step's figure stands centred on its line: on the plot's top edge half of it
+    // would stand over the chart's title ("30,000.00" over "Loads by Material").
+    axis->setRange(nice.min(), nice.max() + step / 4);
     axis->setStartValue(nice.min() - step);
     for (int tick = 0; tick < nice.tickCount(); ++tick) {
         const double value = nice.min() + tick * step;
