@@ -124,9 +124,11 @@ QRectF ChartValueCaptions::barRect(const QAbstractBarSeries *bars, int set, int 
     return QRectF(m_chart->mapToPosition(QPointF(from, base), series), m_chart->mapToPosition(QPointF(to, base + value), series)).normalized();
 }
 
-bool ChartValueCaptions::standsOver(const Caption &caption)
+// Upright, a figure reads up a column (over it or in its stacked part); beside a lying bar it
+// stays level, along the bar.
+bool ChartValueCaptions::standsUpright(const Caption &caption) const
 {
-    return caption.points || (caption.bars && !isStacked(caption.bars) && !isHorizontal(caption.bars));
+    return m_upright && (caption.points || (caption.bars && !isHorizontal(caption.bars)));
 }
 
 // The smallest size a figure is set in before it is no longer read at a glance, as the names
@@ -171,7 +173,7 @@ void ChartValueCaptions::takeShape(bool upright, qreal pointSize)
             font.setPointSizeF(pointSize);
             caption.item->setFont(font);
         }
-        caption.item->setRotation(m_upright && standsOver(caption) ? -90 : 0);
+        caption.item->setRotation(standsUpright(caption) ? -90 : 0);
     }
     makeRoomForTheCaptions();
     for (const Caption &caption : std::as_const(m_captions))
@@ -208,7 +210,7 @@ QPointF ChartValueCaptions::positionFor(const Caption &caption) const
     const QSizeF size = caption.item->boundingRect().size();
     const QRectF plot = m_chart->plotArea();
     // Upright, a caption reads from its foot up: it stands above its origin, its height across.
-    const bool upright = m_upright && standsOver(caption);
+    const bool upright = standsUpright(caption);
     const qreal across = upright ? size.height() : size.width(), up = upright ? size.width() : size.height();
     // Over the first or the last column, a figure wider than its column stays over the plot,
     // clear of the axis' figures beside it.
@@ -222,8 +224,9 @@ QPointF ChartValueCaptions::positionFor(const Caption &caption) const
     }
     const QAbstractBarSeries *bars = caption.bars;
     const QRectF bar = barRect(bars, caption.set, caption.index);
+    // Upright, the caption's foot is its origin: its letters stand above it.
     if (isStacked(bars))
-        return insidePlot(bar.center() - QPointF(size.width() / 2, size.height() / 2), size);
+        return insidePlot(bar.center() - QPointF(across / 2, up / 2), QSizeF(across, up)) + QPointF(0, upright ? up : 0);
     const bool negative = bars->barSets().at(caption.set)->at(caption.index) < 0;
     if (isHorizontal(bars))
         return QPointF(negative ? bar.left() - Gap - size.width() : bar.right() + Gap, bar.center().y() - size.height() / 2);
@@ -266,7 +269,7 @@ void ChartValueCaptions::makeRoomForTheCaptions()
             continue;
         const qreal value = caption.bars ? caption.bars->barSets().at(caption.set)->at(caption.index) : caption.points->at(caption.index).y();
         const QSizeF size = caption.item->boundingRect().size();
-        const bool alongTheValue = horizontal || (m_upright && standsOver(caption));
+        const bool alongTheValue = horizontal || standsUpright(caption);
         const qreal room = (alongTheValue ? size.width() : size.height()) + 2 * Gap;
         auto need = std::find_if(needs.begin(), needs.end(), [axis](const Need &n) { return n.axis == axis; });
         if (need == needs.end())

@@ -53,7 +53,7 @@ private:
     void makeRoomForTheCaptions();
     QRectF barRect(const QAbstractBarSeries *bars, int set, int index) const;
     QPointF positionFor(const Caption &caption) const;
-    static bool standsOver(const Caption &caption);
+    bool standsUpright(const Caption &caption) const;
     static bool shows(const Caption &caption);
     void keepApart();
     void takeShape(bool upright, qreal pointSize);
@@ -63,7 +63,7 @@ private:
     QChart *m_chart;
     QList<Caption> m_captions;
     bool m_placing = false;
-    // The figures over columns and points stand upright, too wide to stand level side by side.
+    // The figures up columns and over points stand upright, too wide to stand level side by side.
     bool m_upright = false;
     // The size the figures are set in where they have their room.
     qreal m_pointSize = 9;
