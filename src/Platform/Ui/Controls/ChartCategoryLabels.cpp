@@ -157,22 +157,6 @@ QStringList shaped(const QStringList &names, Wrap wrap, qreal width, const QFont
     return result;
 }
 
-// A name cut to the width with "...": only where no shape shows it whole.
-QStringList elided(const QStringList &names, qreal width, const QFont &font)
-{
-    const QFontMetricsF metrics(font);
-    QStringList result;
-    for (const QString &name : names) {
-        QString cut = metrics.elidedText(name, Qt::ElideRight, width).toHtmlEscaped();
-        // The axis keeps one category of each name: two cut alike stay two, apart by a mark
-        // that takes no room.
-        while (result.contains(cut))
-            cut += QChar(0x200B);
-        result << cut;
-    }
-    return result;
-}
-
 // The width a line may take within a name's room: the label's margins stand beside it.
 qreal lineRoom(qreal roomWidth)
 {
@@ -224,21 +208,24 @@ ChartCategoryLabels::ChartCategoryLabels(QChart *chart, QBarCategoryAxis *axis) 
 
 qreal ChartCategoryLabels::layoutHeight() const
 {
-    // From the top of the plot to the legend below it, or to the chart's margin.
+    // From the top of the plot to the legend below it, or to the chart's own margin (without the
+    // room made for names drawn by hand, which is the axis' room).
     const QLegend *legend = m_chart->legend();
-    const qreal bottom = legend && legend->isVisible() && legend->alignment() == Qt::AlignBottom ? legend->geometry().top()
-                                                                                                 : m_chart->size().height() - m_chart->margins().bottom();
+    const qreal bottom = legend && legend->isVisible() && legend->alignment() == Qt::AlignBottom
+                             ? legend->geometry().top() + m_chart->margins().bottom() - m_margins.bottom()
+                             : m_chart->size().height() - m_margins.bottom();
     return bottom - m_chart->plotArea().top();
 }
 
 qreal ChartCategoryLabels::layoutWidth() const
 {
-    return m_chart->size().width() - m_chart->margins().left() - m_chart->margins().right();
+    return m_chart->size().width() - m_margins.left() - m_margins.right();
 }
 
 void ChartCategoryLabels::show(const QStringList &names, const QFont &font, int angle)
 {
     const QScopedValueRollback shaping(m_shaping, true);
+    dropDrawnNames();
     // The axis keeps one category of each name: two shortened alike stay two, apart by a mark
     // that takes no room (else the bars of the second stand with the first).
     m_shown.clear();
@@ -323,9 +310,80 @@ void ChartCategoryLabels::fitIn(QSizeF room, qreal uprightAcross)
     const QFont least = sized(m_font, LeastPointSize);
     if (!onScreen())
         return show(shaped(m_names, Wrap::OneLine, room.width(), least), least, 0);
-    if (uprightAcross > 0)
-        return show(elided(m_names, lineRoom(room.height()), least), least, -90);
-    show(elided(m_names, lineRoom(room.width()), least), least, 0);
+    drawAtBars();
+}
+
+void ChartCategoryLabels::dropDrawnNames()
+{
+    qDeleteAll(m_drawn);
+    m_drawn.clear();
+    if (!m_axis->labelsVisible())
+        m_axis->setLabelsVisible(true);
+    if (m_chart->margins() != m_margins.toMargins())
+        m_chart->setMargins(m_margins.toMargins());
+}
+
+void ChartCategoryLabels::drawAtBars()
+{
+    const bool along = m_axis->orientation() == Qt::Horizontal;
+    const QRectF plot = m_chart->plotArea();
+    // Each name has its bar's whole pitch across, not the axis' share less its padding.
+    const qreal pitch = (along ? plot.width() : plot.height()) / m_names.size();
+    const qreal across = along ? AxisShare * layoutHeight() : AxisShare * layoutWidth();
+    if (m_axis->labelsVisible())
+        m_axis->setLabelsVisible(false);
+    placeAtBars(pitch, across);
+}
+
+void ChartCategoryLabels::placeAtBars(qreal pitch, qreal across)
+{
+    // The largest size, down to the least read, in which a line fits the bar's pitch.
+    QFont font = sized(m_font, LeastPointSize);
+    for (qreal size = m_font.pointSizeF(); size > LeastPointSize; size -= 0.5)
+        if (largestName({QStringLiteral("M")}, sized(m_font, size)).height() <= pitch) {
+            font = sized(m_font, size);
+            break;
+        }
+    const QFontMetricsF metrics(font);
+    const bool along = m_axis->orientation() == Qt::Horizontal;
+    QStringList lines;
+    qreal longest = 0;
+    for (const QString &name : std::as_const(m_names)) {
+        lines << (lineWidth(name, metrics) > lineRoom(across) ? shortened(name, lineRoom(across), metrics) : name);
+        longest = std::max(longest, largestName({lines.back().toHtmlEscaped()}, font).width());
+    }
+    // The room beside the plot, which the hidden axis labels no longer take.
+    constexpr qreal Gap = 3;
+    QMarginsF margins = m_margins;
+    if (along)
+        margins.setBottom(m_margins.bottom() + longest + Gap);
+    else
+        margins.setLeft(m_margins.left() + longest + Gap);
+    if (m_chart->margins() != margins.toMargins())
+        m_chart->setMargins(margins.toMargins());
+    while (m_drawn.size() > m_names.size())
+        delete m_drawn.takeLast();
+    while (m_drawn.size() < m_names.size())
+        m_drawn << new QGraphicsTextItem(m_chart);
+    const QRectF plot = m_chart->plotArea();
+    for (qsizetype at = 0; at < m_names.size(); ++at) {
+        QGraphicsTextItem *text = m_drawn.at(at);
+        text->document()->setDocumentMargin(LabelMargin);
+        text->setFont(font);
+        text->setDefaultTextColor(m_axis->labelsBrush().color());
+        text->setPlainText(lines.at(at));
+        text->setToolTip(lines.at(at) == m_names.at(at) ? QString() : m_names.at(at));
+        const QSizeF size = text->boundingRect().size();
+        // Upright names read upwards and end at the axis, as the axis' own upright names.
+        if (along) {
+            text->setRotation(-90);
+            text->setPos(plot.left() + (at + 0.5) * pitch - size.height() / 2, plot.bottom() + Gap + size.width());
+        } else {
+            // Lying bars are drawn from the foot of the axis up, as the axis names them.
+            const qreal middle = plot.bottom() - (at + 0.5) * pitch;
+            text->setPos(plot.left() - Gap - size.width(), middle - size.height() / 2);
+        }
+    }
 }
 
 void ChartCategoryLabels::fit()
@@ -335,6 +393,7 @@ void ChartCategoryLabels::fit()
     // The size the chart's theme gave the names, before any fitting.
     if (!m_fontTaken) {
         m_font = m_axis->labelsFont();
+        m_margins = m_chart->margins().toMarginsF();
         m_fontTaken = true;
     }
     // The chart gives each name the length of the axis (the plot's side) over two more than the

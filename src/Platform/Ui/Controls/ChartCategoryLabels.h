@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QFont>
+#include <QList>
+#include <QMarginsF>
 #include <QObject>
 #include <QSizeF>
 #include <QStringList>
@@ -8,6 +10,7 @@
 QT_BEGIN_NAMESPACE
 class QBarCategoryAxis;
 class QChart;
+class QGraphicsTextItem;
 QT_END_NAMESPACE
 
 namespace Ui {
@@ -17,8 +20,11 @@ namespace Ui {
 // stand level while they fit side by side, set a little smaller where that is enough; else each
 // breaks over lines where its words end (a space, hyphen or slash), or they stand upright, and
 // where nothing else fits they are set smaller. A name never breaks inside a word: a word wider
-// than its room even in the least size is shortened on its line, and where no shape shows the
-// names at all they are cut; a name shortened reads whole in its tool tip. Beside the chart
+// than its room even in the least size is shortened on its line. Where the axis has no room for
+// the names at all (many bars on a small chart: the axis would cut each to "..." and hide every
+// second), the names are drawn here, one at each bar, in the room the chart keeps beside its plot
+// for them, shortened only where the name is longer than that room; a name shortened reads whole
+// in its tool tip. Beside the chart
 // (bars lying down) the same but upright. Fitted again whenever the chart is laid out anew
 // (resized, other names).
 class ChartCategoryLabels : public QObject {
@@ -41,6 +47,10 @@ private:
     void show(const QStringList &names, const QFont &font, int angle);
     void tellWholeNames();
     bool onScreen() const;
+    // Each name at its bar, drawn by hand where the axis has no room for them.
+    void drawAtBars();
+    void placeAtBars(qreal pitch, qreal across);
+    void dropDrawnNames();
 
     QChart *m_chart;
     QBarCategoryAxis *m_axis;
@@ -49,6 +59,9 @@ private:
     QStringList m_shown;
     QFont m_font;
     bool m_fontTaken = false;
+    // The chart's margins before room was made beside its plot for names drawn by hand.
+    QMarginsF m_margins;
+    QList<QGraphicsTextItem *> m_drawn;
     bool m_shaping = false;
 };
 
