@@ -42,6 +42,7 @@
 #include "Tickets/Filter/FrameTicketDateFilter.h"
 #include "Tickets/Filter/TicketFilterFixture.h"
 #include "support/Data/HostileReports.h"
+#include "support/Display/WindowFit.h"
 #include "support/Operator/CustomizeTreeWords.h"
 #include "support/TestEnvironment.h"
 #include "support/WaitFor.h"
@@ -353,6 +354,112 @@ TEST_P(ChartLoadSummary, TheNameOfADaysOnlyGroupIsDrawnWholeUnderTheRing)
         EXPECT_TRUE(drawn.contains(QStringLiteral("No Material: 1"))) << drawn.join(" | ").toStdString();
     }
 }
+
+// A site's days of loads, each a day later than the fixture's (the tile opens on the latest):
+// material names long and short, one load of each, in the tens of thousands.
+struct LoadsOfADay {
+    int day;
+    QList<std::pair<const char *, int>> loads;
+};
+const LoadsOfADay BusyDays[] = {
+    {7, {{"CRUSHED LIMESTONE", 18000}, {"PIT-RUN GRAVEL 3/4", 17000}}},
+    {8,
+     {{"CRUSHED LIMESTONE", 18000}, {"PIT-RUN GRAVEL 3/4", 17000}, {"WASHED CONCRETE SAND", 16500}, {"RIP RAP", 12000},
+      {"TOPSOIL", 900}, {"CLEAR STONE 20MM", 15500}, {"ROAD BASE A", 14250}, {"SCREENINGS", 13000}, {"MASON SAND", 11000},
+      {"FILL DIRT", 9500}, {"RECYCLED ASPHALT", 8800}, {"BOULDERS", 7600}, {"SAND", 1}, {"CRUSHEDLIMESTONE34A", 17500},
+      {"GRAVEL", 18500}}},
+};
+// The tile's room on a notebook's screen and on the usual one.
+const QSize TileRooms[] = {QSize(1024 - 90, 600 - 80), QSize(1366 - 90, 768 - 80)};
+
+class ChartLoadSummaryOfABusyDay : public ChartLoadSummary {
+protected:
+    // The tile opened in the room on the day's loads, in the program's own type size; the faults
+    // the fit check finds in the charts, of the kinds given.
+    QStringList drawTheDay(const LoadsOfADay &day, QSize page, const QStringList &kinds)
+    {
+        screen.reset();
+        host.reset();
+        open(page);
+        EXPECT_TRUE(screen->ReportQuery->isActive()) << shown().join('\n').toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return bars() == day.loads.size(); })) << bars();
+        QApplication::processEvents();
+        QApplication::processEvents();
+        if (const QByteArray shots = qgetenv("CHART_SHOTS"); !shots.isEmpty())
+            host->grab().save(QStringLiteral("%1/charts-tile-%2x%3-%4-bars.png").arg(QString::fromLocal8Bit(shots)).arg(page.width()).arg(page.height()).arg(day.loads.size()));
+        QStringList faults;
+        for (const QString &fault : WindowFitFaults(host.get(), QRect(QPoint(0, 0), page)))
+            for (const QString &kind : kinds)
+                if (fault.startsWith(kind + QLatin1Char(':')) && fault.contains(QLatin1String("dxChartControl")))
+                    faults << fault;
+        return faults;
+    }
+    void SetUp() override
+    {
+        ChartLoadSummary::SetUp();
+        for (const LoadsOfADay &day : BusyDays)
+            for (const auto &[material, net] : day.loads)
+                addTicket(QDate(2024, 3, day.day), QString::fromLatin1(material), net);
+        font = QApplication::font();
+        QFont programs = font;
+        programs.setPointSize(10);
+        QApplication::setFont(programs);
+    }
+    void TearDown() override
+    {
+        QApplication::setFont(font);
+        ChartLoadSummary::TearDown();
+    }
+    void showOnly(const LoadsOfADay &day)
+    {
+        // The days after it are gone: the tile opens on the latest.
+        db()->execSQL(QStringLiteral("DELETE FROM vndrel30_ticket WHERE ticket_date_date > :d"), {QDate(2024, 3, day.day)});
+    }
+    QFont font;
+};
+
+// Every bar's quantity is written over it to the cent, whole inside the chart's view, and no
+// figure stands over another (on the bars or along the quantities' axis), with two bars and with
+// fifteen, on both screens.
+TEST_P(ChartLoadSummaryOfABusyDay, EveryBarsFigureIsDrawnWholeAndApartAtBothSizes)
+{
+    for (const LoadsOfADay &day : {BusyDays[1], BusyDays[0]}) {
+        showOnly(day);
+        QStringList figures;
+        for (const auto &[material, net] : day.loads)
+            figures << QLocale().toString(double(net), 'f', 2);
+        for (const QSize page : TileRooms) {
+            SCOPED_TRACE(QStringLiteral("%1 x %2, %3 bars").arg(page.width()).arg(page.height()).arg(day.loads.size()).toStdString());
+            const QStringList faults = drawTheDay(day, page, {QStringLiteral("overlap")});
+            EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+            QGraphicsView *view = screen->GetChartFrame()->dxChartControl1;
+            QStringList whole;
+            for (QGraphicsItem *item : view->scene()->items())
+                if (auto *figure = dynamic_cast<QGraphicsSimpleTextItem *>(item); figure && figure->isVisible()
+                    && view->viewport()->rect().contains(view->mapFromScene(figure->sceneBoundingRect()).boundingRect()))
+                    whole << figure->text();
+            for (const QString &figure : std::as_const(figures))
+                EXPECT_EQ(whole.count(figure), figures.count(figure)) << figure.toStdString() << " is not drawn whole over its bar: " << whole.join(" | ").toStdString();
+        }
+    }
+}
+
+// Each name under the bars wraps where its words end (or, where a word alone cannot fit, is
+// shortened and whole in its tool tip), never broken inside a word nor cut to nothing, with two
+// bars and with fifteen, on both screens.
+TEST_P(ChartLoadSummaryOfABusyDay, EveryBarsNameIsDrawnWholeAtBothSizes)
+{
+    for (const LoadsOfADay &day : {BusyDays[1], BusyDays[0]}) {
+        showOnly(day);
+        for (const QSize page : TileRooms) {
+            SCOPED_TRACE(QStringLiteral("%1 x %2, %3 bars").arg(page.width()).arg(page.height()).arg(day.loads.size()).toStdString());
+            const QStringList faults = drawTheDay(day, page, {QStringLiteral("cut"), QStringLiteral("broken")});
+            EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ChartLoadSummaryOfABusyDay, testing::Values("SQLite"));
 
 TEST_P(ChartLoadSummary, FilteringTheGridNarrowsBothChartsUntilTheNextOpen)
 {

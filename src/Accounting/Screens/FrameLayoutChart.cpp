@@ -32,6 +32,7 @@
 #include "Platform/Data/Dataset/NullText.h"
 #include "Platform/Ui/Core/ActionList.h"
 #include "Platform/Ui/Core/ActionRoutine.h"
+#include "Platform/Ui/Controls/ChartAxisSteps.h"
 #include "Platform/Ui/Controls/ChartCategoryLabels.h"
 #include "Platform/Ui/Controls/ChartValueCaptions.h"
 #include "Platform/Ui/Print/ChartPrintLink.h"
@@ -73,15 +74,17 @@ QString quantityText(const Data::Field *quantity, double value)
 // The quantities' axis, from 0 to a round figure with room above the highest bar for its
 // caption, its figures written as the bars' captions and the lists write quantities: a value
 // axis can only write them as plain numbers ("150000.0").
-QAbstractAxis *quantityAxis(const Data::Field *quantity, double largest)
+QCategoryAxis *quantityAxis(const Data::Field *quantity, double largest)
 {
     QValueAxis nice;
     nice.setRange(0, largest > 0 ? largest * 1.15 : 1);
     nice.applyNiceNumbers();
     auto *axis = new QCategoryAxis;
     axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    axis->setRange(nice.min(), nice.max());
     const double step = (nice.max() - nice.min()) / std::max(1, nice.tickCount() - 1);
+    // The highest step's figure stands centred on its line: on the plot's top edge half of it
+    // would stand over the chart's title ("30,000.00" over "Loads by Material").
+    axis->setRange(nice.min(), nice.max() + step / 4);
     axis->setStartValue(nice.min() - step);
     for (int tick = 0; tick < nice.tickCount(); ++tick) {
         const double value = nice.min() + tick * step;
@@ -285,9 +288,10 @@ void TFrameLayoutChart::rebuildSeries()
     dxChartControl1XYDiagram1->addAxis(axisX, Qt::AlignBottom);
     dxChartControl1XYSeriesQuantity->attachAxis(axisX);
     Ui::ChartCategoryLabels::keepWhole(dxChartControl1XYDiagram1, axisX);
-    QAbstractAxis *axisY = quantityAxis(quantity, largest);
+    QCategoryAxis *axisY = quantityAxis(quantity, largest);
     dxChartControl1XYDiagram1->addAxis(axisY, Qt::AlignLeft);
     dxChartControl1XYSeriesQuantity->attachAxis(axisY);
+    Ui::ChartAxisSteps::keepApart(dxChartControl1XYDiagram1, axisY);
     FQuantityCaptions->addBars(dxChartControl1XYSeriesQuantity, {quantityCaptions});
 }
 
@@ -479,6 +483,68 @@ Reach reachOf(const std::vector<SliceName> &names, double radius)
     return reach;
 }
 
+// Where a label stands down the chart around a ring of the radius: the end of its arm, which
+// its last line stands on; and its height.
+double armEnd(const SliceName &name, double radius)
+{
+    return name.down * (radius * (1 + name.arm) + ArmGap);
+}
+
+double labelHeight(const QPieSlice *slice)
+{
+    return labelLines(slice->label()).size() * QFontMetricsF(slice->labelFont()).lineSpacing();
+}
+
+// The slices whose labels stand over another's on their side of a ring of the radius: of each
+// two, the one nearer the top or the bottom of the ring, which a longer arm takes away from the
+// other.
+QList<QPieSlice *> crowdedLabels(const QPieSeries *series, double radius)
+{
+    const QList<QPieSlice *> slices = series->slices();
+    const std::vector<SliceName> names = sliceNames(series);
+    QList<QPieSlice *> crowded;
+    for (qsizetype a = 0; a < slices.size(); ++a)
+        for (qsizetype b = 0; b < slices.size(); ++b) {
+            const SliceName &upper = names[size_t(a)], &lower = names[size_t(b)];
+            if (a == b || upper.onTheLeft != lower.onTheLeft || armEnd(upper, radius) > armEnd(lower, radius))
+                continue;
+            if (armEnd(lower, radius) - labelHeight(slices.at(b)) >= armEnd(upper, radius))
+                continue;
+            QPieSlice *outer = std::abs(upper.down) > std::abs(lower.down) ? slices.at(a) : slices.at(b);
+            if (!crowded.contains(outer))
+                crowded << outer;
+        }
+    return crowded;
+}
+
+// The arm the chart gives a label, and the longest a crowded label is given, as shares of the
+// ring's radius.
+constexpr double OwnArm = 0.15;
+constexpr double LongestArm = 0.75;
+constexpr double ArmStep = 0.1;
+
+// A slice's names are read down to this size.
+constexpr double LeastLabelPointSize = 6;
+constexpr char SliceOwnLabelSize[] = "ownLabelSize";
+
+// The size the chart gave a slice's name, before any fitting.
+double ownLabelSize(QPieSlice *slice)
+{
+    if (!slice->property(SliceOwnLabelSize).isValid())
+        slice->setProperty(SliceOwnLabelSize, slice->labelFont().pointSizeF());
+    return slice->property(SliceOwnLabelSize).toDouble();
+}
+
+void setLabelSize(QPieSlice *slice, double size)
+{
+    ownLabelSize(slice);
+    QFont font = slice->labelFont();
+    if (font.pointSizeF() != size) {
+        font.setPointSizeF(size);
+        slice->setLabelFont(font);
+    }
+}
+
 // A label stands on its arm's end, over the arm. Labels of two lines on one side of a small ring
 // run into the next one's (three small slices in a row): each of two that would overlap around
 // a ring of the radius is set on one line, cut short to its room.
@@ -562,16 +628,48 @@ int TFrameLayoutChart::doughnutWidthForLabels() const
 
 // The ring shrinks, down to a smallest size, to leave its names the room beside it (the chart
 // cuts a name it cannot place whole to "G..."), and stands off the middle where its names reach
-// further to one side than to the other.
+// further to one side than to the other. Names that would still stand over each other (many
+// small slices side by side) are set smaller, down to the least size read, which also leaves
+// the ring more room.
 void TFrameLayoutChart::fitDoughnut()
 {
     const QRectF plot = dxChartControl2SimpleDiagram1->plotArea();
     const double width = plot.width(), height = plot.height();
     if (width <= 0 || height <= 0)
         return;
+    const QList<QPieSlice *> slices = dxChartControl2SimpleSeriesLoads->slices();
+    const double own = slices.isEmpty() ? 0 : ownLabelSize(slices.first());
+    for (double size = own;; size -= 0.5) {
+        for (QPieSlice *slice : slices)
+            setLabelSize(slice, size);
+        const double radius = layOutDoughnut(width, height);
+        if (size - 0.5 < LeastLabelPointSize || crowdedLabels(dxChartControl2SimpleSeriesLoads, radius).isEmpty())
+            break;
+    }
+    // Still over each other in the least size: of each two, the label nearer the top or the bottom
+    // stands on a longer arm, further from the other.
+    for (QPieSlice *slice : slices)
+        slice->setLabelArmLengthFactor(OwnArm);
+    for (int round = 0; round < slices.size(); ++round) {
+        bool longer = false;
+        for (QPieSlice *slice : crowdedLabels(dxChartControl2SimpleSeriesLoads, layOutDoughnut(width, height)))
+            if (slice->labelArmLengthFactor() + ArmStep <= LongestArm) {
+                slice->setLabelArmLengthFactor(slice->labelArmLengthFactor() + ArmStep);
+                longer = true;
+            }
+        if (!longer)
+            break;
+        // The ring laid out again around the arms as they now stand.
+        layOutDoughnut(width, height);
+    }
+    QTimer::singleShot(0, this, &TFrameLayoutChart::tellWholeSliceLabels);
+}
+
+// The ring and its names laid out in the plot's size; the ring's radius.
+double TFrameLayoutChart::layOutDoughnut(double width, double height)
+{
     const double smaller = std::min(width, height);
     const std::vector<SliceName> names = shapeSliceLabels(dxChartControl2SimpleSeriesLoads, width, SmallestPie * smaller / 2);
-    QTimer::singleShot(0, this, &TFrameLayoutChart::tellWholeSliceLabels);
     // The largest ring, up to its design size, whose names fit the plot's width.
     double radius = DoughnutSize * smaller / 2;
     if (reachOf(names, radius).whole() > width) {
@@ -593,6 +691,7 @@ void TFrameLayoutChart::fitDoughnut()
     if (std::max(reach.left, reach.right) * 2 > width)
         centre = std::clamp((reach.left + (width - reach.whole()) / 2) / width, 0.0, 1.0);
     dxChartControl2SimpleSeriesLoads->setHorizontalPosition(centre);
+    return pie * smaller / 2;
 }
 
 // A label cut short reads whole in its tool tip.

@@ -79,6 +79,7 @@ private:
     void rebuildSeries();
     int doughnutWidthForLabels() const;
     void fitDoughnut();
+    double layOutDoughnut(double width, double height);
     void tellWholeSliceLabels();
     static constexpr double DoughnutSize = 0.65;
     static constexpr double DoughnutHole = 0.45;

@@ -1,4 +1,8 @@
+#include <QChartView>
 #include <QCheckBox>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -652,6 +656,67 @@ TEST(WindowFit, AnInspectorsCaptionBrokenBesideRoomToSpareIsBroken)
         window.show();
         QCoreApplication::processEvents();
         c.fit(grid);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Named(WindowFitFaults(&window, Small)), c.faults) << c.how << WindowFitFaults(&window, Small).join(QLatin1Char(10)).toStdString();
+    }
+}
+
+// A chart's name broken over lines inside a word reads as two words, a name cut to its first
+// letter names nothing, and a figure drawn over another reads as neither; a name broken where
+// its words end, one shortened that keeps its start and is whole in its tool tip, and figures
+// apart are whole.
+TEST(WindowFit, AChartsNameBrokenInAWordAndFiguresOverEachOtherAreFaults)
+{
+    const QString whole = QStringLiteral("CRUSHED LIMESTONE");
+    const auto name = [&whole](QGraphicsScene &scene, const QString &html, qreal width = -1) {
+        auto *text = scene.addText(QString());
+        text->setHtml(html);
+        text->setToolTip(whole);
+        text->setTextWidth(width);
+        text->setPos(10, 200);
+    };
+    const auto figure = [](QGraphicsScene &scene, const char *text, QPointF at) { scene.addSimpleText(QLatin1String(text))->setPos(at); };
+    const struct {
+        const char *how;
+        std::function<void(QGraphicsScene &)> draw;
+        QStringList faults;
+    } cases[] = {
+        {"broken by hand inside its words", [&](QGraphicsScene &scene) { name(scene, QStringLiteral("CRUSHE<br>D LIMESTO<br>NE")); },
+         {QStringLiteral("broken: dxChartControl1 \"CRUSHE\nD LIMESTO\nNE\"")}},
+        {"wrapped by its width inside a word", [&](QGraphicsScene &scene) { name(scene, QStringLiteral("CRUSHEDLIMESTONE"), 40); },
+         {QStringLiteral("broken: dxChartControl1 \"CRUSHEDLIMESTONE\"")}},
+        {"broken where its words end", [&](QGraphicsScene &scene) { name(scene, QStringLiteral("CRUSHED<br>LIMESTONE")); }, {}},
+        {"shortened, whole in its tool tip", [&](QGraphicsScene &scene) { name(scene, QStringLiteral("CRUSHED<br>LIMES\u2026")); }, {}},
+        {"shortened to a letter", [&](QGraphicsScene &scene) { name(scene, QStringLiteral("C...")); },
+         {QStringLiteral("cut: dxChartControl1 \"C...\"")}},
+        {"a bar's figure over an axis' figure",
+         [&](QGraphicsScene &scene) {
+             figure(scene, "18,000.00", {20, 20});
+             scene.addText(QStringLiteral("17,000.00"))->setPos(QPointF(30, 18));
+         },
+         {QStringLiteral("overlap: dxChartControl1 \"17,000.00\"")}},
+        {"a slice's name over the next one's",
+         [&](QGraphicsScene &scene) {
+             scene.addText(QStringLiteral("MASON SAND: 1"))->setPos(QPointF(20, 150));
+             scene.addText(QStringLiteral("PIT-RUN GRAVEL 3/4: 1"))->setPos(QPointF(10, 156));
+         },
+         {QStringLiteral("overlap: dxChartControl1 \"PIT-RUN GRAVEL 3/4: 1\"")}},
+        {"figures apart",
+         [&](QGraphicsScene &scene) {
+             figure(scene, "18,000.00", {20, 20});
+             figure(scene, "17,000.00", {20, 60});
+             scene.addText(QStringLiteral("17,000.00"))->setPos(QPointF(200, 18));
+         },
+         {}},
+    };
+    for (const auto &c : cases) {
+        QWidget window;
+        window.resize(400, 300);
+        auto *view = new QChartView(&window);
+        view->setObjectName(QStringLiteral("dxChartControl1"));
+        view->setGeometry(0, 0, 400, 300);
+        c.draw(*view->scene());
+        window.show();
         QCoreApplication::processEvents();
         EXPECT_EQ(Named(WindowFitFaults(&window, Small)), c.faults) << c.how << WindowFitFaults(&window, Small).join(QLatin1Char(10)).toStdString();
     }

@@ -1,7 +1,11 @@
 #include "support/Display/DrawnTextFit.h"
 
 #include <QChartView>
+#include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 #include "Platform/Ui/Controls/Gauge.h"
 #include "Platform/Ui/Navigation/TileControl.h"
@@ -9,20 +13,114 @@
 
 namespace Fit {
 
+namespace {
+
+// A name shortened to its first letter or two ("C...") names nothing among its neighbours.
+constexpr int LeastLettersShortened = 4;
+
+int readableLetters(const QString &text)
+{
+    int letters = 0;
+    for (const QChar character : text)
+        letters += character.isLetterOrNumber() ? 1 : 0;
+    return letters;
+}
+
+// The run of letters and digits that ends just before `at`, or starts at it.
+QString wordBefore(const QString &text, qsizetype at)
+{
+    qsizetype from = at;
+    while (from > 0 && text.at(from - 1).isLetterOrNumber())
+        --from;
+    return text.mid(from, at - from);
+}
+
+QString wordFrom(const QString &text, qsizetype at)
+{
+    qsizetype to = at;
+    while (to < text.size() && text.at(to).isLetterOrNumber())
+        ++to;
+    return text.mid(at, to - at);
+}
+
+// Where a text drawn over lines breaks a word: a line wrapped between two letters, or a line
+// ended by hand inside a word its whole text (the tool tip) writes in one piece ("CRUSHE" over
+// "D" of "CRUSHED LIMESTONE"). The word so broken, or nothing.
+QString wordBrokenIn(const QGraphicsTextItem *text)
+{
+    const QString whole = text->toolTip();
+    for (QTextBlock block = text->document()->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        const QString line = block.text();
+        for (int at = 1; layout && at < layout->lineCount(); ++at) {
+            const qsizetype start = layout->lineAt(at).textStart();
+            if (start <= 0 || start >= line.size())
+                continue;
+            const QChar last = line.at(start - 1);
+            // Letters turning to figures end a word ("CRUSHEDLIMESTONE" over "34A").
+            const auto turns = [](QChar before, QChar after) { return before.isDigit() != after.isDigit(); };
+            if (last.isLetterOrNumber() && line.at(start).isLetterOrNumber() && !turns(last, line.at(start)))
+                return wordBefore(line, start) + wordFrom(line, start);
+            if (last == QChar::LineSeparator && !whole.isEmpty()) {
+                const QString before = wordBefore(line, start - 1), after = wordFrom(line, start);
+                if (!before.isEmpty() && !after.isEmpty() && !turns(before.back(), after.front()) && whole.contains(before + after))
+                    return before + after;
+            }
+        }
+    }
+    return {};
+}
+
+// Where a text stands on the chart: its letters, without the margin a rich text keeps around them.
+QRectF inkRect(const QGraphicsItem *item)
+{
+    QRectF rect = item->boundingRect();
+    if (const auto *text = dynamic_cast<const QGraphicsTextItem *>(item)) {
+        const qreal margin = text->document()->documentMargin();
+        rect.adjust(margin, margin, -margin, -margin);
+    }
+    return item->sceneTransform().mapRect(rect);
+}
+
+} // namespace
+
 // A chart draws its names and values in its scene, and shortens one it cannot place whole
-// within its plot to "No Mater...".
+// within its plot to "No Mater..." (a name shortened that reads whole in its tool tip is no
+// fault); it breaks a name over lines, which must be where its words end; and a text drawn
+// over another (a bar's "18,000.00" over the axis' "17,000.00", a slice's name over the next
+// one's beside the ring) reads as neither.
 void DrawnTextFit::checkChartTexts(const QChartView *chart)
 {
     if (!chart->scene())
         return;
+    QList<std::pair<QString, QRectF>> texts;
     for (const QGraphicsItem *item : chart->scene()->items()) {
-        const auto *text = dynamic_cast<const QGraphicsTextItem *>(item);
-        if (!text || !text->isVisible())
+        if (!item->isVisible())
             continue;
-        const QString shown = text->toPlainText();
-        if (shown.endsWith(QStringLiteral("...")) || shown.contains(Ellipsis))
-            m_report.add(QStringLiteral("cut"), chart, shown, QStringLiteral("a chart's text shortened to fit"));
+        QString shown;
+        if (const auto *text = dynamic_cast<const QGraphicsTextItem *>(item)) {
+            shown = text->toPlainText();
+            if (shown.endsWith(QStringLiteral("...")) || shown.contains(Ellipsis)) {
+                if (text->toolTip().isEmpty() || text->toolTip() == shown)
+                    m_report.add(QStringLiteral("cut"), chart, shown, QStringLiteral("a chart's text shortened to fit"));
+                else if (readableLetters(shown) < LeastLettersShortened)
+                    m_report.add(QStringLiteral("cut"), chart, shown, QStringLiteral("shortened past reading, whole only in its tool tip"));
+            }
+            if (const QString broken = wordBrokenIn(text); !broken.isEmpty())
+                m_report.add(QStringLiteral("broken"), chart, shown, QStringLiteral("\"%1\" broken over two lines").arg(broken));
+        } else if (const auto *simple = dynamic_cast<const QGraphicsSimpleTextItem *>(item)) {
+            shown = simple->text();
+        }
+        // A figure (a bar's quantity, a step of its axis) or a name (a slice's, beside the ring).
+        if (!shown.trimmed().isEmpty())
+            texts.append({shown.trimmed(), inkRect(item)});
     }
+    for (qsizetype a = 0; a < texts.size(); ++a)
+        for (qsizetype b = a + 1; b < texts.size(); ++b) {
+            const QRectF both = texts.at(a).second & texts.at(b).second;
+            if (both.width() > 1 && both.height() > 1)
+                m_report.add(QStringLiteral("overlap"), chart, texts.at(a).first, QStringLiteral("drawn over \"%1\"").arg(texts.at(b).first));
+        }
 }
 
 // A gauge shows a reading the operator weighs by: shown in part, by the panels around it or by

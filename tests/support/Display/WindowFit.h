@@ -19,7 +19,8 @@ class QWidget;
 //              more), tiles (the caption, and the hint why a tile cannot open,
 //              which is not to run into it), and any text the program itself shortened with
 //              "…" (but for one shortened in its middle whose tool tip gives it whole, as a
-//              long path is shown); a chart's name or value it shortened to "..."; a gauge
+//              long path is shown); a chart's name or value it shortened to "..." (but for a
+//              name that keeps four letters and reads whole in its tool tip); a gauge
 //              (the live weight) shown only in part, whether the panels around it or a page
 //              scrolled over it cut it, or smaller than its least; and a caption, a field, a
 //              button, a group's title, a tab or a list's headings of a page's content that the
@@ -31,7 +32,10 @@ class QWidget;
 //              column that ends past the part of the list in sight, or that scrolls sideways
 //              while its scroll bar lies out of sight (below the page's view or the window)
 //   broken     an inspector's caption broken over lines where on one line it would leave its
-//              value three fifths of the inspector
+//              value three fifths of the inspector; a chart's name broken over lines inside a
+//              word ("CRUSHE" over "D")
+//   overlap    a text a chart draws (a bar's quantity, a step of its axis, a slice's name) over
+//              another
 //   off screen a button (or tab) not wholly on the screen
 //   hidden     a button (or tab) not wholly inside its window's visible area: clipped by the
 //              widgets around it, except where a page scrolls its content up and down; or a

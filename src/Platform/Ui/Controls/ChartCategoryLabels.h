@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QFont>
+#include <QList>
+#include <QMarginsF>
 #include <QObject>
 #include <QSizeF>
 #include <QStringList>
@@ -8,6 +10,7 @@
 QT_BEGIN_NAMESPACE
 class QBarCategoryAxis;
 class QChart;
+class QGraphicsTextItem;
 QT_END_NAMESPACE
 
 namespace Ui {
@@ -15,12 +18,15 @@ namespace Ui {
 // Keeps the names along a chart's category axis whole: the chart cuts a name wider than its room
 // to "CRUSHEDLIM...", which reads as another material. Along the foot of the chart the names
 // stand level while they fit side by side, set a little smaller where that is enough; else each
-// breaks over two lines (at a space, or where its letters turn to figures), or they stand
-// upright, and where nothing else fits they are set smaller. A name breaks over lines only where
-// its words end (a space, hyphen or slash), and inside a word only where the word alone is wider
-// than its room; where no shape shows it whole it is cut, and reads whole in its tool tip.
-// Beside the chart (bars lying down) the same but upright. Fitted again whenever the chart is
-// laid out anew (resized, other names).
+// breaks over lines where its words end (a space, hyphen or slash), or they stand upright, and
+// where nothing else fits they are set smaller. A name never breaks inside a word: a word wider
+// than its room even in the least size is shortened on its line. Where the axis has no room for
+// the names at all (many bars on a small chart: the axis would cut each to "..." and hide every
+// second), the names are drawn here, one at each bar, in the room the chart keeps beside its plot
+// for them, shortened only where the name is longer than that room; a name shortened reads whole
+// in its tool tip. Beside the chart
+// (bars lying down) the same but upright. Fitted again whenever the chart is laid out anew
+// (resized, other names).
 class ChartCategoryLabels : public QObject {
     Q_OBJECT
 public:
@@ -33,12 +39,18 @@ public:
 private:
     ChartCategoryLabels(QChart *chart, QBarCategoryAxis *axis);
     void fit();
-    void fitIn(QSizeF room, bool mayStandUpright);
+    // The room of a name standing level, and across the width an upright one has (none: the
+    // names do not stand upright).
+    void fitIn(QSizeF room, qreal uprightAcross);
     qreal layoutHeight() const;
     qreal layoutWidth() const;
     void show(const QStringList &names, const QFont &font, int angle);
     void tellWholeNames();
     bool onScreen() const;
+    // Each name at its bar, drawn by hand where the axis has no room for them.
+    void drawAtBars();
+    void placeAtBars(qreal pitch, qreal across);
+    void dropDrawnNames();
 
     QChart *m_chart;
     QBarCategoryAxis *m_axis;
@@ -47,6 +59,9 @@ private:
     QStringList m_shown;
     QFont m_font;
     bool m_fontTaken = false;
+    // The chart's margins before room was made beside its plot for names drawn by hand.
+    QMarginsF m_margins;
+    QList<QGraphicsTextItem *> m_drawn;
     bool m_shaping = false;
 };
 

@@ -4,10 +4,12 @@
 #include <QBarSet>
 #include <QBrush>
 #include <QChart>
+#include <QFont>
 #include <QGraphicsSimpleTextItem>
 #include <QValueAxis>
 #include <QXYSeries>
 #include <algorithm>
+#include <cmath>
 
 namespace Ui {
 
@@ -54,6 +56,9 @@ ChartValueCaptions::ChartValueCaptions(QChart *chart) : QObject(chart), m_chart(
 QGraphicsSimpleTextItem *ChartValueCaptions::makeItem(const QString &text, const QColor &colour)
 {
     auto *item = new QGraphicsSimpleTextItem(text, m_chart);
+    // The size each figure starts from whenever the captions take their shape anew.
+    if (const qreal size = item->font().pointSizeF(); size > 0)
+        m_pointSize = size;
     item->setBrush(colour);
     // Over the bars and the grid.
     item->setZValue(100);
@@ -119,21 +124,115 @@ QRectF ChartValueCaptions::barRect(const QAbstractBarSeries *bars, int set, int 
     return QRectF(m_chart->mapToPosition(QPointF(from, base), series), m_chart->mapToPosition(QPointF(to, base + value), series)).normalized();
 }
 
+// Upright, a figure reads up a column (over it or in its stacked part); beside a lying bar it
+// stays level, along the bar.
+bool ChartValueCaptions::standsUpright(const Caption &caption) const
+{
+    return m_upright && (caption.points || (caption.bars && !isHorizontal(caption.bars)));
+}
+
+// The smallest size a figure is set in before it is no longer read at a glance, as the names
+// under the bars.
+constexpr qreal LeastPointSize = 6;
+
+// Figures over columns or points wider than the room between them would run into each other
+// ("18,000.00" into "17,000.00"), and figures beside lying bars thinner than a line would stand
+// one over the next. Every figure is written whatever its room: a site reads the day's loads and
+// quantities off them. They stand level where they stand apart so; else the figures over columns
+// and points stand upright, a line's height across; else they are set smaller, down to the least
+// size read. Where even that leaves some over others, the shape with the fewest such stays.
+void ChartValueCaptions::keepApart()
+{
+    struct Shape {
+        bool upright;
+        qreal pointSize;
+    };
+    QList<Shape> shapes{{false, m_pointSize}, {true, m_pointSize}};
+    for (qreal size = m_pointSize - 0.5; size >= LeastPointSize; size -= 0.5)
+        shapes.append({true, size});
+    qsizetype best = 0, fewest = -1;
+    for (qsizetype at = 0; at < shapes.size() && fewest != 0; ++at) {
+        takeShape(shapes.at(at).upright, shapes.at(at).pointSize);
+        if (const qsizetype over = figuresOverOthers(); fewest < 0 || over < fewest) {
+            fewest = over;
+            best = at;
+        }
+    }
+    // The last shape tried stands; the one with the fewest over others where none stands apart.
+    if (fewest != 0 && best != shapes.size() - 1)
+        takeShape(shapes.at(best).upright, shapes.at(best).pointSize);
+}
+
+// The captions set in the size, upright or level, and placed so with the value axes' room.
+void ChartValueCaptions::takeShape(bool upright, qreal pointSize)
+{
+    m_upright = upright;
+    for (const Caption &caption : std::as_const(m_captions)) {
+        QFont font = caption.item->font();
+        if (font.pointSizeF() != pointSize) {
+            font.setPointSizeF(pointSize);
+            caption.item->setFont(font);
+        }
+        caption.item->setRotation(standsUpright(caption) ? -90 : 0);
+    }
+    makeRoomForTheCaptions();
+    for (const Caption &caption : std::as_const(m_captions))
+        if (caption.bars || caption.points)
+            caption.item->setPos(positionFor(caption));
+}
+
+// How many of the captions shown stand over another.
+qsizetype ChartValueCaptions::figuresOverOthers() const
+{
+    QList<QRectF> drawn;
+    for (const Caption &caption : std::as_const(m_captions))
+        if (shows(caption))
+            drawn.append(caption.item->mapRectToParent(caption.item->boundingRect()));
+    qsizetype over = 0;
+    for (qsizetype a = 0; a < drawn.size(); ++a)
+        for (qsizetype b = a + 1; b < drawn.size(); ++b)
+            if (const QRectF both = drawn.at(a) & drawn.at(b); both.width() > 0.5 && both.height() > 0.5) {
+                ++over;
+                break;
+            }
+    return over;
+}
+
+bool ChartValueCaptions::shows(const Caption &caption)
+{
+    // A part of a stacked bar that holds nothing has no room for a figure.
+    const bool empty = caption.bars && isStacked(caption.bars) && caption.bars->barSets().at(caption.set)->at(caption.index) == 0;
+    return (caption.bars || caption.points) && !empty;
+}
+
 QPointF ChartValueCaptions::positionFor(const Caption &caption) const
 {
     const QSizeF size = caption.item->boundingRect().size();
+    const QRectF plot = m_chart->plotArea();
+    // Upright, a caption reads from its foot up: it stands above its origin, its height across.
+    const bool upright = standsUpright(caption);
+    const qreal across = upright ? size.height() : size.width(), up = upright ? size.width() : size.height();
+    // Over the first or the last column, a figure wider than its column stays over the plot,
+    // clear of the axis' figures beside it.
+    const auto overThePlot = [&](qreal middle) {
+        const qreal left = middle - across / 2;
+        return plot.width() >= across ? std::clamp(left, plot.left(), plot.right() - across) : left;
+    };
     if (caption.points) {
         const QPointF point = m_chart->mapToPosition(caption.points->at(caption.index), caption.points);
-        return QPointF(point.x() - size.width() / 2, point.y() - Gap - size.height());
+        return QPointF(overThePlot(point.x()), point.y() - Gap - (upright ? 0 : up));
     }
     const QAbstractBarSeries *bars = caption.bars;
     const QRectF bar = barRect(bars, caption.set, caption.index);
+    // Upright, the caption's foot is its origin: its letters stand above it.
     if (isStacked(bars))
-        return insidePlot(bar.center() - QPointF(size.width() / 2, size.height() / 2), size);
+        return insidePlot(bar.center() - QPointF(across / 2, up / 2), QSizeF(across, up)) + QPointF(0, upright ? up : 0);
     const bool negative = bars->barSets().at(caption.set)->at(caption.index) < 0;
     if (isHorizontal(bars))
         return QPointF(negative ? bar.left() - Gap - size.width() : bar.right() + Gap, bar.center().y() - size.height() / 2);
-    return QPointF(bar.center().x() - size.width() / 2, negative ? bar.bottom() + Gap : bar.top() - Gap - size.height());
+    if (upright)
+        return QPointF(overThePlot(bar.center().x()), negative ? bar.bottom() + Gap + up : bar.top() - Gap);
+    return QPointF(overThePlot(bar.center().x()), negative ? bar.bottom() + Gap : bar.top() - Gap - size.height());
 }
 
 // A caption in the middle of a part too thin for it (a load's "1" beside a ton's thousands)
@@ -170,7 +269,8 @@ void ChartValueCaptions::makeRoomForTheCaptions()
             continue;
         const qreal value = caption.bars ? caption.bars->barSets().at(caption.set)->at(caption.index) : caption.points->at(caption.index).y();
         const QSizeF size = caption.item->boundingRect().size();
-        const qreal room = (horizontal ? size.width() : size.height()) + 2 * Gap;
+        const bool alongTheValue = horizontal || standsUpright(caption);
+        const qreal room = (alongTheValue ? size.width() : size.height()) + 2 * Gap;
         auto need = std::find_if(needs.begin(), needs.end(), [axis](const Need &n) { return n.axis == axis; });
         if (need == needs.end())
             needs.append({axis, value, room, horizontal});
@@ -201,15 +301,9 @@ void ChartValueCaptions::place()
     if (m_placing || m_chart->plotArea().isEmpty())
         return;
     m_placing = true;
-    makeRoomForTheCaptions();
-    for (const Caption &caption : std::as_const(m_captions)) {
-        const bool shown = caption.bars || caption.points;
-        // A part of a stacked bar that holds nothing has no room for a figure.
-        const bool empty = caption.bars && isStacked(caption.bars) && caption.bars->barSets().at(caption.set)->at(caption.index) == 0;
-        caption.item->setVisible(shown && !empty);
-        if (shown)
-            caption.item->setPos(positionFor(caption));
-    }
+    keepApart();
+    for (const Caption &caption : std::as_const(m_captions))
+        caption.item->setVisible(shows(caption));
     m_placing = false;
 }
 

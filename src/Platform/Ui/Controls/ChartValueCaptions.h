@@ -20,7 +20,9 @@ namespace Ui {
 // value ("12,345.50", not "12345.5"): the chart's own labels can only write a plain number. The
 // captions stand where the chart would put its own (over a column, beside a bar, in the middle of
 // a stacked part, over a point) and follow the chart as it is resized; the value axis is given
-// the room above the highest value for its caption to show whole.
+// the room above the highest value for its caption to show whole. Every figure is written:
+// figures too wide to stand level side by side stand upright, and where even so they would run
+// into each other they are set smaller.
 class ChartValueCaptions : public QObject {
     Q_OBJECT
 public:
@@ -51,11 +53,20 @@ private:
     void makeRoomForTheCaptions();
     QRectF barRect(const QAbstractBarSeries *bars, int set, int index) const;
     QPointF positionFor(const Caption &caption) const;
+    bool standsUpright(const Caption &caption) const;
+    static bool shows(const Caption &caption);
+    void keepApart();
+    void takeShape(bool upright, qreal pointSize);
+    qsizetype figuresOverOthers() const;
     QPointF insidePlot(QPointF position, QSizeF size) const;
 
     QChart *m_chart;
     QList<Caption> m_captions;
     bool m_placing = false;
+    // The figures up columns and over points stand upright, too wide to stand level side by side.
+    bool m_upright = false;
+    // The size the figures are set in where they have their room.
+    qreal m_pointSize = 9;
 };
 
 } // namespace Ui
