@@ -232,7 +232,7 @@ TEST_P(GenericKioskWeighing, TheTicketUnitWeightsAreTheFactorTimesTheWeightCutTh
         {"XHALF", 12000, 24345, 6170, 6000},   // 6172.5 cut to 6172, then 6170
         {"XONE", 12345, 20005, 7660, 12350},   // 7660, and 12345 rounds up
         {"XSEVEN", 12000, 12050, 40, 8400},    // exactly 35, never the 34.99... of a double
-        {"NOUNIT", 12000, 15000, 0, 0},        // no unit row: both factors 0
+        {"NOUNIT", 12000, 15000, 3000, 12000}, // no unit row: weighed in the site's pounds instead
     };
     int rows = 0;
     for (const auto &c : cases) {
