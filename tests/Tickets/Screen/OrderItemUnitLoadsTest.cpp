@@ -47,10 +47,11 @@ protected:
                       "SELECT row_id, customer_id, 'O1', 'Driveway' FROM vndrel30_customer");
         for (const char *material : {"GRAVEL", "SAND", "BLOCK"})
             db()->execSQL("INSERT INTO vndrel30_material (material_code, description, unit_price) VALUES (:m, :m, 10)", {QLatin1String(material)});
-        for (const auto &[item, unit, plan] : {std::tuple{"GRAVEL", "MT", 100.0}, {"SAND", "IT", 50.0}, {"BLOCK", "EA", 10.0}})
+        for (const auto &[item, description, unit, plan] :
+             {std::tuple{"GRAVEL", "Gravel", "MT", 100.0}, {"SAND", "Sand", "IT", 50.0}, {"BLOCK", "Blocks", "EA", 10.0}})
             db()->execSQL("INSERT INTO vndrel30_contract_item (contract_row_id, contract_id, item, material_code, description, "
-                          "invoice_unit, quantity_plan) SELECT row_id, contract_id, :i, :i, :i, :u, :p FROM vndrel30_contract",
-                          {QLatin1String(item), QLatin1String(unit), plan});
+                          "invoice_unit, quantity_plan) SELECT row_id, contract_id, :i, :i, :d, :u, :p FROM vndrel30_contract",
+                          {QLatin1String(item), QLatin1String(description), QLatin1String(unit), plan});
         screen->DataModule()->DMTruck->QueryTruck->refresh();
         order = qobject_cast<TDMOrder *>(screen->DataModule()->GetDMOrder()->OrderModule.data());
         ASSERT_NE(order, nullptr);
