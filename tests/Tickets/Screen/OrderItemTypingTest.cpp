@@ -86,6 +86,20 @@ protected:
         return db()->execSQLScalar(QStringLiteral("SELECT %1 FROM shipment_ticket WHERE serial_number = :s").arg(QLatin1String(column)), {serial});
     }
 
+    // The ticket saved through the Print button and its stored row read back.
+    void saveAndReadBack(const TypingCase &c)
+    {
+        const int before = screen->LastSerialNumber;
+        screen->cxButtonPrint->click();
+        QApplication::processEvents();
+        const int serial = screen->LastSerialNumber != before ? screen->LastSerialNumber : -1;
+        ASSERT_GT(serial, 0) << answerer->texts().join(" | ").toStdString();
+        EXPECT_EQ(ticketValue("contract_id", serial).toString(), "O1");
+        EXPECT_EQ(ticketValue("item", serial).toString(), QLatin1String(c.item));
+        EXPECT_EQ(ticketValue("material_code", serial).toString(), QLatin1String(c.material));
+        EXPECT_EQ(ticketValue("source", serial).toString(), QLatin1String(c.source));
+    }
+
     // The item chosen as a mouse user does: the drop-down opened, the row clicked.
     void pickFromTheList(QComboBox *combo, const QString &item)
     {
@@ -137,15 +151,7 @@ TEST_P(OrderItemTyping, TheItemsMaterialAndSourceReachTheTicket)
         EXPECT_EQ(screen->cxDBLookupComboBoxItemID->currentText(), QLatin1String(c.item)) << "the item box keeps the item";
         EXPECT_EQ(screen->FieldMaterialCode->asString(), QLatin1String(c.material));
         EXPECT_FALSE(screen->cxDBLabelItemDescription->text().isEmpty()) << "the order item panel shows it";
-        const int before = screen->LastSerialNumber;
-        screen->cxButtonPrint->click();
-        QApplication::processEvents();
-        const int serial = screen->LastSerialNumber != before ? screen->LastSerialNumber : -1;
-        ASSERT_GT(serial, 0) << answerer->texts().join(" | ").toStdString();
-        EXPECT_EQ(ticketValue("contract_id", serial).toString(), "O1");
-        EXPECT_EQ(ticketValue("item", serial).toString(), QLatin1String(c.item));
-        EXPECT_EQ(ticketValue("material_code", serial).toString(), QLatin1String(c.material));
-        EXPECT_EQ(ticketValue("source", serial).toString(), QLatin1String(c.source));
+        ASSERT_NO_FATAL_FAILURE(saveAndReadBack(c));
     }
 }
 
@@ -234,15 +240,7 @@ TEST_P(OrderItemOfAnUnlistedMaterial, TheItemStaysChosenAndReachesTheTicket)
         ASSERT_NO_FATAL_FAILURE(header(c));
         EXPECT_EQ(screen->cxDBLookupComboBoxItemID->currentText(), QLatin1String(c.item)) << "the item box keeps every key typed";
         EXPECT_EQ(screen->FieldItem->asString(), QLatin1String(c.item));
-        const int before = screen->LastSerialNumber;
-        screen->cxButtonPrint->click();
-        QApplication::processEvents();
-        const int serial = screen->LastSerialNumber != before ? screen->LastSerialNumber : -1;
-        ASSERT_GT(serial, 0) << answerer->texts().join(" | ").toStdString();
-        EXPECT_EQ(ticketValue("contract_id", serial).toString(), "O1");
-        EXPECT_EQ(ticketValue("item", serial).toString(), QLatin1String(c.item));
-        EXPECT_EQ(ticketValue("material_code", serial).toString(), QLatin1String(c.material));
-        EXPECT_EQ(ticketValue("source", serial).toString(), QLatin1String(c.source));
+        ASSERT_NO_FATAL_FAILURE(saveAndReadBack(c));
     }
     // Each load counted against its order item: B1 twice and once more, G34 and S1 once.
     for (const auto &[item, loads] : {std::pair{"B1", 3}, {"G34", 1}, {"S1", 1}})
