@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -240,6 +241,9 @@ TEST_P(OrderItemOfAnUnlistedMaterial, TheItemStaysChosenAndReachesTheTicket)
         ASSERT_NO_FATAL_FAILURE(header(c));
         EXPECT_EQ(screen->cxDBLookupComboBoxItemID->currentText(), QLatin1String(c.item)) << "the item box keeps every key typed";
         EXPECT_EQ(screen->FieldItem->asString(), QLatin1String(c.item));
+        // With VENDREL_SCREENSHOT_DIR set, the header with the first item chosen, for a look.
+        if (const QString folder = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !folder.isEmpty() && &c == cases)
+            screen->grab().save(QDir(folder).filePath(QStringLiteral("order-item-unlisted-material-%1.png").arg(QLatin1String(ticketEngineName({GetParam(), 0}).c_str()))));
         ASSERT_NO_FATAL_FAILURE(saveAndReadBack(c));
     }
     // Each load counted against its order item: B1 twice and once more, G34 and S1 once.
