@@ -1,23 +1,28 @@
--- Version: 1
--- A ticket completed, or a complete ticket whose order item, weights or day change, moves its load.
+-- Version: 2
+-- A ticket completed, or a complete ticket whose order item, weights, unit, item quantity or day
+-- change, moves its load.
 -- The loads and quantity of an order item, to date and on the day of its latest load (the
 -- order's "clear today's figures" sets the day's back to nothing), count its complete tickets.
--- The quantity is the ticket's net_3, reckoned here from its weights as the weights triggers
--- do, because SQLite runs the triggers of one change in no fixed order.
+-- A ticket counts in the order item's invoice unit by the invoice's rule: its item quantity when
+-- that unit is a quantity unit, its net converted by that unit's second factor (to the hundredth)
+-- when the ticket unit measures otherwise (a pound ticket on an item sold by the tonne), else its
+-- net_3. The net and net_3 are reckoned here from the weights as the weights triggers do,
+-- because SQLite runs the triggers of one change in no fixed order.
 DROP TRIGGER IF EXISTS "&trigger_name";
 CREATE TRIGGER "&trigger_name" AFTER UPDATE OF parent_serial_number, contract_id, item, gross, tare, trailer_1_tare, trailer_2_tare,
-    conversion_factor_2, ticket_date ON "&table_name"
+    conversion_factor_2, ticket_unit, item_qty, ticket_date ON "&table_name"
 WHEN (OLD.parent_serial_number = -2 OR NEW.parent_serial_number = -2)
   AND (OLD.parent_serial_number IS NOT NEW.parent_serial_number OR OLD.contract_id IS NOT NEW.contract_id OR OLD.item IS NOT NEW.item
        OR OLD.gross IS NOT NEW.gross OR OLD.tare IS NOT NEW.tare OR OLD.trailer_1_tare IS NOT NEW.trailer_1_tare
        OR OLD.trailer_2_tare IS NOT NEW.trailer_2_tare OR OLD.conversion_factor_2 IS NOT NEW.conversion_factor_2
+       OR OLD.ticket_unit IS NOT NEW.ticket_unit OR OLD.item_qty IS NOT NEW.item_qty
        OR date(OLD.ticket_date) IS NOT date(NEW.ticket_date))
 BEGIN
     UPDATE vndrel30_contract_item SET
         loads_to_date = coalesce(loads_to_date, 0) - 1,
-        quantity_to_date = round(coalesce(quantity_to_date, 0) - coalesce(vd_round_product(OLD.conversion_factor_2, abs(coalesce(OLD.gross, 0) - (coalesce(OLD.tare, 0) + coalesce(OLD.trailer_1_tare, 0) + coalesce(OLD.trailer_2_tare, 0))), 2), 0), 2),
+        quantity_to_date = round(coalesce(quantity_to_date, 0) - coalesce((SELECT CASE WHEN qu.unit_type = 2 THEN coalesce(OLD.item_qty, 0) WHEN qu.unit_type = 1 AND NOT (coalesce(OLD.ticket_unit, '') = '' OR upper(OLD.ticket_unit) = upper(qu.unit_id) OR coalesce(qu.conversion_factor_2, 0) = 0 OR abs(coalesce(OLD.conversion_factor_2, 0) - qu.conversion_factor_2) <= 1e-12) THEN round(abs(coalesce(OLD.gross, 0) - (coalesce(OLD.tare, 0) + coalesce(OLD.trailer_1_tare, 0) + coalesce(OLD.trailer_2_tare, 0))) * qu.conversion_factor_2, 2) END FROM vndrel30_measurement_unit qu WHERE qu.unit_id = vndrel30_contract_item.invoice_unit), coalesce(vd_round_product(OLD.conversion_factor_2, abs(coalesce(OLD.gross, 0) - (coalesce(OLD.tare, 0) + coalesce(OLD.trailer_1_tare, 0) + coalesce(OLD.trailer_2_tare, 0))), 2), 0)), 2),
         loads_today = CASE WHEN date(date_last_load) = date(OLD.ticket_date) THEN coalesce(loads_today, 0) - 1 ELSE loads_today END,
-        quantity_today = CASE WHEN date(date_last_load) = date(OLD.ticket_date) THEN round(coalesce(quantity_today, 0) - coalesce(vd_round_product(OLD.conversion_factor_2, abs(coalesce(OLD.gross, 0) - (coalesce(OLD.tare, 0) + coalesce(OLD.trailer_1_tare, 0) + coalesce(OLD.trailer_2_tare, 0))), 2), 0), 2) ELSE quantity_today END
+        quantity_today = CASE WHEN date(date_last_load) = date(OLD.ticket_date) THEN round(coalesce(quantity_today, 0) - coalesce((SELECT CASE WHEN qu.unit_type = 2 THEN coalesce(OLD.item_qty, 0) WHEN qu.unit_type = 1 AND NOT (coalesce(OLD.ticket_unit, '') = '' OR upper(OLD.ticket_unit) = upper(qu.unit_id) OR coalesce(qu.conversion_factor_2, 0) = 0 OR abs(coalesce(OLD.conversion_factor_2, 0) - qu.conversion_factor_2) <= 1e-12) THEN round(abs(coalesce(OLD.gross, 0) - (coalesce(OLD.tare, 0) + coalesce(OLD.trailer_1_tare, 0) + coalesce(OLD.trailer_2_tare, 0))) * qu.conversion_factor_2, 2) END FROM vndrel30_measurement_unit qu WHERE qu.unit_id = vndrel30_contract_item.invoice_unit), coalesce(vd_round_product(OLD.conversion_factor_2, abs(coalesce(OLD.gross, 0) - (coalesce(OLD.tare, 0) + coalesce(OLD.trailer_1_tare, 0) + coalesce(OLD.trailer_2_tare, 0))), 2), 0)), 2) ELSE quantity_today END
     WHERE contract_id = OLD.contract_id AND item = OLD.item AND OLD.parent_serial_number = -2;
     -- A load of a later day than the item's latest starts that day's figures afresh.
     UPDATE vndrel30_contract_item SET loads_today = 0, quantity_today = 0, date_last_load = date(NEW.ticket_date)
@@ -25,9 +30,9 @@ BEGIN
       AND (date_last_load IS NULL OR date(date_last_load) < date(NEW.ticket_date));
     UPDATE vndrel30_contract_item SET
         loads_to_date = coalesce(loads_to_date, 0) + 1,
-        quantity_to_date = round(coalesce(quantity_to_date, 0) + coalesce(vd_round_product(NEW.conversion_factor_2, abs(coalesce(NEW.gross, 0) - (coalesce(NEW.tare, 0) + coalesce(NEW.trailer_1_tare, 0) + coalesce(NEW.trailer_2_tare, 0))), 2), 0), 2),
+        quantity_to_date = round(coalesce(quantity_to_date, 0) + coalesce((SELECT CASE WHEN qu.unit_type = 2 THEN coalesce(NEW.item_qty, 0) WHEN qu.unit_type = 1 AND NOT (coalesce(NEW.ticket_unit, '') = '' OR upper(NEW.ticket_unit) = upper(qu.unit_id) OR coalesce(qu.conversion_factor_2, 0) = 0 OR abs(coalesce(NEW.conversion_factor_2, 0) - qu.conversion_factor_2) <= 1e-12) THEN round(abs(coalesce(NEW.gross, 0) - (coalesce(NEW.tare, 0) + coalesce(NEW.trailer_1_tare, 0) + coalesce(NEW.trailer_2_tare, 0))) * qu.conversion_factor_2, 2) END FROM vndrel30_measurement_unit qu WHERE qu.unit_id = vndrel30_contract_item.invoice_unit), coalesce(vd_round_product(NEW.conversion_factor_2, abs(coalesce(NEW.gross, 0) - (coalesce(NEW.tare, 0) + coalesce(NEW.trailer_1_tare, 0) + coalesce(NEW.trailer_2_tare, 0))), 2), 0)), 2),
         loads_today = CASE WHEN date(date_last_load) = date(NEW.ticket_date) THEN coalesce(loads_today, 0) + 1 ELSE loads_today END,
-        quantity_today = CASE WHEN date(date_last_load) = date(NEW.ticket_date) THEN round(coalesce(quantity_today, 0) + coalesce(vd_round_product(NEW.conversion_factor_2, abs(coalesce(NEW.gross, 0) - (coalesce(NEW.tare, 0) + coalesce(NEW.trailer_1_tare, 0) + coalesce(NEW.trailer_2_tare, 0))), 2), 0), 2) ELSE quantity_today END,
+        quantity_today = CASE WHEN date(date_last_load) = date(NEW.ticket_date) THEN round(coalesce(quantity_today, 0) + coalesce((SELECT CASE WHEN qu.unit_type = 2 THEN coalesce(NEW.item_qty, 0) WHEN qu.unit_type = 1 AND NOT (coalesce(NEW.ticket_unit, '') = '' OR upper(NEW.ticket_unit) = upper(qu.unit_id) OR coalesce(qu.conversion_factor_2, 0) = 0 OR abs(coalesce(NEW.conversion_factor_2, 0) - qu.conversion_factor_2) <= 1e-12) THEN round(abs(coalesce(NEW.gross, 0) - (coalesce(NEW.tare, 0) + coalesce(NEW.trailer_1_tare, 0) + coalesce(NEW.trailer_2_tare, 0))) * qu.conversion_factor_2, 2) END FROM vndrel30_measurement_unit qu WHERE qu.unit_id = vndrel30_contract_item.invoice_unit), coalesce(vd_round_product(NEW.conversion_factor_2, abs(coalesce(NEW.gross, 0) - (coalesce(NEW.tare, 0) + coalesce(NEW.trailer_1_tare, 0) + coalesce(NEW.trailer_2_tare, 0))), 2), 0)), 2) ELSE quantity_today END,
         date_first_load = CASE WHEN date_first_load IS NULL OR date(date_first_load) > date(NEW.ticket_date) THEN date(NEW.ticket_date) ELSE date_first_load END
     WHERE contract_id = NEW.contract_id AND item = NEW.item AND NEW.parent_serial_number = -2;
 END;

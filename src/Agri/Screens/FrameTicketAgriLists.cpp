@@ -25,6 +25,7 @@
 #include "Grids/QGridHelpers.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "MasterData/Modules/DMTruck.h"
+#include "Platform/Ui/DataControls/LookupNames.h"
 #include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
@@ -381,6 +382,8 @@ void TFrameTicketAgri::bindTicketControls()
         LinkCompanyLookup(link(cxDBLookupComboBoxCompanyID, QStringLiteral("company_id")));
         for (QComboBox *source : {cxDBLookupComboBoxSource1, cxDBLookupComboBoxSource2})
             link(source, QStringLiteral("source"))->setLookup(DMLookupTables->FDMemTableSource, QStringLiteral("source"), QStringLiteral("source"));
+        // The save converts by the unit: one deleted from the list shows as missing, not by its old name.
+        Ui::SayMissingCodes(cxDBLookupComboBoxUnitID);
         link(cxDBLookupComboBoxUnitID, QStringLiteral("ticket_unit"))
             ->setLookup(DMLookupTables->FDMemTableTicketUnit, QStringLiteral("unit_id"), QStringLiteral("description"));
     }

@@ -5,6 +5,7 @@
 // the kilogram gauge are kilograms as the ticket prints them.
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrinterInfo>
 #include <QToolButton>
 #include <QScopeGuard>
@@ -189,6 +190,23 @@ TEST_P(AgriTwoComputersUnits, ATicketUnitDeletedFromTheListRefusesTheLoadAndKeep
     EXPECT_EQ(pad->fieldByName(QStringLiteral("truck_id"))->asString(), "T1");
     EXPECT_EQ(pad->fieldByName(QStringLiteral("tare"))->asInteger(), 12040);
     shoot("grain-ticket-unit-deleted-refused.png");
+}
+
+// The kilograms deleted from the unit list on another computer, its change event read: the Ticket
+// Unit box says the unit is missing rather than name it as before, and keeps it for the save.
+TEST_P(AgriTwoComputersUnits, TheTicketUnitBoxSaysAUnitDeletedFromTheListIsMissing)
+{
+    ASSERT_NO_FATAL_FAILURE(openOnPounds(30000));
+    Data::Dataset *pad = screen->DataSourceTicketScratchPad->dataSet();
+    ASSERT_EQ(pad->fieldByName(QStringLiteral("ticket_unit"))->asString(), "kg");
+    ASSERT_EQ(screen->cxDBLookupComboBoxUnitID->currentText(), "Kilograms");
+    db()->execSQL("DELETE FROM vndrel30_measurement_unit WHERE unit_id = 'kg'");
+    DMLookupTables->FDEventAlerter1Alert(nullptr, QStringLiteral("measurementunit_delete"), {});
+    ASSERT_TRUE(WaitFor([&] { return screen->cxDBLookupComboBoxUnitID->currentText() != QLatin1String("Kilograms"); }, 5000));
+    EXPECT_EQ(screen->cxDBLookupComboBoxUnitID->currentText(), "kg (not in the list)");
+    emit screen->cxDBLookupComboBoxUnitID->lineEdit()->editingFinished();
+    EXPECT_EQ(pad->fieldByName(QStringLiteral("ticket_unit"))->asString(), "kg");
+    shoot("grain-ticket-unit-deleted-box.png");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AgriTwoComputersUnits, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);

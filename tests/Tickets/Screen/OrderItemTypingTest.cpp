@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 
 #include "Helper/Ui/CustomMessageDialogForm.h"
 #include "Helper/Ui/MenuImages.h"
+#include "MasterData/Modules/DMOrder.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Field.h"
@@ -46,6 +48,8 @@ protected:
         TicketScreenFixture::SetUp();
         if (GetParam() == TicketEngine::PostgreSQL && !TestEnvironment::postgres())
             VENDREL_SERVER_NOT_AVAILABLE(": PostgreSQL");
+        if (GetParam() == TicketEngine::MariaDB && !TestEnvironment::mariadb())
+            VENDREL_SERVER_NOT_AVAILABLE(": MariaDB");
         Ui::SetMessageDialogFormClass(TCustomMessageDialogForm::FormClass());
         MenuImages = new TMenuImages;
         InstallOrderModuleLists();
@@ -81,6 +85,20 @@ protected:
     QVariant ticketValue(const char *column, int serial)
     {
         return db()->execSQLScalar(QStringLiteral("SELECT %1 FROM shipment_ticket WHERE serial_number = :s").arg(QLatin1String(column)), {serial});
+    }
+
+    // The ticket saved through the Print button and its stored row read back.
+    void saveAndReadBack(const TypingCase &c)
+    {
+        const int before = screen->LastSerialNumber;
+        screen->cxButtonPrint->click();
+        QApplication::processEvents();
+        const int serial = screen->LastSerialNumber != before ? screen->LastSerialNumber : -1;
+        ASSERT_GT(serial, 0) << answerer->texts().join(" | ").toStdString();
+        EXPECT_EQ(ticketValue("contract_id", serial).toString(), "O1");
+        EXPECT_EQ(ticketValue("item", serial).toString(), QLatin1String(c.item));
+        EXPECT_EQ(ticketValue("material_code", serial).toString(), QLatin1String(c.material));
+        EXPECT_EQ(ticketValue("source", serial).toString(), QLatin1String(c.source));
     }
 
     // The item chosen as a mouse user does: the drop-down opened, the row clicked.
@@ -134,15 +152,7 @@ TEST_P(OrderItemTyping, TheItemsMaterialAndSourceReachTheTicket)
         EXPECT_EQ(screen->cxDBLookupComboBoxItemID->currentText(), QLatin1String(c.item)) << "the item box keeps the item";
         EXPECT_EQ(screen->FieldMaterialCode->asString(), QLatin1String(c.material));
         EXPECT_FALSE(screen->cxDBLabelItemDescription->text().isEmpty()) << "the order item panel shows it";
-        const int before = screen->LastSerialNumber;
-        screen->cxButtonPrint->click();
-        QApplication::processEvents();
-        const int serial = screen->LastSerialNumber != before ? screen->LastSerialNumber : -1;
-        ASSERT_GT(serial, 0) << answerer->texts().join(" | ").toStdString();
-        EXPECT_EQ(ticketValue("contract_id", serial).toString(), "O1");
-        EXPECT_EQ(ticketValue("item", serial).toString(), QLatin1String(c.item));
-        EXPECT_EQ(ticketValue("material_code", serial).toString(), QLatin1String(c.material));
-        EXPECT_EQ(ticketValue("source", serial).toString(), QLatin1String(c.source));
+        ASSERT_NO_FATAL_FAILURE(saveAndReadBack(c));
     }
 }
 
@@ -195,5 +205,53 @@ TEST_P(OrderItemTyping, ThePanelsBesideTheBoxesFollowTheTicket)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, OrderItemTyping, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
+
+// Order items whose materials the screen's material list does not hold: B1's base course is in
+// no list at all, and on a server that sends no change notes the gravel and sand added after
+// the screen opened are not in the list it read. The order item is what the load counts against:
+// typed key by key or picked, load after load, it stays on the screen and on the ticket.
+class OrderItemOfAnUnlistedMaterial : public OrderItemTyping {
+protected:
+    void SetUp() override
+    {
+        OrderItemTyping::SetUp();
+        if (IsSkipped())
+            return;
+        db()->execSQL("INSERT INTO vndrel30_contract_item (contract_row_id, contract_id, item, material_code, description, source) "
+                      "SELECT row_id, contract_id, 'B1', 'BASE', 'Base Course', 'QUARRY' FROM vndrel30_contract");
+        // The order's items read again, as choosing the order on a fresh screen reads them.
+        auto *order = qobject_cast<TDMOrder *>(screen->DataModule()->GetDMOrder()->OrderModule.data());
+        ASSERT_NE(order, nullptr);
+        order->QueryItems->refresh();
+    }
+};
+
+TEST_P(OrderItemOfAnUnlistedMaterial, TheItemStaysChosenAndReachesTheTicket)
+{
+    const TypingCase cases[] = {
+        {"an unlisted material's item typed", "T2", OrderFrom::Typed, "B1", ItemBy::Typed, "BASE", "QUARRY"},
+        {"a second load of it, picked", "T2", OrderFrom::Typed, "B1", ItemBy::PickedFromTheList, "BASE", "QUARRY"},
+        {"an item typed after it", "T2", OrderFrom::Typed, "G34", ItemBy::Typed, "GRAVEL34", "NORTH"},
+        {"the truck's last order, its item typed", "T1", OrderFrom::TrucksLastLoadRetyped, "S1", ItemBy::Typed, "SAND", "RIVER"},
+        {"the truck's last order, another item picked", "T1", OrderFrom::TrucksLastLoadRetyped, "B1", ItemBy::PickedFromTheList, "BASE", "QUARRY"},
+    };
+    weigh(36000);
+    for (const TypingCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(header(c));
+        EXPECT_EQ(screen->cxDBLookupComboBoxItemID->currentText(), QLatin1String(c.item)) << "the item box keeps every key typed";
+        EXPECT_EQ(screen->FieldItem->asString(), QLatin1String(c.item));
+        // With VENDREL_SCREENSHOT_DIR set, the header with the first item chosen, for a look.
+        if (const QString folder = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR"); !folder.isEmpty() && &c == cases)
+            screen->grab().save(QDir(folder).filePath(QStringLiteral("order-item-unlisted-material-%1.png").arg(QLatin1String(ticketEngineName({GetParam(), 0}).c_str()))));
+        ASSERT_NO_FATAL_FAILURE(saveAndReadBack(c));
+    }
+    // Each load counted against its order item: B1 twice and once more, G34 and S1 once.
+    for (const auto &[item, loads] : {std::pair{"B1", 3}, {"G34", 1}, {"S1", 1}})
+        EXPECT_EQ(db()->execSQLScalar("SELECT loads_to_date FROM vndrel30_contract_item WHERE item = :i", {QLatin1String(item)}).toInt(), loads) << item;
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, OrderItemOfAnUnlistedMaterial,
+                         testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);
 
 } // namespace

@@ -225,8 +225,16 @@ TEST_P(TwoComputersUnits, ATicketUnitDeletedFromTheListRefusesTheSave)
     ASSERT_NO_FATAL_FAILURE(weighPounds(30000));
     ASSERT_TRUE(waitUntil([&] { return screen->GrossWeight == 30000; }, 5000)) << screen->GrossWeight;
     chooseTruck(QStringLiteral("T1"), 12040);
+    ASSERT_EQ(screen->cxDBLookupComboBoxUnitID->currentText(), "Kilograms");
     db()->execSQL("DELETE FROM vndrel30_measurement_unit WHERE unit_id = 'kg'");
-    DMLookupTables->LoadMeasurementUnits();
+    // Read again as the change event of the other computer's deletion has it read.
+    DMLookupTables->FDEventAlerter1Alert(nullptr, QStringLiteral("measurementunit_delete"), {});
+    // The box names no unit the list no longer has: the unit's id, said to be missing.
+    ASSERT_TRUE(waitUntil([&] { return screen->cxDBLookupComboBoxUnitID->currentText() != QLatin1String("Kilograms"); }, 5000));
+    EXPECT_EQ(screen->cxDBLookupComboBoxUnitID->currentText(), "kg (not in the list)");
+    // Left untouched, the box keeps the ticket's unit: the words are not written for it.
+    emit screen->cxDBLookupComboBoxUnitID->lineEdit()->editingFinished();
+    EXPECT_EQ(screen->FieldTicketUnit->asString(), "kg");
     screen->SetAllowedWeight(0);
     answerer->setButton(Ui::mbOK);
     const qsizetype before = answerer->texts().size();

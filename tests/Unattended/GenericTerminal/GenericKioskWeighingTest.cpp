@@ -228,11 +228,14 @@ TEST_P(GenericKioskWeighing, TheTicketUnitWeightsAreTheFactorTimesTheWeightCutTh
         int weight;
         int ticketNet;
         int ticketTare;
+        const char *storedUnit;
+        double net3;
     } cases[] = {
-        {"XHALF", 12000, 24345, 6170, 6000},   // 6172.5 cut to 6172, then 6170
-        {"XONE", 12345, 20005, 7660, 12350},   // 7660, and 12345 rounds up
-        {"XSEVEN", 12000, 12050, 40, 8400},    // exactly 35, never the 34.99... of a double
-        {"NOUNIT", 12000, 15000, 0, 0},        // no unit row: both factors 0
+        {"XHALF", 12000, 24345, 6170, 6000, "XHALF", 24690},   // 6172.5 cut to 6172, then 6170; 12,345 x 2
+        {"XONE", 12345, 20005, 7660, 12350, "XONE", 15320},    // 7660, and 12345 rounds up
+        {"XSEVEN", 12000, 12050, 40, 8400, "XSEVEN", 100},     // exactly 35, never the 34.99... of a double
+        // No unit row: weighed in the site's pounds instead, 3,000 lb x 0.0005 = 1.50 tons billed.
+        {"NOUNIT", 12000, 15000, 3000, 12000, "LB", 1.5},
     };
     int rows = 0;
     for (const auto &c : cases) {
@@ -247,6 +250,13 @@ TEST_P(GenericKioskWeighing, TheTicketUnitWeightsAreTheFactorTimesTheWeightCutTh
         EXPECT_EQ(row.value("net").toInt(), c.weight - c.tare);
         EXPECT_EQ(row.value("ticket_net").toInt(), c.ticketNet);
         EXPECT_EQ(row.value("ticket_tare").toInt(), c.ticketTare);
+        EXPECT_EQ(row.value("ticket_unit").toString(), QLatin1String(c.storedUnit));
+        EXPECT_DOUBLE_EQ(row.value("net_3").toDouble(), c.net3);
+        // The office reads on the ticket why it is in another unit than its lot's.
+        EXPECT_EQ(row.value("note").toString().contains(QLatin1String("\"NOUNIT\" is not in the list of measurement units: this ticket was "
+                                                                      "weighed in \"LB\" instead")),
+                  c.storedUnit != QLatin1String(c.unit))
+            << row.value("note").toString().toStdString();
         ASSERT_TRUE(WaitFor([&] { return page() == Kiosk::PageZero; }, 30000));
     }
 }

@@ -402,6 +402,8 @@ void FieldLink::showValue(const QVariant &value)
         // company "1" before the company is entered) shows as a code without a name, not as
         // an empty box.
         ShowUnlistedCode(combo, m_item, index, text);
+        if (index < 0 && !text.isEmpty() && combo->isEditable() && m_list && SaysMissingCodes(combo))
+            combo->setEditText(MissingCodeText(text));
     } else if (auto *memo = qobject_cast<QPlainTextEdit *>(m_editor.data())) {
         // Lines still being typed stay as typed until the box is left.
         if (!(memo->hasFocus() && memo->document()->isModified()) && memo->toPlainText() != value.toString())
@@ -441,6 +443,9 @@ QVariant FieldLink::editorValue() const
         // An item without data is none of the list's rows: the combo box itself added it for
         // the text typed and ended with Enter, and the text stands.
         const QString text = combo->currentText();
+        // The missing code as shown, not typed over, stands for the code itself.
+        if (const Data::Field *f = field(); f && SaysMissingCodes(combo) && text == MissingCodeText(f->asString()))
+            return f->value();
         if (combo->currentIndex() >= 0 && combo->itemText(combo->currentIndex()) == text && combo->currentData().isValid())
             return combo->currentData();
         const int typed = combo->findText(text, Qt::MatchFixedString | Qt::MatchCaseSensitive);

@@ -11,6 +11,7 @@ namespace {
 
 constexpr const char *NameFieldProperty = "lookupNameField";
 constexpr const char *UnlistedCodeProperty = "unlistedCode";
+constexpr const char *SaysMissingCodesProperty = "saysMissingCodes";
 
 } // namespace
 
@@ -56,6 +57,22 @@ void ShowUnlistedCode(QComboBox *combo, const EditRepositoryItem *item, int inde
 QString UnlistedCode(const QComboBox *combo)
 {
     return combo && combo->currentIndex() < 0 ? combo->property(UnlistedCodeProperty).toString() : QString();
+}
+
+void SayMissingCodes(QComboBox *combo)
+{
+    if (combo)
+        combo->setProperty(SaysMissingCodesProperty, true);
+}
+
+bool SaysMissingCodes(const QComboBox *combo)
+{
+    return combo && combo->property(SaysMissingCodesProperty).toBool();
+}
+
+QString MissingCodeText(const QString &code)
+{
+    return QStringLiteral("%1 (not in the list)").arg(code);
 }
 
 } // namespace Ui

@@ -30,5 +30,11 @@ QString LookupRowText(const EditRepositoryItem *item, Data::Dataset *list, int r
 void ShowUnlistedCode(QComboBox *combo, const EditRepositoryItem *item, int index, const QString &code);
 // The code the box shows without an entry of its list; empty when it shows an entry or nothing.
 QString UnlistedCode(const QComboBox *combo);
+// A box whose code must be one of its list (a ticket's unit, which the save converts by): a code
+// the list no longer has (deleted on another computer) shows with the words that say so, "kg
+// (not in the list)", so that the save's refusal is understood; the box still stands for the code.
+void SayMissingCodes(QComboBox *combo);
+bool SaysMissingCodes(const QComboBox *combo);
+QString MissingCodeText(const QString &code);
 
 } // namespace Ui

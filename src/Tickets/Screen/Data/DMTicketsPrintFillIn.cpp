@@ -419,6 +419,24 @@ void TDMTicketsPrint::MaterialCodeChange(Data::Field *)
             const Data::DetachedHandler detach(sp("item"), &Data::Field::changed, this, &TDMTicketsPrint::ItemChange);
             sp("item")->clear();
         };
+        // The order's item list speaks for its own items before the material list: a material
+        // missing from that list, or added since it was read on a server that sends no change
+        // notes, must not take the chosen item off the ticket, which would leave its load
+        // uncounted against the order.
+        Data::Dataset *items = openList(DataSourceItemList->dataSet());
+        if (ContractFound && !materialCode.isEmpty()) {
+            const QVariantMap asItem = rowOf(items, "item", materialCode, {"ticket_unit"});
+            if (!asItem.isEmpty()) {
+                if (differs(sp("item"), materialCode))
+                    copyText(sp("item"), materialCode);
+                else if (differs(sp("ticket_unit"), asItem.value(QStringLiteral("ticket_unit"))))
+                    copyUnit(sp("ticket_unit"), asItem.value(QStringLiteral("ticket_unit")), DefaultTicketUnit);
+                return;
+            }
+            // The item the ticket holds brought this material: it stays the ticket's item.
+            if (text(rowOf(items, "item", text(sp("item")), {"material_code"}).value(QStringLiteral("material_code"))) == materialCode)
+                return;
+        }
         if (!MaterialFound) {
             clearItemQuietly();
             clearIfSet(sp("source"));
@@ -434,18 +452,6 @@ void TDMTicketsPrint::MaterialCodeChange(Data::Field *)
             }
             return;
         }
-        Data::Dataset *items = openList(DataSourceItemList->dataSet());
-        const QVariantMap asItem = rowOf(items, "item", materialCode, {"ticket_unit"});
-        if (ContractFound && !asItem.isEmpty()) {
-            if (differs(sp("item"), materialCode))
-                copyText(sp("item"), materialCode);
-            else if (differs(sp("ticket_unit"), asItem.value(QStringLiteral("ticket_unit"))))
-                copyUnit(sp("ticket_unit"), asItem.value(QStringLiteral("ticket_unit")), DefaultTicketUnit);
-            return;
-        }
-        // The item the ticket holds brought this material: it stays the ticket's item.
-        if (ContractFound && text(rowOf(items, "item", text(sp("item")), {"material_code"}).value(QStringLiteral("material_code"))) == materialCode)
-            return;
         clearItemQuietly();
         sp("source")->setValue(material.value(QStringLiteral("source")));
         copyUnit(sp("item_uom"), material.value(QStringLiteral("invoice_unit")), DefaultInvoiceUnit);

@@ -13,6 +13,7 @@
 #include "MasterData/Modules/DMCarrier.h"
 #include "MasterData/Modules/DMSource.h"
 #include "MasterData/Modules/DMTruck.h"
+#include "Platform/Ui/DataControls/LookupNames.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
@@ -192,6 +193,8 @@ void TFrameTicket::bindHeaderLookups()
     }
     if (DMLookupTables) {
         LinkCompanyLookup(link(cxDBLookupComboBoxCompanyID, QStringLiteral("company_id")));
+        // The save converts by the unit: one deleted from the list shows as missing, not by its old name.
+        Ui::SayMissingCodes(cxDBLookupComboBoxUnitID);
         link(cxDBLookupComboBoxUnitID, QStringLiteral("ticket_unit"))->setLookup(DMLookupTables->FDMemTableTicketUnit, QStringLiteral("unit_id"), QStringLiteral("description"));
         link(cxDBLookupComboBoxVehicleType, QStringLiteral("vehicle_type"))
             ->setLookup(DMLookupTables->FDMemTableVehicleType, QStringLiteral("vehicle_type"), QStringLiteral("vehicle_type"));

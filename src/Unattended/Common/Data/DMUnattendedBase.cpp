@@ -319,9 +319,9 @@ void TDMUnattendedBase::TicketBeforePost(Data::Dataset *dataset, bool inserting)
         carrier->clear();
     auto *query = qobject_cast<Data::Query *>(dataset);
     const bool onSqlite = query && query->connection() && query->connection()->rdbmsKind() == Data::Engine::SQLite;
-    const Data::Field *bound = inserting ? InsertField(QStringLiteral("ticket_unit")) : nullptr;
-    const Data::Field *unitField = bound ? bound : dataset->fieldByName(QStringLiteral("ticket_unit"));
-    const QString unit = unitField->asString();
+    Data::Field *bound = inserting ? InsertField(QStringLiteral("ticket_unit")) : nullptr;
+    Data::Field *unitField = bound ? bound : dataset->fieldByName(QStringLiteral("ticket_unit"));
+    QString unit = unitField->asString();
     TDMLookupTables::UnitFactors factors;
     bool unitFound = !DMLookupTables;
     if (DMLookupTables) {
@@ -340,9 +340,16 @@ void TDMUnattendedBase::TicketBeforePost(Data::Dataset *dataset, bool inserting)
     const Data::Field *ownFactor1 = dataset->findField(QStringLiteral("conversion_factor_1"));
     const Data::Field *ownFactor2 = dataset->findField(QStringLiteral("conversion_factor_2"));
     if (!unitFound) {
-        const bool own = ownFactor1 && !ownFactor1->isNull();
+        const bool own = ownFactor1 && !ownFactor1->isNull() && ownFactor1->asFloat() != 0.0;
         factor1 = own ? ownFactor1->asFloat() : 0.0;
         factor2 = own && ownFactor2 && !ownFactor2->isNull() ? ownFactor2->asFloat() : 0.0;
+        if (!own && !unit.isEmpty()) {
+            if (const std::optional<TDMLookupTables::UnitFactors> fallback = TakeTheDefaultTicketUnit(dataset, unitField, unit)) {
+                unitFound = true;
+                factor1 = fallback->factor1;
+                factor2 = fallback->factor2;
+            }
+        }
     }
     if (onSqlite) {
         if (inserting)
@@ -358,6 +365,39 @@ void TDMUnattendedBase::TicketBeforePost(Data::Dataset *dataset, bool inserting)
                 field->setAsFloat(factor);
     }
     Log(QStringLiteral("Database"), dataset->objectName(), QStringLiteral("BeforePost"));
+}
+
+// A lot whose ticket unit is no longer in the list of measurement units would store a ticket of
+// no ticket-unit weight (factors 0): net_3 0, billed nothing, and nobody told. The driver is not
+// sent away for it: the ticket is weighed in the site's default ticket unit instead, and says so
+// in its note and in the log, so that the office sees which ticket to check. Without a listed
+// default unit there is nothing to convert by: the ticket is stored as it was, noted and logged.
+std::optional<TDMLookupTables::UnitFactors> TDMUnattendedBase::TakeTheDefaultTicketUnit(Data::Dataset *row, Data::Field *unitField,
+                                                                                        const QString &missingUnit)
+{
+    const QString fallbackUnit = WeighOutSettings ? WeighOutSettings->DefaultTicketUnit : QString();
+    const std::optional<TDMLookupTables::UnitFactors> factors =
+        fallbackUnit.isEmpty() || fallbackUnit.compare(missingUnit, Qt::CaseInsensitive) == 0 ? std::nullopt
+                                                                                              : DMLookupTables->FactorsOfUnit(fallbackUnit);
+    const QString said = factors ? QStringLiteral("The ticket unit \"%1\" is not in the list of measurement units: this ticket was weighed in \"%2\" "
+                                                  "instead. Check the ticket and the unit of its order item.")
+                                       .arg(missingUnit, fallbackUnit)
+                                 : QStringLiteral("The ticket unit \"%1\" is not in the list of measurement units: this ticket has no weights in its "
+                                                  "ticket unit and bills nothing by weight. Add the unit under Measurement Units and check the ticket.")
+                                       .arg(missingUnit);
+    if (factors) {
+        unitField->setAsString(fallbackUnit);
+        if (Data::Field *unitOfRow = row->findField(QStringLiteral("ticket_unit")); unitOfRow && unitOfRow != unitField)
+            unitOfRow->setAsString(fallbackUnit);
+    }
+    if (Data::Field *note = row->findField(QStringLiteral("note"))) {
+        const QString before = note->asString();
+        if (!before.contains(said))
+            note->setAsString(before.isEmpty() ? said : before + QStringLiteral("\n") + said);
+    }
+    Log(QStringLiteral("Ticket unit"), row->objectName(), QStringLiteral("The ticket unit \"%1\" is not listed.").arg(missingUnit),
+        factors ? QStringLiteral("Weighed in \"%1\".").arg(fallbackUnit) : QStringLiteral("No ticket-unit weights."));
+    return factors;
 }
 
 void TDMUnattendedBase::TicketInserted(Data::Dataset *)

@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+#include "Database/Lookups/DMLookupTables.h"
+
 #include "Database/DMEventAlerter.h"
 
 class TDMReportCustomTicket;
@@ -217,6 +219,7 @@ protected:
 
     // The bound insert field of that name; null when it is not bound.
     Data::Field *InsertField(const QString &name) const;
+    std::optional<TDMLookupTables::UnitFactors> TakeTheDefaultTicketUnit(Data::Dataset *row, Data::Field *unitField, const QString &missingUnit);
     void Log(const QString &type, const QString &message1, const QString &message2, const QString &message3 = QString());
 
 private:

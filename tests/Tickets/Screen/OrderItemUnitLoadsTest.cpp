@@ -1,0 +1,199 @@
+// An order item counts its loads in the unit it is sold by, as its invoice bills them: a site in
+// pounds (net_3 in short tons) whose gravel is sold by the metric tonne, its sand by the ton and
+// its blocks by the piece.
+#include <QToolButton>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+#include "Database/Schema/SchemaRunner.h"
+#include "MasterData/Modules/DMOrder.h"
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Sql/Query.h"
+#include "TicketScreenFixture.h"
+#include "Tickets/Data/ImperialUnitTable.h"
+#include "Tickets/Data/OtherComputer.h"
+#include "Tickets/Screen/Data/OrderModuleLists.h"
+#include "Tickets/Settings/WeighOutSettings.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+
+// Order "O1" of customer "C1": GRAVEL sold by the tonne ("MT", 100 planned), SAND by the ton
+// ("IT", the pound's own second measure) and BLOCK by the piece ("EA"); all ticketed in pounds.
+// The truck's stored tare is 28,000 lb.
+class OrderItemUnitLoads : public TicketScreenFixture, public testing::WithParamInterface<TicketEngine> {
+protected:
+    void SetUp() override
+    {
+        TicketScreenFixture::SetUp();
+        if (GetParam() == TicketEngine::PostgreSQL && !TestEnvironment::postgres())
+            VENDREL_SERVER_NOT_AVAILABLE(": PostgreSQL");
+        if (GetParam() == TicketEngine::MariaDB && !TestEnvironment::mariadb())
+            VENDREL_SERVER_NOT_AVAILABLE(": MariaDB");
+        InstallOrderModuleLists();
+        makeScreen(GetParam(), {}, [this] {
+            UseTheImperialUnitTable(*db());
+            TWeighOutSettings settings;
+            settings.DefaultTicketUnit = QStringLiteral("lb");
+            settings.DefaultInvoiceUnit = QStringLiteral("MT");
+            settings.Save();
+            if (beforeScreen)
+                beforeScreen();
+        });
+        db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, allowed, allow_overloads) VALUES ('T1', 'TRUCK', 28000, 0, 1)");
+        db()->execSQL("INSERT INTO vndrel30_customer (customer_id, name) VALUES ('C1', 'Gravel Works')");
+        db()->execSQL("INSERT INTO vndrel30_contract (customer_row_id, customer_id, contract_id, description) "
+                      "SELECT row_id, customer_id, 'O1', 'Driveway' FROM vndrel30_customer");
+        for (const char *material : {"GRAVEL", "SAND", "BLOCK"})
+            db()->execSQL("INSERT INTO vndrel30_material (material_code, description, unit_price) VALUES (:m, :m, 10)", {QLatin1String(material)});
+        for (const auto &[item, description, unit, plan] :
+             {std::tuple{"GRAVEL", "Gravel", "MT", 100.0}, {"SAND", "Sand", "IT", 50.0}, {"BLOCK", "Blocks", "EA", 10.0}})
+            db()->execSQL("INSERT INTO vndrel30_contract_item (contract_row_id, contract_id, item, material_code, description, "
+                          "invoice_unit, quantity_plan) SELECT row_id, contract_id, :i, :i, :d, :u, :p FROM vndrel30_contract",
+                          {QLatin1String(item), QLatin1String(description), QLatin1String(unit), plan});
+        screen->DataModule()->DMTruck->QueryTruck->refresh();
+        order = qobject_cast<TDMOrder *>(screen->DataModule()->GetDMOrder()->OrderModule.data());
+        ASSERT_NE(order, nullptr);
+        Data::Dataset *customers = order->DataSourceCustomer->dataSet();
+        customers->refresh();
+        ASSERT_TRUE(customers->locate(QStringLiteral("customer_id"), QStringLiteral("C1")));
+        order->QueryOrder->refresh();
+        ASSERT_TRUE(order->QueryOrder->locate(QStringLiteral("contract_id"), QStringLiteral("O1")));
+    }
+
+    // A ticket of the order item through the screen's Print button: `gross` on the scale.
+    int onePass(const QString &item, int gross)
+    {
+        weigh(gross);
+        chooseTruck(QStringLiteral("T1"), 28000);
+        screen->SetAllowedWeight(0);
+        screen->FieldCustomerID->setAsString(QStringLiteral("C1"));
+        screen->FieldContractID->setAsString(QStringLiteral("O1"));
+        screen->FieldItem->setAsString(item);
+        EXPECT_EQ(screen->FieldItem->asString(), item) << "the screen keeps the order item chosen";
+        const int before = screen->LastSerialNumber;
+        screen->cxButtonPrint->click();
+        EXPECT_NE(screen->LastSerialNumber, before) << answerer->texts().join(" | ").toStdString();
+        return screen->LastSerialNumber != before ? screen->LastSerialNumber : -1;
+    }
+    double counted(const char *item, const char *column = "quantity_to_date")
+    {
+        return db()->execSQLScalar(QStringLiteral("SELECT %1 FROM vndrel30_contract_item WHERE contract_id = 'O1' AND item = :i").arg(QLatin1String(column)),
+                                   {QLatin1String(item)})
+            .toDouble();
+    }
+    // The order's item list as the order screen and the weighing screen's totals read it.
+    QVariant listed(const char *item, const char *column)
+    {
+        order->QueryItems->refresh();
+        if (!order->QueryItems->locate(QStringLiteral("item"), QLatin1String(item)))
+            return {};
+        return order->QueryItems->fieldByName(QLatin1String(column))->value();
+    }
+    void expectCounted(const char *item, int loads, double quantity)
+    {
+        EXPECT_EQ(counted(item, "loads_to_date"), loads) << item;
+        EXPECT_NEAR(counted(item, "quantity_to_date"), quantity, 1e-9) << item;
+        EXPECT_NEAR(counted(item, "quantity_today"), quantity, 1e-9) << item;
+    }
+
+    std::function<void()> beforeScreen;
+    TDMOrder *order = nullptr;
+};
+
+// 40,000 lb is 20.00 tons on the ticket and 40,000 x 0.00045359237 = 18.14 MT on the gravel;
+// 22,000 lb is 9.979 -> 9.98 MT; 20,000 lb of sand is its net_3, 10.00 tons.
+TEST_P(OrderItemUnitLoads, EachLoadCountsInItsOrderItemsUnitThroughChangesAndDeletes)
+{
+    const int first = onePass(QStringLiteral("GRAVEL"), 68000);
+    ASSERT_GT(first, 0);
+    ASSERT_DOUBLE_EQ(db()->execSQLScalar("SELECT net_3 FROM shipment_ticket WHERE serial_number = :s", {first}).toDouble(), 20.0);
+    const int second = onePass(QStringLiteral("GRAVEL"), 50000);
+    const int sand = onePass(QStringLiteral("SAND"), 48000);
+    ASSERT_GT(second, 0);
+    ASSERT_GT(sand, 0);
+    expectCounted("GRAVEL", 2, 28.12);
+    expectCounted("SAND", 1, 10.00);
+    // The order screen's remaining quantity and share delivered: 100 - 28.12, 28.12 %.
+    EXPECT_NEAR(listed("GRAVEL", "balance").toDouble(), 71.88, 1e-9);
+    EXPECT_NEAR(listed("GRAVEL", "pct_complete").toDouble(), 28.12, 1e-9);
+    EXPECT_NEAR(listed("SAND", "balance").toDouble(), 40.00, 1e-9);
+
+    // The office corrects the second load's gross: 32,000 lb is 14.51 MT (14.5149...).
+    db()->execSQL("UPDATE shipment_ticket SET gross = 60000 WHERE serial_number = :s", {second});
+    expectCounted("GRAVEL", 2, 32.65);
+    // The first load was sand after all: off the gravel at 18.14 MT, on the sand at 20.00 tons.
+    db()->execSQL("UPDATE shipment_ticket SET item = 'SAND', material_code = 'SAND' WHERE serial_number = :s", {first});
+    expectCounted("GRAVEL", 1, 14.51);
+    expectCounted("SAND", 2, 30.00);
+    // The sand load was 3 blocks: a piece item counts the ticket's item quantity.
+    db()->execSQL("UPDATE shipment_ticket SET item = 'BLOCK', material_code = 'BLOCK', item_qty = 3 WHERE serial_number = :s", {sand});
+    expectCounted("SAND", 1, 20.00);
+    expectCounted("BLOCK", 1, 3.0);
+    EXPECT_NEAR(listed("BLOCK", "balance").toDouble(), 7.0, 1e-9);
+    // Its ticket unit changed to tons: net_3 is 16.00 tons, the gravel still counts 14.51 MT.
+    db()->execSQL("UPDATE shipment_ticket SET ticket_unit = 'IT', conversion_factor_1 = 0.0005, conversion_factor_2 = 0.0005 "
+                  "WHERE serial_number = :s", {second});
+    ASSERT_DOUBLE_EQ(db()->execSQLScalar("SELECT net_3 FROM shipment_ticket WHERE serial_number = :s", {second}).toDouble(), 16.0);
+    expectCounted("GRAVEL", 1, 14.51);
+
+    // Deleted, the gravel load counts nothing; a second computer completes another one.
+    db()->execSQL("DELETE FROM shipment_ticket WHERE serial_number = :s", {second});
+    expectCounted("GRAVEL", 0, 0.0);
+    const int inbound = onePass(QStringLiteral("GRAVEL"), 68000);
+    ASSERT_GT(inbound, 0);
+    expectCounted("GRAVEL", 1, 18.14);
+    OtherComputer other(*db());
+    other.read(QStringLiteral("shipment_ticket"), inbound);
+    other.set("gross", 78000);
+    other.save();
+    // 50,000 lb: 22.679... -> 22.68 MT.
+    expectCounted("GRAVEL", 1, 22.68);
+    EXPECT_NEAR(listed("GRAVEL", "balance").toDouble(), 77.32, 1e-9);
+    other.remove(QStringLiteral("shipment_ticket"), inbound);
+    expectCounted("GRAVEL", 0, 0.0);
+}
+
+// A database whose ticket triggers are of the older program, which counted net_3 whatever the
+// unit: the register holds them at version 1 (here dropped, as an old trigger's body is no part
+// of this program), and the screen's pass on the next start brings them up.
+class OrderItemUnitLoadsUpgrade : public OrderItemUnitLoads {
+protected:
+    void SetUp() override
+    {
+        beforeScreen = [this] {
+            const QString table = QStringLiteral("shipment_ticket");
+            const Data::Engine engine = db()->rdbmsKind();
+            const QStringList suffixes = engine == Data::Engine::PostgreSQL
+                                             ? QStringList{QStringLiteral("iud_05_order_item_loads")}
+                                             : QStringList{QStringLiteral("i_05_order_item_loads"), QStringLiteral("u_05_order_item_loads"),
+                                                           QStringLiteral("d_05_order_item_loads")};
+            for (const QString &suffix : suffixes) {
+                const QString trigger = TSchemaRunner::ObjectName(engine, table, QStringLiteral("trigger_") + suffix);
+                db()->execSQL(engine == Data::Engine::PostgreSQL ? QStringLiteral("DROP TRIGGER IF EXISTS \"%1\" ON %2").arg(trigger, table)
+                                                                 : QStringLiteral("DROP TRIGGER IF EXISTS \"%1\"").arg(trigger));
+            }
+            EXPECT_GE(db()->execSQLScalar("SELECT COUNT(*) FROM vndrel30_systab WHERE object_name LIKE '%order_item_loads%' AND version = '2'").toInt(),
+                      suffixes.size())
+                << "the register knows the triggers' version";
+            db()->execSQL("UPDATE vndrel30_systab SET version = '1' WHERE object_name LIKE '%order_item_loads%'");
+            module->SchemaRunner().Register().Invalidate();
+            module->SchemaUpdateEnabled = true;
+        };
+        OrderItemUnitLoads::SetUp();
+    }
+};
+
+TEST_P(OrderItemUnitLoadsUpgrade, TheNextStartBringsTheUnitCountingToATicketTableOfTheOlderProgram)
+{
+    ASSERT_GT(onePass(QStringLiteral("GRAVEL"), 68000), 0);
+    expectCounted("GRAVEL", 1, 18.14);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, OrderItemUnitLoads, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
+                         ticketEngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, OrderItemUnitLoadsUpgrade,
+                         testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);
+
+} // namespace
