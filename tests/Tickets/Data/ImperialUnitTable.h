@@ -6,6 +6,7 @@
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Sql/Connection.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 
 // One weight unit of the unit table: its id (also its first label), description, first factor,
 // second label and second factor.
@@ -35,6 +36,17 @@ inline void UseTheseWeightUnits(Data::Connection &db, std::initializer_list<Weig
 inline void UseTheImperialUnitTable(Data::Connection &db)
 {
     UseTheseWeightUnits(db, {{"lb", "Pounds", 1.0, "ton", 0.0005}, {"kg", "Kilograms", 0.45359237, "MT", 0.00045359237}});
+}
+
+// A site of the pound's unit table that tickets in pounds and invoices by the tonne: the ticket's
+// quantity is in short tons, its invoice and order items' in tonnes.
+inline void TicketInPoundsInvoiceByTheTonne(Data::Connection &db)
+{
+    UseTheImperialUnitTable(db);
+    TWeighOutSettings settings;
+    settings.DefaultTicketUnit = QStringLiteral("lb");
+    settings.DefaultInvoiceUnit = QStringLiteral("MT");
+    settings.Save();
 }
 
 // The kilograms and pounds as a computer set up in kilograms makes them (kilograms of factor 1,

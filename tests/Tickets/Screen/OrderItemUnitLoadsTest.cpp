@@ -14,7 +14,6 @@
 #include "Tickets/Data/ImperialUnitTable.h"
 #include "Tickets/Data/OtherComputer.h"
 #include "Tickets/Screen/Data/OrderModuleLists.h"
-#include "Tickets/Settings/WeighOutSettings.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -33,11 +32,7 @@ protected:
             VENDREL_SERVER_NOT_AVAILABLE(": MariaDB");
         InstallOrderModuleLists();
         makeScreen(GetParam(), {}, [this] {
-            UseTheImperialUnitTable(*db());
-            TWeighOutSettings settings;
-            settings.DefaultTicketUnit = QStringLiteral("lb");
-            settings.DefaultInvoiceUnit = QStringLiteral("MT");
-            settings.Save();
+            TicketInPoundsInvoiceByTheTonne(*db());
             if (beforeScreen)
                 beforeScreen();
         });

@@ -9,7 +9,6 @@
 #include "TicketScreenFixture.h"
 #include "Tickets/Data/ImperialUnitTable.h"
 #include "Tickets/Screen/Data/OrderModuleLists.h"
-#include "Tickets/Settings/WeighOutSettings.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -27,11 +26,7 @@ protected:
             VENDREL_SERVER_NOT_AVAILABLE(": PostgreSQL");
         InstallOrderModuleLists();
         makeScreen(GetParam(), {}, [this] {
-            UseTheImperialUnitTable(*db());
-            TWeighOutSettings settings;
-            settings.DefaultTicketUnit = QStringLiteral("lb");
-            settings.DefaultInvoiceUnit = QStringLiteral("MT");
-            settings.Save();
+            TicketInPoundsInvoiceByTheTonne(*db());
         });
         db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, allowed, allow_overloads) VALUES ('T1', 'TRUCK', 28000, 0, 1)");
         db()->execSQL("INSERT INTO vndrel30_material (material_code, description, unit_price, additional_fee, minimum_charge, taxes_payable) "
