@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <sys/mount.h>
 
@@ -210,7 +212,18 @@ TEST_F(ProgramRunTest, ALogThatCannotBeWrittenNeitherStallsTheProgramNorKeepsItA
     clock.start();
     QProcess *program = start({"--settings-folder", settingsFolder, "--log-folder", disk.path()});
     ASSERT_TRUE(QTest::qWaitFor([&disk] { return !QDir(disk.path()).isEmpty(QDir::Files); }, 20000)) << "the program logs its start";
-    ASSERT_EQ(::mount("tmpfs", QFile::encodeName(disk.path()).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    // The kernel refuses to make a disk read-only while a file on it is open for writing (EBUSY):
+    // the program opens its log for each write, so the remount holds between two writes.
+    int refusal = 0;
+    const bool readOnly = QTest::qWaitFor(
+        [&disk, &refusal] {
+            if (::mount("tmpfs", QFile::encodeName(disk.path()).constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0)
+                return true;
+            refusal = errno;
+            return false;
+        },
+        10000);
+    ASSERT_TRUE(readOnly) << "the log's disk could not be made read-only: " << std::strerror(refusal);
     // Long enough for its connect and the message about the log folder.
     QTest::qWait(4000);
     ASSERT_EQ(program->state(), QProcess::Running);
