@@ -478,7 +478,9 @@ TEST_F(CameraSettingsPageTest, OpensWithTheEnabledCamerasLiveAndTheOthersSayingW
     } opened[] = {
         {"Gate", true, QString()},
         {"Yard", false, QStringLiteral("Camera disabled")},
-        {"Exit", true, QStringLiteral("No picture: the camera does not answer")},
+        // Refused from the start, it is lost once the start's grace is over, as the status bar
+        // tells it.
+        {"Exit", true, TVdRVCameraView::LostText()},
     };
     for (const auto &row : opened) {
         SCOPED_TRACE(row.camera);

@@ -55,16 +55,28 @@ QString TVdRVCameraView::StateText() const
         return QStringLiteral("Camera off");
     if (HasCurrentPicture())
         return QString();
-    // A lost camera is started again now and then: it does not answer until its pictures come.
-    if (LostTold || !Camera->isPlaying())
+    // A lost camera is started again now and then, in the words the status bar tells the loss
+    // with; it stays lost until its pictures come.
+    if (LostTold)
+        return LostText();
+    if (!Camera->isPlaying())
         return QStringLiteral("No picture: the camera does not answer");
     return QStringLiteral("Connecting to the camera...");
 }
 
+QString TVdRVCameraView::LostText()
+{
+    return QStringLiteral("Camera lost: no picture, trying again...");
+}
+
 void TVdRVCameraView::ShowState()
 {
-    if (View)
-        View->setIdleText(StateText());
+    if (!View)
+        return;
+    View->setIdleText(StateText());
+    // Each new try of the stream would say "Connecting to the camera..." of a camera the site
+    // is told is lost.
+    View->setLostText(Active && LostTold && !HasCurrentPicture() ? LostText() : QString());
 }
 
 void TVdRVCameraView::Reconnect()

@@ -41,9 +41,12 @@ public:
 
     // What the view says while it shows no picture, in the site's words: "Camera disabled" for
     // a row not enabled, "Camera off" for a switch off, "No picture: the camera does not answer"
-    // for one switched on that failed or went quiet, "Connecting to the camera..." before its
-    // first picture; empty while it sends pictures.
+    // for one switched on that failed, LostText once the status bar tells it lost (it went
+    // quiet, or failed past the start's grace), "Connecting to the camera..." before its first
+    // picture; empty while it sends pictures.
     QString StateText() const;
+    // What the view of a lost camera says while it is tried again, whatever its stream says.
+    static QString LostText();
     // Puts StateText on the view.
     void ShowState();
 

@@ -10,6 +10,7 @@
 #include <QWindowStateChangeEvent>
 
 #include "Platform/Ui/Core/Application.h"
+#include "Platform/Ui/Core/ClearPlace.h"
 #include "Platform/Ui/Core/WindowManagerFrame.h"
 #include "Platform/Ui/Core/WindowPlacement.h"
 
@@ -135,6 +136,14 @@ QPoint OwnWindowPlacement::ClearOfOwnersStatusBar(QPoint frameTopLeft, QSize fra
     return above >= work.top() ? QPoint(frameTopLeft.x(), above) : frameTopLeft;
 }
 
+QPoint OwnWindowPlacement::ClearOfOwnersParts(QPoint frameTopLeft, QSize frame, const QRect &work) const
+{
+    const QWidget *owner = OwnerWindow();
+    if (!owner || !owner->isVisible())
+        return frameTopLeft;
+    return NearestClearPlace(frameTopLeft, frame, work, WorkingPartsOn(owner)).value_or(frameTopLeft);
+}
+
 void OwnWindowPlacement::PlaceByDefault()
 {
     const QScreen *monitor = OwnerScreen();
@@ -165,7 +174,7 @@ void OwnWindowPlacement::PlaceByDefault()
     topLeft.setX(qBound(work.left(), topLeft.x(), qMax(work.left(), work.right() - outer.width() + 1)));
     topLeft.setY(qBound(work.top(), topLeft.y(), qMax(work.top(), work.bottom() - outer.height() + 1)));
     if (m_place == DefaultPlace::BottomRightCorner || m_place == DefaultPlace::TopRightCorner)
-        topLeft = ClearOfOwnersStatusBar(topLeft, outer.size(), work);
+        topLeft = ClearOfOwnersParts(ClearOfOwnersStatusBar(topLeft, outer.size(), work), outer.size(), work);
     m_window->setGeometry(QRect(topLeft + QPoint(frame.left(), frame.top()), m_window->size()));
     m_placedAt = m_window->geometry().topLeft();
     m_placedByDefault = true;

@@ -18,7 +18,8 @@ namespace Ui {
 // Where a window of its own opens when it has no place of its own, or its place is not on the
 // screen: over the middle of its owner, in the middle of the work area of the owner's monitor,
 // or in a corner of that work area (the frame's corner, an inset away from the work area's, and
-// clear of the owner's status bar where the owner has one in view there).
+// clear of the owner's status bar where the owner has one in view there; where that covers a
+// button, a field or words of the owner, the nearest place that covers none).
 enum class DefaultPlace { CentredOnOwner, CentredOnScreen, BottomRightCorner, TopRightCorner };
 
 // Keeps a window of its own (a tool window beside a screen, a dialog, a second window) where the
@@ -97,6 +98,10 @@ private:
     void FitWorkArea(const QRect &work);
     // Raised above the owner's status bar where the frame at that place would cover it.
     QPoint ClearOfOwnersStatusBar(QPoint frameTopLeft, QSize frame, const QRect &work) const;
+    // Moved to the nearest place on the work area that covers none of the owner's buttons,
+    // fields and words (a small screen has the owner's Complete Ticket where the corner is),
+    // where the work area has one; else where it was.
+    QPoint ClearOfOwnersParts(QPoint frameTopLeft, QSize frame, const QRect &work) const;
     bool WholeOnAScreen(const QRect &bounds) const;
     bool WholeOnAScreen(const QRect &bounds, const QMargins &frame) const;
     bool WholeOnAScreen() const;
