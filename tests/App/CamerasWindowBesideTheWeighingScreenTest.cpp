@@ -2,6 +2,7 @@
 // 1024 x 600 and the office's of 1366 x 768 with openbox: where it first opens, what its title
 // bar offers, and what its views say while a camera is lost.
 #include <QAbstractButton>
+#include <functional>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
@@ -10,6 +11,13 @@
 #include "Cameras/Screens/FormIPCamera.h"
 #include "Cameras/Screens/FrameIPCamera.h"
 #include "Cameras/Screens/VdRVCameraView.h"
+#include "App/FormMainParts.h"
+#include "Devices/Screens/FormTrafficSignal.h"
+#include "Platform/Ui/Navigation/StatusBar.h"
+#include "Platform/Video/Camera.h"
+#include "Platform/Video/CameraView.h"
+#include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
+#include "Platform/Ui/Core/OwnWindowPlacement.h"
 #include "Platform/Ui/Core/PropertiesStore.h"
 #include "ProgramOnTheDesktop.h"
 #include "SiteCameras.h"
@@ -32,6 +40,22 @@ protected:
     }
     TFrameTicket *weighingScreen() const { return qobject_cast<TFrameTicket *>(form->dxTileControl1ItemTicket->detail()); }
     static QRect onScreen(const QWidget *widget) { return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()); }
+    // A property of the window as the X server holds it (xprop's line for it).
+    static QString xProperty(const QWidget *window, const char *name)
+    {
+        QProcess xprop;
+        xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window->winId()), QString::fromLatin1(name)});
+        xprop.waitForFinished(5000);
+        return QString::fromLatin1(xprop.readAllStandardOutput());
+    }
+    // Minimised, as the window manager has it.
+    static bool hidden(const QWidget *window) { return xProperty(window, "_NET_WM_STATE").contains(QLatin1String("_NET_WM_STATE_HIDDEN")); }
+    // Asks the window manager to minimise the window, as a taskbar or a key of the window
+    // manager does.
+    static bool askToMinimise(const QWidget *window)
+    {
+        return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QString::number(window->winId())}) == 0;
+    }
 };
 
 // Opened for the first time, with one camera and with two at the scale: the window covers none
@@ -72,6 +96,114 @@ TEST_F(CamerasWindowBesideTheWeighingScreen, OpensFirstWhereItCoversNoneOfTheScr
         QFile::remove(kept);
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// The windows that stay above the main window beside the weighing screen, under openbox: the
+// window manager minimised such a window with the window it belonged to, the whole program then,
+// and without a taskbar nothing brought it back. Minimised, each goes alone, the main window
+// stays in view; its screen shows it again (the Cameras window as the weighing screen opens
+// again, which had kept it minimised), above the main window.
+TEST_F(CamerasWindowBesideTheWeighingScreen, AWindowBesideTheScreenMinimisesAloneAndItsScreenShowsItAgain)
+{
+    if (!OnTheNotebookAndTheOffice(form))
+        return;
+    std::vector<std::unique_ptr<CameraSimulator>> simulators;
+    ASSERT_NO_FATAL_FAILURE(weighInAndOutWithCameras(simulators, 1));
+    TFormIPCamera *cameras = openTheCamerasWindow();
+    ASSERT_TRUE(cameras) << "the weighing screen opened no Cameras window";
+    auto *signal = new TFormTrafficSignal(form);
+    const std::unique_ptr<QWidget> signalGoes(signal);
+    auto *split = new TFormSplitWeigh(nullptr);
+    const std::unique_ptr<QWidget> splitGoes(split);
+    const struct {
+        const char *name;
+        QWidget *window;
+        // Shows the window again as its screen does.
+        std::function<QWidget *()> showAgain;
+    } windows[] = {
+        {"Cameras", cameras,
+         [this]() -> QWidget * {
+             form->ActionHome->trigger();
+             settle();
+             return openTheCamerasWindow();
+         }},
+        {"Traffic Signal", signal, [signal]() -> QWidget * { signal->Placement->ShowInView(); return signal; }},
+        {"Split Weigh", split, [split]() -> QWidget * { split->Placement->ShowInView(); return split; }},
+    };
+    const QString size = QStringLiteral("%1x%2").arg(workArea().width()).arg(workArea().height());
+    QStringList faults;
+    for (const auto &row : windows) {
+        const QString name = QString::fromLatin1(row.name);
+        if (!row.window->isVisible()) {
+            row.window->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(row.window, 10000)) << row.name;
+            WaitUntilFramed(row.window);
+            settle();
+        }
+        ASSERT_TRUE(askToMinimise(row.window));
+        if (!QTest::qWaitFor([&] { return hidden(row.window); }, 5000))
+            faults << name + QStringLiteral(": not minimised");
+        settle();
+        if (hidden(form) || form->isMinimized())
+            faults << name + QStringLiteral(": minimising it minimised the main window");
+        shoot(QStringLiteral("%1 minimised at %2").arg(name, size));
+        QWidget *again = row.showAgain();
+        ASSERT_TRUE(again) << row.name << ": its screen did not show it again";
+        if (!QTest::qWaitFor([&] { return !hidden(again) && again->isVisible() && !again->isMinimized(); }, 5000))
+            faults << name + QStringLiteral(": its screen did not bring it back");
+        if (!QTest::qWaitFor([&] { return StackedAbove(again, form); }, 5000))
+            faults << name + QStringLiteral(": back, below the main window");
+        shoot(QStringLiteral("%1 shown again at %2").arg(name, size));
+        // The main window back in view for the next, as the operator would bring it back.
+        if (form->isMinimized()) {
+            form->showMaximized();
+            (void)QTest::qWaitFor([&] { return !hidden(form); }, 5000);
+        }
+        if (row.window != cameras)
+            row.window->hide();
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    form->ActionHome->trigger();
+    settle();
+}
+
+// A camera at the scale hangs and is tried again and again: its view and the status bar say
+// the one thing, in the words the site is told it with ("Camera lost"), also while a new try
+// connects (the view said "Connecting to the camera..." then); its pictures back, both say so.
+TEST_F(CamerasWindowBesideTheWeighingScreen, ALostCameraIsLostOnItsViewAndOnTheStatusBarWhileItIsTriedAgain)
+{
+    if (ScreenSize() != SmallScreen) {
+        const ScreenSizeRun run = RunCurrentTestOnScreen(SmallScreen);
+        EXPECT_TRUE(run.passed) << run.output.toStdString();
+        return;
+    }
+    std::vector<std::unique_ptr<CameraSimulator>> simulators;
+    ASSERT_NO_FATAL_FAILURE(weighInAndOutWithCameras(simulators, 1));
+    TFormIPCamera *cameras = openTheCamerasWindow();
+    ASSERT_TRUE(cameras) << "the weighing screen opened no Cameras window";
+    ASSERT_TRUE(SiteCameras::NotLive(cameras->CameraFrame, 1, QStringLiteral("as it opens")).isEmpty());
+    const TVdRVCameraView &gate = *cameras->CameraFrame->Views.front();
+    auto *bar = form->findChild<Ui::StatusBar *>();
+    ASSERT_NE(bar, nullptr);
+    const Ui::StatusTextPanel *note = bar->textPanel(FormMainParts::PanelCameraNote);
+    const auto barSays = [note] { return note->isVisible() ? note->panelText() : QString(); };
+
+    simulators.front()->freeze();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return barSays() == QLatin1String("Camera lost: Gate"); }, 30000)) << "the bar tells \"" << barSays().toStdString() << '"';
+    EXPECT_EQ(gate.View->shownText().toStdString(), "Camera lost: no picture, trying again...");
+    // The stream is tried again: the camera connects, and the view says still what the bar says.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate.Camera->note() == QLatin1String("Connecting to the camera..."); }, 30000))
+        << "the camera was not tried again";
+    EXPECT_EQ(gate.View->shownText().toStdString(), "Camera lost: no picture, trying again...");
+    EXPECT_EQ(barSays().toStdString(), "Camera lost: Gate");
+    shoot(QStringLiteral("Cameras, a camera lost and tried again"));
+
+    simulators.front()->thaw();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return barSays() == QLatin1String("Camera back: Gate"); }, 60000)) << "the bar tells \"" << barSays().toStdString() << '"';
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gate.HasCurrentPicture() && gate.View->shownText().isEmpty(); }, 10000))
+        << "the view says \"" << gate.View->shownText().toStdString() << '"';
+    form->ActionHome->trigger();
+    settle();
 }
 
 } // namespace

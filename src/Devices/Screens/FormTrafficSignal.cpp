@@ -37,6 +37,8 @@ TFormTrafficSignal::TFormTrafficSignal(QWidget *owner) : QWidget(owner, trafficS
     // clear of the navigation bar and the weight on the left and top of the weighing screen.
     Placement = new Ui::OwnWindowPlacement(this, Ui::DefaultPlace::BottomRightCorner);
     Placement->SetCornerInset(QSize(24, 48));
+    // Its minimise hides it alone, not the program with it; its screen shows it again.
+    Placement->SetMinimisedAlone(true);
     if (QFileInfo::exists(cxPropertiesStore1->storageName()))
         cxPropertiesStore1->RestoreFrom();
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "Platform/Ui/Core/OwnWindowPlacement.h"
 #include "Database/Lookups/ShownWeightUnit.h"
 #include "Devices/Scale/DMScale.h"
 #include "Devices/Scale/DMScaleMessages.h"
@@ -49,7 +50,7 @@ void TFrameTicketRetail::openDeviceWindows()
             TrafficSignalWindow = new TFormTrafficSignal(nullptr);
         TrafficSignalWindow->OpenDevice(FWeighOutSettings->IODeviceIPAddress);
         Ui::CarryShortcuts(this, TrafficSignalWindow);
-        TrafficSignalWindow->show();
+        TrafficSignalWindow->Placement->ShowInView();
     }
     if (FWeighOutSettings->IPCameraCaptureEnabled) {
         if (!CameraWindow) {
@@ -59,7 +60,7 @@ void TFrameTicketRetail::openDeviceWindows()
             CameraWindow->SetScaleName(FDMScale ? FDMScale->ScaleName : QString());
         }
         Ui::CarryShortcuts(this, CameraWindow);
-        CameraWindow->show();
+        CameraWindow->Placement->ShowInView();
         ActionTicketItemCaptureImage->setEnabled(true);
         FCameraSnapshots = std::make_unique<CameraWindowSnapshots>();
         SnapshotSource = FCameraSnapshots.get();
@@ -110,7 +111,7 @@ void TFrameTicketRetail::TimerOpenScaleTimer()
             SplitWeighForm = new TFormSplitWeigh(nullptr);
         SplitWeighForm->SetGetWeightAction(ActionSplitWeighAdd);
         Ui::CarryShortcuts(this, SplitWeighForm);
-        SplitWeighForm->show();
+        SplitWeighForm->Placement->ShowInView();
     }
 }
 

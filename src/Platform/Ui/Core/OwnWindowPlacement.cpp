@@ -30,6 +30,14 @@ OwnWindowPlacement *OwnWindowPlacement::Of(QWidget *window)
     return new OwnWindowPlacement(window, DefaultPlace::CentredOnOwner);
 }
 
+void OwnWindowPlacement::ShowInView()
+{
+    if (m_window->windowState() & Qt::WindowMinimized)
+        m_window->setWindowState(m_window->windowState() & ~Qt::WindowMinimized);
+    m_window->show();
+    m_window->raise();
+}
+
 QWidget *OwnWindowPlacement::OwnerWindow() const
 {
     QWidget *owner = m_owner ? m_owner.data() : m_window->parentWidget();
@@ -289,8 +297,14 @@ void OwnWindowPlacement::StayAboveOwner()
     if (m_apart)
         return;
     const QWidget *owner = OwnerWindow();
-    if (owner && owner->windowHandle() && m_window->windowHandle())
-        m_window->windowHandle()->setTransientParent(owner->windowHandle());
+    if (!owner || !owner->windowHandle() || !m_window->windowHandle())
+        return;
+    // A tool window that belongs to no one window belongs to the whole program (on X, to its
+    // group): the window manager keeps it above the program's windows all the same, and
+    // minimises it alone. Belonging to the owner's window it is minimised with the owner's
+    // window, and minimising it minimises the whole program.
+    const bool aboveTheProgram = m_minimisedAlone && m_window->windowType() == Qt::Tool;
+    m_window->windowHandle()->setTransientParent(aboveTheProgram ? nullptr : owner->windowHandle());
 }
 
 void OwnWindowPlacement::WatchOwnerScreen()

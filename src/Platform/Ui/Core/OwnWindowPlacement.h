@@ -61,9 +61,17 @@ public:
     // A window that stands apart (its own taskbar button, perhaps on a second monitor facing the
     // drivers) is not tied to its owner, and keeps a place that is whole on any monitor.
     void SetStandsApart(bool apart) { m_apart = apart; }
+    // A tool window that offers to be minimised on its own (the Cameras window beside a
+    // screen) stays above the whole program rather than its owner's window: a window manager
+    // minimises a window that belongs to another with that other.
+    void SetMinimisedAlone(bool alone) { m_minimisedAlone = alone; }
     // A window whose size is restored from its settings file opens no smaller than its content
     // asks. A size the program gives (a share of the monitor) is kept as given.
     void SetNoSmallerThanItsContent(bool noSmaller) { m_noSmallerThanContent = noSmaller; }
+
+    // Shows the window as its screen opens it: in view again where it was minimised (a tool
+    // window has no taskbar button to come back by), and raised above the windows beside it.
+    void ShowInView();
 
     // The owner's window, or none.
     QWidget *OwnerWindow() const;
@@ -134,6 +142,7 @@ private:
     QSize m_inset;
     bool m_shown = false;
     bool m_apart = false;
+    bool m_minimisedAlone = false;
     bool m_noSmallerThanContent = false;
     // Put in its default place while its own place is not whole on the work area.
     bool m_displaced = false;

@@ -1,5 +1,7 @@
 #include "Tickets/Screen/Frame/FrameTicket.h"
 
+#include "Platform/Ui/Core/OwnWindowPlacement.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -451,7 +453,7 @@ void TFrameTicket::ShowIPCameraForm()
         IPCameraForm->SetScaleName(FDMScale ? FDMScale->ScaleName : QString());
     }
     Ui::CarryShortcuts(this, IPCameraForm);
-    IPCameraForm->show();
+    IPCameraForm->Placement->ShowInView();
 }
 
 void TFrameTicket::CloseIPCameraForm()

@@ -5,6 +5,7 @@
 #include "Devices/Scale/DMScale.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
+#include "Platform/Ui/Core/OwnWindowPlacement.h"
 #include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
 #include "Platform/Ui/Core/ToolWindowShortcuts.h"
@@ -36,5 +37,5 @@ void TFrameTicket::ActionEnableSplitWeighingExecute()
         SplitWeighWindow = window;
     }
     Ui::CarryShortcuts(this, SplitWeighWindow);
-    SplitWeighWindow->show();
+    static_cast<TFormSplitWeigh *>(SplitWeighWindow.data())->Placement->ShowInView();
 }

@@ -1,5 +1,7 @@
 #include "Tickets/Screen/Frame/FrameTicket.h"
 
+#include "Platform/Ui/Core/OwnWindowPlacement.h"
+
 #include "Devices/Screens/FormTrafficSignal.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Platform/Ui/Core/ToolWindowShortcuts.h"
@@ -20,5 +22,5 @@ void TFrameTicket::ShowTrafficSignalForm()
     }
     form->OpenDevice(address);
     Ui::CarryShortcuts(this, form);
-    form->show();
+    form->Placement->ShowInView();
 }
