@@ -2,6 +2,8 @@
 // 1024 x 600 and the office's of 1366 x 768 with openbox: where it first opens, what its title
 // bar offers, and what its views say while a camera is lost.
 #include <QAbstractButton>
+#include <QApplication>
+#include <QTimer>
 #include <functional>
 #include <QFile>
 #include <QProcess>
@@ -17,6 +19,8 @@
 #include "Platform/Video/Camera.h"
 #include "Platform/Video/CameraView.h"
 #include "Tickets/Screen/Dialogs/FormSplitWeigh.h"
+#include "Media/Screens/Map/FormMap.h"
+#include "support/Display/DesktopInput.h"
 #include "Platform/Ui/Core/OwnWindowPlacement.h"
 #include "Platform/Ui/Core/PropertiesStore.h"
 #include "ProgramOnTheDesktop.h"
@@ -50,11 +54,14 @@ protected:
     }
     // Minimised, as the window manager has it.
     static bool hidden(const QWidget *window) { return xProperty(window, "_NET_WM_STATE").contains(QLatin1String("_NET_WM_STATE_HIDDEN")); }
-    // Asks the window manager to minimise the window, as a taskbar or a key of the window
-    // manager does.
-    static bool askToMinimise(const QWidget *window)
+    // The user minimises the window by its title bar's button: the press gives it the keyboard,
+    // and the window manager minimises it.
+    static bool minimiseByItsTitleBar(const QWidget *window)
     {
-        return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QString::number(window->winId())}) == 0;
+        const QString id = QString::number(window->winId());
+        return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), id}) == 0
+               && QTest::qWaitFor([window] { return window->isActiveWindow(); }, 5000)
+               && QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), id}) == 0;
     }
 };
 
@@ -140,12 +147,14 @@ TEST_F(CamerasWindowBesideTheWeighingScreen, AWindowBesideTheScreenMinimisesAlon
             WaitUntilFramed(row.window);
             settle();
         }
-        ASSERT_TRUE(askToMinimise(row.window));
-        if (!QTest::qWaitFor([&] { return hidden(row.window); }, 5000))
+        ASSERT_TRUE(minimiseByItsTitleBar(row.window)) << row.name;
+        if (!QTest::qWaitFor([&] { return !row.window->isVisible() || hidden(row.window); }, 5000))
             faults << name + QStringLiteral(": not minimised");
         settle();
-        if (hidden(form) || form->isMinimized())
+        if (!QTest::qWaitFor([&] { return !hidden(form) && !form->isMinimized(); }, 5000))
             faults << name + QStringLiteral(": minimising it minimised the main window");
+        else if (!QTest::qWaitFor([&] { return form->isMaximized() && FrameOnScreen(form) == QRect(QPoint(0, 0), ScreenSize()); }, 5000))
+            faults << name + QStringLiteral(": the main window is not back maximised, at ") + QString::fromStdString(where(form));
         shoot(QStringLiteral("%1 minimised at %2").arg(name, size));
         QWidget *again = row.showAgain();
         ASSERT_TRUE(again) << row.name << ": its screen did not show it again";
@@ -172,11 +181,8 @@ TEST_F(CamerasWindowBesideTheWeighingScreen, AWindowBesideTheScreenMinimisesAlon
 // connects (the view said "Connecting to the camera..." then); its pictures back, both say so.
 TEST_F(CamerasWindowBesideTheWeighingScreen, ALostCameraIsLostOnItsViewAndOnTheStatusBarWhileItIsTriedAgain)
 {
-    if (ScreenSize() != SmallScreen) {
-        const ScreenSizeRun run = RunCurrentTestOnScreen(SmallScreen);
-        EXPECT_TRUE(run.passed) << run.output.toStdString();
+    if (ranOnTheNotebooksScreen())
         return;
-    }
     std::vector<std::unique_ptr<CameraSimulator>> simulators;
     ASSERT_NO_FATAL_FAILURE(weighInAndOutWithCameras(simulators, 1));
     TFormIPCamera *cameras = openTheCamerasWindow();
@@ -202,6 +208,49 @@ TEST_F(CamerasWindowBesideTheWeighingScreen, ALostCameraIsLostOnItsViewAndOnTheS
     ASSERT_TRUE(QTest::qWaitFor([&] { return barSays() == QLatin1String("Camera back: Gate"); }, 60000)) << "the bar tells \"" << barSays().toStdString() << '"';
     EXPECT_TRUE(QTest::qWaitFor([&] { return gate.HasCurrentPicture() && gate.View->shownText().isEmpty(); }, 10000))
         << "the view says \"" << gate.View->shownText().toStdString() << '"';
+    form->ActionHome->trigger();
+    settle();
+}
+
+// The Map opened from the weighing screen with its key, Escape pressed as the user does, through
+// the X server: the Map closes (it stayed), and the keyboard is back in the main window.
+TEST_F(CamerasWindowBesideTheWeighingScreen, EscapeClosesTheMapOpenedFromTheWeighingScreen)
+{
+    if (ranOnTheNotebooksScreen())
+        return;
+    {
+        TWeighOutSettings settings;
+        settings.WeighOutViewType = 1;
+        settings.Save();
+    }
+    form->dxTileControl1ItemTicket->click();
+    settle();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == form; }, 10000)) << DesktopFocusReport();
+    // The Map is modal: the test goes on inside it, Escape pressed once it shows with the keyboard.
+    int escapes = 0;
+    QTimer presses;
+    presses.callOnTimeout([&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (qobject_cast<TFormMap *>(top) && top->isVisible() && QApplication::activeWindow() == top && escapes < 3) {
+                ++escapes;
+                shoot(QStringLiteral("Map before Escape"));
+                PressKeysOnDesktop(QStringLiteral("Escape"));
+                presses.setInterval(1000);
+            }
+    });
+    presses.start(100);
+    ASSERT_TRUE(PressKeysOnDesktop(QStringLiteral("ctrl+alt+b")));
+    const auto mapShown = [] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (qobject_cast<TFormMap *>(top) && top->isVisible())
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return escapes > 0 && !mapShown(); }, 15000))
+        << (escapes ? "Escape did not close the Map" : "the Map did not open with the keyboard; ") << DesktopFocusReport();
+    presses.stop();
+    EXPECT_EQ(escapes, 1);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == form; }, 10000)) << DesktopFocusReport();
     form->ActionHome->trigger();
     settle();
 }

@@ -94,16 +94,6 @@ protected:
         settle();
         return window;
     }
-    // On a screen of another size, runs the test again in a child on the notebook's screen,
-    // checks that run and answers true; on that screen answers false: the test does its work.
-    static bool ranOnTheNotebooksScreen()
-    {
-        if (ScreenSize() == SmallScreen)
-            return false;
-        const ScreenSizeRun run = RunCurrentTestOnScreen(SmallScreen);
-        EXPECT_TRUE(run.passed) << run.output.toStdString();
-        return true;
-    }
     // Two cameras of the simulator at the site's scale, "Gate" and "Yard", whose pictures the
     // weighing screen takes: it shows them in its Cameras window.
     static void giveTheScaleTwoCameras(std::vector<std::unique_ptr<CameraSimulator>> &simulators)

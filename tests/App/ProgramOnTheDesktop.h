@@ -28,6 +28,16 @@ protected:
     }
     void TearDown() override { stopProgram(); }
 
+    // On a screen of another size, runs the test again in a child on the notebook's screen,
+    // checks that run and answers true; on that screen answers false: the test does its work.
+    static bool ranOnTheNotebooksScreen()
+    {
+        if (ScreenSize() == SmallScreen)
+            return false;
+        const ScreenSizeRun run = RunCurrentTestOnScreen(SmallScreen);
+        EXPECT_TRUE(run.passed) << run.output.toStdString();
+        return true;
+    }
     static QRect workArea() { return QGuiApplication::primaryScreen()->availableGeometry(); }
     static std::string where(const QWidget *window)
     {

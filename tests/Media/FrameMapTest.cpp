@@ -520,3 +520,48 @@ TEST_F(FrameMapTest, SaveLocationIsOfferedOnlyOverAPlaceSomebodyChose)
     EXPECT_NEAR(table->fieldByName("location_longitude")->asFloat(), frame->GetCenterLongitude(), 1e-9);
     EXPECT_GT(std::abs(frame->GetCenterLongitude()), 1e-3) << "the dragged place, not 0, 0";
 }
+
+namespace {
+
+// Escape in the Map window, pressed where the keyboard is as it opens (the search box): while an
+// address search is waited for, it gives the search up as Cancel does and the window stays;
+// then it closes the window as its title bar's Close does, posting the record being edited.
+TEST_F(FrameMapTest, EscapeGivesUpAWaitedSearchAndThenClosesTheWindow)
+{
+    SilentServer silent;
+    ASSERT_TRUE(silent.isListening());
+    pointAtServer();
+    GetAppSettings()->GeocodeUrl = QStringLiteral("http://127.0.0.1:%1/search?query={query}").arg(silent.port());
+    Data::MemTable *table = customers();
+    table->next();
+    Data::DataSource source(table);
+    int posts = 0;
+    QObject::connect(table, &Data::Dataset::afterPost, [&] { ++posts; });
+    std::unique_ptr<TFormMap> window(Ui::Create<TFormMap>(nullptr));
+    window->SetDataSource(&source);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    table->edit();
+    table->fieldByName("description")->setAsString("Pit Gate 2");
+    QLineEdit *search = window->mapFrame->cxComboBoxSearch->lineEdit();
+    search->setFocus();
+    QTest::keyClicks(search, QStringLiteral("2 Pit Lane Montreal"));
+    QTest::keyClick(search, Qt::Key_Return);
+    const QPushButton *cancel = window->findChild<QPushButton *>(QStringLiteral("cxButtonSearchCancel"));
+    const QLabel *results = window->findChild<QLabel *>(QStringLiteral("cxLabelResults"));
+    ASSERT_TRUE(cancel && results);
+    ASSERT_TRUE(WaitFor([&] { return cancel->isVisible(); }, 2000)) << "the search is not waited for";
+
+    QTest::keyClick(search, Qt::Key_Escape);
+    EXPECT_EQ(results->text().toStdString(), "Search cancelled");
+    EXPECT_TRUE(WaitFor([&] { return !cancel->isVisible(); }, 2000)) << "Cancel is still offered";
+    EXPECT_TRUE(window->isVisible()) << "Escape closed the window while a search was waited for";
+    EXPECT_EQ(posts, 0);
+
+    QTest::keyClick(search, Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible()) << "Escape did not close the window";
+    EXPECT_EQ(posts, 1) << "the record being edited is not posted";
+    EXPECT_EQ(table->state(), Data::DatasetState::Browse);
+}
+
+} // namespace

@@ -15,9 +15,10 @@
 TFormIPCamera::TFormIPCamera(QWidget *owner)
     : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint)
 {
-    // Not kept above every window: a tool window of the program, it stays above the program's
-    // windows (the window manager keeps a tool window over those it belongs to), and a window
-    // opened after it, the Map window with its Save Location, comes over it. It shows without taking the keyboard from the screen.
+    // Not kept above every window: a tool window of the screen that made it, it stays above that
+    // screen's window (the window manager keeps a window over the one it belongs to, which on X
+    // it knows for tool windows only), and a window opened after it, the Map window with its
+    // Save Location, comes over it. It shows without taking the keyboard from the screen.
     setAttribute(Qt::WA_ShowWithoutActivating);
     setObjectName(QStringLiteral("FormIPCamera"));
     setWindowTitle(QStringLiteral("Cameras"));
@@ -36,7 +37,7 @@ TFormIPCamera::TFormIPCamera(QWidget *owner)
     // with it.
     Placement = new Ui::OwnWindowPlacement(this, Ui::DefaultPlace::BottomRightCorner);
     // Its minimise hides it alone, not the program with it; its screen shows it again.
-    Placement->SetMinimisedAlone(true);
+    Placement->SetMinimisedAlone();
     cxPropertiesStore1->RestoreFrom();
     CameraFrame = new TFrameIPCamera(this);
     auto *layout = new QVBoxLayout(this);

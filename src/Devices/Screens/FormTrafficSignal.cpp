@@ -38,7 +38,7 @@ TFormTrafficSignal::TFormTrafficSignal(QWidget *owner) : QWidget(owner, trafficS
     Placement = new Ui::OwnWindowPlacement(this, Ui::DefaultPlace::BottomRightCorner);
     Placement->SetCornerInset(QSize(24, 48));
     // Its minimise hides it alone, not the program with it; its screen shows it again.
-    Placement->SetMinimisedAlone(true);
+    Placement->SetMinimisedAlone();
     if (QFileInfo::exists(cxPropertiesStore1->storageName()))
         cxPropertiesStore1->RestoreFrom();
 

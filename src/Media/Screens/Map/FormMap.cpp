@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 #include "Media/Screens/Map/FrameMap.h"
@@ -81,4 +82,14 @@ void TFormMap::closeEvent(QCloseEvent *event)
         Ui::ShowException(error);
     }
     TVdCustomForm::closeEvent(event);
+}
+
+void TFormMap::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier) {
+        TVdCustomForm::keyPressEvent(event);
+        return;
+    }
+    if (!mapFrame->CancelTheSearch())
+        close();
 }

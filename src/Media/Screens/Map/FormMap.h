@@ -31,6 +31,9 @@ public slots:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    // Escape closes the window as its title bar's Close does, as in a dialog; while an address
+    // search is waited for it gives the search up, as the Cancel beside it does.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QEventLoop *FModalLoop = nullptr;

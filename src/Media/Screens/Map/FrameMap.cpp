@@ -455,6 +455,15 @@ void TFrameMap::showSearching(bool waiting)
         results->setText(QStringLiteral("Searching for \"%1\"...").arg(FSearchText));
 }
 
+bool TFrameMap::CancelTheSearch()
+{
+    // The Cancel offered while a search is waited for (its item, which the layout shows soon).
+    if (!dxLayoutItemButtonSearchCancel->isVisible())
+        return false;
+    cxButtonSearchCancelClick();
+    return true;
+}
+
 void TFrameMap::cxButtonSearchCancelClick()
 {
     dxMapControl1AzureMapGeocodeProvider1->cancel();

@@ -54,6 +54,8 @@ public:
     void ShowCurrentRecord();
     // The place page of the web map for the centre point.
     QUrl WebMapAddress() const;
+    // Gives up the address search waited for, as its Cancel does; false where none waits.
+    bool CancelTheSearch();
 
     // The program's network access for map tiles and address search, with a disk cache in the
     // user's cache folder that honours the servers' cache headers.

@@ -11,6 +11,7 @@
 
 #include "Platform/Ui/Core/Application.h"
 #include "Platform/Ui/Core/ClearPlace.h"
+#include "Platform/Ui/Core/MinimisedAlone.h"
 #include "Platform/Ui/Core/WindowManagerFrame.h"
 #include "Platform/Ui/Core/WindowPlacement.h"
 
@@ -28,6 +29,12 @@ OwnWindowPlacement *OwnWindowPlacement::Of(QWidget *window)
     if (auto *placement = window->findChild<OwnWindowPlacement *>(QString(), Qt::FindDirectChildrenOnly))
         return placement;
     return new OwnWindowPlacement(window, DefaultPlace::CentredOnOwner);
+}
+
+void OwnWindowPlacement::SetMinimisedAlone()
+{
+    if (!m_window->findChild<MinimisedAlone *>(QString(), Qt::FindDirectChildrenOnly))
+        new MinimisedAlone(m_window, OwnerWindow());
 }
 
 void OwnWindowPlacement::ShowInView()
@@ -297,14 +304,8 @@ void OwnWindowPlacement::StayAboveOwner()
     if (m_apart)
         return;
     const QWidget *owner = OwnerWindow();
-    if (!owner || !owner->windowHandle() || !m_window->windowHandle())
-        return;
-    // A tool window that belongs to no one window belongs to the whole program (on X, to its
-    // group): the window manager keeps it above the program's windows all the same, and
-    // minimises it alone. Belonging to the owner's window it is minimised with the owner's
-    // window, and minimising it minimises the whole program.
-    const bool aboveTheProgram = m_minimisedAlone && m_window->windowType() == Qt::Tool;
-    m_window->windowHandle()->setTransientParent(aboveTheProgram ? nullptr : owner->windowHandle());
+    if (owner && owner->windowHandle() && m_window->windowHandle())
+        m_window->windowHandle()->setTransientParent(owner->windowHandle());
 }
 
 void OwnWindowPlacement::WatchOwnerScreen()

@@ -61,10 +61,11 @@ public:
     // A window that stands apart (its own taskbar button, perhaps on a second monitor facing the
     // drivers) is not tied to its owner, and keeps a place that is whole on any monitor.
     void SetStandsApart(bool apart) { m_apart = apart; }
-    // A tool window that offers to be minimised on its own (the Cameras window beside a
-    // screen) stays above the whole program rather than its owner's window: a window manager
-    // minimises a window that belongs to another with that other.
-    void SetMinimisedAlone(bool alone) { m_minimisedAlone = alone; }
+    // A window that offers to be minimised on its own (the Cameras window beside a screen): the
+    // window manager minimises a window that belongs to another with that other, the whole
+    // program; minimised by the user, it goes alone and the owner's window stays in view. Its
+    // screen shows it again (ShowInView).
+    void SetMinimisedAlone();
     // A window whose size is restored from its settings file opens no smaller than its content
     // asks. A size the program gives (a share of the monitor) is kept as given.
     void SetNoSmallerThanItsContent(bool noSmaller) { m_noSmallerThanContent = noSmaller; }
@@ -142,7 +143,6 @@ private:
     QSize m_inset;
     bool m_shown = false;
     bool m_apart = false;
-    bool m_minimisedAlone = false;
     bool m_noSmallerThanContent = false;
     // Put in its default place while its own place is not whole on the work area.
     bool m_displaced = false;

@@ -158,6 +158,9 @@ TFormSplitWeigh::TFormSplitWeigh(QWidget *owner)
     // Without a place of its own (or a place given by the screen that opens it) the window opens
     // at the top right of its owner's screen, clear of the cameras and the signal below.
     Placement = new Ui::OwnWindowPlacement(this, Ui::DefaultPlace::TopRightCorner);
+    // Its minimise hides it alone (a window minimised without a taskbar is out of reach); its
+    // screen shows it again.
+    Placement->SetMinimisedAlone();
     cxPropertiesStore1->setStorageName(SettingsFileName());
     if (QFile::exists(cxPropertiesStore1->storageName())) {
         cxPropertiesStore1->RestoreFrom();
