@@ -52,6 +52,19 @@ protected:
         xprop.waitForFinished(5000);
         return QString::fromLatin1(xprop.readAllStandardOutput());
     }
+    // Whether the window manager shows the window: it manages it (its frame stands on the
+    // screen) and has not minimised it.
+    static bool shownByTheWindowManager(const QWidget *window)
+    {
+        QProcess xprop;
+        xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+        xprop.waitForFinished(5000);
+        const QString managed = QString::fromLatin1(xprop.readAllStandardOutput()).section(QLatin1Char('#'), 1);
+        bool listed = false;
+        for (const QString &id : managed.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            listed = listed || id.trimmed().toULongLong(nullptr, 16) == window->winId();
+        return listed && !hidden(window);
+    }
     // Minimised, as the window manager has it.
     static bool hidden(const QWidget *window) { return xProperty(window, "_NET_WM_STATE").contains(QLatin1String("_NET_WM_STATE_HIDDEN")); }
     // The user minimises the window by its title bar's button: the press gives it the keyboard,
@@ -148,9 +161,12 @@ TEST_F(CamerasWindowBesideTheWeighingScreen, AWindowBesideTheScreenMinimisesAlon
             settle();
         }
         ASSERT_TRUE(minimiseByItsTitleBar(row.window)) << row.name;
-        if (!QTest::qWaitFor([&] { return !row.window->isVisible() || hidden(row.window); }, 5000))
+        // Put away, nothing of it on the screen (not its frame without it either).
+        if (!QTest::qWaitFor([&] { return !shownByTheWindowManager(row.window); }, 5000))
             faults << name + QStringLiteral(": not minimised");
         settle();
+        if (shownByTheWindowManager(row.window))
+            faults << name + QStringLiteral(": back on the screen by itself");
         if (!QTest::qWaitFor([&] { return !hidden(form) && !form->isMinimized(); }, 5000))
             faults << name + QStringLiteral(": minimising it minimised the main window");
         else if (!QTest::qWaitFor([&] { return form->isMaximized() && FrameOnScreen(form) == QRect(QPoint(0, 0), ScreenSize()); }, 5000))

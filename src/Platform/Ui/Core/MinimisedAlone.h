@@ -24,11 +24,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // The owner's window in view again, the window put away.
+    // The owner's window in view again; the window is put away as it comes back with it.
+    void BringTheOwnerBack();
     void PutAway();
 
     QWidget *m_window;
     QPointer<QWidget> m_owner;
+    // The owner brought back, this window to be put away once it is back too.
+    bool m_puttingAway = false;
 };
 
 } // namespace Ui
