@@ -81,6 +81,10 @@ public:
     // The proposals: the first and last date of the complete, unposted tickets of the current
     // choice of which tickets (no date when there is none), and the starting number.
     QDate GetUnpostedTicketDate(const QString &tableName, const QString &columnName, const QString &aggregateName);
+    // Why the run finds no ticket, in the site's words: where all customers are posted, the
+    // complete tickets that have no customer (which no invoice can go to) are counted apart
+    // from there being none.
+    QString NoTicketsToPostText(const QString &tableName);
     QDate GetFirstTicketDate(const QString &tableName);
     QDate GetLastTicketDate(const QString &tableName);
     void ProposeTicketDates();

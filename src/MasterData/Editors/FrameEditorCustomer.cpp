@@ -13,6 +13,7 @@
 #include "MasterData/Editors/Base/DBCheckComboBox.h"
 #include "MasterData/Editors/Base/EditorMapGroup.h"
 #include "MasterData/Editors/Base/FrameEditorControls.h"
+#include "MasterData/Modules/DMCustomer.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
@@ -228,6 +229,8 @@ void TFrameEditorCustomer::runImportScript(const QString &fileName)
 void TFrameEditorCustomer::Action1Execute()
 {
     runImportScript(QStringLiteral("import_prepare.sql"));
+    if (FImportExport)
+        FImportExport->DerivedColumns = TDMCustomer::ImportDerivedColumns();
 }
 
 void TFrameEditorCustomer::Action2Execute()

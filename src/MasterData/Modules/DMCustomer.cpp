@@ -200,13 +200,30 @@ void TDMCustomer::QueryCustomerAfterInsert()
     set("print_cash_sale_details", 1);
     set("pdf_write", 1);
     set("pdf_open", 1);
+    for (const auto &[column, value] : NewCustomerSettings())
+        set(column.toLatin1().constData(), value);
+}
+
+QList<QPair<QString, QVariant>> TDMCustomer::NewCustomerSettings()
+{
+    QList<QPair<QString, QVariant>> values;
     const QString company = WeighOutOptions::DefaultCompanyID();
     if (!company.isEmpty())
-        set("company_id", company);
-    set("ticket_table", WeighOutOptions::DefaultTicketTable());
+        values.append({QStringLiteral("company_id"), company});
+    values.append({QStringLiteral("ticket_table"), WeighOutOptions::DefaultTicketTable()});
     const TAppSettings settings;
-    set("ticket_unit", settings.GetDefaultWeightUnit());
-    set("invoice_unit", settings.GetDefaultChargeUnit());
+    values.append({QStringLiteral("ticket_unit"), settings.GetDefaultWeightUnit()});
+    values.append({QStringLiteral("invoice_unit"), settings.GetDefaultChargeUnit()});
+    return values;
+}
+
+QList<TDMImportExport::DerivedColumn> TDMCustomer::ImportDerivedColumns()
+{
+    // The settings are read once for the whole file, not again for each of its rows.
+    QList<TDMImportExport::DerivedColumn> columns;
+    for (const auto &[column, value] : NewCustomerSettings())
+        columns.append({column, QStringLiteral("customer_id"), [value](const QVariant &) { return value; }});
+    return columns;
 }
 
 void TDMCustomer::PriceRuleNameChange()

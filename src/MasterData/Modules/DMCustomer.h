@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QVariant>
 
+#include "Accounting/DMImportExport.h"
 #include "MasterData/Modules/Support/DMReferenceTable.h"
 
 class QAction;
@@ -36,6 +40,13 @@ public:
     // Raises VdError "Invalid characters in path" (the folder emptied) for characters that no
     // path may hold.
     static void SplitInvoicePath(Data::Field *invoicePath, Data::Field *invoiceFileName);
+
+    // What this computer's settings give a new customer: its company, ticket table, ticket unit
+    // and invoice unit, each as its column and value (no company where none is set).
+    static QList<QPair<QString, QVariant>> NewCustomerSettings();
+    // The same values for the customers of an imported file that has no column for them, so a
+    // customer brought from another system weighs and invoices as one added in the tile.
+    static QList<TDMImportExport::DerivedColumn> ImportDerivedColumns();
 
     Data::Query *QueryContactLookups;
     Data::DataSource *DataSourceContactLookups;

@@ -328,7 +328,7 @@ void TFrameTicketRetail::layoutItems(Ui::LayoutGroup *lists)
     Ui::LayoutGroup *pricing = AddPlainRow(dxLayoutGroupItemMoney, "dxLayoutGroupItemPricing");
     pricing->addItem(QStringLiteral("dxLayoutItemItemRate"), QStringLiteral("Rate:"), cxDBTextEditItemRate);
     pricing->addItem(QStringLiteral("dxLayoutItemItemDiscount"), QStringLiteral("Discount (%):"), cxDBTextEditItemDiscount);
-    pricing->addItem(QStringLiteral("dxLayoutItemItemDiscountUnitPrice"), QStringLiteral("($):"), cxDBTextEditItemDiscountUnitPrice);
+    pricing->addItem(QStringLiteral("dxLayoutItemItemDiscountUnitPrice"), QStringLiteral("Discount ($):"), cxDBTextEditItemDiscountUnitPrice);
     pricing->addItem(QStringLiteral("dxLayoutItemItemTaxes"), QStringLiteral("Taxes:"), cxDBCheckComboBoxItemTaxes);
     pricing = AddPlainRow(dxLayoutGroupItemMoney, "dxLayoutGroupItemAmounts");
     pricing->addItem(QStringLiteral("dxLayoutItemItemSubTotal"), QStringLiteral("Sub-total:"), cxDBLabelItemSubTotal);

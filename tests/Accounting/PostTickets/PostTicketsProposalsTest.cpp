@@ -131,6 +131,25 @@ TEST_P(PostTicketsProposals, WithoutUnpostedTicketsTheDatesStayEmptyAndTheWizard
     EXPECT_EQ(answerer->texts().size(), 2);
 }
 
+// A site's first loads, weighed without a customer: the wizard says why it finds nothing to post
+// for all customers, and how many complete tickets wait for one; for one customer it says only
+// that there is none.
+TEST_P(PostTicketsProposals, CompleteTicketsWithoutACustomerAreToldApartFromNone)
+{
+    addTicket({1, {}, "2026-02-01"});
+    addTicket({2, {}, "2026-02-02"});
+    addTicket({3, {}, "2026-02-03", {}, {}, {}, {}, -1});
+    TFrameLayoutPostTickets *f = open();
+    wizard()->setActivePageIndex(4);
+    EXPECT_EQ(answerer->texts(), QStringList{TFrameLayoutPostTickets::NoTicketsToPostMessage +
+                                             "\n\n2 complete tickets have no customer, and a ticket is invoiced to its customer: "
+                                             "choose their customers in the Tickets tile, then post them."});
+    EXPECT_TRUE(iso(f->cxDateEditStartDate).isEmpty());
+    f->cxRadioButtonPostByCustomer->setChecked(true);
+    f->cxButtonLastDate->click();
+    EXPECT_EQ(answerer->texts().value(1), TFrameLayoutPostTickets::NoTicketsToPostMessage) << "BETA has no ticket at all";
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PostTicketsProposals, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
 
 } // namespace

@@ -1,3 +1,4 @@
+#include <QMap>
 #include <QAction>
 #include <QFile>
 #include <QProcess>
@@ -16,6 +17,7 @@
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Platform/Ui/Grid/GridExporter.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
+#include "Settings/Store/AppSettings.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "support/Data/PdfWords.h"
 
@@ -343,6 +345,34 @@ protected:
         return dialogs().mid(before).join(QLatin1Char('\n'));
     }
 
+    // The file given through the tile's own "Import Table...", the tile opened on first use;
+    // answers what the user was told.
+    QString importThrough(const QString &tileClass, const QString &name, const QByteArray &text)
+    {
+        if (!tile)
+            tile = std::make_unique<OpenTile>(openTile(tileClass));
+        auto *editor = qobject_cast<TFrameEditor *>(tile->page);
+        if (!editor)
+            return QStringLiteral("the tile opened no editor");
+        answers.setFile(writeFile(name, text));
+        return toldDuring([&] { editor->ActionImport->trigger(); });
+    }
+
+    // The columns of the row the file's key names, as stored, each as text; empty when the table
+    // has no such row.
+    QMap<QString, QString> storedRow(const QString &table, const QString &key, const QString &value, const QStringList &columns)
+    {
+        Data::Query read;
+        read.setConnection(module->GetConnection());
+        read.setSql(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = '%4'").arg(columns.join(QStringLiteral(", ")), table, key, value));
+        read.open();
+        QMap<QString, QString> row;
+        if (!read.isEmpty())
+            for (const QString &column : columns)
+                row[column] = read.fieldByName(column)->asString();
+        return row;
+    }
+
     void TearDown() override
     {
         if (tile)
@@ -438,24 +468,50 @@ TEST_P(EditorImportFileTest, MaterialsWithoutUnitsTakeTheSitesDefaultUnits)
         settings.DefaultTicketUnit = QStringLiteral("lb");
         settings.Save();
     }
-    tile = std::make_unique<OpenTile>(openTile(QStringLiteral("TFrameEditorMaterial")));
-    auto *editor = qobject_cast<TFrameEditor *>(tile->page);
-    ASSERT_NE(editor, nullptr);
-    answers.setFile(writeFile(QStringLiteral("materials.csv"), "material_code,description,unit_price,taxes_payable\n"
-                                                               "TOPSOIL,Screened topsoil,23.75,;3:GST\n"
-                                                               "MULCH,Cedar mulch,41.00,;3:GST\n"));
-    const QString told = toldDuring([&] { editor->ActionImport->trigger(); });
+    const QString told = importThrough(QStringLiteral("TFrameEditorMaterial"), QStringLiteral("materials.csv"),
+                                       "material_code,description,unit_price,taxes_payable\n"
+                                       "TOPSOIL,Screened topsoil,23.75,;3:GST\n"
+                                       "MULCH,Cedar mulch,41.00,;3:GST\n");
     EXPECT_TRUE(told.contains(QLatin1String("2 inserted"))) << told.toStdString();
-    for (const char *material : {"TOPSOIL", "MULCH"}) {
-        Data::Query read;
-        read.setConnection(module->GetConnection());
-        read.setSql(QStringLiteral("SELECT invoice_unit, cost_unit, ticket_unit FROM vndrel30_material WHERE material_code = '%1'")
-                        .arg(QLatin1String(material)));
-        read.open();
-        ASSERT_FALSE(read.isEmpty()) << material;
-        EXPECT_EQ(read.fieldByName("invoice_unit")->asString(), "IT") << material;
-        EXPECT_EQ(read.fieldByName("cost_unit")->asString(), "IT") << material;
-        EXPECT_EQ(read.fieldByName("ticket_unit")->asString(), "lb") << material;
+    const QStringList units{QStringLiteral("invoice_unit"), QStringLiteral("cost_unit"), QStringLiteral("ticket_unit")};
+    const QMap<QString, QString> expected{{units[0], QStringLiteral("IT")}, {units[1], QStringLiteral("IT")}, {units[2], QStringLiteral("lb")}};
+    for (const char *material : {"TOPSOIL", "MULCH"})
+        EXPECT_EQ(storedRow(QStringLiteral("vndrel30_material"), QStringLiteral("material_code"), QLatin1String(material), units), expected)
+            << material;
+}
+
+// Customers in the README's columns name no company, ticket table or units: each takes what a
+// customer added in the tile gets from this computer's settings (its tickets would otherwise
+// carry no company and the grain screen would weigh them in no unit), while a column the file
+// has keeps the file's values.
+TEST_P(EditorImportFileTest, CustomersWithoutTheirSettingsTakeThoseOfACustomerAddedInTheTile)
+{
+    REQUIRE_READY();
+    // An imperial site whose new customers go to its second company and its receiving tickets.
+    TAppSettings().SetMeasurementSystem(1);
+    TWeighOutSettings site;
+    site.DefaultCompanyID = QStringLiteral("2");
+    site.DefaultTicketTable = QStringLiteral("receiving_ticket");
+    site.Save();
+    const QString customers = QStringLiteral("TFrameEditorCustomer");
+    QString told = importThrough(customers, QStringLiteral("customers.csv"),
+                                 "customer_id,name,city\n"
+                                 "SMITH,Smith Gravel,Regina\n"
+                                 "JONES,Jones Farms,Moose Jaw\n");
+    EXPECT_TRUE(told.contains(QLatin1String("2 inserted"))) << told.toStdString();
+    told = importThrough(customers, QStringLiteral("customers-units.csv"), "customer_id,name,ticket_unit,invoice_unit\nBYKILO,By the kilo,kg,MT\n");
+    EXPECT_TRUE(told.contains(QLatin1String("1 inserted"))) << told.toStdString();
+    const QStringList columns{QStringLiteral("company_id"), QStringLiteral("ticket_table"), QStringLiteral("ticket_unit"), QStringLiteral("invoice_unit")};
+    const struct {
+        const char *customer, *ticketUnit, *invoiceUnit;
+    } expected[] = {{"SMITH", "lb", "IT"}, {"JONES", "lb", "IT"}, {"BYKILO", "kg", "MT"}};
+    for (const auto &row : expected) {
+        const QMap<QString, QString> stored{{columns[0], QStringLiteral("2")},
+                                            {columns[1], QStringLiteral("receiving_ticket")},
+                                            {columns[2], QLatin1String(row.ticketUnit)},
+                                            {columns[3], QLatin1String(row.invoiceUnit)}};
+        EXPECT_EQ(storedRow(QStringLiteral("vndrel30_customer"), QStringLiteral("customer_id"), QLatin1String(row.customer), columns), stored)
+            << row.customer;
     }
 }
 

@@ -512,6 +512,13 @@ TEST(WindowFit, ReadsTheWordsOfEachCaption)
              label(w, "dxLayoutItemOther", 90, "Other:");
          },
          {R"(words: window "email:" (a field's caption in lower case among capitalised ones))"}},
+        {"a field's caption of signs alone, beside one in words",
+         [&](QWidget *w) {
+             label(w, "dxLayoutItemItemDiscount", 10, "Discount (%):");
+             label(w, "dxLayoutItemItemDiscountUnitPrice", 50, "($):");
+             label(w, "dxLayoutItemTicketNumber", 90, "Ticket #");
+         },
+         {R"(words: dxLayoutItemItemDiscountUnitPrice "($):" (a caption without a word "($):" names nothing))"}},
         {"fields' captions all in lower case alike",
          [&](QWidget *w) {
              label(w, "dxLayoutItemCC", 10, "cc:");

@@ -35,6 +35,11 @@ QStringList CaptionWordFaults(const QString &caption)
         faults << QStringLiteral("misspelt \"%1\" (the verb is \"set up\")").arg(match.captured());
     if (const QString raw = RawNameFault(caption); !raw.isEmpty())
         faults << raw;
+    // A field's caption of signs alone ("($):") says the unit of a value but not what it is: on a
+    // narrow screen it stands apart from the caption it continued.
+    static const QRegularExpression letter(QStringLiteral("\\p{L}"));
+    if (caption.trimmed().size() > 1 && caption.trimmed().endsWith(QLatin1Char(':')) && !caption.contains(letter))
+        faults << QStringLiteral("a caption without a word \"%1\" names nothing").arg(caption);
     return faults;
 }
 

@@ -9,6 +9,7 @@
 //   misspelt      a word of the misspellings the program's screens once showed ("occured"), or
 //                 "setup" where the verb "set up" is meant ("setup your tax rates")
 //   raw name      see RawNameFault
+//   no word       a field's caption of signs alone ("($):"), which names no value
 QStringList CaptionWordFaults(const QString &caption);
 
 // A caption that is a column's name as the database keeps it ("row_id", "serial_number",

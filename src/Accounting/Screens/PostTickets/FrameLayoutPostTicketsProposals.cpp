@@ -98,6 +98,30 @@ QDate TFrameLayoutPostTickets::GetUnpostedTicketDate(const QString &tableName, c
     return date;
 }
 
+QString TFrameLayoutPostTickets::NoTicketsToPostText(const QString &tableName)
+{
+    if (tableName.isEmpty() || cxRadioButtonPostByCustomer->isChecked() || cxRadioButtonPostByOrder->isChecked())
+        return NoTicketsToPostMessage;
+    Data::Query query;
+    query.setConnection(DMDatabase->GetConnection());
+    query.setSelectOnly(true);
+    query.setSql(QStringLiteral("SELECT COUNT(*) FROM %1\"&table_name\" WHERE parent_serial_number = -2 AND invoice_number IS NULL AND customer_id IS NULL")
+                     .arg(Dba));
+    query.macroByName(QStringLiteral("table_name")).setAsIdentifier(tableName);
+    query.open();
+    const int withoutCustomer = query.isEmpty() || query.fields().isEmpty() ? 0 : query.fields().first()->asInteger();
+    query.close();
+    if (withoutCustomer == 0)
+        return NoTicketsToPostMessage;
+    const QString why = withoutCustomer == 1
+                            ? QStringLiteral("1 complete ticket has no customer, and a ticket is invoiced to its customer: choose its "
+                                             "customer in the Tickets tile, then post it.")
+                            : QStringLiteral("%1 complete tickets have no customer, and a ticket is invoiced to its customer: choose "
+                                             "their customers in the Tickets tile, then post them.")
+                                  .arg(withoutCustomer);
+    return NoTicketsToPostMessage + QStringLiteral("\n\n") + why;
+}
+
 QDate TFrameLayoutPostTickets::GetFirstTicketDate(const QString &tableName)
 {
     return GetUnpostedTicketDate(tableName, QStringLiteral("ticket_date_date"), QStringLiteral("min"));
@@ -124,7 +148,7 @@ void TFrameLayoutPostTickets::ProposeTicketDates()
     const QDate first = start ? GetFirstTicketDate(table) : QDate();
     const QDate last = end ? GetLastTicketDate(table) : QDate();
     if ((start && !first.isValid()) || (end && !last.isValid())) {
-        Ui::MessageDlg(NoTicketsToPostMessage, Ui::MsgDlgType::Information, Ui::mbOK);
+        Ui::MessageDlg(NoTicketsToPostText(table), Ui::MsgDlgType::Information, Ui::mbOK);
         return;
     }
     if (start)
@@ -149,7 +173,7 @@ void TFrameLayoutPostTickets::proposeOneDate(QDateEdit *edit, bool latest)
         const QString table = CurrentTicketTable();
         const QDate date = latest ? GetLastTicketDate(table) : GetFirstTicketDate(table);
         if (!date.isValid()) {
-            Ui::MessageDlg(NoTicketsToPostMessage, Ui::MsgDlgType::Information, Ui::mbOK);
+            Ui::MessageDlg(NoTicketsToPostText(table), Ui::MsgDlgType::Information, Ui::mbOK);
             return;
         }
         edit->setDate(date);
