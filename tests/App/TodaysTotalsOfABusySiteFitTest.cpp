@@ -384,10 +384,43 @@ QStringList chartFaults(Ui::GridChartView *chart, const QStringList &names, cons
     return faults;
 }
 
+// The pie's faults: a slice of each material, and beside each its name with the figure given
+// ("WASHEDCONCRETESAND01: 1"), drawn whole in the chart's view, or its name shortened with the
+// whole label in its tool tip.
+QStringList pieFaults(Ui::GridChartView *chart, const QStringList &names, const QString &figure, const QString &place)
+{
+    auto *view = chart->findChild<QChartView *>();
+    if (!view || !view->isVisible() || !view->chart())
+        return {place + QStringLiteral(": no chart shown")};
+    const QRect room = view->viewport()->rect();
+    QStringList faults;
+    for (const QString &name : names) {
+        const QString label = name + QStringLiteral(": ") + figure;
+        const QGraphicsTextItem *drawn = nullptr;
+        (void)QTest::qWaitFor([&] {
+            for (QGraphicsItem *item : view->scene()->items())
+                if (auto *text = qgraphicsitem_cast<QGraphicsTextItem *>(item); text && text->isVisible()) {
+                    QString plain = text->toPlainText();
+                    plain.replace(QChar::LineSeparator, QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+                    if (plain == label || text->toolTip() == label)
+                        drawn = text;
+                }
+            return drawn != nullptr;
+        }, 2000);
+        if (!drawn)
+            faults << place + QStringLiteral(": the pie does not name \"%1\"").arg(label);
+        else if (!drawn->toPlainText().endsWith(QStringLiteral(": ") + figure))
+            faults << place + QStringLiteral(": \"%1\" lost its figure").arg(drawn->toPlainText());
+        else if (!room.contains(view->mapFromScene(drawn->sceneBoundingRect()).boundingRect()))
+            faults << place + QStringLiteral(": \"%1\" runs out of the chart's view").arg(label);
+    }
+    return faults;
+}
+
 // The standard, fuel depot and compact screens' panel switched to its chart, as the operator
 // clicks Chart View and picks its diagrams in the toolbox: the day's materials, as long as a pit
-// names them, whole along the foot of the columns and lines and beside the lying bars, and the
-// figures written as the list writes them, in each unit, at both sizes.
+// names them, whole along the foot of the columns and lines and beside the lying bars and the
+// pie's slices, and the figures written as the list writes them, in each unit, at both sizes.
 TEST_P(TodaysTotalsOfABusySite, EachWeighingScreensChartWithLongMaterialsInEachUnit)
 {
     if (ranOnAScreenOfItsSize())
@@ -456,6 +489,13 @@ TEST_P(TodaysTotalsOfABusySite, EachWeighingScreensChartWithLongMaterialsInEachU
             faults << chartFaults(chart, names, captions, place + QStringLiteral(", ") + QLatin1String(diagram));
             faults << look(place + QStringLiteral(", ") + QLatin1String(diagram));
         }
+        // The pie of the day's loads: each material beside its slice with its loads, the name
+        // whole or shortened and whole in its tool tip, never over another (the look).
+        diagrams->setCurrentIndex(diagrams->findText(QStringLiteral("Pie")));
+        emit diagrams->activated(diagrams->currentIndex());
+        settle();
+        faults << pieFaults(chart, names, loads, place + QStringLiteral(", Pie"));
+        faults << look(place + QStringLiteral(", Pie"));
         diagrams->setCurrentIndex(diagrams->findText(QStringLiteral("Column")));
         emit diagrams->activated(diagrams->currentIndex());
         toolbox->click();
