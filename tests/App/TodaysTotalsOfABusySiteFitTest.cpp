@@ -19,6 +19,7 @@
 
 #include "Agri/Screens/FrameTicketAgri.h"
 #include "BusySite.h"
+#include "support/Display/DrawnSliceLabel.h"
 #include "Devices/Scale/DMScaleSettings.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Sql/Connection.h"
@@ -396,17 +397,9 @@ QStringList pieFaults(Ui::GridChartView *chart, const QStringList &names, const 
     QStringList faults;
     for (const QString &name : names) {
         const QString label = name + QStringLiteral(": ") + figure;
+        // The tool tips are given once the chart has laid its labels out.
         const QGraphicsTextItem *drawn = nullptr;
-        (void)QTest::qWaitFor([&] {
-            for (QGraphicsItem *item : view->scene()->items())
-                if (auto *text = qgraphicsitem_cast<QGraphicsTextItem *>(item); text && text->isVisible()) {
-                    QString plain = text->toPlainText();
-                    plain.replace(QChar::LineSeparator, QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-                    if (plain == label || text->toolTip() == label)
-                        drawn = text;
-                }
-            return drawn != nullptr;
-        }, 2000);
+        (void)QTest::qWaitFor([&] { return (drawn = DrawnSliceLabel(view, label)) != nullptr; }, 2000);
         if (!drawn)
             faults << place + QStringLiteral(": the pie does not name \"%1\"").arg(label);
         else if (!drawn->toPlainText().endsWith(QStringLiteral(": ") + figure))

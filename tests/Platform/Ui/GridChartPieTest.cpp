@@ -9,6 +9,7 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Ui/Grid/GridChartView.h"
 #include "support/Data/MemTableRows.h"
+#include "support/Display/DrawnSliceLabel.h"
 #include "support/Display/WindowFit.h"
 
 namespace {
@@ -21,17 +22,14 @@ const std::pair<const char *, int> DaysLoads[] = {
     {"MASON SAND", 3},                 {"FILL DIRT", 1},          {"RECYCLED ASPHALT", 1},     {"BOULDERS", 2},
 };
 
-// Each label the pie draws, as the user reads it, with its tool tip.
-QList<std::pair<QString, QString>> drawnLabels(QChartView *view)
+// Every text the pie draws, for a failure's message.
+QString drawnTexts(const QChartView *view)
 {
-    QList<std::pair<QString, QString>> labels;
+    QStringList texts;
     for (QGraphicsItem *item : view->scene()->items())
-        if (auto *text = qgraphicsitem_cast<QGraphicsTextItem *>(item); text && text->isVisible()) {
-            QString plain = text->toPlainText();
-            plain.replace(QChar::LineSeparator, QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-            labels.append({plain, text->toolTip()});
-        }
-    return labels;
+        if (auto *text = qgraphicsitem_cast<QGraphicsTextItem *>(item); text && text->isVisible())
+            texts << text->toPlainText();
+    return texts.join(QStringLiteral(" | "));
 }
 
 // The pane the weighing screen gives its chart on a notebook's screen, and beside the open
@@ -65,17 +63,10 @@ TEST(GridChartPie, ManyLongNamesStandWholeAndApartBesideThePie)
             const QString label = QStringLiteral("%1: %2").arg(QLatin1String(material)).arg(loads);
             SCOPED_TRACE(label.toStdString());
             // The tool tips are given once the chart has laid its labels out.
-            ASSERT_TRUE(QTest::qWaitFor([&] {
-                for (const auto &[shown, tip] : drawnLabels(view))
-                    if (shown == label || tip == label)
-                        return true;
-                return false;
-            }, 2000)) << "drawn: " << [&] { QStringList all; for (const auto &l : drawnLabels(view)) all << l.first; return all.join(" | ").toStdString(); }();
-            for (QGraphicsItem *item : view->scene()->items())
-                if (auto *text = qgraphicsitem_cast<QGraphicsTextItem *>(item); text && text->isVisible() && text->toolTip() == label) {
-                    EXPECT_TRUE(text->toPlainText().endsWith(QStringLiteral(": %1").arg(loads))) << text->toPlainText().toStdString();
-                    EXPECT_TRUE(room.contains(view->mapFromScene(text->sceneBoundingRect()).boundingRect()));
-                }
+            QGraphicsTextItem *drawn = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return (drawn = DrawnSliceLabel(view, label)) != nullptr; }, 2000)) << drawnTexts(view).toStdString();
+            EXPECT_TRUE(drawn->toPlainText().endsWith(QStringLiteral(": %1").arg(loads))) << drawn->toPlainText().toStdString();
+            EXPECT_TRUE(room.contains(view->mapFromScene(drawn->sceneBoundingRect()).boundingRect()));
         }
         if (const QByteArray shots = qgetenv("CHART_SHOTS"); !shots.isEmpty())
             host.grab().save(QStringLiteral("%1/weighing-pie-%2x%3.png").arg(QString::fromLocal8Bit(shots)).arg(pane.width()).arg(pane.height()));
