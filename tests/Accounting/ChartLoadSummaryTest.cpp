@@ -25,6 +25,9 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QSplitter>
+#include <QMouseEvent>
+#include <QGraphicsSimpleTextItem>
 
 #include "Accounting/Screens/ChartLoadSummaryScreen.h"
 #include "Accounting/Screens/FrameChartLoadSummary.h"
@@ -387,12 +390,7 @@ protected:
         QApplication::processEvents();
         if (const QByteArray shots = qgetenv("CHART_SHOTS"); !shots.isEmpty())
             host->grab().save(QStringLiteral("%1/charts-tile-%2x%3-%4-bars.png").arg(QString::fromLocal8Bit(shots)).arg(page.width()).arg(page.height()).arg(day.loads.size()));
-        QStringList faults;
-        for (const QString &fault : WindowFitFaults(host.get(), QRect(QPoint(0, 0), page)))
-            for (const QString &kind : kinds)
-                if (fault.startsWith(kind + QLatin1Char(':')) && fault.contains(QLatin1String("dxChartControl")))
-                    faults << fault;
-        return faults;
+        return chartFaults(page, kinds);
     }
     void SetUp() override
     {
@@ -410,6 +408,53 @@ protected:
         QApplication::setFont(font);
         ChartLoadSummary::TearDown();
     }
+    // The day's figures (each quantity to the cent) that the bars' view does not draw whole in it.
+    QStringList figuresNotWhole(const LoadsOfADay &day) const
+    {
+        QGraphicsView *view = screen->GetChartFrame()->dxChartControl1;
+        QStringList whole;
+        for (QGraphicsItem *item : view->scene()->items())
+            if (auto *figure = dynamic_cast<QGraphicsSimpleTextItem *>(item); figure && figure->isVisible()
+                && view->viewport()->rect().contains(view->mapFromScene(figure->sceneBoundingRect()).boundingRect()))
+                whole << figure->text();
+        QStringList figures;
+        for (const auto &[material, net] : day.loads)
+            figures << QLocale().toString(double(net), 'f', 2);
+        QStringList missing;
+        for (const QString &figure : std::as_const(figures))
+            if (whole.count(figure) != figures.count(figure))
+                missing << figure + QStringLiteral(" is not drawn whole over its bar: ") + whole.join(QStringLiteral(" | "));
+        return missing;
+    }
+    // The chart faults of the kinds given that the fit check finds in the open screen.
+    QStringList chartFaults(QSize page, const QStringList &kinds) const
+    {
+        QStringList faults;
+        for (const QString &fault : WindowFitFaults(host.get(), QRect(QPoint(0, 0), page)))
+            for (const QString &kind : kinds)
+                if (fault.startsWith(kind + QLatin1Char(':')) && fault.contains(QLatin1String("dxChartControl")))
+                    faults << fault;
+        return faults;
+    }
+    // The user drags a splitter's handle with the mouse, from its middle to the splitter's point
+    // `to` across; the splitter stops it where its panes' least widths say.
+    static void dragHandle(QSplitter *splitter, int to)
+    {
+        QSplitterHandle *handle = splitter->handle(1);
+        const QPoint from = handle->rect().center();
+        const QPoint global = handle->mapToGlobal(from);
+        const QPoint target = splitter->mapToGlobal(QPoint(to, from.y()));
+        const auto send = [handle](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, handle->mapFromGlobal(at), at, Qt::LeftButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(handle, &event);
+        };
+        send(QEvent::MouseButtonPress, global, Qt::LeftButton);
+        for (int step = 1; step <= 4; ++step)
+            send(QEvent::MouseMove, global + (target - global) * step / 4, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, target, Qt::NoButton);
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
     void showOnly(const LoadsOfADay &day)
     {
         // The days after it are gone: the tile opens on the latest.
@@ -425,22 +470,52 @@ TEST_P(ChartLoadSummaryOfABusyDay, EveryBarsFigureIsDrawnWholeAndApartAtBothSize
 {
     for (const LoadsOfADay &day : {BusyDays[1], BusyDays[0]}) {
         showOnly(day);
-        QStringList figures;
-        for (const auto &[material, net] : day.loads)
-            figures << QLocale().toString(double(net), 'f', 2);
         for (const QSize page : TileRooms) {
             SCOPED_TRACE(QStringLiteral("%1 x %2, %3 bars").arg(page.width()).arg(page.height()).arg(day.loads.size()).toStdString());
             const QStringList faults = drawTheDay(day, page, {QStringLiteral("overlap")});
             EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
-            QGraphicsView *view = screen->GetChartFrame()->dxChartControl1;
-            QStringList whole;
-            for (QGraphicsItem *item : view->scene()->items())
-                if (auto *figure = dynamic_cast<QGraphicsSimpleTextItem *>(item); figure && figure->isVisible()
-                    && view->viewport()->rect().contains(view->mapFromScene(figure->sceneBoundingRect()).boundingRect()))
-                    whole << figure->text();
-            for (const QString &figure : std::as_const(figures))
-                EXPECT_EQ(whole.count(figure), figures.count(figure)) << figure.toStdString() << " is not drawn whole over its bar: " << whole.join(" | ").toStdString();
+            const QStringList missing = figuresNotWhole(day);
+            EXPECT_TRUE(missing.isEmpty()) << missing.join('\n').toStdString();
         }
+    }
+}
+
+// The user drags the splitter between the bars and the doughnut, or the one beside the tree of
+// charts, as far as it goes and to a place between: wherever it stops, no figure or name of the
+// fifteen bars stands over another and every figure is drawn whole in the bars' view. The bars
+// keep a line of room each; the doughnut and the tree give way to them.
+TEST_P(ChartLoadSummaryOfABusyDay, TheBarsFiguresAndNamesStayApartWhereverTheSplittersAreDragged)
+{
+    const LoadsOfADay &day = BusyDays[1];
+    showOnly(day);
+    for (const QSize page : TileRooms) {
+        drawTheDay(day, page, {});
+        TFrameLayoutChart *charts = screen->GetChartFrame();
+        struct Drag {
+            const char *what;
+            QSplitter *splitter;
+            // Where the handle is taken to, as a share of the splitter's width.
+            double to;
+        };
+        const Drag drags[] = {{"the bars' handle to the left end", charts->dxLayoutGroupCharts, 0.0},
+                              {"the bars' handle a quarter across", charts->dxLayoutGroupCharts, 0.25},
+                              {"the tree's handle to the right end", screen->dxLayoutControl1, 1.0},
+                              {"the bars' handle to the left end beside the wide tree", charts->dxLayoutGroupCharts, 0.0},
+                              {"the tree's handle back to the middle", screen->dxLayoutControl1, 0.5}};
+        for (const Drag &drag : drags) {
+            SCOPED_TRACE(QStringLiteral("%1 x %2, %3").arg(page.width()).arg(page.height()).arg(QLatin1String(drag.what)).toStdString());
+            dragHandle(drag.splitter, int(drag.to * drag.splitter->width()));
+            if (const QByteArray shots = qgetenv("CHART_SHOTS"); !shots.isEmpty())
+                host->grab().save(QStringLiteral("%1/charts-tile-%2x%3-dragged-%4.png").arg(QString::fromLocal8Bit(shots)).arg(page.width()).arg(page.height())
+                                      .arg(QString::fromLatin1(drag.what).replace(QLatin1Char(' '), QLatin1Char('-'))));
+            const QStringList faults = chartFaults(page, {QStringLiteral("overlap")});
+            EXPECT_TRUE(faults.isEmpty()) << "bars' view " << charts->dxChartControl1->width() << " px wide:\n" << faults.join('\n').toStdString();
+            const QStringList missing = figuresNotWhole(day);
+            EXPECT_TRUE(missing.isEmpty()) << missing.join('\n').toStdString();
+            // The least widths never push the screen past its room.
+            EXPECT_EQ(host->width(), page.width());
+        }
+        EXPECT_LE(screen->minimumSizeHint().width(), page.width());
     }
 }
 

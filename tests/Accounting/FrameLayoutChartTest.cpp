@@ -33,6 +33,7 @@
 #include "Settings/Store/AppSettings.h"
 #include "Platform/Ui/Controls/ChartValueCaptions.h"
 #include "support/Data/DataFolder.h"
+#include "support/Display/DrawnSliceLabel.h"
 #include "support/Data/MemTableRows.h"
 #include "support/WaitFor.h"
 
@@ -291,16 +292,7 @@ TEST_F(ChartFrame, LongSliceNamesKeepTheirFiguresAndReadWholeInTheirToolTips)
             SCOPED_TRACE(label.toStdString());
             const QString figure = label.mid(label.lastIndexOf(QLatin1Char(':')));
             QGraphicsTextItem *drawn = nullptr;
-            const auto find = [&] {
-                for (QGraphicsItem *item : view->scene()->items())
-                    if (auto *text = qgraphicsitem_cast<QGraphicsTextItem *>(item); text && text->isVisible()) {
-                        QString plain = text->toPlainText();
-                        plain.replace(QChar::LineSeparator, QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-                        if (plain == label || text->toolTip() == label)
-                            drawn = text;
-                    }
-                return drawn != nullptr;
-            };
+            const auto find = [&] { return (drawn = DrawnSliceLabel(view, label)) != nullptr; };
             // The tool tips are given once the chart has laid its labels out.
             ASSERT_TRUE(WaitFor(find, 2000)) << DrawnChartTexts(view).join(" | ").toStdString();
             EXPECT_TRUE(drawn->toPlainText().endsWith(figure)) << drawn->toPlainText().toStdString();

@@ -19,6 +19,7 @@
 
 #include "Agri/Screens/FrameTicketAgri.h"
 #include "BusySite.h"
+#include "support/Display/DrawnSliceLabel.h"
 #include "Devices/Scale/DMScaleSettings.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Sql/Connection.h"
@@ -384,10 +385,35 @@ QStringList chartFaults(Ui::GridChartView *chart, const QStringList &names, cons
     return faults;
 }
 
+// The pie's faults: a slice of each material, and beside each its name with the figure given
+// ("WASHEDCONCRETESAND01: 1"), drawn whole in the chart's view, or its name shortened with the
+// whole label in its tool tip.
+QStringList pieFaults(Ui::GridChartView *chart, const QStringList &names, const QString &figure, const QString &place)
+{
+    auto *view = chart->findChild<QChartView *>();
+    if (!view || !view->isVisible() || !view->chart())
+        return {place + QStringLiteral(": no chart shown")};
+    const QRect room = view->viewport()->rect();
+    QStringList faults;
+    for (const QString &name : names) {
+        const QString label = name + QStringLiteral(": ") + figure;
+        // The tool tips are given once the chart has laid its labels out.
+        const QGraphicsTextItem *drawn = nullptr;
+        (void)QTest::qWaitFor([&] { return (drawn = DrawnSliceLabel(view, label)) != nullptr; }, 2000);
+        if (!drawn)
+            faults << place + QStringLiteral(": the pie does not name \"%1\"").arg(label);
+        else if (!drawn->toPlainText().endsWith(QStringLiteral(": ") + figure))
+            faults << place + QStringLiteral(": \"%1\" lost its figure").arg(drawn->toPlainText());
+        else if (!room.contains(view->mapFromScene(drawn->sceneBoundingRect()).boundingRect()))
+            faults << place + QStringLiteral(": \"%1\" runs out of the chart's view").arg(label);
+    }
+    return faults;
+}
+
 // The standard, fuel depot and compact screens' panel switched to its chart, as the operator
 // clicks Chart View and picks its diagrams in the toolbox: the day's materials, as long as a pit
-// names them, whole along the foot of the columns and lines and beside the lying bars, and the
-// figures written as the list writes them, in each unit, at both sizes.
+// names them, whole along the foot of the columns and lines and beside the lying bars and the
+// pie's slices, and the figures written as the list writes them, in each unit, at both sizes.
 TEST_P(TodaysTotalsOfABusySite, EachWeighingScreensChartWithLongMaterialsInEachUnit)
 {
     if (ranOnAScreenOfItsSize())
@@ -456,6 +482,13 @@ TEST_P(TodaysTotalsOfABusySite, EachWeighingScreensChartWithLongMaterialsInEachU
             faults << chartFaults(chart, names, captions, place + QStringLiteral(", ") + QLatin1String(diagram));
             faults << look(place + QStringLiteral(", ") + QLatin1String(diagram));
         }
+        // The pie of the day's loads: each material beside its slice with its loads, the name
+        // whole or shortened and whole in its tool tip, never over another (the look).
+        diagrams->setCurrentIndex(diagrams->findText(QStringLiteral("Pie")));
+        emit diagrams->activated(diagrams->currentIndex());
+        settle();
+        faults << pieFaults(chart, names, loads, place + QStringLiteral(", Pie"));
+        faults << look(place + QStringLiteral(", Pie"));
         diagrams->setCurrentIndex(diagrams->findText(QStringLiteral("Column")));
         emit diagrams->activated(diagrams->currentIndex());
         toolbox->click();

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QScreen>
 #include <QSplitter>
 #include <QTextDocumentFragment>
 #include <QTimer>
@@ -34,6 +35,8 @@
 #include "Platform/Ui/Core/ActionRoutine.h"
 #include "Platform/Ui/Controls/ChartAxisSteps.h"
 #include "Platform/Ui/Controls/ChartCategoryLabels.h"
+#include "Platform/Ui/Controls/ChartLeastWidth.h"
+#include "Platform/Ui/Controls/ChartSliceLabels.h"
 #include "Platform/Ui/Controls/ChartValueCaptions.h"
 #include "Platform/Ui/Print/ChartPrintLink.h"
 #include "Platform/Ui/Print/ComponentPrinter.h"
@@ -46,9 +49,6 @@ namespace {
 constexpr QChart::ChartTheme ChartTheme = QChart::ChartThemeLight;
 
 const QString GroupNameField = QStringLiteral("Group Name");
-// The properties of a doughnut's slice that keep its group's name and its figure whole.
-constexpr char SliceGroupName[] = "groupName";
-constexpr char SliceFigure[] = "figure";
 const QString QuantityField = QStringLiteral("Quantity");
 const QString LoadsField = QStringLiteral("Loads");
 
@@ -113,6 +113,7 @@ TFrameLayoutChart::TFrameLayoutChart(QWidget *owner) : TFrameLayout(owner, QStri
     dxChartControl1XYDiagram1->addSeries(dxChartControl1XYSeriesQuantity);
     FQuantityCaptions = new Ui::ChartValueCaptions(dxChartControl1XYDiagram1);
     dxChartControl1 = makeChartView("dxChartControl1", dxChartControl1XYDiagram1);
+    FBarsLeastWidth = new Ui::ChartLeastWidth(dxChartControl1);
 
     dxChartControl2SimpleDiagram1 = new QChart;
     dxChartControl2SimpleDiagram1->setObjectName(QStringLiteral("dxChartControl2SimpleDiagram1"));
@@ -129,9 +130,9 @@ TFrameLayoutChart::TFrameLayoutChart(QWidget *owner) : TFrameLayout(owner, QStri
     dxChartControl2SimpleSeriesLoads->setPieEndAngle(-360);
     dxChartControl2SimpleDiagram1->addSeries(dxChartControl2SimpleSeriesLoads);
     dxChartControl2 = makeChartView("dxChartControl2", dxChartControl2SimpleDiagram1);
+    FSliceNames = new Ui::ChartSliceLabels(dxChartControl2SimpleDiagram1, dxChartControl2SimpleSeriesLoads, DoughnutSize, DoughnutHole);
     // The ring follows its view's size (the user drags the splitter).
     dxChartControl2->installEventFilter(this);
-    connect(dxChartControl2SimpleDiagram1, &QChart::plotAreaChanged, this, [this] { fitDoughnut(); });
 
     dxLayoutGroupCharts = new QSplitter(Qt::Horizontal, this);
     dxLayoutGroupCharts->setObjectName(QStringLiteral("dxLayoutGroupCharts"));
@@ -229,6 +230,7 @@ void TFrameLayoutChart::SetDataSource(Data::DataSource *dataSource)
 void TFrameLayoutChart::rebuildSeries()
 {
     FQuantityCaptions->clear();
+    FBarsLeastWidth->setBars(0);
     dxChartControl1XYSeriesQuantity->clear();
     dxChartControl2SimpleSeriesLoads->clear();
     // A removed axis is the caller's again: gone with the rows it named.
@@ -263,14 +265,8 @@ void TFrameLayoutChart::rebuildSeries()
         }
         if (loads) {
             const double count = rows->valueAt(row, loads).toDouble();
-            QPieSlice *slice = dxChartControl2SimpleSeriesLoads->append(name, count);
-            // Each slice says which group it is, as the bars' axis does; where the names do not
-            // fit beside the ring they are laid out again (fitDoughnut) from these two.
-            slice->setProperty(SliceGroupName, name);
-            slice->setProperty(SliceFigure, valueText(count));
-            slice->setLabel(name + QStringLiteral(": ") + valueText(count));
-            slice->setLabelVisible(true);
-            slice->setLabelPosition(QPieSlice::LabelOutside);
+            // Each slice says which group it is, as the bars' axis does.
+            Ui::ChartSliceLabels::nameSlice(dxChartControl2SimpleSeriesLoads->append(name, count), name, valueText(count));
         }
     }
     // A frame on screen gives the names their room at once; a hidden one at its first showing.
@@ -293,6 +289,8 @@ void TFrameLayoutChart::rebuildSeries()
     dxChartControl1XYSeriesQuantity->attachAxis(axisY);
     Ui::ChartAxisSteps::keepApart(dxChartControl1XYDiagram1, axisY);
     FQuantityCaptions->addBars(dxChartControl1XYSeriesQuantity, {quantityCaptions});
+    FBarsLeastWidth->setBars(int(categories.size()));
+    keepLeastWidth();
 }
 
 void TFrameLayoutChart::SetTitle(const QString &title)
@@ -324,7 +322,7 @@ void TFrameLayoutChart::PopupMenuFrameLayoutPopup(QWidget *openedOn)
 bool TFrameLayoutChart::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == dxChartControl2 && event->type() == QEvent::Resize)
-        fitDoughnut();
+        FSliceNames->fit();
     if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         if (watched == dxChartControl1->viewport())
             dxChartControl1Click();
@@ -373,353 +371,33 @@ void TFrameLayoutChart::showEvent(QShowEvent *event)
     FrameResize();
 }
 
-namespace {
-
-// The gap the chart leaves between the ring and the start of a name's arm.
-constexpr double ArmGap = 5;
-
-// How far a slice's name reaches sideways from the ring's centre, for a ring of a radius: its
-// arm starts beside the slice's middle, just off the ring, runs a share of the radius further,
-// and the name stands on from its end: to the right on the right half of the ring, to the left
-// on the left half and at the very bottom (a single whole slice has its name under the ring).
-struct SliceName {
-    double across; // sin of the arm's angle: 0 at the top and bottom, 1 at the right, -1 at the left
-    double down;   // -cos of the arm's angle: -1 at the top, 1 at the bottom
-    double arm;    // the arm's length as a share of the radius
-    int width;     // the name's width in pixels
-    bool onTheLeft;
-
-    double reach(double radius) const { return std::abs(across) * (radius * (1 + arm) + ArmGap) + width; }
-};
-
-// A label of several lines is kept as HTML, its lines parted by "<br>".
-QStringList labelLines(const QString &label)
-{
-    if (!label.contains(QLatin1String("<br>")))
-        return {label};
-    QStringList lines;
-    for (const QString &line : label.split(QStringLiteral("<br>")))
-        lines << QTextDocumentFragment::fromHtml(line).toPlainText();
-    return lines;
-}
-
-// The width the chart gives a slice's label: its widest line and a margin.
-int labelWidth(const QPieSlice *slice, const QString &label)
-{
-    const QFontMetrics metrics(slice->labelFont());
-    int widest = 0;
-    for (const QString &line : labelLines(label))
-        widest = std::max(widest, metrics.horizontalAdvance(line));
-    return widest + 8;
-}
-
-// A slice's label in one of its shapes: the name and figure on one line; the name broken at the
-// space nearest its middle, the figure after its second line; or that, each line cut to `room`
-// pixels (the figure always whole).
-enum class LabelShape { OneLine, TwoLines, Shortened, ShortenedOneLine };
-
-QString sliceLabel(const QPieSlice *slice, LabelShape shape, int room = 0)
-{
-    const QString name = slice->property(SliceGroupName).toString();
-    const QString figure = QStringLiteral(": ") + slice->property(SliceFigure).toString();
-    if (shape == LabelShape::OneLine)
-        return name + figure;
-    if (shape == LabelShape::ShortenedOneLine) {
-        const QFontMetrics metrics(slice->labelFont());
-        return metrics.elidedText(name, Qt::ElideRight, std::max(0, room - 8 - metrics.horizontalAdvance(figure))) + figure;
-    }
-    QString first, last = name;
-    qsizetype best = -1;
-    for (qsizetype at = name.indexOf(QLatin1Char(' ')); at > 0; at = name.indexOf(QLatin1Char(' '), at + 1))
-        if (best < 0 || std::abs(at - name.size() / 2) < std::abs(best - name.size() / 2))
-            best = at;
-    if (best > 0) {
-        first = name.left(best);
-        last = name.mid(best + 1);
-    }
-    if (shape == LabelShape::Shortened) {
-        const QFontMetrics metrics(slice->labelFont());
-        const int text = std::max(0, room - 8);
-        first = metrics.elidedText(first, Qt::ElideRight, text);
-        last = metrics.elidedText(last, Qt::ElideRight, std::max(0, text - metrics.horizontalAdvance(figure)));
-    }
-    if (first.isEmpty())
-        return last + figure;
-    return first.toHtmlEscaped() + QStringLiteral("<br>") + (last + figure).toHtmlEscaped();
-}
-
-std::vector<SliceName> sliceNames(const QPieSeries *series, bool wholeLabels = false)
-{
-    std::vector<SliceName> names;
-    for (const QPieSlice *slice : series->slices()) {
-        // Clockwise from the top, as the chart places the arms; it turns one pointing nearly
-        // straight down ten degrees off the bottom.
-        double angle = std::fmod(slice->startAngle() + slice->angleSpan() / 2, 360.0);
-        if (angle < 0)
-            angle += 360;
-        if (angle > 170 && angle < 180)
-            angle = 170;
-        else if (angle > 180 && angle < 190)
-            angle = 190;
-        const QString label = wholeLabels ? sliceLabel(slice, LabelShape::OneLine) : slice->label();
-        names.push_back({std::sin(qDegreesToRadians(angle)), -std::cos(qDegreesToRadians(angle)), slice->labelArmLengthFactor(),
-                         labelWidth(slice, label), angle >= 180});
-    }
-    return names;
-}
-
-// How far the ring and its names reach to the left and to the right of its centre.
-struct Reach {
-    double left;
-    double right;
-    double whole() const { return left + right; }
-};
-
-Reach reachOf(const std::vector<SliceName> &names, double radius)
-{
-    Reach reach{radius, radius};
-    for (const SliceName &name : names)
-        (name.onTheLeft ? reach.left : reach.right) = std::max(name.onTheLeft ? reach.left : reach.right, name.reach(radius));
-    return reach;
-}
-
-// Where a label stands down the chart around a ring of the radius: the end of its arm, which
-// its last line stands on; and its height.
-double armEnd(const SliceName &name, double radius)
-{
-    return name.down * (radius * (1 + name.arm) + ArmGap);
-}
-
-double labelHeight(const QPieSlice *slice)
-{
-    return labelLines(slice->label()).size() * QFontMetricsF(slice->labelFont()).lineSpacing();
-}
-
-// The slices whose labels stand over another's on their side of a ring of the radius: of each
-// two, the one nearer the top or the bottom of the ring, which a longer arm takes away from the
-// other.
-QList<QPieSlice *> crowdedLabels(const QPieSeries *series, double radius)
-{
-    const QList<QPieSlice *> slices = series->slices();
-    const std::vector<SliceName> names = sliceNames(series);
-    QList<QPieSlice *> crowded;
-    for (qsizetype a = 0; a < slices.size(); ++a)
-        for (qsizetype b = 0; b < slices.size(); ++b) {
-            const SliceName &upper = names[size_t(a)], &lower = names[size_t(b)];
-            if (a == b || upper.onTheLeft != lower.onTheLeft || armEnd(upper, radius) > armEnd(lower, radius))
-                continue;
-            if (armEnd(lower, radius) - labelHeight(slices.at(b)) >= armEnd(upper, radius))
-                continue;
-            QPieSlice *outer = std::abs(upper.down) > std::abs(lower.down) ? slices.at(a) : slices.at(b);
-            if (!crowded.contains(outer))
-                crowded << outer;
-        }
-    return crowded;
-}
-
-// The arm the chart gives a label, and the longest a crowded label is given, as shares of the
-// ring's radius.
-constexpr double OwnArm = 0.15;
-constexpr double LongestArm = 0.75;
-constexpr double ArmStep = 0.1;
-
-// A slice's names are read down to this size.
-constexpr double LeastLabelPointSize = 6;
-constexpr char SliceOwnLabelSize[] = "ownLabelSize";
-
-// The size the chart gave a slice's name, before any fitting.
-double ownLabelSize(QPieSlice *slice)
-{
-    if (!slice->property(SliceOwnLabelSize).isValid())
-        slice->setProperty(SliceOwnLabelSize, slice->labelFont().pointSizeF());
-    return slice->property(SliceOwnLabelSize).toDouble();
-}
-
-void setLabelSize(QPieSlice *slice, double size)
-{
-    ownLabelSize(slice);
-    QFont font = slice->labelFont();
-    if (font.pointSizeF() != size) {
-        font.setPointSizeF(size);
-        slice->setLabelFont(font);
-    }
-}
-
-// A label stands on its arm's end, over the arm. Labels of two lines on one side of a small ring
-// run into the next one's (three small slices in a row): each of two that would overlap around
-// a ring of the radius is set on one line, cut short to its room.
-void keepLabelsApart(QPieSeries *series, double width, double radius)
-{
-    const QList<QPieSlice *> slices = series->slices();
-    for (int round = 0; round < slices.size(); ++round) {
-        const std::vector<SliceName> names = sliceNames(series);
-        const auto armEnd = [&](qsizetype i) { return names[size_t(i)].down * (radius * (1 + names[size_t(i)].arm) + ArmGap); };
-        const auto height = [&](qsizetype i) {
-            return labelLines(slices.at(i)->label()).size() * QFontMetricsF(slices.at(i)->labelFont()).lineSpacing();
-        };
-        bool moved = false;
-        for (qsizetype a = 0; a < slices.size(); ++a)
-            for (qsizetype b = 0; b < slices.size(); ++b) {
-                if (a == b || names[size_t(a)].onTheLeft != names[size_t(b)].onTheLeft || armEnd(a) > armEnd(b))
-                    continue;
-                // b stands lower: its top must stay under a's arm.
-                if (armEnd(b) - height(b) >= armEnd(a))
-                    continue;
-                for (qsizetype i : {a, b})
-                    if (labelLines(slices.at(i)->label()).size() > 1) {
-                        const double room = width / 2 - std::abs(names[size_t(i)].across) * (radius * (1 + names[size_t(i)].arm) + ArmGap);
-                        slices.at(i)->setLabel(sliceLabel(slices.at(i), LabelShape::ShortenedOneLine, int(room)));
-                        moved = true;
-                    }
-            }
-        if (!moved)
-            return;
-    }
-}
-
-// The slices' names as they fit beside the smallest ring in the plot's width: all on one line
-// where they fit so (the ring standing off the middle if need be); else each name on one line
-// where it fits its half of the width, else broken over two lines, else cut short to its half,
-// its figure whole and the whole label in its tool tip (as the bars' names). The chart itself
-// would cut a name it cannot place to "CRUSHED LIMESTONE 3/4..." and lose its figure.
-std::vector<SliceName> shapeSliceLabels(QPieSeries *series, double width, double smallestRadius)
-{
-    const QList<QPieSlice *> slices = series->slices();
-    const auto setLabel = [](QPieSlice *slice, const QString &label) {
-        if (slice->label() != label)
-            slice->setLabel(label);
-    };
-    for (QPieSlice *slice : slices)
-        setLabel(slice, sliceLabel(slice, LabelShape::OneLine));
-    std::vector<SliceName> names = sliceNames(series);
-    if (reachOf(names, smallestRadius).whole() <= width)
-        return names;
-    for (qsizetype i = 0; i < slices.size(); ++i) {
-        QPieSlice *slice = slices.at(i);
-        SliceName placed = names.at(size_t(i));
-        // The name's room on its side of the ring, beyond its arm.
-        const double room = width / 2 - std::abs(placed.across) * (smallestRadius * (1 + placed.arm) + ArmGap);
-        for (LabelShape shape : {LabelShape::OneLine, LabelShape::TwoLines, LabelShape::Shortened}) {
-            const QString label = sliceLabel(slice, shape, int(room));
-            setLabel(slice, label);
-            if (labelWidth(slice, label) <= room)
-                break;
-        }
-    }
-    return sliceNames(series);
-}
-
-} // namespace
-
-// The width the doughnut's pane needs for its slices' names beside a ring of the smallest size
-// worth showing; 0 without slices.
-int TFrameLayoutChart::doughnutWidthForLabels() const
-{
-    // The pane is sized for the names on one line each, as they are shaped in it afterwards.
-    const std::vector<SliceName> names = sliceNames(dxChartControl2SimpleSeriesLoads, true);
-    if (names.empty())
-        return 0;
-    const int need = int(std::ceil(reachOf(names, SmallestRing / 2.0).whole()));
-    // Beside the plot the view keeps its margins.
-    const QRectF plot = dxChartControl2SimpleDiagram1->plotArea();
-    const int margins = plot.width() > 0 ? dxChartControl2->width() - int(plot.width()) : 2 * ChartMargin;
-    return need + margins + ChartMargin;
-}
-
-// The ring shrinks, down to a smallest size, to leave its names the room beside it (the chart
-// cuts a name it cannot place whole to "G..."), and stands off the middle where its names reach
-// further to one side than to the other. Names that would still stand over each other (many
-// small slices side by side) are set smaller, down to the least size read, which also leaves
-// the ring more room.
-void TFrameLayoutChart::fitDoughnut()
-{
-    const QRectF plot = dxChartControl2SimpleDiagram1->plotArea();
-    const double width = plot.width(), height = plot.height();
-    if (width <= 0 || height <= 0)
-        return;
-    const QList<QPieSlice *> slices = dxChartControl2SimpleSeriesLoads->slices();
-    const double own = slices.isEmpty() ? 0 : ownLabelSize(slices.first());
-    for (double size = own;; size -= 0.5) {
-        for (QPieSlice *slice : slices)
-            setLabelSize(slice, size);
-        const double radius = layOutDoughnut(width, height);
-        if (size - 0.5 < LeastLabelPointSize || crowdedLabels(dxChartControl2SimpleSeriesLoads, radius).isEmpty())
-            break;
-    }
-    // Still over each other in the least size: of each two, the label nearer the top or the bottom
-    // stands on a longer arm, further from the other.
-    for (QPieSlice *slice : slices)
-        slice->setLabelArmLengthFactor(OwnArm);
-    for (int round = 0; round < slices.size(); ++round) {
-        bool longer = false;
-        for (QPieSlice *slice : crowdedLabels(dxChartControl2SimpleSeriesLoads, layOutDoughnut(width, height)))
-            if (slice->labelArmLengthFactor() + ArmStep <= LongestArm) {
-                slice->setLabelArmLengthFactor(slice->labelArmLengthFactor() + ArmStep);
-                longer = true;
-            }
-        if (!longer)
-            break;
-        // The ring laid out again around the arms as they now stand.
-        layOutDoughnut(width, height);
-    }
-    QTimer::singleShot(0, this, &TFrameLayoutChart::tellWholeSliceLabels);
-}
-
-// The ring and its names laid out in the plot's size; the ring's radius.
-double TFrameLayoutChart::layOutDoughnut(double width, double height)
-{
-    const double smaller = std::min(width, height);
-    const std::vector<SliceName> names = shapeSliceLabels(dxChartControl2SimpleSeriesLoads, width, SmallestPie * smaller / 2);
-    // The largest ring, up to its design size, whose names fit the plot's width.
-    double radius = DoughnutSize * smaller / 2;
-    if (reachOf(names, radius).whole() > width) {
-        double least = 0, most = radius;
-        while (most - least > 0.5) {
-            const double middle = (least + most) / 2;
-            (reachOf(names, middle).whole() > width ? most : least) = middle;
-        }
-        radius = least;
-    }
-    const double pie = std::clamp(2 * radius / smaller, SmallestPie, DoughnutSize);
-    keepLabelsApart(dxChartControl2SimpleSeriesLoads, width, pie * smaller / 2);
-    // The hole keeps its share of the ring (a hole as large as the pie leaves nothing drawn).
-    dxChartControl2SimpleSeriesLoads->setHoleSize(pie * DoughnutHole / DoughnutSize);
-    dxChartControl2SimpleSeriesLoads->setPieSize(pie);
-    // In the middle where both sides have their room; else the room left over shared evenly.
-    const Reach reach = reachOf(names, pie * smaller / 2);
-    double centre = 0.5;
-    if (std::max(reach.left, reach.right) * 2 > width)
-        centre = std::clamp((reach.left + (width - reach.whole()) / 2) / width, 0.0, 1.0);
-    dxChartControl2SimpleSeriesLoads->setHorizontalPosition(centre);
-    return pie * smaller / 2;
-}
-
-// A label cut short reads whole in its tool tip.
-void TFrameLayoutChart::tellWholeSliceLabels()
-{
-    QGraphicsScene *scene = dxChartControl2->scene();
-    if (!scene)
-        return;
-    QHash<QString, QString> whole;
-    for (const QPieSlice *slice : dxChartControl2SimpleSeriesLoads->slices())
-        whole.insert(labelLines(slice->label()).join(QLatin1Char('\n')), sliceLabel(slice, LabelShape::OneLine));
-    for (QGraphicsItem *item : scene->items())
-        if (auto *label = qgraphicsitem_cast<QGraphicsTextItem *>(item)) {
-            const QString drawn = label->toPlainText().replace(QChar::LineSeparator, QLatin1Char('\n')).replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-            if (const auto found = whole.constFind(drawn); found != whole.constEnd())
-                label->setToolTip(found->compare(drawn) == 0 ? QString() : *found);
-        }
-}
-
 void TFrameLayoutChart::FrameResize()
 {
     // A third of the frame, or what the slices' names need, up to half of the charts' room.
-    const int width = std::max(this->width() / 3, std::min(doughnutWidthForLabels(), dxLayoutGroupCharts->width() / 2));
+    const int width = std::max(this->width() / 3, std::min(FSliceNames->widthForNames(SmallestRing), dxLayoutGroupCharts->width() / 2));
     doughnutChartPanel->setMinimumWidth(0);
     const int total = dxLayoutGroupCharts->width();
     if (total > width)
         dxLayoutGroupCharts->setSizes({total - width - dxLayoutGroupCharts->handleWidth(), width});
     else
         doughnutChartPanel->resize(width, doughnutChartPanel->height());
-    fitDoughnut();
+    FSliceNames->fit();
+    // The names of many slices stand apart only beside a ring of some size: the pane keeps the
+    // width they need, and a splitter dragged over it stops there. Never more than a third of the
+    // screen, so that the window around it still fits.
+    const QScreen *screen = this->screen();
+    const int most = screen ? screen->availableGeometry().width() / 3 : width;
+    doughnutChartPanel->setMinimumWidth(FSliceNames->leastWidthApart(most));
+    keepLeastWidth();
+}
+
+// The frame's layout scrolls what it holds: the splitter around the frame (the chart screen's,
+// beside its tree) stops at the least the charts keep only where the layout asks for it itself.
+void TFrameLayoutChart::keepLeastWidth()
+{
+    Ui::LayoutControl *layout = dxLayoutControlFrameLayout;
+    if (QWidget *content = layout->widget()) {
+        content->updateGeometry();
+        layout->setMinimumWidth(content->minimumSizeHint().width() + 2 * layout->frameWidth());
+    }
 }

@@ -17,7 +17,9 @@ namespace Data {
 class DataSource;
 }
 namespace Ui {
+class ChartLeastWidth;
 class ChartPrintLink;
+class ChartSliceLabels;
 class ChartValueCaptions;
 class ComponentPrinter;
 }
@@ -77,18 +79,17 @@ protected:
 private:
     QChartView *makeChartView(const char *name, QChart *chart);
     void rebuildSeries();
-    int doughnutWidthForLabels() const;
-    void fitDoughnut();
-    double layOutDoughnut(double width, double height);
-    void tellWholeSliceLabels();
+    void keepLeastWidth();
     static constexpr double DoughnutSize = 0.65;
     static constexpr double DoughnutHole = 0.45;
-    static constexpr double SmallestPie = 0.2;
     static constexpr int SmallestRing = 90;
-    static constexpr int ChartMargin = 20;
 
     QPointer<Data::DataSource> FDataSource;
     QList<QMetaObject::Connection> FDataConnections;
     QString FTitle;
     Ui::ChartValueCaptions *FQuantityCaptions = nullptr;
+    // The bars' view keeps a line of room for each bar's figure and name.
+    Ui::ChartLeastWidth *FBarsLeastWidth = nullptr;
+    // Keeps the slices' names whole and apart beside the ring.
+    Ui::ChartSliceLabels *FSliceNames = nullptr;
 };

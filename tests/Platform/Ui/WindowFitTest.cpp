@@ -13,9 +13,11 @@
 #include <QLabel>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
@@ -361,6 +363,52 @@ Grid")"}},
              area->setWidget(content);
          },
          {R"(scroll bar: dxLayoutControl1 "")"}},
+        // The row's last button, its menu's arrow, reaches past the side of the page's view into
+        // the page's scroll bar: the view cuts what stands under the bar.
+        {"a menu button reaching under the scroll bar of the page that scrolls it up and down",
+         [](QWidget *w) {
+             auto *area = Add<QScrollArea>(w, "dxLayoutControlFrameLayout", {10, 10, 400, 200});
+             area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+             area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+             auto *content = new QWidget;
+             content->resize(area->width(), 600);
+             auto *button = Add<QToolButton>(content, "cxButtonWeighOut", {area->width() - 140, 10, 136, 28});
+             button->setText("Complete Ticket");
+             button->setPopupMode(QToolButton::MenuButtonPopup);
+             button->setMenu(new QMenu(button));
+             area->setWidget(content);
+         },
+         {R"(hidden: cxButtonWeighOut "Complete Ticket")", R"(under scroll bar: cxButtonWeighOut "Complete Ticket")"}},
+        // A panel that scrolls laid over the end of a row: its bar stands over the arrow.
+        {"a menu button's arrow under the scroll bar of a panel laid over it",
+         [](QWidget *w) {
+             auto *button = Add<QToolButton>(w, "cxButtonWeighOut", {10, 10, 136, 28});
+             button->setText("Complete Ticket");
+             button->setPopupMode(QToolButton::MenuButtonPopup);
+             button->setMenu(new QMenu(button));
+             auto *panel = Add<QScrollArea>(w, "dxLayoutGroupTicketScroll", {0, 0, 150, 200});
+             panel->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+             panel->setFrameShape(QFrame::NoFrame);
+             panel->viewport()->setGeometry(0, 0, 0, 0);
+         },
+         {R"(under scroll bar: cxButtonWeighOut "Complete Ticket")"}},
+        // A bar beside a row stands clear of it; a list's buttons in its rows scroll with its
+        // data under its own bar.
+        {"a button beside a scroll bar, and one in a list's row under the list's bar",
+         [](QWidget *w) {
+             Add<QPushButton>(w, "cxButtonPrint", {10, 10, 100, 30})->setText("Print");
+             Add<QScrollBar>(w, "cxScrollBarWeights", {112, 10, 14, 200})->setOrientation(Qt::Vertical);
+             auto *list = Add<QTableWidget>(w, "cxGridTickets", {200, 10, 300, 200});
+             list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+             list->setRowCount(20);
+             list->setColumnCount(1);
+             list->horizontalHeader()->setStretchLastSection(true);
+             auto *open = new QPushButton("Open");
+             open->setObjectName("cxButtonOpen");
+             open->setMinimumWidth(400);
+             list->setCellWidget(0, 0, open);
+         },
+         {}},
         {"tabs low on a page that scrolls up and down",
          [](QWidget *w) {
              auto *area = Add<QScrollArea>(w, "cxTabSheetEmailScroll", {10, 10, 300, 200});

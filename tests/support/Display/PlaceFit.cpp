@@ -115,6 +115,36 @@ void PlaceFit::checkPlace(const QWidget *widget)
         return;
     }
     placeFaults(widget, scrolled ? shown : whole, shown, text);
+    checkClearOfScrollBars(widget, whole, shown, text);
+}
+
+// A scroll bar standing over a button (a page's bar over the end of a row of buttons, over the
+// menu's arrow of the row's last one) takes the clicks meant for the part it covers, and hides
+// what the button says there. A page scrolls up and down, not sideways: a button that reaches
+// past the side of its view stands under the bar there, whether the view cuts it or another
+// area's bar is drawn over it. A button the page scrolled down under a bar along its foot is
+// content, reached by scrolling; the buttons in a list's rows scroll as its data.
+void PlaceFit::checkClearOfScrollBars(const QWidget *button, const QRect &whole, const QRect &shown, const QString &text)
+{
+    if (shown.isEmpty())
+        return;
+    for (const QWidget *up = button->parentWidget(); up && up != m_report.window(); up = up->parentWidget())
+        if (qobject_cast<const QAbstractItemView *>(up))
+            return;
+    // Sideways the whole button, in the height of it in view.
+    const QRect across(whole.left(), shown.top(), whole.width(), shown.height());
+    for (const QScrollBar *bar : m_report.window()->findChildren<QScrollBar *>()) {
+        if (bar->window() != m_report.window() || !bar->isVisibleTo(m_report.window()))
+            continue;
+        const QRect over = m_report.visibleRect(bar) & (bar->orientation() == Qt::Vertical ? across : shown);
+        if (over.isEmpty())
+            continue;
+        const QWidget *area = bar->parentWidget();
+        while (area && !qobject_cast<const QAbstractScrollArea *>(area) && area != m_report.window())
+            area = area->parentWidget();
+        m_report.add(QStringLiteral("under scroll bar"), button, text,
+            QStringLiteral("%1 x %2 px of it under %3's scroll bar").arg(over.width()).arg(over.height()).arg(NameOf(area ? area : bar)));
+    }
 }
 
 // The nearest scroll area around the widget that scrolls up and down.

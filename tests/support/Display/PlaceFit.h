@@ -30,6 +30,8 @@ public:
     void placeFaults(const QWidget *widget, const QRect &whole, const QRect &shown, const QString &text);
 
 private:
+    // A button a scroll bar stands over, in part or whole.
+    void checkClearOfScrollBars(const QWidget *button, const QRect &whole, const QRect &shown, const QString &text);
     // The nearest scroll area around the widget that scrolls up and down.
     static const QWidget *scrollingArea(const QWidget *widget);
 

@@ -40,6 +40,10 @@ class QWidget;
 //   hidden     a button (or tab) not wholly inside its window's visible area: clipped by the
 //              widgets around it, except where a page scrolls its content up and down; or a
 //              tool bar's button left behind the bar's extension arrow
+//   under scroll bar
+//              a button (or its menu's arrow) that a scroll bar stands over: one reaching past
+//              the side of a page's view under the page's bar, or under the bar of a panel laid
+//              over it (a list's own buttons in its rows scroll with its data and are not looked at)
 //   scrolled away
 //              one of the screen's or dialog's own buttons (a button box's, a tool bar's, the
 //              navigation bar's items, a list's navigator's, a wizard's, the date filter's

@@ -277,6 +277,11 @@ qreal ChartCategoryLabels::lengthForNames(qsizetype names, const QFont &font)
     return (names + 2) * (largestName({QStringLiteral("M")}, smaller).height() + Padding);
 }
 
+qreal ChartCategoryLabels::leastLineAcross(const QFont &font)
+{
+    return largestName({QStringLiteral("M")}, sized(font, LeastPointSize)).height();
+}
+
 void ChartCategoryLabels::fitIn(QSizeF room, qreal uprightAcross)
 {
     const qreal base = m_font.pointSizeF();

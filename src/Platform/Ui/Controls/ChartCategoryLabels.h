@@ -35,6 +35,9 @@ public:
     // The length an axis along a chart's side needs for that many names on one line each, a
     // little smaller than the font given.
     static qreal lengthForNames(qsizetype names, const QFont &font);
+    // The room across that a name drawn upright at its bar takes in the least size names are
+    // set in: a line of the font's family.
+    static qreal leastLineAcross(const QFont &font);
 
 private:
     ChartCategoryLabels(QChart *chart, QBarCategoryAxis *axis);

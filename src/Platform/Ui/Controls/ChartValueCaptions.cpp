@@ -1,5 +1,6 @@
 #include "Platform/Ui/Controls/ChartValueCaptions.h"
 
+#include <QFontMetricsF>
 #include <QAbstractBarSeries>
 #include <QBarSet>
 #include <QBrush>
@@ -134,6 +135,14 @@ bool ChartValueCaptions::standsUpright(const Caption &caption) const
 // The smallest size a figure is set in before it is no longer read at a glance, as the names
 // under the bars.
 constexpr qreal LeastPointSize = 6;
+
+qreal ChartValueCaptions::leastLineAcross()
+{
+    // The figures are drawn in the font a drawn text starts with, the program's own.
+    QFont font = QGraphicsSimpleTextItem().font();
+    font.setPointSizeF(LeastPointSize);
+    return QFontMetricsF(font).height();
+}
 
 // Figures over columns or points wider than the room between them would run into each other
 // ("18,000.00" into "17,000.00"), and figures beside lying bars thinner than a line would stand

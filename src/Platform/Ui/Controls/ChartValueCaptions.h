@@ -35,6 +35,10 @@ public:
     // For a chart whose series are filled again.
     void clear();
 
+    // The room across that a figure standing upright takes in the least size figures are set
+    // in: a line of the figures' font.
+    static qreal leastLineAcross();
+
     // The captions as drawn, in series then value order, with where each stands on the chart.
     QStringList texts() const;
     QList<QGraphicsSimpleTextItem *> items() const;

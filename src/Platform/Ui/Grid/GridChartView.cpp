@@ -13,6 +13,7 @@
 #include <QLineSeries>
 #include <QMenu>
 #include <QPieSeries>
+#include <QPieSlice>
 #include <QStackedBarSeries>
 #include <QTimer>
 #include <QToolButton>
@@ -28,6 +29,7 @@
 #include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/NullText.h"
 #include "Platform/Ui/Controls/ChartCategoryLabels.h"
+#include "Platform/Ui/Controls/ChartSliceLabels.h"
 #include "Platform/Ui/Controls/ChartValueCaptions.h"
 
 namespace Ui {
@@ -54,6 +56,8 @@ QAbstractBarSeries *barSeriesFor(GridChartView::Diagram diagram)
 }
 
 constexpr int LeastChartHeight = 150;
+// The pie's share of the plot's smaller side, where its names have their room beside it.
+constexpr double PieSize = 0.7;
 // What a chart's height holds beside its plot: its margins and the legend below.
 constexpr int ChartHeightBesidePlot = 40;
 
@@ -294,12 +298,15 @@ void GridChartView::drawPie(QChart *chart)
             continue;
         auto *pie = new QPieSeries;
         pie->setName(seriesCaption(i));
+        pie->setPieSize(PieSize);
         const QList<double> numbers = values(i);
+        // Each slice names its group and its figure beside the pie, fitted as the Charts
+        // screen's doughnut: the legend would only say the names again, in the pie's room.
         for (int row = 0; row < numbers.size(); ++row)
-            pie->append(names.value(row) + QStringLiteral(": ") + formatValue(numbers.at(row), i), numbers.at(row));
-        pie->setLabelsVisible(true);
-        pie->setLabelsPosition(QPieSlice::LabelOutside);
+            ChartSliceLabels::nameSlice(pie->append(names.value(row), numbers.at(row)), names.value(row), formatValue(numbers.at(row), i));
         chart->addSeries(pie);
+        chart->legend()->hide();
+        new ChartSliceLabels(chart, pie, PieSize, 0);
         break;
     }
 }

@@ -1,0 +1,82 @@
+#include <QApplication>
+#include <QChartView>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include "Platform/Data/Dataset/DataSource.h"
+#include "Platform/Ui/Grid/GridChartView.h"
+#include "support/Data/MemTableRows.h"
+#include "support/Display/DrawnSliceLabel.h"
+#include "support/Display/WindowFit.h"
+
+namespace {
+
+// A busy day's loads by material as a weighing screen's chart pane shows them, switched to its
+// pie: twelve materials, most with long names, one to three loads each.
+const std::pair<const char *, int> DaysLoads[] = {
+    {"CRUSHED LIMESTONE 3/4 INCH", 3}, {"PIT-RUN GRAVEL 3/4", 1}, {"WASHED CONCRETE SAND", 2}, {"RIP RAP CLASS 2", 1},
+    {"TOPSOIL SCREENED PREMIUM", 1},   {"CLEAR STONE 20MM", 2},   {"ROAD BASE A", 1},          {"SCREENINGS", 1},
+    {"MASON SAND", 3},                 {"FILL DIRT", 1},          {"RECYCLED ASPHALT", 1},     {"BOULDERS", 2},
+};
+
+// Every text the pie draws, for a failure's message.
+QString drawnTexts(const QChartView *view)
+{
+    QStringList texts;
+    for (QGraphicsItem *item : view->scene()->items())
+        if (auto *text = qgraphicsitem_cast<QGraphicsTextItem *>(item); text && text->isVisible())
+            texts << text->toPlainText();
+    return texts.join(QStringLiteral(" | "));
+}
+
+// The pane the weighing screen gives its chart on a notebook's screen, and beside the open
+// navigation bar, and on the usual one: every slice's name stands beside it with its loads,
+// whole or shortened with the whole label in its tool tip, inside the view, none over another.
+TEST(GridChartPie, ManyLongNamesStandWholeAndApartBesideThePie)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QWidget host;
+    auto *layout = new QVBoxLayout(&host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *chart = new Ui::GridChartView(&host);
+    layout->addWidget(chart);
+    Data::MemTable *rows = MakeMemTable(&host, "TotalsByMaterial", {{"Group Name", Data::FieldType::String}, {"loads_today", Data::FieldType::Integer}}, {});
+    for (const auto &[material, loads] : DaysLoads)
+        rows->appendRecord({QString::fromLatin1(material), loads});
+    chart->categoryField = QStringLiteral("Group Name");
+    chart->series = {{QStringLiteral("Loads"), QStringLiteral("loads_today"), QStringLiteral("0"), true, {}}};
+    chart->setDataSource(new Data::DataSource(rows, &host));
+    chart->setActiveDiagram(Ui::GridChartView::Diagram::Pie);
+    host.show();
+    for (const QSize pane : {QSize(900, 260), QSize(560, 240), QSize(1240, 330)}) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2").arg(pane.width()).arg(pane.height()).toStdString());
+        host.resize(pane);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        auto *view = chart->findChild<QChartView *>();
+        ASSERT_NE(view, nullptr);
+        const QRect room = view->viewport()->rect();
+        for (const auto &[material, loads] : DaysLoads) {
+            const QString label = QStringLiteral("%1: %2").arg(QLatin1String(material)).arg(loads);
+            SCOPED_TRACE(label.toStdString());
+            // The tool tips are given once the chart has laid its labels out.
+            QGraphicsTextItem *drawn = nullptr;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return (drawn = DrawnSliceLabel(view, label)) != nullptr; }, 2000)) << drawnTexts(view).toStdString();
+            EXPECT_TRUE(drawn->toPlainText().endsWith(QStringLiteral(": %1").arg(loads))) << drawn->toPlainText().toStdString();
+            EXPECT_TRUE(room.contains(view->mapFromScene(drawn->sceneBoundingRect()).boundingRect()));
+        }
+        if (const QByteArray shots = qgetenv("CHART_SHOTS"); !shots.isEmpty())
+            host.grab().save(QStringLiteral("%1/weighing-pie-%2x%3.png").arg(QString::fromLocal8Bit(shots)).arg(pane.width()).arg(pane.height()));
+        QStringList faults;
+        for (const QString &fault : WindowFitFaults(&host, QRect(QPoint(0, 0), SmallScreen)))
+            if (fault.contains(QLatin1String("QChartView")))
+                faults << fault;
+        EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    }
+    QLocale::setDefault(QLocale::c());
+}
+
+} // namespace
