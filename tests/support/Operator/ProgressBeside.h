@@ -18,6 +18,25 @@ inline QProgressDialog *ShownProgressWindow()
     return nullptr;
 }
 
+// A screen with one button on it, shown: what a press taken as work begins lands on.
+class ScreenWithAButton {
+public:
+    explicit ScreenWithAButton(const QString &caption)
+    {
+        m_screen.setWindowTitle(QStringLiteral("Print Tickets - Vendrel"));
+        m_screen.resize(400, 200);
+        m_button = new QPushButton(caption, &m_screen);
+        m_button->setGeometry(20, 20, 120, 30);
+        m_screen.show();
+    }
+    QWidget *screen() { return &m_screen; }
+    QPushButton *button() { return m_button; }
+
+private:
+    QWidget m_screen;
+    QPushButton *m_button;
+};
+
 // An object that lives on a thread of its own, as the program's workers do, for steps run on
 // it beside the window; the thread ends with the object's scope.
 class WorkerOnThread {
