@@ -37,6 +37,25 @@ private:
     QPushButton *m_button;
 };
 
+// The texts of every progress window that showed while it watched (none at a driver's station,
+// where nobody presses Cancel).
+class ProgressWindowsSeen {
+public:
+    ProgressWindowsSeen()
+    {
+        QObject::connect(&m_watch, &QTimer::timeout, [this] {
+            if (const QProgressDialog *shown = ShownProgressWindow(); shown && !m_texts.contains(shown->labelText()))
+                m_texts << shown->labelText();
+        });
+        m_watch.start(20);
+    }
+    const QStringList &texts() const { return m_texts; }
+
+private:
+    QTimer m_watch;
+    QStringList m_texts;
+};
+
 // An object that lives on a thread of its own, as the program's workers do, for steps run on
 // it beside the window; the thread ends with the object's scope.
 class WorkerOnThread {

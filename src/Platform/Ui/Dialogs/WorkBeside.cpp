@@ -12,6 +12,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -75,6 +76,15 @@ void leaveWork(std::thread thread)
 // A progress window waits at most this long for a mouse button held down to be let go (a button
 // held down that long is no click, and the work's Cancel is wanted by then).
 constexpr int HeldButtonLimitMs = 2000;
+
+// How many NoProgressWindows live (on the window's thread).
+int progressWindowsOff = 0;
+
+// The delay before a work's progress window shows, none where no progress window may show.
+int showAfter(int showAfterMs)
+{
+    return progressWindowsOff > 0 ? std::numeric_limits<int>::max() : showAfterMs;
+}
 
 // Waits of RunBeside and RunBesideUntilCancelled under way on the window's thread: they count as
 // steps under way (StepsBesideUnderWay), and what waits for the steps' end waits for them too.
@@ -163,6 +173,16 @@ void waitWhileAButtonIsHeld(BesideRun &run, QEventLoop &loop)
 
 } // namespace
 
+NoProgressWindows::NoProgressWindows()
+{
+    ++progressWindowsOff;
+}
+
+NoProgressWindows::~NoProgressWindows()
+{
+    --progressWindowsOff;
+}
+
 bool RunBesideUntilCancelled(const QString &title, const QString &text, const std::function<void()> &work, int showAfterMs)
 {
     QObject *home = QCoreApplication::instance();
@@ -170,6 +190,7 @@ bool RunBesideUntilCancelled(const QString &title, const QString &text, const st
         work();
         return true;
     }
+    showAfterMs = showAfter(showAfterMs);
     const auto run = std::make_shared<BesideRun>();
     std::thread thread([run, work, home] { BesideRun::runAndTell(run, home, work); });
     const auto finished = [&run] { return run->isFinished(); };
@@ -236,6 +257,7 @@ bool waitBeside(const QString &title, const QString &text, const std::function<v
                 int showAfterMs, const std::function<void()> &onCancel, const std::function<void(std::function<void()>)> &start)
 {
     std::atomic_bool cancelled{false};
+    showAfterMs = showAfter(showAfterMs);
     QObject *home = QCoreApplication::instance();
     const auto run = std::make_shared<BesideRun>();
     QEventLoop loop;
