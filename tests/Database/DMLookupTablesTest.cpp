@@ -566,6 +566,26 @@ protected:
     }
     static constexpr int CancelWithinMs = 1000;
 
+    // Another computer adds a material and holds the table (the file) past the whole wait, let
+    // go only once the reload is over: the window never waits on it, the list keeps its rows
+    // without a box, and the next change once it is free reads it.
+    void reloadHeldPastTheWholeWait()
+    {
+        answerer = std::make_unique<DialogAnswerer>();
+        addMaterialElsewhere(QStringLiteral("SAND"));
+        holdMaterials();
+        BesideWaitWatch watch([] {});
+        watch.release.stop();
+        ASSERT_TRUE(watch.answers.listening()) << watch.answers.error().toStdString();
+        EXPECT_NO_THROW(send(LookupMessages::WM_ADD_MATERIAL));
+        EXPECT_LT(WindowAnswers::longestStallMs(), 1000) << "the window's thread waited on the held table";
+        EXPECT_EQ(column(lookups->FDMemTableMaterial, "material_code"), QStringList{"GRAVEL"});
+        EXPECT_TRUE(answerer->texts().isEmpty()) << answerer->texts().join('\n').toStdString();
+        release();
+        send(LookupMessages::WM_ADD_MATERIAL);
+        EXPECT_EQ(column(lookups->FDMemTableMaterial, "material_code"), (QStringList{"GRAVEL", "SAND"}));
+    }
+
     QElapsedTimer cancelled;
 
 
@@ -694,20 +714,7 @@ class DMLookupTablesHeldFileTest : public DMLookupTablesLockTest {};
 TEST_P(DMLookupTablesHeldFileTest, AReloadThatCannotOpenItsSessionBesideNeverWaitsOnTheWindowsThread)
 {
     lookups->Initialize();
-    answerer = std::make_unique<DialogAnswerer>();
-    addMaterialElsewhere(QStringLiteral("SAND"));
-    holdMaterials();
-    // Held past the whole wait: the file is let go only once the reload is over.
-    BesideWaitWatch watch([] {});
-    watch.release.stop();
-    ASSERT_TRUE(watch.answers.listening()) << watch.answers.error().toStdString();
-    EXPECT_NO_THROW(send(LookupMessages::WM_ADD_MATERIAL));
-    EXPECT_LT(WindowAnswers::longestStallMs(), 1000) << "the window's thread waited on the held file";
-    EXPECT_EQ(column(lookups->FDMemTableMaterial, "material_code"), QStringList{"GRAVEL"});
-    EXPECT_TRUE(answerer->texts().isEmpty()) << answerer->texts().join('\n').toStdString();
-    release();
-    send(LookupMessages::WM_ADD_MATERIAL);
-    EXPECT_EQ(column(lookups->FDMemTableMaterial, "material_code"), (QStringList{"GRAVEL", "SAND"}));
+    reloadHeldPastTheWholeWait();
 }
 
 INSTANTIATE_TEST_SUITE_P(File, DMLookupTablesHeldFileTest, testing::Values(Server::SQLite), [](const testing::TestParamInfo<Server> &) { return "SQLite"; });
@@ -764,20 +771,7 @@ TEST_P(DMLookupTablesRefusedSessionTest, AReloadOverTheProgramsOwnSessionNeverFr
     ASSERT_NO_FATAL_FAILURE(refuseASecondSession());
     lookups->Initialize();
     ASSERT_TRUE(lookups->IsInitialized()) << alertTexts().join('\n').toStdString();
-    answerer = std::make_unique<DialogAnswerer>();
-    addMaterialElsewhere(QStringLiteral("SAND"));
-    holdMaterials();
-    // Held past the whole wait: the table is let go only once the reload is over.
-    BesideWaitWatch watch([] {});
-    watch.release.stop();
-    ASSERT_TRUE(watch.answers.listening()) << watch.answers.error().toStdString();
-    EXPECT_NO_THROW(send(LookupMessages::WM_ADD_MATERIAL));
-    EXPECT_LT(WindowAnswers::longestStallMs(), 1000) << "the window's thread waited on the held table";
-    EXPECT_EQ(column(lookups->FDMemTableMaterial, "material_code"), QStringList{"GRAVEL"});
-    EXPECT_TRUE(answerer->texts().isEmpty()) << answerer->texts().join('\n').toStdString();
-    release();
-    send(LookupMessages::WM_ADD_MATERIAL);
-    EXPECT_EQ(column(lookups->FDMemTableMaterial, "material_code"), (QStringList{"GRAVEL", "SAND"}));
+    reloadHeldPastTheWholeWait();
 }
 
 // A screen's list read as it opens, on the same server: read over the program's own session
