@@ -282,6 +282,9 @@ private:
     void connectTiles();
     void bindNavBarToPage(QWidget *page);
     bool openTileScreen(Ui::TileItem *tile, const QString &screenClass);
+    // The tile's screen made (with its data module, where it takes one and `withDataModule`):
+    // null, the refusal told in the site's words, when the database refused it.
+    QWidget *makeScreen(Ui::TileItem *tile, const TTileScreen &screen, TTileScreenContext &context, bool withDataModule);
     // An error of opening the tile's page: a table the database lacks or refuses this login is
     // told in the site's words, its engine's words going to the log; any other as it reads.
     void tellPageError(const Ui::TileItem *tile, const std::exception &error);

@@ -289,33 +289,40 @@ bool TFormMain::openTileScreen(Ui::TileItem *tile, const QString &screenClass)
     TTileScreenContext context;
     context.mainWindow = this;
     context.weighOutViewType = FWeighOutViewType;
-    // What the database refuses while the page opens is told once, below, in the box; a table
-    // another computer holds is told once by the lists that read it, and the page opens.
+    QWidget *page = makeScreen(tile, *screen, context, true);
+    if (!page)
+        return false;
+    FOpenScreen = screen;
+    FOpenContext = context;
+    tile->setDetail(page);
+    return true;
+}
+
+QWidget *TFormMain::makeScreen(Ui::TileItem *tile, const TTileScreen &screen, TTileScreenContext &context, bool withDataModule)
+{
+    // What the database refuses while the screen is made is told once, below, in the box; a
+    // table another computer holds is told once by the lists that read it, and the screen opens.
     const TDMDatabase::ErrorsToldByCaller toldHere(DMDatabase);
     const TFirstListReads::ScreenOpening opening;
     try {
-        if (screen->listsTheTicketTables)
+        if (screen.listsTheTicketTables)
             CatchUpTicketTables();
-        if (screen->createDataModule) {
-            FEditorDataModule = screen->createDataModule(context);
+        if (withDataModule && screen.createDataModule) {
+            FEditorDataModule = screen.createDataModule(context);
             context.dataModule = FEditorDataModule;
         }
-        QWidget *page = screen->create(context);
-        if (!page) {
+        QWidget *page = screen.create(context);
+        if (!page && withDataModule)
             freeEditorDataModule();
-            return false;
-        }
-        FOpenScreen = screen;
-        FOpenContext = context;
-        tile->setDetail(page);
-        return true;
+        return page;
     } catch (const std::exception &error) {
-        // The click ends here: no page opens and the module made for it goes again.
-        freeEditorDataModule();
+        // The click ends here: no screen opens and the module made for it goes again.
+        if (withDataModule)
+            freeEditorDataModule();
         tellPageError(tile, error);
         if (refusedByAHeldFile(error))
             openOnceTheFileIsFree(this, tile);
-        return false;
+        return nullptr;
     }
 }
 
@@ -473,10 +480,10 @@ void TFormMain::showUnattendedWindow()
         TTileScreenContext context;
         context.mainWindow = this;
         context.weighOutViewType = FWeighOutSettings.WeighOutViewType;
-        // The station's window opens as its tile page does: on the ticket tables caught up.
-        if (window->listsTheTicketTables)
-            CatchUpTicketTables();
-        FFormUnattended = window->create(context);
+        // The station's window is made as its tile page is: on the ticket tables caught up, and
+        // a database that refuses it (a file another program holds while its tables are made)
+        // told in the site's words, the window opened by itself once the file is free.
+        FFormUnattended = makeScreen(dxTileControl1ItemUnattendedTouch2, *window, context, false);
         if (!FFormUnattended)
             return;
         FFormUnattended->setWindowTitle(dxTileControl1ItemUnattendedTouch2->text());

@@ -168,6 +168,23 @@ bool RunOnSideSession(Data::Connection &program, const QString &title, const QSt
         showAfterMs, [&] { side.Cancel(); });
 }
 
+bool SessionBesideRefused(const std::exception &error, bool begun, const Data::Connection &program)
+{
+    if (begun)
+        return false;
+    const auto *refusal = dynamic_cast<const Data::DbError *>(&error);
+    return !refusal || !TLockWait::IsLockTimeout(*refusal, program.rdbmsKind());
+}
+
+void ReadOverTheProgramsSession(Data::Connection &program, const std::function<void(TSideWork &)> &reads)
+{
+    static const std::atomic_bool never{false};
+    TSideWork here{program, never, false};
+    const WorkSessionScope session(here);
+    const TLockWait briefly(program, program.rdbmsKind(), RefusedSessionLockWaitMs);
+    reads(here);
+}
+
 void InOneTransaction(TSideWork &work, const std::function<void()> &body)
 {
     Data::Connection &connection = work.Connection;

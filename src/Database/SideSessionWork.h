@@ -39,6 +39,18 @@ struct TSideWork {
 bool RunOnSideSession(Data::Connection &program, const QString &title, const QString &text, const std::function<void(TSideWork &)> &work,
                       int showAfterMs = 500);
 
+// Whether work over a session beside the window never began because the server refused that
+// session (its limit of sessions for the site's login, or for all, reached): anything but a
+// lock that could not be had in time (a SQLite file another program holds, which the program's
+// session would wait on the same).
+bool SessionBesideRefused(const std::exception &error, bool begun, const Data::Connection &program);
+// Reads whose session beside the window was refused, made over the program's own session on the
+// window's thread instead: a table another computer holds is waited for a moment at most
+// (RefusedSessionLockWaitMs), the window held no longer, then the reads fail as a lock time-out
+// does (the lists keep their rows and say they could not be read). The reads go as `reads` says.
+void ReadOverTheProgramsSession(Data::Connection &program, const std::function<void(TSideWork &)> &reads);
+inline constexpr int RefusedSessionLockWaitMs = 500;
+
 // The work's changes in one transaction of its session, each row waited for at most the lock
 // wait (TLockWait): committed once the body has run unless Cancel was pressed meanwhile
 // (AbortError then), rolled back when anything failed (a session gone with the failure has

@@ -477,6 +477,40 @@ TEST_P(ScreenFirstOpenedOnAHeldTable, ToldOnceItOpensByItselfOnceFree)
     EXPECT_EQ(answers->texts().size(), before + 1) << answers->texts().mid(before + 1).join('|').toStdString();
 }
 
+// The terminal set to open in a window of its own, opened for the first time while another
+// program holds the site's file: its tables are not made yet. It raised from the schema steps of
+// its modules and nothing said why; it is told once in the site's words as its tile page is, and
+// its window opens by itself once the file is free.
+class StationWindowFirstOpenedOnAHeldFile : public ScreenOpenedOnAHeldTable {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(ScreenOpenedOnAHeldTable::SetUp());
+        TWeighOutSettings settings;
+        settings.UnattendedNewWindow = true;
+        settings.Save();
+    }
+    QWidget *window() const { return form->UnattendedWindow(); }
+};
+
+TEST_P(StationWindowFirstOpenedOnAHeldFile, ToldOnceInTheSitesWordsItOpensByItselfOnceFree)
+{
+    ASSERT_NO_FATAL_FAILURE(hold(QString()));
+    const qsizetype before = answers->texts().size();
+    EXPECT_NO_THROW(tile()->click());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answers->texts().size() > before || window(); }, 40000));
+    settle();
+    const QStringList told = answers->texts().mid(before);
+    ASSERT_EQ(told.size(), 1) << told.join('|').toStdString();
+    EXPECT_EQ(told.first(), QString::fromLatin1(Data::DbError::LockedMessage));
+    KeepWindowPictures(form, QStringLiteral("station-window-on-a-held-file"));
+
+    giveBack();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window() && window()->isVisible(); }, 30000)) << "the window did not open once the file was free";
+    settle();
+    EXPECT_EQ(answers->texts().size(), before + 1) << answers->texts().mid(before + 1).join('|').toStdString();
+}
+
 std::string HeldScreenName(const testing::TestParamInfo<std::tuple<SiteEngine, HeldScreen>> &info)
 {
     return ProgramOnAnEngine::EngineName({std::get<0>(info.param), 0}) + std::get<1>(info.param).name;
@@ -499,6 +533,10 @@ INSTANTIATE_TEST_SUITE_P(FirstOpening, ScreenFirstOpenedOnAHeldTable,
                          testing::Combine(testing::Values(SiteEngine::SQLite), testing::ValuesIn(tableMakingScreens)), HeldScreenName);
 INSTANTIATE_TEST_SUITE_P(FirstOpeningOnAServer, ScreenFirstOpenedOnAHeldTable,
                          testing::Combine(testing::Values(SiteEngine::PostgreSQL, SiteEngine::MariaDB), testing::ValuesIn(standardScreens)), HeldScreenName);
+
+const HeldScreen stationWindows[] = {screens[10]};
+INSTANTIATE_TEST_SUITE_P(File, StationWindowFirstOpenedOnAHeldFile, testing::Combine(testing::Values(SiteEngine::SQLite), testing::ValuesIn(stationWindows)),
+                         HeldScreenName);
 
 // Every screen that composes its ticket on a pad: the standard pad's and the grain screen's.
 const HeldScreen padScreens[] = {screens[0], screens[1], screens[3]};

@@ -8,8 +8,12 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QTimer>
+#include <QUuid>
 
 #include "Database/Lookups/DMLookupTables.h"
+#include "Platform/Data/Sql/Query.h"
+#include "Database/Helpers/LockWait.h"
+#include "Database/ListsReadBeside.h"
 #include "Database/SideSessionWork.h"
 #include "DatabaseFixture.h"
 #include "Grids/QGridHelpers.h"
@@ -562,6 +566,26 @@ protected:
     }
     static constexpr int CancelWithinMs = 1000;
 
+    // Another computer adds a material and holds the table (the file) past the whole wait, let
+    // go only once the reload is over: the window never waits on it, the list keeps its rows
+    // without a box, and the next change once it is free reads it.
+    void reloadHeldPastTheWholeWait()
+    {
+        answerer = std::make_unique<DialogAnswerer>();
+        addMaterialElsewhere(QStringLiteral("SAND"));
+        holdMaterials();
+        BesideWaitWatch watch([] {});
+        watch.release.stop();
+        ASSERT_TRUE(watch.answers.listening()) << watch.answers.error().toStdString();
+        EXPECT_NO_THROW(send(LookupMessages::WM_ADD_MATERIAL));
+        EXPECT_LT(WindowAnswers::longestStallMs(), 1000) << "the window's thread waited on the held table";
+        EXPECT_EQ(column(lookups->FDMemTableMaterial, "material_code"), QStringList{"GRAVEL"});
+        EXPECT_TRUE(answerer->texts().isEmpty()) << answerer->texts().join('\n').toStdString();
+        release();
+        send(LookupMessages::WM_ADD_MATERIAL);
+        EXPECT_EQ(column(lookups->FDMemTableMaterial, "material_code"), (QStringList{"GRAVEL", "SAND"}));
+    }
+
     QElapsedTimer cancelled;
 
 
@@ -690,22 +714,99 @@ class DMLookupTablesHeldFileTest : public DMLookupTablesLockTest {};
 TEST_P(DMLookupTablesHeldFileTest, AReloadThatCannotOpenItsSessionBesideNeverWaitsOnTheWindowsThread)
 {
     lookups->Initialize();
-    answerer = std::make_unique<DialogAnswerer>();
-    addMaterialElsewhere(QStringLiteral("SAND"));
-    holdMaterials();
-    // Held past the whole wait: the file is let go only once the reload is over.
-    BesideWaitWatch watch([] {});
-    watch.release.stop();
-    ASSERT_TRUE(watch.answers.listening()) << watch.answers.error().toStdString();
-    EXPECT_NO_THROW(send(LookupMessages::WM_ADD_MATERIAL));
-    EXPECT_LT(WindowAnswers::longestStallMs(), 1000) << "the window's thread waited on the held file";
-    EXPECT_EQ(column(lookups->FDMemTableMaterial, "material_code"), QStringList{"GRAVEL"});
-    EXPECT_TRUE(answerer->texts().isEmpty()) << answerer->texts().join('\n').toStdString();
-    release();
-    send(LookupMessages::WM_ADD_MATERIAL);
-    EXPECT_EQ(column(lookups->FDMemTableMaterial, "material_code"), (QStringList{"GRAVEL", "SAND"}));
+    reloadHeldPastTheWholeWait();
 }
 
 INSTANTIATE_TEST_SUITE_P(File, DMLookupTablesHeldFileTest, testing::Values(Server::SQLite), [](const testing::TestParamInfo<Server> &) { return "SQLite"; });
+
+// A server that refuses the program a second session (the site's login may hold only so many at
+// once): the lists are read over the program's own session, on the window's thread. Another
+// computer holds the materials table as its change notice comes: the window waited the whole
+// lock wait on it, frozen. It waits a moment at most; the list keeps its rows without a box, and
+// the next change once the table is free reads it.
+class DMLookupTablesRefusedSessionTest : public DMLookupTablesLockTest {
+protected:
+    void SetUp() override
+    {
+        DMLookupTablesTest::SetUp();
+        ASSERT_TRUE(useServer(ScratchDatabase::Engine::PostgreSQL));
+        role = QStringLiteral("vdt_clerk_") + QUuid::createUuid().toString(QUuid::Id128).left(10);
+        adminExec(ScratchDatabase::Engine::PostgreSQL, QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'clerk-pw'").arg(role));
+        adminExec(ScratchDatabase::Engine::PostgreSQL, QStringLiteral("GRANT ALL ON DATABASE %1 TO %2").arg(scratch->name(), role));
+        {
+            QSqlDatabase own = scratchConnection(QStringLiteral("grants"));
+            ASSERT_TRUE(QSqlQuery(own).exec(QStringLiteral("GRANT ALL ON SCHEMA public TO %1").arg(role)));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("grants"));
+        editDataSource([&](TFDConnectionSettings &s) {
+            s.User_Name = role;
+            s.Password = QStringLiteral("clerk-pw");
+        });
+        connectWithTables(QStringLiteral("shipment_ticket"));
+        holder = scratchConnection(QStringLiteral("other-pc"));
+    }
+    void TearDown() override
+    {
+        DMLookupTablesLockTest::TearDown();
+        scratch.reset();
+        adminExec(ScratchDatabase::Engine::PostgreSQL, QStringLiteral("DROP ROLE IF EXISTS %1").arg(role));
+    }
+    // From now on the login may hold the program's own session alone: any other it holds (one
+    // kept beside the window) is ended, and a new one refused.
+    void refuseASecondSession()
+    {
+        const int own = scalar(module->GetConnection(), QStringLiteral("SELECT pg_backend_pid()")).toInt();
+        adminExec(ScratchDatabase::Engine::PostgreSQL, QStringLiteral("ALTER ROLE %1 CONNECTION LIMIT 1").arg(role));
+        adminExec(ScratchDatabase::Engine::PostgreSQL,
+                  QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE usename = '%1' AND pid <> %2").arg(role).arg(own));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return scalar(module->GetConnection(), QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE usename = current_user")).toInt() == 1; },
+            10000));
+    }
+    QString role;
+};
+
+TEST_P(DMLookupTablesRefusedSessionTest, AReloadOverTheProgramsOwnSessionNeverFreezesTheWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(refuseASecondSession());
+    lookups->Initialize();
+    ASSERT_TRUE(lookups->IsInitialized()) << alertTexts().join('\n').toStdString();
+    reloadHeldPastTheWholeWait();
+}
+
+// A screen's list read as it opens, on the same server: read over the program's own session
+// (the refusal was told as the screen's failure, in the server's words); a table held meanwhile
+// fails the read as a lock time-out within a moment, the window answering.
+TEST_P(DMLookupTablesRefusedSessionTest, AScreensListIsReadOverTheProgramsOwnSessionAndAHoldEndsItAtOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(refuseASecondSession());
+    Data::Query list;
+    list.setConnection(module->GetConnection());
+    list.updateOptions().readOnly = true;
+    list.setSql(QStringLiteral("SELECT material_code FROM vndrel30_material"));
+    ASSERT_NO_THROW(OpenReadRowsBesideTheWindow(list, QStringLiteral("Reading the materials...")));
+    EXPECT_EQ(list.recordCount(), 1);
+    list.close();
+
+    holdMaterials();
+    BesideWaitWatch watch([] {});
+    watch.release.stop();
+    ASSERT_TRUE(watch.answers.listening()) << watch.answers.error().toStdString();
+    bool lockTimedOut = false;
+    try {
+        OpenReadRowsBesideTheWindow(list, QStringLiteral("Reading the materials..."));
+    } catch (const Data::DbError &error) {
+        lockTimedOut = TLockWait::IsLockTimeout(error, Data::Engine::PostgreSQL);
+    }
+    EXPECT_TRUE(lockTimedOut) << "the held table was not told as held";
+    EXPECT_LT(WindowAnswers::longestStallMs(), 1000) << "the window's thread waited on the held table";
+    EXPECT_FALSE(list.isActive());
+    release();
+    ASSERT_NO_THROW(OpenReadRowsBesideTheWindow(list, QStringLiteral("Reading the materials...")));
+    EXPECT_EQ(list.recordCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, DMLookupTablesRefusedSessionTest, testing::Values(Server::PostgreSQL),
+                         [](const testing::TestParamInfo<Server> &) { return "PostgreSQL"; });
 
 } // namespace

@@ -1,9 +1,16 @@
 #include "Database/Helpers/LockWait.h"
 
+#include <algorithm>
+
 #include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Sql/Connection.h"
 
 TLockWait::TLockWait(Data::Connection &connection, Data::Engine engine) : m_connection(connection), m_changed(bound(connection, engine)) {}
+
+TLockWait::TLockWait(Data::Connection &connection, Data::Engine engine, int waitMs)
+    : m_connection(connection), m_changed(bound(connection, engine, false, waitMs))
+{
+}
 
 TLockWait::~TLockWait()
 {
@@ -43,14 +50,15 @@ bool SetByTheSite(const Data::SqlDialect::LockWaitSetting &setting, Data::Engine
 
 } // namespace
 
-std::vector<TLockWait::PutBack> TLockWait::bound(Data::Connection &connection, Data::Engine engine, bool keepTheSitesOwn)
+std::vector<TLockWait::PutBack> TLockWait::bound(Data::Connection &connection, Data::Engine engine, bool keepTheSitesOwn, int waitMs)
 {
     std::vector<PutBack> changed;
     for (const Data::SqlDialect::LockWaitSetting &setting : Data::SqlDialect::of(engine).sessionLockWaits()) {
         if (keepTheSitesOwn && SetByTheSite(setting, engine))
             continue;
         const int before = connection.execSQLScalar(setting.read).toInt();
-        const int wait = Seconds * setting.unitsPerSecond;
+        // Rounded up to the engine's unit: a wait of none would refuse every lock at once.
+        const int wait = std::max(1, int((qint64(waitMs) * setting.unitsPerSecond + 999) / 1000));
         if (before == setting.keptAsItIs || (before > 0 && before <= wait))
             continue;
         connection.execSQL(setting.set.arg(wait));

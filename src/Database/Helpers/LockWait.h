@@ -25,6 +25,9 @@ public:
     static constexpr int Seconds = 8;
 
     TLockWait(Data::Connection &connection, Data::Engine engine);
+    // The same for a wait of waitMs (a whole second at least where the engine counts in seconds):
+    // reads the window's thread makes itself, which must not hold the window for the lock wait.
+    TLockWait(Data::Connection &connection, Data::Engine engine, int waitMs);
     ~TLockWait();
     TLockWait(const TLockWait &) = delete;
     TLockWait &operator=(const TLockWait &) = delete;
@@ -56,7 +59,7 @@ private:
         int before;
     };
     // Each of the engine's waits that is longer than the lock wait, or unbounded, set to it.
-    static std::vector<PutBack> bound(Data::Connection &connection, Data::Engine engine, bool keepTheSitesOwn = false);
+    static std::vector<PutBack> bound(Data::Connection &connection, Data::Engine engine, bool keepTheSitesOwn = false, int waitMs = Seconds * 1000);
 
     Data::Connection &m_connection;
     std::vector<PutBack> m_changed;

@@ -21,13 +21,9 @@ constexpr int SettleMs = 30000;
 
 TEST(StepWindowPress, AClickWhoseReleaseComesDuringAStepReachesItsButton)
 {
-    QWidget screen;
-    screen.setWindowTitle(QStringLiteral("Print Tickets - Vendrel"));
-    screen.resize(400, 200);
-    auto *email = new QPushButton(QStringLiteral("Email"), &screen);
-    email->setGeometry(20, 20, 120, 30);
-    screen.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen, SettleMs));
+    ScreenWithAButton screen(QStringLiteral("Email"));
+    QPushButton *email = screen.button();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.screen(), SettleMs));
     int clicks = 0;
     QSemaphore clicked;
     QObject::connect(email, &QPushButton::clicked, [&] {

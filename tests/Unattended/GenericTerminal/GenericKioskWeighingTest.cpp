@@ -9,12 +9,14 @@
 
 #include "Unattended/Common/DatabaseOutages.h"
 #include "support/Operator/Alerts.h"
+#include "support/Operator/ProgressBeside.h"
 #include "support/Operator/WindowAnswers.h"
 #include "support/SecondSession.h"
 #include "support/TableTaken.h"
 #include "Database/Helpers/LockWait.h"
 #include "Settings/Store/FDConnectionSettings.h"
 #include <functional>
+#include <optional>
 
 // What another computer or program holds while the driver taps Print, and lets go of afterwards.
 struct KioskHold {
@@ -47,6 +49,16 @@ protected:
         return storedRow("tickets_a", lastSerial());
     }
     bool printed() const { return frame->cxGroupBoxTicketPrinted->isVisible(); }
+    // A new site: the register names no layout and this computer has no ticket printer row.
+    void newSiteWithoutPrinterRows()
+    {
+        // The shipped layout reads the material and zone lists too.
+        for (const char *module : {"DMMaterial", "DMZone"})
+            UpdateModuleSchema(QString::fromLatin1(module));
+        registerRow({{"report_path", ""}, {"report_file_name", ""}, {"printer_name", ""}});
+        db()->execSQL("DELETE FROM vndrel30_ticket_number_printer");
+        DMLookupTables->LoadTicketPrinters();
+    }
     // A refusal is told in the wizard's panel, the terminal's message area; an alert lay over
     // Print, Next and Cancel for minutes, and taps landed on it. The buttons answer at once.
     void expectToldInThePanel(const QString &text, qsizetype alertsBefore)
@@ -177,12 +189,7 @@ TEST_P(GenericKioskWeighing, ANegativeNetWritesNothingAndANetOfZeroIsATicket)
 // driver never sees a file chooser, and reads that the ticket was printed.
 TEST_P(GenericKioskWeighing, AFirstPrintOnANewSitePrintsOnTheRowItMakesWithoutAsking)
 {
-    // The shipped layout reads the material and zone lists too.
-    for (const char *module : {"DMMaterial", "DMZone"})
-        UpdateModuleSchema(QString::fromLatin1(module));
-    registerRow({{"report_path", ""}, {"report_file_name", ""}, {"printer_name", ""}});
-    db()->execSQL("DELETE FROM vndrel30_ticket_number_printer");
-    DMLookupTables->LoadTicketPrinters();
+    newSiteWithoutPrinterRows();
     ASSERT_NO_FATAL_FAILURE(toPrintPage("T1"));
     weigh(40000);
     {
@@ -505,6 +512,28 @@ TEST_P(GenericKioskHeldTable, APrintAndAnotherLeftWaitingAreToldAndPrintAfterItS
 {
     HeldByOtherComputer other(*db());
     printWhileHeld({[&] { other.holdTable(QStringLiteral("tickets_a")); }, [&] { other.letGo(); }}, 2, TLockWait::Seconds * 1000 + 4000);
+}
+
+// A new site's register names no layout: the first print makes this computer's printer row and
+// reads the printer rows again, while another computer holds them. The read waits beside the
+// station's window without a progress window (nobody at a driver's station presses its Cancel);
+// the ticket is stored once, and the driver reads what became of its print.
+TEST_P(GenericKioskHeldTable, AFirstPrintWhileThePrinterRowsAreHeldShowsNoWindowAtTheStation)
+{
+    newSiteWithoutPrinterRows();
+    ASSERT_NO_FATAL_FAILURE(toPrintPage("T1"));
+    weigh(40000);
+    HeldByOtherComputer other(*db());
+    other.holdTable(QStringLiteral("vndrel30_ticket_number_printer"));
+    std::optional<ProgressWindowsSeen> windows(std::in_place);
+    press(Button::Finish);
+    const QStringList windowsShown = windows->texts();
+    windows.reset();
+    EXPECT_EQ(windowsShown, QStringList()) << "a progress window waited for a click at the driver's station";
+    EXPECT_EQ(ticketRows(), 1);
+    EXPECT_FALSE(printed());
+    EXPECT_TRUE(panelOf(*frame).startsWith("Ticket was not printed: ")) << panelOf(*frame).toStdString();
+    other.letGo();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, GenericKioskHeldTable, testing::Values(TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);

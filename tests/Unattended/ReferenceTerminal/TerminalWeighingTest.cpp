@@ -1,11 +1,39 @@
 #include "Unattended/ReferenceTerminal/TerminalWeighingFixture.h"
 #include "Printers/PrintServerStates.h"
 #include "Unattended/Common/TouchScreenFit.h"
+#include "support/Operator/ProgressBeside.h"
 #include "support/SecondSession.h"
+#include "support/SqliteFileLock.h"
+#include "support/TableTaken.h"
+#include "support/WaitFor.h"
 
 namespace {
 
-class TerminalWeighing : public TerminalWeighingFixture {};
+class TerminalWeighing : public TerminalWeighingFixture {
+protected:
+    // The station has run since before the office registered a second ticket table and set up this
+    // computer's PDF copy of it on another computer (over the office's own session, returned).
+    std::unique_ptr<Data::Connection> registerTableElsewhere()
+    {
+        // The lists as the program reads them at its connect, listening for their changes.
+        for (const char *module : {"DMCompanyInfo", "DMCustomer", "DMMaterial", "DMMeasurementUnit", "DMSource", "DMTaxRate", "DMVehicleType"})
+            UpdateModuleSchema(QString::fromLatin1(module));
+        EXPECT_NO_THROW(DMLookupTables->Initialize());
+        open();
+        db()->execSQL("CREATE TABLE tickets_b AS SELECT * FROM tickets_a WHERE 1 = 0");
+        db()->execSQL("INSERT INTO tickets_b (serial_number, ticket_number, truck_id, customer_id, contract_id, item, tare, gross, "
+                      "parent_serial_number, ticket_date, ticket_date_date) "
+                      "VALUES (41, 7, 'T2', 'C1', 'O1', 'M1', 14000, 30000, 0, CURRENT_TIMESTAMP, CURRENT_DATE)");
+        std::unique_ptr<Data::Connection> office = OpenSecondSession(*db());
+        office->execSQL("INSERT INTO vndrel30_ticket_number (table_name, description, label, next_ticket_number) "
+                        "VALUES ('tickets_b', 'Yard B', 'Load #', 8)");
+        office->execSQL("INSERT INTO vndrel30_ticket_number_printer (table_name, description, printer_name, enabled, pdf_write, pdf_folder, "
+                        "pdf_folder_include, report_path, report_file_name, machine_id, ticket_operation, num_of_pages) "
+                        "VALUES ('tickets_b', 'Yard B PDF', '', 0, 1, :f, 4, :p, 'ticket.fr3', :m, 3, 1)",
+                        {pdfFolder(), dir.path(), TDMDatabase::GetMachineID()});
+        return office;
+    }
+};
 
 TEST_P(TerminalWeighing, PrintWeighsInCompletesTheOpenWeighInOrWritesAOnePassTicket)
 {
@@ -286,32 +314,49 @@ TEST_P(TerminalWeighing, AFirstPrintOnANewSiteMakesThisComputersPrinterRowAndPri
         << db()->execSQLScalar("SELECT MAX(table_name) FROM vndrel30_ticket_number_printer WHERE table_name <> 'tickets_a'").toString().toStdString();
 }
 
-// The station has run since before the office registered a second ticket table and set up this
-// computer's PDF copy of it on another computer: the first ticket of that table goes by the
-// table's own label and folder, not by those of the table the lists stood on.
+// The first ticket of that table goes by the table's own label and folder, not by those of the
+// table the lists stood on.
 TEST_P(TerminalWeighing, ATableRegisteredElsewhereWhileTheStationRunsPrintsByItsOwnRow)
 {
-    // The lists as the program reads them at its connect, listening for their changes.
-    for (const char *module : {"DMCompanyInfo", "DMCustomer", "DMMaterial", "DMMeasurementUnit", "DMSource", "DMTaxRate", "DMVehicleType"})
-        UpdateModuleSchema(QString::fromLatin1(module));
-    ASSERT_NO_THROW(DMLookupTables->Initialize());
-    open();
-    db()->execSQL("CREATE TABLE tickets_b AS SELECT * FROM tickets_a WHERE 1 = 0");
-    db()->execSQL("INSERT INTO tickets_b (serial_number, ticket_number, truck_id, customer_id, contract_id, item, tare, gross, "
-                  "parent_serial_number, ticket_date, ticket_date_date) "
-                  "VALUES (41, 7, 'T2', 'C1', 'O1', 'M1', 14000, 30000, 0, CURRENT_TIMESTAMP, CURRENT_DATE)");
-    const std::unique_ptr<Data::Connection> office = OpenSecondSession(*db());
-    office->execSQL("INSERT INTO vndrel30_ticket_number (table_name, description, label, next_ticket_number) "
-                    "VALUES ('tickets_b', 'Yard B', 'Load #', 8)");
-    office->execSQL("INSERT INTO vndrel30_ticket_number_printer (table_name, description, printer_name, enabled, pdf_write, pdf_folder, "
-                    "pdf_folder_include, report_path, report_file_name, machine_id, ticket_operation, num_of_pages) "
-                    "VALUES ('tickets_b', 'Yard B PDF', '', 0, 1, :f, 4, :p, 'ticket.fr3', :m, 3, 1)",
-                    {pdfFolder(), dir.path(), TDMDatabase::GetMachineID()});
+    const std::unique_ptr<Data::Connection> office = registerTableElsewhere();
 
     EXPECT_TRUE(frame->PrintTicket("tickets_b", 41, 2)) << frameLogText().c_str();
     EXPECT_EQ(QDir(pdfFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"Yard B"});
     EXPECT_EQ(QDir(QDir(pdfFolder()).filePath("Yard B")).entryList({"*.pdf"}, QDir::Files), QStringList{"Load # 7.pdf"});
     EXPECT_EQ(jobs(), 0) << "paper is off for the new table's row";
+}
+
+// Another computer holds the register (the whole file, on SQLite) as the station prints the new
+// table's first ticket: the station reads it again beside its window without a progress window,
+// which would wait for a Cancel nobody at a driver's station presses. Once the register is free,
+// the next print goes by the table's own row.
+TEST_P(TerminalWeighing, AHeldRegisterIsWaitedForWithoutAWindowAtThePrint)
+{
+    const std::unique_ptr<Data::Connection> office = registerTableElsewhere();
+    const bool sqlite = db()->rdbmsKind() == Data::Engine::SQLite;
+    std::optional<SqliteFileLock> file;
+    std::optional<TableTakenByAnotherComputer> register_;
+    if (sqlite)
+        file.emplace(db()->params().value(QStringLiteral("Database")));
+    else
+        register_.emplace(*db(), QStringLiteral("vndrel30_ticket_number"), 60000);
+    ASSERT_TRUE(sqlite ? file->held() : WaitFor([&] { return register_->took(); }, 30000));
+    std::optional<ProgressWindowsSeen> windows(std::in_place);
+
+    // A print the register kept from its row may fail: the station tells the driver the ticket
+    // was stored but not printed.
+    try {
+        frame->PrintTicket("tickets_b", 41, 2);
+    } catch (const std::exception &) {
+    }
+    const QStringList windowsShown = windows->texts();
+    windows.reset();
+    EXPECT_EQ(windowsShown, QStringList()) << "a progress window waited for a click at the driver's station";
+
+    file.reset();
+    register_.reset();
+    EXPECT_TRUE(frame->PrintTicket("tickets_b", 41, 2)) << frameLogText().c_str();
+    EXPECT_EQ(QDir(QDir(pdfFolder()).filePath("Yard B")).entryList({"*.pdf"}, QDir::Files), QStringList{"Load # 7.pdf"});
 }
 
 // What the driver reads is what became of the print; the stored ticket is never lost for it.

@@ -18,6 +18,44 @@ inline QProgressDialog *ShownProgressWindow()
     return nullptr;
 }
 
+// A screen with one button on it, shown: what a press taken as work begins lands on.
+class ScreenWithAButton {
+public:
+    explicit ScreenWithAButton(const QString &caption)
+    {
+        m_screen.setWindowTitle(QStringLiteral("Print Tickets - Vendrel"));
+        m_screen.resize(400, 200);
+        m_button = new QPushButton(caption, &m_screen);
+        m_button->setGeometry(20, 20, 120, 30);
+        m_screen.show();
+    }
+    QWidget *screen() { return &m_screen; }
+    QPushButton *button() { return m_button; }
+
+private:
+    QWidget m_screen;
+    QPushButton *m_button;
+};
+
+// The texts of every progress window that showed while it watched (none at a driver's station,
+// where nobody presses Cancel).
+class ProgressWindowsSeen {
+public:
+    ProgressWindowsSeen()
+    {
+        QObject::connect(&m_watch, &QTimer::timeout, [this] {
+            if (const QProgressDialog *shown = ShownProgressWindow(); shown && !m_texts.contains(shown->labelText()))
+                m_texts << shown->labelText();
+        });
+        m_watch.start(20);
+    }
+    const QStringList &texts() const { return m_texts; }
+
+private:
+    QTimer m_watch;
+    QStringList m_texts;
+};
+
 // An object that lives on a thread of its own, as the program's workers do, for steps run on
 // it beside the window; the thread ends with the object's scope.
 class WorkerOnThread {

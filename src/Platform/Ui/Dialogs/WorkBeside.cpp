@@ -12,6 +12,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -70,6 +71,19 @@ void leaveWork(std::thread thread)
     (void)waitAtEnd;
     std::lock_guard lock(leftWorkMutex);
     leftWork().push_back(std::move(thread));
+}
+
+// A progress window waits at most this long for a mouse button held down to be let go (a button
+// held down that long is no click, and the work's Cancel is wanted by then).
+constexpr int HeldButtonLimitMs = 2000;
+
+// How many NoProgressWindows live (on the window's thread).
+int progressWindowsOff = 0;
+
+// The delay before a work's progress window shows, none where no progress window may show.
+int showAfter(int showAfterMs)
+{
+    return progressWindowsOff > 0 ? std::numeric_limits<int>::max() : showAfterMs;
 }
 
 // Waits of RunBeside and RunBesideUntilCancelled under way on the window's thread: they count as
@@ -139,7 +153,35 @@ struct BesideRun {
                 Qt::QueuedConnection);
     }
 };
+// A press taken before the work's progress window and its release still to come: the window
+// would take the focus from the widget pressed and block it, and the click is lost (the button
+// pops up without a click). Letting the release through instead would run the click's action in
+// the middle of the work. While a button is held the work is waited for without the window, the
+// user's input left queued, up to the limit: the release reaches the widget once the work is over.
+void waitWhileAButtonIsHeld(BesideRun &run, QEventLoop &loop)
+{
+    // What the program counts held changes only as it reads the user's input, which waits.
+    if (QGuiApplication::mouseButtons() == Qt::NoButton)
+        return;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    limit.start(HeldButtonLimitMs);
+    while (!run.isFinished() && limit.isActive())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
 } // namespace
+
+NoProgressWindows::NoProgressWindows()
+{
+    ++progressWindowsOff;
+}
+
+NoProgressWindows::~NoProgressWindows()
+{
+    --progressWindowsOff;
+}
 
 bool RunBesideUntilCancelled(const QString &title, const QString &text, const std::function<void()> &work, int showAfterMs)
 {
@@ -148,6 +190,7 @@ bool RunBesideUntilCancelled(const QString &title, const QString &text, const st
         work();
         return true;
     }
+    showAfterMs = showAfter(showAfterMs);
     const auto run = std::make_shared<BesideRun>();
     std::thread thread([run, work, home] { BesideRun::runAndTell(run, home, work); });
     const auto finished = [&run] { return run->isFinished(); };
@@ -166,6 +209,8 @@ bool RunBesideUntilCancelled(const QString &title, const QString &text, const st
         later.start(showAfterMs - QuietWaitMs);
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
+    if (!finished())
+        waitWhileAButtonIsHeld(*run, loop);
     bool cancelled = false;
     if (!finished()) {
         QProgressDialog progress(text, QStringLiteral("Cancel"), 0, 0, DialogOwner());
@@ -212,6 +257,7 @@ bool waitBeside(const QString &title, const QString &text, const std::function<v
                 int showAfterMs, const std::function<void()> &onCancel, const std::function<void(std::function<void()>)> &start)
 {
     std::atomic_bool cancelled{false};
+    showAfterMs = showAfter(showAfterMs);
     QObject *home = QCoreApplication::instance();
     const auto run = std::make_shared<BesideRun>();
     QEventLoop loop;
@@ -239,6 +285,8 @@ bool waitBeside(const QString &title, const QString &text, const std::function<v
         if (!run->isFinished())
             loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
+    if (!run->isFinished())
+        waitWhileAButtonIsHeld(*run, loop);
     // Made only for work that goes on: most work is over long before it would show.
     std::unique_ptr<QProgressDialog> progress;
     if (!run->isFinished()) {
@@ -334,10 +382,8 @@ StepWindow &stepWindow()
 
 // Steps of less than this are left without a window: it would only flash.
 constexpr int StepWindowDelayMs = 300;
-// While a mouse button is held the window waits this long at a time for its release, up to the
-// limit (a button held down that long is no click).
+// While a mouse button is held the window waits this long at a time for its release.
 constexpr int HeldButtonRecheckMs = 20;
-constexpr int HeldButtonLimitMs = 2000;
 
 // A press that came before the window and a release after it: the window under the pointer is
 // blocked by then and drops the release, so the button pressed stays down and its click is lost.

@@ -30,6 +30,7 @@
 #include "Platform/Report/Export/PdfExportFilter.h"
 #include "Platform/Report/Engine/ReportEngine.h"
 #include "Platform/Report/Engine/ReportPrinters.h"
+#include "Platform/Ui/Dialogs/WorkBeside.h"
 #include "Platform/Ui/Navigation/WizardControl.h"
 #include "Reports/Tickets/DMReportCustomTicket.h"
 #include "Reports/Printers/FirstPrintRow.h"
@@ -204,6 +205,9 @@ int TFrameUnattendedKiosk::ticketNumberOf(const QString &tableName, int serialNu
 
 bool TFrameUnattendedKiosk::PrintTicket(const QString &tableName, int serialNumber, int operation)
 {
+    // What the print reads again (a register another computer holds) is waited for without a
+    // window: nobody at the station would press its Cancel.
+    const Ui::NoProgressWindows nobodyToCancel;
     FPrintOutcome = PrintOutcome();
     FMailedPdfs.clear();
     const int ticketNumber = ticketNumberOf(tableName, serialNumber);

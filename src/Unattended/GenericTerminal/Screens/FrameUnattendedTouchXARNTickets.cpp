@@ -26,6 +26,7 @@
 #include "Platform/Report/Engine/ReportPrinters.h"
 #include "Platform/Sys/Desktop/SystemSounds.h"
 #include "Platform/Sys/Program/VdError.h"
+#include "Platform/Ui/Dialogs/WorkBeside.h"
 #include "Platform/Ui/Navigation/WizardControl.h"
 #include "Reports/Tickets/DMReportCustomTicket.h"
 #include "Reports/PdfFileNameFormat.h"
@@ -251,6 +252,9 @@ const Data::Dataset *TFrameUnattendedTouchXARN::printingRow(const QString &table
 
 bool TFrameUnattendedTouchXARN::PrintTicket(int serialNumber)
 {
+    // What the print reads again (the printer rows, whose register another computer may hold) is
+    // waited for without a window: nobody at the station would press its Cancel.
+    const Ui::NoProgressWindows nobodyToCancel;
     FPrintOutcome = PrintOutcome();
     const Data::Dataset *registerRow = FRegisterRow ? FRegisterRow : FDMUnattended->FDQueryTicketNumber;
     if (!registerRow->isActive() || registerRow->isEmpty())
