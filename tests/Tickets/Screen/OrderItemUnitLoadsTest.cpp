@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Database/Schema/SchemaRunner.h"
+#include "MasterData/Modules/DMMeasurementUnit.h"
 #include "MasterData/Modules/DMOrder.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Field.h"
@@ -148,6 +149,76 @@ TEST_P(OrderItemUnitLoads, EachLoadCountsInItsOrderItemsUnitThroughChangesAndDel
     EXPECT_NEAR(listed("GRAVEL", "balance").toDouble(), 77.32, 1e-9);
     other.remove(QStringLiteral("shipment_ticket"), inbound);
     expectCounted("GRAVEL", 0, 0.0);
+}
+
+// The office changes the unit an item is sold by after it received loads, and then a unit's
+// factor: what the item counted so far is worked out again, on this computer's lists as the
+// order screen posts them, and a second computer's later change counts in the new unit.
+TEST_P(OrderItemUnitLoads, ALaterChangeOfTheItemsUnitOrOfTheUnitsFactorCountsItsLoadsAgain)
+{
+    const int first = onePass(QStringLiteral("GRAVEL"), 68000);
+    ASSERT_GT(onePass(QStringLiteral("GRAVEL"), 50000), 0);
+    ASSERT_GT(onePass(QStringLiteral("SAND"), 48000), 0);
+    ASSERT_GT(first, 0);
+    // 40,000 lb = 18.14 MT, 22,000 lb = 9.98 MT.
+    expectCounted("GRAVEL", 2, 28.12);
+    auto postItem = [this](const char *item, const char *column, const QVariant &value) {
+        order->QueryItems->refresh();
+        ASSERT_TRUE(order->QueryItems->locate(QStringLiteral("item"), QLatin1String(item)));
+        order->QueryItems->edit();
+        order->QueryItems->fieldByName(QLatin1String(column))->setValue(value);
+        order->QueryItems->post();
+        EXPECT_FALSE(order->QueryItems->updatesPending()) << "stored";
+        EXPECT_EQ(db()->execSQLScalar(QStringLiteral("SELECT %1 FROM vndrel30_contract_item WHERE item = :i").arg(QLatin1String(column)),
+                                      {QLatin1String(item)}),
+                  value);
+    };
+
+    // Sold by the ton: the loads' own net_3, 20.00 + 11.00 tons; 100 - 31 = 69 left.
+    postItem("GRAVEL", "invoice_unit", QStringLiteral("IT"));
+    expectCounted("GRAVEL", 2, 31.00);
+    EXPECT_NEAR(listed("GRAVEL", "balance").toDouble(), 69.00, 1e-9);
+    // A second computer corrects the first load to 50,000 lb: 25.00 tons in place of 20.00.
+    OtherComputer other(*db());
+    other.read(QStringLiteral("shipment_ticket"), first);
+    other.set("gross", 78000);
+    other.save();
+    expectCounted("GRAVEL", 2, 36.00);
+
+    // Back to the tonne: 50,000 lb = 22.68 MT, 22,000 lb = 9.98 MT.
+    postItem("GRAVEL", "invoice_unit", QStringLiteral("MT"));
+    expectCounted("GRAVEL", 2, 32.66);
+    // The tonne's factor entered as 0.000453: 22.65 + 9.966 -> 9.97 = 32.62 MT.
+    TDMMeasurementUnit units;
+    units.AfterConstruction();
+    Data::Query *unitList = units.QueryMeasurementUnit;
+    if (!unitList->isActive())
+        unitList->open();
+    ASSERT_TRUE(unitList->locate(QStringLiteral("unit_id"), QStringLiteral("MT")));
+    unitList->edit();
+    unitList->fieldByName(QStringLiteral("conversion_factor_2"))->setValue(0.000453);
+    unitList->post();
+    EXPECT_FALSE(unitList->updatesPending());
+    expectCounted("GRAVEL", 2, 32.62);
+    expectCounted("SAND", 1, 10.00);
+
+    // Today's figures the office cleared stay cleared: the sand's 20,000 lb = 9.06 MT to date
+    // (20,000 x 0.000453 = 9.06), nothing today.
+    order->QueryItems->refresh();
+    ASSERT_TRUE(order->QueryItems->locate(QStringLiteral("item"), QStringLiteral("SAND")));
+    order->ActionClearTodaysTotalsItemExecute();
+    order->QueryItems->post();
+    ASSERT_NEAR(counted("SAND", "quantity_today"), 0.0, 1e-9);
+    postItem("SAND", "invoice_unit", QStringLiteral("MT"));
+    EXPECT_NEAR(counted("SAND", "quantity_to_date"), 9.06, 1e-9);
+    EXPECT_NEAR(counted("SAND", "quantity_today"), 0.0, 1e-9);
+    EXPECT_EQ(counted("SAND", "loads_to_date"), 1);
+
+    // The unit deleted from the list: its items count the loads' net_3, 25.00 + 11.00 tons.
+    ASSERT_TRUE(unitList->locate(QStringLiteral("unit_id"), QStringLiteral("MT")));
+    unitList->deleteRecord();
+    EXPECT_FALSE(unitList->updatesPending());
+    expectCounted("GRAVEL", 2, 36.00);
 }
 
 // A database whose ticket triggers are of the older program, which counted net_3 whatever the
