@@ -411,6 +411,7 @@ private:
     void registerTicketEvents();
     // Refreshes a list with its controls off.
     static void refreshQuietly(Data::Dataset *dataset);
+    void readOrderItemsAgainWhereUnheard();
     void bindListSources();
     void unbindListSources();
     void releaseOwnedModules();

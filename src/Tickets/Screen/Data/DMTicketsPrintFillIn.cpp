@@ -5,6 +5,7 @@
 
 #include "Database/ListsReadBeside.h"
 #include "Database/Lookups/DMLookupTables.h"
+#include "Database/Lookups/TicketTablesCaughtUp.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Tickets/Data/DMTicketNumber.h"
@@ -283,7 +284,10 @@ void TDMTicketsPrint::ContractIDChange(Data::Field *)
             includeContract.setAsRaw(QString());
             QueryDistinctPurchaseOrder->paramByName(QStringLiteral("customer_id")).setValue(text(sp("customer_id")));
         } else {
+            const bool sameOrder = text(current(orders, "contract_id")).compare(contractId, Qt::CaseInsensitive) == 0;
             moveTo(orders, "contract_id", contractId);
+            if (sameOrder)
+                readOrderItemsAgainWhereUnheard();
             if (differs(sp("company_id"), order.value(QStringLiteral("company_id"))))
                 copyText(sp("company_id"), order.value(QStringLiteral("company_id")));
             PrintBarcode = flag(order.value(QStringLiteral("print_barcode")));
@@ -364,6 +368,17 @@ TDMTicketsPrint::PurchaseOrdersOnce::~PurchaseOrdersOnce()
     }
 }
 
+// Where no change note of another computer reaches the lists (a SQLite file, a server that sends
+// none), an order chosen again reads its items again: an item another computer added since is
+// then listed and taken as the order's, not its code as a material. Another order reads its own.
+void TDMTicketsPrint::readOrderItemsAgainWhereUnheard()
+{
+    Data::Dataset *items = DataSourceItemList ? DataSourceItemList->dataSet() : nullptr;
+    if (!items || !items->isActive() || items->state() != Data::DatasetState::Browse || LookupsHearOtherComputers())
+        return;
+    RefreshListsBesideTheWindow({items}, QStringLiteral("Reading the order's items..."));
+}
+
 void TDMTicketsPrint::moveToTicketTable(const QVariant &tableName)
 {
     if (DMLookupTables)
@@ -377,8 +392,16 @@ void TDMTicketsPrint::ItemChange(Data::Field *)
     try {
         Data::Dataset *items = openList(DataSourceItemList->dataSet());
         const QString itemId = text(sp("item"));
-        const QVariantMap item = rowOf(items, "item", itemId,
-                                       {"material_code", "source", "item_cost_code", "ticket_unit", "invoice_unit", "ticket_table", "print_barcode", "hold"});
+        const auto itemRow = [&] {
+            return rowOf(items, "item", itemId,
+                         {"material_code", "source", "item_cost_code", "ticket_unit", "invoice_unit", "ticket_table", "print_barcode", "hold"});
+        };
+        QVariantMap item = itemRow();
+        // An item typed after its order was chosen may have been added since on another computer.
+        if (ContractFound && item.isEmpty() && !itemId.isEmpty()) {
+            readOrderItemsAgainWhereUnheard();
+            item = itemRow();
+        }
         if (ContractFound) {
             ItemFound = !item.isEmpty();
             if (ItemFound) {
