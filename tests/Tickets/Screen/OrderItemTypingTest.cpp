@@ -255,6 +255,43 @@ TEST_P(OrderItemOfAnUnlistedMaterial, TheItemStaysChosenAndReachesTheTicket)
 INSTANTIATE_TEST_SUITE_P(Engines, OrderItemOfAnUnlistedMaterial,
                          testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);
 
+// Items M1 and M2 of the order name each other's material (item codes that are material codes):
+// the item chosen stays the ticket's, with its own material, as on the grain screen.
+class OrderItemsNamingEachOthersMaterial : public OrderItemTyping {
+protected:
+    void SetUp() override
+    {
+        OrderItemTyping::SetUp();
+        if (IsSkipped())
+            return;
+        db()->execSQL("INSERT INTO vndrel30_material (material_code, description, source) VALUES ('M1', 'Mix One', 'EAST'), ('M2', 'Mix Two', 'WEST')");
+        for (const char *pair : {"'M1', 'M2', 'Mix Two for the footing', 'WEST'", "'M2', 'M1', 'Mix One for the slab', 'EAST'"})
+            db()->execSQL(QStringLiteral("INSERT INTO vndrel30_contract_item (contract_row_id, contract_id, item, material_code, description, source) "
+                                         "SELECT row_id, contract_id, %1 FROM vndrel30_contract")
+                              .arg(QLatin1String(pair)));
+        screen->DataModule()->DataSourceMaterialList->dataSet()->refresh();
+    }
+};
+
+TEST_P(OrderItemsNamingEachOthersMaterial, TheItemChosenKeepsItsOwnMaterial)
+{
+    const TypingCase cases[] = {
+        {"M1 typed", "T2", OrderFrom::Typed, "M1", ItemBy::Typed, "M2", "WEST"},
+        {"M2 picked", "T2", OrderFrom::Typed, "M2", ItemBy::PickedFromTheList, "M1", "EAST"},
+    };
+    weigh(36000);
+    for (const TypingCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(header(c));
+        EXPECT_EQ(screen->FieldItem->asString(), QLatin1String(c.item));
+        EXPECT_EQ(screen->FieldMaterialCode->asString(), QLatin1String(c.material));
+        ASSERT_NO_FATAL_FAILURE(saveAndReadBack(c));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, OrderItemsNamingEachOthersMaterial, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL),
+                         ticketEngineName);
+
 // An item another computer adds to the order while this screen is open (the order's items read
 // here for the load before): the next load, typed key by key or picked from the list, finds it,
 // whether or not the server tells of the change.
