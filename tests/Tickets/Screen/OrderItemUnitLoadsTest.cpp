@@ -1,11 +1,20 @@
 // An order item counts its loads in the unit it is sold by, as its invoice bills them: a site in
 // pounds (net_3 in short tons) whose gravel is sold by the metric tonne, its sand by the ton and
 // its blocks by the piece.
+#include <QLineEdit>
+#include <QTest>
 #include <QToolButton>
 #include <QUuid>
 #include <gtest/gtest.h>
 
 #include "Database/Schema/SchemaRunner.h"
+#include "MasterData/Editors/FrameEditorMeasurementUnit.h"
+#include "MasterData/Editors/FrameEditorOrder.h"
+#include "MasterData/Modules/DMCustomer.h"
+#include "MasterData/Tiles/EditorTileScreens.h"
+#include "Platform/Ui/DataControls/DBNavigator.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
+#include "Shell/TileScreens.h"
 #include "MasterData/Modules/DMMeasurementUnit.h"
 #include "MasterData/Modules/DMOrder.h"
 #include "Platform/Data/Dataset/DataSource.h"
@@ -219,6 +228,77 @@ TEST_P(OrderItemUnitLoads, ALaterChangeOfTheItemsUnitOrOfTheUnitsFactorCountsIts
     unitList->deleteRecord();
     EXPECT_FALSE(unitList->updatesPending());
     expectCounted("GRAVEL", 2, 36.00);
+}
+
+// The same changes as the office makes them: the item's unit in the Orders tile, the unit's
+// second factor typed into the Measurement Units tile. Two loads of gravel, 40,000 lb
+// and 22,000 lb, and one of sand, 20,000 lb.
+TEST_P(OrderItemUnitLoads, TheOrdersAndMeasurementUnitsTilesCountTheLoadsAgain)
+{
+    ASSERT_GT(onePass(QStringLiteral("GRAVEL"), 68000), 0);
+    ASSERT_GT(onePass(QStringLiteral("GRAVEL"), 50000), 0);
+    ASSERT_GT(onePass(QStringLiteral("SAND"), 48000), 0);
+    expectCounted("GRAVEL", 2, 28.12);
+    if (!TileScreens::Find(QStringLiteral("TFrameEditorOrder")))
+        RegisterRecordEditorScreens();
+    QWidget host;
+    host.resize(1366, 768);
+    auto openTile = [&host](const char *screenClass, TTileScreenContext &context) -> QWidget * {
+        const TTileScreen *tile = TileScreens::Find(QLatin1String(screenClass));
+        EXPECT_NE(tile, nullptr) << screenClass;
+        if (!tile)
+            return nullptr;
+        context.mainWindow = &host;
+        if (tile->createDataModule)
+            context.dataModule = tile->createDataModule(context);
+        QWidget *page = tile->create(context);
+        page->setParent(&host);
+        page->show();
+        return page;
+    };
+    auto leaveTile = [](const char *screenClass, TTileScreenContext &context, QWidget *page) {
+        const TTileScreen *tile = TileScreens::Find(QLatin1String(screenClass));
+        if (tile->beforeFree)
+            tile->beforeFree(page, context);
+        delete page;
+        delete context.dataModule;
+    };
+    host.show();
+
+    // Gravel sold by the ton: the loads' own net_3, 20.00 + 11.00 tons.
+    {
+        TTileScreenContext context;
+        auto *orders = qobject_cast<TFrameEditorOrder *>(openTile("TFrameEditorOrder", context));
+        ASSERT_NE(orders, nullptr);
+        ASSERT_TRUE(orders->OrderModule->CustomerModule->QueryCustomer->locate(QStringLiteral("customer_id"), QStringLiteral("C1")));
+        ASSERT_TRUE(orders->OrderModule->QueryItems->locate(QStringLiteral("item"), QStringLiteral("GRAVEL")));
+        // The unit as the item's inspector writes it (the list's column is hidden), posted with
+        // the list's Post button.
+        orders->OrderModule->QueryItems->edit();
+        orders->OrderModule->QueryItems->fieldByName(QStringLiteral("invoice_unit"))->setAsString(QStringLiteral("IT"));
+        orders->cxGridOrderDetailDBTableViewItems->navigator()->clickButton(Ui::DBNavigator::Button::Post);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !orders->OrderModule->QueryItems->updatesPending(); }, 10000));
+        EXPECT_EQ(db()->execSQLScalar("SELECT invoice_unit FROM vndrel30_contract_item WHERE item = 'GRAVEL'").toString(), "IT");
+        expectCounted("GRAVEL", 2, 31.00);
+        leaveTile("TFrameEditorOrder", context, orders);
+    }
+    // The ton's second factor typed as 0.000454: 40,000 lb = 18.16, 22,000 lb = 9.988 -> 9.99,
+    // 28.15 tons of gravel; the sand's 20,000 lb = 9.08.
+    {
+        TTileScreenContext context;
+        auto *units = qobject_cast<TFrameEditorMeasurementUnit *>(openTile("TFrameEditorMeasurementUnit", context));
+        ASSERT_NE(units, nullptr);
+        ASSERT_TRUE(units->DataSourceFrameEditor->dataSet()->locate(QStringLiteral("unit_id"), QStringLiteral("IT")));
+        units->cxDBTextEditFactor2->setFocus();
+        units->cxDBTextEditFactor2->selectAll();
+        QTest::keyClicks(units->cxDBTextEditFactor2, QStringLiteral("0.000454"));
+        emit units->cxDBTextEditFactor2->editingFinished();
+        units->ActionFileSave->trigger();
+        EXPECT_NEAR(db()->execSQLScalar("SELECT conversion_factor_2 FROM vndrel30_measurement_unit WHERE unit_id = 'IT'").toDouble(), 0.000454, 1e-12);
+        expectCounted("GRAVEL", 2, 28.15);
+        expectCounted("SAND", 1, 9.08);
+        leaveTile("TFrameEditorMeasurementUnit", context, units);
+    }
 }
 
 // A database whose ticket triggers are of the older program, which counted net_3 whatever the
