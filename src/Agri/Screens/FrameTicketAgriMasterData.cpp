@@ -17,6 +17,7 @@
 #include "Agri/Screens/FrameTicketAgri.h"
 #include "Agri/Screens/TicketPadSteps.h"
 #include "Tickets/ModuleParts/OrderItemOfMaterial.h"
+#include "Tickets/ModuleParts/OrderItemsReadAgain.h"
 #include "Agri/Data/DMTicketsAgriPrint.h"
 #include "Tickets/Data/TicketScratchPad.h"
 #include "Tickets/Screen/Data/DMTicketsPrint.h"
@@ -219,6 +220,8 @@ void TFrameTicketAgri::ActionUpdateContractExecute()
     }
     if (Current(contracts, QStringLiteral("contract_id")).toString() != contract)
         Position(contracts, QStringLiteral("contract_id"), contract);
+    else
+        ReadOrderItemsAgainWhereUnheard(listOf(_DataSourceItems));
     Copy(FieldCompanyID, Current(contracts, QStringLiteral("company_id")));
     Copy(FieldPurchaseOrder, Current(contracts, QStringLiteral("purchase_order")));
     Data::Dataset *items = listOf(_DataSourceItems);
@@ -302,7 +305,11 @@ void TFrameTicketAgri::ActionUpdateItemExecute()
         return;
     Data::Dataset *items = listOf(_DataSourceItems);
     const QString item = TextOf(FieldItem);
-    const bool listed = Lists(items, QStringLiteral("item"), item);
+    bool listed = Lists(items, QStringLiteral("item"), item);
+    if (!listed && !item.isEmpty() && dxLayoutGroupOrderItems->isEnabled()) {
+        ReadOrderItemsAgainWhereUnheard(items);
+        listed = Lists(items, QStringLiteral("item"), item);
+    }
     bindLabels({cxDBLabelItemDescription, cxDBLabelTicketUnit}, listed ? _DataSourceItems : nullptr,
                {QStringLiteral("description"), QStringLiteral("ticket_unit")});
     bindLabels({cxDBLabelLoadsToday, cxDBLabelQuantityToday, cxDBLabelLoadsToDate, cxDBLabelQuantityToDate, cxDBLabelPlanQuantity, cxDBLabelBalance},

@@ -14,6 +14,7 @@
 #include "MasterData/Modules/Support/MasterDataSchema.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "Platform/Data/Sql/Query.h"
+#include "Tickets/Data/OtherComputer.h"
 #include "Tickets/Screen/Data/DMTicketsPrint.h"
 #include "Tickets/Screen/Shared/ContainerGrid.h"
 
@@ -370,6 +371,35 @@ TEST_P(AgriScreenMasterData, TheOrderItemChosenIsStoredWithItsOwnMaterial)
                       .toInt(),
                   count)
             << order << " " << item;
+}
+
+// Items another computer adds to order O4 while the screen is open, its items read here before:
+// the order chosen again for the next truck lists the new one; typed once the order stands, the
+// other is found too.
+TEST_P(AgriScreenMasterData, AnItemAddedOnAnotherComputerIsListedAndTaken)
+{
+    type(screen->cxDBLookupComboBoxCustomerID, QStringLiteral("C1"));
+    ASSERT_NO_FATAL_FAILURE(pick(screen->cxDBLookupComboBoxContractID, QStringLiteral("O4")));
+    ASSERT_EQ(text(screen->FieldItem), QStringLiteral("1"));
+    OtherComputer other(*db());
+    const auto addItem = [&other](const char *item, const char *material) {
+        other.connection().execSQL("INSERT INTO vndrel30_contract_item (contract_row_id, contract_id, item, material_code, description, source, "
+                                   "ticket_unit, invoice_unit, ticket_table) SELECT row_id, contract_id, :i, :m, :i, 'EAST', 'lb', 'agbag', "
+                                   "'grain_a' FROM vndrel30_contract WHERE contract_id = 'O4'",
+                                   {QLatin1String(item), QLatin1String(material)});
+    };
+    addItem("N1", "WHEAT");
+    // The next truck's ticket, on the same order.
+    screen->ActionTicketNew->trigger();
+    type(screen->cxDBLookupComboBoxCustomerID, QStringLiteral("C1"));
+    ASSERT_NO_FATAL_FAILURE(pick(screen->cxDBLookupComboBoxContractID, QStringLiteral("O4")));
+    ASSERT_NO_FATAL_FAILURE(pick(screen->cxDBLookupComboBoxItemID, QStringLiteral("N1")));
+    EXPECT_EQ(text(screen->FieldItem), QStringLiteral("N1"));
+    EXPECT_EQ(text(screen->FieldMaterialCode), QStringLiteral("WHEAT"));
+    addItem("N2", "CORN");
+    type(screen->cxDBLookupComboBoxItemID, QStringLiteral("N2"));
+    EXPECT_EQ(text(screen->FieldItem), QStringLiteral("N2"));
+    EXPECT_EQ(text(screen->FieldMaterialCode), QStringLiteral("CORN"));
 }
 
 TEST_P(AgriScreenMasterData, APurchaseOrderListOfATableWithABadNameStaysClosedAndSaysSo)

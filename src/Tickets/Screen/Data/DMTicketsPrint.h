@@ -411,7 +411,6 @@ private:
     void registerTicketEvents();
     // Refreshes a list with its controls off.
     static void refreshQuietly(Data::Dataset *dataset);
-    void readOrderItemsAgainWhereUnheard();
     void bindListSources();
     void unbindListSources();
     void releaseOwnedModules();

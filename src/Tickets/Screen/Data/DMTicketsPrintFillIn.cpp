@@ -5,11 +5,11 @@
 
 #include "Database/ListsReadBeside.h"
 #include "Database/Lookups/DMLookupTables.h"
-#include "Database/Lookups/TicketTablesCaughtUp.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Tickets/Data/DMTicketNumber.h"
 #include "Tickets/ModuleParts/OrderItemOfMaterial.h"
+#include "Tickets/ModuleParts/OrderItemsReadAgain.h"
 #include "Tickets/Screen/Data/DMTicketsPrintPrivate.h"
 
 using namespace TicketsPrint;
@@ -288,7 +288,7 @@ void TDMTicketsPrint::ContractIDChange(Data::Field *)
             const bool sameOrder = text(current(orders, "contract_id")).compare(contractId, Qt::CaseInsensitive) == 0;
             moveTo(orders, "contract_id", contractId);
             if (sameOrder)
-                readOrderItemsAgainWhereUnheard();
+                ReadOrderItemsAgainWhereUnheard(DataSourceItemList ? DataSourceItemList->dataSet() : nullptr);
             if (differs(sp("company_id"), order.value(QStringLiteral("company_id"))))
                 copyText(sp("company_id"), order.value(QStringLiteral("company_id")));
             PrintBarcode = flag(order.value(QStringLiteral("print_barcode")));
@@ -369,17 +369,6 @@ TDMTicketsPrint::PurchaseOrdersOnce::~PurchaseOrdersOnce()
     }
 }
 
-// Where no change note of another computer reaches the lists (a SQLite file, a server that sends
-// none), an order chosen again reads its items again: an item another computer added since is
-// then listed and taken as the order's, not its code as a material. Another order reads its own.
-void TDMTicketsPrint::readOrderItemsAgainWhereUnheard()
-{
-    Data::Dataset *items = DataSourceItemList ? DataSourceItemList->dataSet() : nullptr;
-    if (!items || !items->isActive() || items->state() != Data::DatasetState::Browse || LookupsHearOtherComputers())
-        return;
-    RefreshListsBesideTheWindow({items}, QStringLiteral("Reading the order's items..."));
-}
-
 void TDMTicketsPrint::moveToTicketTable(const QVariant &tableName)
 {
     if (DMLookupTables)
@@ -400,7 +389,7 @@ void TDMTicketsPrint::ItemChange(Data::Field *)
         QVariantMap item = itemRow();
         // An item typed after its order was chosen may have been added since on another computer.
         if (ContractFound && item.isEmpty() && !itemId.isEmpty()) {
-            readOrderItemsAgainWhereUnheard();
+            ReadOrderItemsAgainWhereUnheard(DataSourceItemList ? DataSourceItemList->dataSet() : nullptr);
             item = itemRow();
         }
         if (ContractFound) {
