@@ -140,7 +140,7 @@ bool TFrameTicketAgri::takeScaleWeights(int &weight, int &tare, int &net)
         if (!FDMScale->ManualWeight)
             return false;
     }
-    if (!TicketSave::ConfirmScaleReading(FDMScale.get()))
+    if (!TicketSave::ConfirmTicketUnitListed(TextOf(FieldTicketUnit)) || !TicketSave::ConfirmScaleReading(FDMScale.get()))
         return false;
     // Decided on the amount shown, before a split total becomes the current weight.
     if (ConfirmOverload() == Ui::mrNo)

@@ -16,6 +16,8 @@
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Agri/Screens/FrameTicketAgri.h"
 #include "Agri/Screens/TicketPadSteps.h"
+#include "Tickets/ModuleParts/OrderItemOfMaterial.h"
+#include "Tickets/ModuleParts/OrderItemsReadAgain.h"
 #include "Agri/Data/DMTicketsAgriPrint.h"
 #include "Tickets/Data/TicketScratchPad.h"
 #include "Tickets/Screen/Data/DMTicketsPrint.h"
@@ -218,6 +220,8 @@ void TFrameTicketAgri::ActionUpdateContractExecute()
     }
     if (Current(contracts, QStringLiteral("contract_id")).toString() != contract)
         Position(contracts, QStringLiteral("contract_id"), contract);
+    else
+        ReadOrderItemsAgainWhereUnheard(listOf(_DataSourceItems));
     Copy(FieldCompanyID, Current(contracts, QStringLiteral("company_id")));
     Copy(FieldPurchaseOrder, Current(contracts, QStringLiteral("purchase_order")));
     Data::Dataset *items = listOf(_DataSourceItems);
@@ -307,7 +311,11 @@ void TFrameTicketAgri::ActionUpdateItemExecute()
         return;
     Data::Dataset *items = listOf(_DataSourceItems);
     const QString item = TextOf(FieldItem);
-    const bool listed = Lists(items, QStringLiteral("item"), item);
+    bool listed = Lists(items, QStringLiteral("item"), item);
+    if (!listed && !item.isEmpty() && dxLayoutGroupOrderItems->isEnabled()) {
+        ReadOrderItemsAgainWhereUnheard(items);
+        listed = Lists(items, QStringLiteral("item"), item);
+    }
     bindLabels({cxDBLabelItemDescription, cxDBLabelTicketUnit}, listed ? _DataSourceItems : nullptr,
                {QStringLiteral("description"), QStringLiteral("ticket_unit")});
     bindLabels({cxDBLabelLoadsToday, cxDBLabelQuantityToday, cxDBLabelLoadsToDate, cxDBLabelQuantityToDate, cxDBLabelPlanQuantity, cxDBLabelBalance},
@@ -338,6 +346,18 @@ void TFrameTicketAgri::ActionUpdateMaterialExecute()
     const QString material = TextOf(FieldMaterialCode);
     const bool listed = Lists(materials, QStringLiteral("material_code"), material);
     bindLabels({cxDBLabelMaterialDescription}, listed ? _DataSourceMaterial : nullptr, {QStringLiteral("description")});
+    // The order's item of the material, as on every weighing screen: the load counts against it.
+    Data::Dataset *orderItems = dxLayoutGroupOrderItems->isEnabled() ? listOf(_DataSourceItems) : nullptr;
+    if (const std::optional<QString> item = OrderItemOfMaterial(orderItems, material, TextOf(FieldItem))) {
+        if (TextOf(FieldItem) != *item)
+            Set(FieldItem, *item);
+        if (listed)
+            LoadMaterialContainers();
+        else
+            clearContainers();
+        Set(FieldMoisture, QVariant());
+        return;
+    }
     Set(FieldItem, material);
     if (!listed) {
         if (!ApplyOrderDefaults() && !ApplyCustomerDefaults())
@@ -347,16 +367,12 @@ void TFrameTicketAgri::ActionUpdateMaterialExecute()
         const auto column = [materials](const char *name) { return Current(materials, QLatin1String(name)); };
         LoadMaterialContainers();
         if (dxLayoutGroupOrderItems->isEnabled()) {
-            Data::Dataset *items = listOf(_DataSourceItems);
-            if (!Lists(items, QStringLiteral("item"), material)) {
-                Set(FieldSource, column("source"));
-                Set(FieldItemUom, column("invoice_unit").toString());
-                if (!ApplyOrderDefaults() && !ApplyCustomerDefaults()) {
-                    Set(FieldTicketUnit, FWeighOutSettings->DefaultTicketUnit);
-                    switchTicketTable(FWeighOutSettings->DefaultTicketTable, true);
-                }
-            } else {
-                PrintBarcode = flagOf(Current(items, QStringLiteral("print_barcode")));
+            // No item of the order: the material's source and sell unit, the order's unit and table.
+            Set(FieldSource, column("source"));
+            Set(FieldItemUom, column("invoice_unit").toString());
+            if (!ApplyOrderDefaults() && !ApplyCustomerDefaults()) {
+                Set(FieldTicketUnit, FWeighOutSettings->DefaultTicketUnit);
+                switchTicketTable(FWeighOutSettings->DefaultTicketTable, true);
             }
         } else {
             Set(FieldItem, QVariant());

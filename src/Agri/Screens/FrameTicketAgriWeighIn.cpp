@@ -134,7 +134,7 @@ void TFrameTicketAgri::ActionWeighInExecute()
         if (!FDMScale->ManualWeight)
             return;
     }
-    if (!TicketSave::ConfirmScaleReading(FDMScale.get()))
+    if (!TicketSave::ConfirmTicketUnitListed(PadSteps::TextOf(FieldTicketUnit)) || !TicketSave::ConfirmScaleReading(FDMScale.get()))
         return;
     if (!FDMWeighedIn)
         return;

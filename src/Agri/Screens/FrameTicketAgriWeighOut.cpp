@@ -153,7 +153,7 @@ void TFrameTicketAgri::ActionPrintWeighedInTicketExecute()
         if (!FDMScale->ManualWeight)
             return;
     }
-    if (!TicketSave::ConfirmScaleReading(FDMScale.get()))
+    if (!TicketSave::ConfirmTicketUnitListed(PadSteps::TextOf(FieldTicketUnit)) || !TicketSave::ConfirmScaleReading(FDMScale.get()))
         return;
     const int weight = WeightOnScale();
     const bool manual = ManualWeight;

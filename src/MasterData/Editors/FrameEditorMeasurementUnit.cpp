@@ -16,13 +16,13 @@
 #include "Helper/Ui/LayoutControlHelpers.h"
 #include "MasterData/Modules/DMMeasurementUnit.h"
 #include "MasterData/Modules/SiteMeasurementSystem.h"
+#include "MasterData/Modules/Support/OrderItemRecount.h"
 #include "MasterData/Editors/Base/FrameEditorControls.h"
 #include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Dataset/Field.h"
-#include "Platform/Data/Sql/SqlPreprocessor.h"
 #include "Platform/Data/Sql/SqlScript.h"
 #include "Platform/Sys/Program/VdError.h"
 #include "Platform/Ui/Core/Application.h"
@@ -250,10 +250,7 @@ void TFrameEditorMeasurementUnit::UpdateTicketTableConversionFactors()
         // An engine without the script has no factors to rewrite.
         return;
     }
-    QStringList tables;
-    for (const QString &table : std::as_const(DMLookupTables->TicketTableNames))
-        if (Data::SqlPreprocessor::isIdentifier(table) && DMDatabase->TableExists(table))
-            tables << table;
+    const QStringList tables = ExistingTicketTables();
     const bool allOrNothing = connection->dialect().transactionalDdl();
     QStringList changed;
     if (allOrNothing)

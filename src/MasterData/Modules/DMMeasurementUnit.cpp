@@ -9,8 +9,11 @@
 #include "MasterData/Modules/Support/LocalListCopy.h"
 #include "MasterData/Modules/Support/LookupItems.h"
 #include "MasterData/Modules/Support/MasterDataMessages.h"
+#include "MasterData/Modules/Support/OrderItemRecount.h"
 #include "MasterData/Modules/SiteMeasurementSystem.h"
+#include "Platform/Data/Dataset/Field.h"
 #include "Platform/Data/Dataset/MemTable.h"
+#include "Platform/Data/Sql/Connection.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Data/Sql/SqlScript.h"
 #include "Platform/Ui/Core/ActionList.h"
@@ -59,8 +62,69 @@ TDMMeasurementUnit::TDMMeasurementUnit(QObject *owner)
     DefaultValuesImperialToMetric = ActionList1->add(QStringLiteral("DefaultValuesImperialToMetric"), QStringLiteral("Imperial -> Metric"));
     Ui::ConnectShowingErrors(DefaultValuesMetricToImperial, this, &TDMMeasurementUnit::DefaultValuesMetricToImperialExecute);
     Ui::ConnectShowingErrors(DefaultValuesImperialToMetric, this, &TDMMeasurementUnit::DefaultValuesImperialToMetricExecute);
+    connect(QueryMeasurementUnit, &Data::Dataset::beforeDelete, this, &TDMMeasurementUnit::QueryMeasurementUnitBeforeDelete);
     RestoreSettings();
     UpdateSchema();
+}
+
+void TDMMeasurementUnit::QueryMeasurementUnitBeforeDelete()
+{
+    const Data::Field *unit = QueryMeasurementUnit->findField(QStringLiteral("unit_id"));
+    FDeletingUnit = unit ? unit->asString() : QString();
+}
+
+QStringList TDMMeasurementUnit::unitsRecountedByThePost() const
+{
+    const Data::Field *unit = QueryMeasurementUnit->findField(QStringLiteral("unit_id"));
+    if (!unit || QueryMeasurementUnit->changeCount() == 0 || !unit->oldValue().isValid() || unit->oldValue().isNull())
+        return {};
+    const QString readName = unit->oldValue().toString();
+    QStringList units;
+    if (readName.compare(unit->asString(), Qt::CaseInsensitive) != 0)
+        units << readName << unit->asString();
+    else {
+        for (const char *name : {"unit_type", "conversion_factor_2"}) {
+            const Data::Field *field = QueryMeasurementUnit->findField(QLatin1String(name));
+            if (field && field->oldValue() != field->value()) {
+                units << readName;
+                break;
+            }
+        }
+    }
+    return units;
+}
+
+void TDMMeasurementUnit::storeRecounting(TList &list, const QStringList &units)
+{
+    std::vector<TOrderItemRecount> recounts;
+    for (const QString &unit : units)
+        recounts.push_back(TOrderItemRecount::OfUnit(unit));
+    ApplyInTransaction(list, [&recounts](Data::Connection &connection) {
+        for (const TOrderItemRecount &recount : recounts)
+            recount.Run(connection);
+    });
+}
+
+void TDMMeasurementUnit::ListAfterPost(TList &list)
+{
+    const QStringList units = DMDatabase ? unitsRecountedByThePost() : QStringList();
+    if (units.isEmpty()) {
+        TDMReferenceTable::ListAfterPost(list);
+        return;
+    }
+    // The order items sold by the unit count what they counted so far as they count from now on.
+    storeRecounting(list, units);
+}
+
+void TDMMeasurementUnit::ListAfterDelete(TList &list)
+{
+    const QString unit = std::exchange(FDeletingUnit, QString());
+    if (!DMDatabase || unit.isEmpty()) {
+        TDMReferenceTable::ListAfterDelete(list);
+        return;
+    }
+    // Its order items count as items of no listed unit count.
+    storeRecounting(list, {unit});
 }
 
 void TDMMeasurementUnit::UpdateSchema()

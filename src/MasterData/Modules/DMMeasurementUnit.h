@@ -37,6 +37,19 @@ public:
 public slots:
     void DefaultValuesMetricToImperialExecute();
     void DefaultValuesImperialToMetricExecute();
+
+protected:
+    void ListAfterPost(TList &list) override;
+    void ListAfterDelete(TList &list) override;
+
+private:
+    // The units a post changed the way the order items count by: its name, kind or second factor.
+    QStringList unitsRecountedByThePost() const;
+    // Stores the list's change with the order items of the units counted again in its transaction.
+    void storeRecounting(TList &list, const QStringList &units);
+    void QueryMeasurementUnitBeforeDelete();
+
+    QString FDeletingUnit;
 };
 
 // Switches the site to the metric (0) or imperial (1) unit set: runs the set's script of the

@@ -15,6 +15,7 @@
 #include "MasterData/Modules/DMCustomer.h"
 #include "MasterData/Modules/DMMaterial.h"
 #include "MasterData/Modules/DMZone.h"
+#include "MasterData/Modules/Support/OrderItemRecount.h"
 #include "MasterData/Modules/Support/FieldHelpers.h"
 #include "MasterData/Modules/Support/LegacyTableMigration.h"
 #include "MasterData/Modules/Support/LocalListCopy.h"
@@ -425,7 +426,25 @@ void TDMOrder::ListAfterPost(TList &list)
     }
     if (list.Query == QueryItems && FHoldItemApply)
         return;
+    if (list.Query == QueryItems && itemUnitChanged()) {
+        // What the item counted so far is worked out again in its new unit, in the transaction
+        // that stores the unit.
+        const TOrderItemRecount recount = TOrderItemRecount::OfItem(QueryItems->fieldByName(QStringLiteral("contract_id"))->asString(),
+                                                                    QueryItems->fieldByName(QStringLiteral("item"))->asString());
+        ApplyInTransaction(list, [&recount](Data::Connection &connection) { recount.Run(connection); });
+        return;
+    }
     TDMReferenceTable::ListAfterPost(list);
+}
+
+bool TDMOrder::itemUnitChanged() const
+{
+    // A stored item whose unit the post changed; a new one has counted nothing yet.
+    const Data::Field *unit = QueryItems->findField(QStringLiteral("invoice_unit"));
+    if (!unit || QueryItems->changeCount() == 0)
+        return false;
+    const QVariant read = unit->oldValue();
+    return read.isValid() && !read.isNull() && read.toString().compare(unit->asString(), Qt::CaseInsensitive) != 0;
 }
 
 void TDMOrder::QueryOrderAfterPost()

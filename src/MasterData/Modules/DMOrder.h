@@ -227,6 +227,8 @@ protected:
     void ListAfterRefresh(TList &list) override;
 
 private:
+    // Whether the post of the item list changed a stored item's invoice unit.
+    bool itemUnitChanged() const;
     void QueryOrderAfterInsert();
     void QueryOrderBeforePost();
     void QueryOrderAfterPost();

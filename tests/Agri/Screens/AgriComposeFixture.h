@@ -33,7 +33,7 @@
 // - customer C1 (company 2, unit lb, table grain_b, barcode) with order O1 (items WHEAT of
 //   material WHEAT and CORN of CORN, barcode on WHEAT only), O2 without items (company 3, unit
 //   "agcwt", a table the register lacks), O3 (items M1 of material M2 and M2 of M1) and O4 (item
-//   "1" of CORN); customer C2 without orders;
+//   "1" of CORN, B1 of BASE, a material in no list); customer C2 without orders;
 // - units "agcwt" (weight, factors 45.36 and 0.02205), "agbag" and "agtote" (quantity).
 class AgriComposeFixture : public AgriScreenFixture {
 protected:
@@ -107,7 +107,7 @@ protected:
         const char *items[][6] = {
             {"O1", "WHEAT", "WHEAT", "EAST", "agbag", "1"}, {"O1", "CORN", "CORN", "WEST", "agtote", "0"},
             {"O3", "M1", "M2", "EAST", "agbag", "0"},       {"O3", "M2", "M1", "WEST", "agbag", "0"},
-            {"O4", "1", "CORN", "WEST", "agtote", "0"},
+            {"O4", "1", "CORN", "WEST", "agtote", "0"},     {"O4", "B1", "BASE", "QUARRY", "agtote", "0"},
         };
         for (const auto &i : items)
             db()->execSQL("INSERT INTO vndrel30_contract_item (contract_row_id, contract_id, item, material_code, description, source, "

@@ -1,6 +1,7 @@
 // Composing an agricultural ticket through the screen's fields: the truck, trailers, customer,
 // order, order item and material chosen fill in what follows from them.
 #include <QAction>
+#include <QToolButton>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -9,8 +10,11 @@
 #include <gtest/gtest.h>
 
 #include "AgriComposeFixture.h"
+#include "Database/DMDatabase.h"
+#include "MasterData/Modules/Support/MasterDataSchema.h"
 #include "MasterData/Modules/DMTruck.h"
 #include "Platform/Data/Sql/Query.h"
+#include "Tickets/Data/OtherComputer.h"
 #include "Tickets/Screen/Data/DMTicketsPrint.h"
 #include "Tickets/Screen/Shared/ContainerGrid.h"
 
@@ -301,18 +305,114 @@ TEST_P(AgriScreenMasterData, WithoutOrderItemsAMaterialWithoutUnitTakesTheDefaul
     EXPECT_EQ(screen->cxLookupComboBoxTicketTable->currentData().toString(), QStringLiteral("grain_a")) << "the default table";
 }
 
-// Items M1 and M2 of order O3 name each other's material: each choice settles after one round.
+// Items M1 and M2 of order O3 name each other's material: each choice settles after one round,
+// on the item chosen with its own material, as the standard screen keeps it.
 TEST_P(AgriScreenMasterData, ItemsWhoseMaterialsNameEachOtherSettleAfterOneRound)
 {
     type(screen->cxDBLookupComboBoxCustomerID, QStringLiteral("C1"));
     type(screen->cxDBLookupComboBoxContractID, QStringLiteral("O3"));
     type(screen->cxDBLookupComboBoxItemID, QStringLiteral("M1"));
     EXPECT_EQ(text(screen->FieldItem), QStringLiteral("M1"));
-    EXPECT_EQ(text(screen->FieldMaterialCode), QStringLiteral("M1"));
-    // Without such a pair the material still overrides the item, as ever. (Picked: typed, the
-    // first key is order O1 on the way, whose first item is CORN already.)
+    EXPECT_EQ(text(screen->FieldMaterialCode), QStringLiteral("M2"));
+    // An item whose code is no material code keeps its code. (Picked: typed, the first key is
+    // order O1 on the way, whose first item is CORN already.)
     ASSERT_NO_FATAL_FAILURE(pick(screen->cxDBLookupComboBoxContractID, QStringLiteral("O4")));
-    EXPECT_EQ(text(screen->FieldItem), QStringLiteral("CORN"));
+    EXPECT_EQ(text(screen->FieldItem), QStringLiteral("1"));
+    EXPECT_EQ(text(screen->FieldMaterialCode), QStringLiteral("CORN"));
+}
+
+// The order item chosen stays the ticket's item whatever its material: one whose code is no
+// material code, one whose material is in no list, two that name each other's material. Typed
+// key by key or picked, the load is stored and counted against that item, as the standard
+// weighing screen stores it.
+TEST_P(AgriScreenMasterData, TheOrderItemChosenIsStoredWithItsOwnMaterial)
+{
+    // The report reads the master tables; the loads are stored, not printed. A silent scale: each
+    // load's weight is typed when Print asks for it.
+    DMDatabase->SchemaUpdateEnabled = true;
+    UpdateMasterDataSchemas();
+    db()->execSQL("DELETE FROM vndrel30_ticket_number_printer");
+    answerer->setButton(Ui::mbOK);
+    changeSettings([](TWeighOutSettings &s) { s.PromptForScaleWeight = true; });
+    ASSERT_NO_FATAL_FAILURE(openOnSilentScale());
+    screen->resize(1366, 768);
+    screen->show();
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    const auto stored = [this](const char *column, int serial) {
+        return db()->execSQLScalar(QStringLiteral("SELECT %1 FROM grain_a WHERE serial_number = %2").arg(QLatin1String(column)).arg(serial));
+    };
+    struct ItemCase {
+        const char *what;
+        const char *order, *item;
+        bool picked;
+        const char *material, *source;
+    };
+    const ItemCase cases[] = {
+        {"an item whose code is no material code", "O4", "1", false, "CORN", "WEST"},
+        {"an item of a material in no list, typed", "O4", "B1", false, "BASE", "QUARRY"},
+        {"the same, picked", "O4", "B1", true, "BASE", "QUARRY"},
+        {"an item of the other item's material", "O3", "M1", false, "M2", "EAST"},
+        {"and the other one, picked", "O3", "M2", true, "M1", "WEST"},
+    };
+    for (const ItemCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        screen->ActionTicketNew->trigger();
+        type(screen->cxDBLookupComboBoxCustomerID, QStringLiteral("C1"));
+        type(screen->cxDBLookupComboBoxContractID, QLatin1String(c.order));
+        if (c.picked)
+            ASSERT_NO_FATAL_FAILURE(pick(screen->cxDBLookupComboBoxItemID, QLatin1String(c.item)));
+        else
+            type(screen->cxDBLookupComboBoxItemID, QLatin1String(c.item));
+        EXPECT_EQ(text(screen->FieldItem), QLatin1String(c.item));
+        EXPECT_EQ(text(screen->FieldMaterialCode), QLatin1String(c.material));
+        EXPECT_EQ(screen->cxDBLookupComboBoxItemID->currentText(), QLatin1String(c.item)) << "the item box keeps the item";
+        // The corn's containers weigh 110 kg as trailer 1: the load is weighed at 30,000 kg.
+        answerManualWeight(QStringLiteral("30000"));
+        const int before = screen->LastSerialNumber;
+        screen->cxButtonPrint->click();
+        ASSERT_NE(screen->LastSerialNumber, before) << answerer->texts().join(QStringLiteral(" | ")).toStdString();
+        const int serial = screen->LastSerialNumber;
+        EXPECT_EQ(stored("contract_id", serial).toString(), QLatin1String(c.order));
+        EXPECT_EQ(stored("item", serial).toString(), QLatin1String(c.item));
+        EXPECT_EQ(stored("material_code", serial).toString(), QLatin1String(c.material));
+        EXPECT_EQ(stored("source", serial).toString(), QLatin1String(c.source));
+    }
+    // Each load counted against its order item: B1 twice, the others once.
+    for (const auto &[order, item, count] : {std::tuple{"O4", "1", 1}, {"O4", "B1", 2}, {"O3", "M1", 1}, {"O3", "M2", 1}})
+        EXPECT_EQ(db()->execSQLScalar("SELECT loads_to_date FROM vndrel30_contract_item WHERE contract_id = :o AND item = :i",
+                                      {QLatin1String(order), QLatin1String(item)})
+                      .toInt(),
+                  count)
+            << order << " " << item;
+}
+
+// Items another computer adds to order O4 while the screen is open, its items read here before:
+// the order chosen again for the next truck lists the new one; typed once the order stands, the
+// other is found too.
+TEST_P(AgriScreenMasterData, AnItemAddedOnAnotherComputerIsListedAndTaken)
+{
+    type(screen->cxDBLookupComboBoxCustomerID, QStringLiteral("C1"));
+    ASSERT_NO_FATAL_FAILURE(pick(screen->cxDBLookupComboBoxContractID, QStringLiteral("O4")));
+    ASSERT_EQ(text(screen->FieldItem), QStringLiteral("1"));
+    OtherComputer other(*db());
+    const auto addItem = [&other](const char *item, const char *material) {
+        other.connection().execSQL("INSERT INTO vndrel30_contract_item (contract_row_id, contract_id, item, material_code, description, source, "
+                                   "ticket_unit, invoice_unit, ticket_table) SELECT row_id, contract_id, :i, :m, :i, 'EAST', 'lb', 'agbag', "
+                                   "'grain_a' FROM vndrel30_contract WHERE contract_id = 'O4'",
+                                   {QLatin1String(item), QLatin1String(material)});
+    };
+    addItem("N1", "WHEAT");
+    // The next truck's ticket, on the same order.
+    screen->ActionTicketNew->trigger();
+    type(screen->cxDBLookupComboBoxCustomerID, QStringLiteral("C1"));
+    ASSERT_NO_FATAL_FAILURE(pick(screen->cxDBLookupComboBoxContractID, QStringLiteral("O4")));
+    ASSERT_NO_FATAL_FAILURE(pick(screen->cxDBLookupComboBoxItemID, QStringLiteral("N1")));
+    EXPECT_EQ(text(screen->FieldItem), QStringLiteral("N1"));
+    EXPECT_EQ(text(screen->FieldMaterialCode), QStringLiteral("WHEAT"));
+    addItem("N2", "CORN");
+    type(screen->cxDBLookupComboBoxItemID, QStringLiteral("N2"));
+    EXPECT_EQ(text(screen->FieldItem), QStringLiteral("N2"));
     EXPECT_EQ(text(screen->FieldMaterialCode), QStringLiteral("CORN"));
 }
 

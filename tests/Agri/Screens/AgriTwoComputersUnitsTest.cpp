@@ -179,14 +179,22 @@ TEST_P(AgriTwoComputersUnits, ATicketUnitDeletedFromTheListRefusesTheLoadAndKeep
     ASSERT_NO_FATAL_FAILURE(Typing::TypeInto(screen.get(), screen->cxDBTextEditTare, QStringLiteral("12040")));
     ASSERT_EQ(pad->fieldByName(QStringLiteral("ticket_unit"))->asString(), "kg");
     db()->execSQL("DELETE FROM vndrel30_measurement_unit WHERE unit_id = 'kg'");
-    DMLookupTables->LoadMeasurementUnits();
-    const qsizetype before = answerer->texts().size();
-    screen->cxButtonPrint->click();
+    // The change event read, as the server sends it (the ticket-unit list without the kilograms):
+    // the scale's next reading, with no kilograms to convert its pounds to, is refused too. The
+    // missing unit is still what the operator reads, and only that.
+    DMLookupTables->FDEventAlerter1Alert(nullptr, QStringLiteral("measurementunit_delete"), {});
+    ASSERT_TRUE(WaitFor([&] { return screen->ScaleModule()->UnitRefused; }, 10000));
+    for (QToolButton *store : {screen->cxButtonPrint, screen->cxButtonWeighIn}) {
+        const qsizetype before = answerer->texts().size();
+        store->click();
+        const QString told = answerer->texts().mid(before).join(QStringLiteral(" | "));
+        EXPECT_TRUE(told.contains(QLatin1String("The ticket unit \"kg\" is not in the list of measurement units, so the weights cannot be "
+                                                "converted to it.")))
+            << store->objectName().toStdString() << ": " << told.toStdString();
+        EXPECT_FALSE(told.contains(QLatin1String("The scale is sending its weight"))) << told.toStdString();
+    }
     EXPECT_EQ(db()->execSQLScalar("SELECT COUNT(*) FROM grain_a").toInt(), 0);
-    const QString told = answerer->texts().mid(before).join(QStringLiteral(" | "));
-    EXPECT_TRUE(told.contains(QLatin1String("The ticket unit \"kg\" is not in the list of measurement units, so the weights cannot be "
-                                            "converted to it.")))
-        << told.toStdString();
+    EXPECT_EQ(db()->execSQLScalar("SELECT COUNT(*) FROM vndrel30_weighed_in").toInt(), 0);
     EXPECT_EQ(pad->fieldByName(QStringLiteral("truck_id"))->asString(), "T1");
     EXPECT_EQ(pad->fieldByName(QStringLiteral("tare"))->asInteger(), 12040);
     shoot("grain-ticket-unit-deleted-refused.png");

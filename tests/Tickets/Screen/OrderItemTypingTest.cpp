@@ -19,6 +19,7 @@
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 #include "TicketScreenFixture.h"
+#include "Tickets/Data/OtherComputer.h"
 #include "Tickets/Screen/Data/DMTicketsPrint.h"
 #include "Tickets/Screen/Data/OrderModuleLists.h"
 #include "Tickets/Settings/WeighOutSettings.h"
@@ -253,5 +254,85 @@ TEST_P(OrderItemOfAnUnlistedMaterial, TheItemStaysChosenAndReachesTheTicket)
 
 INSTANTIATE_TEST_SUITE_P(Engines, OrderItemOfAnUnlistedMaterial,
                          testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);
+
+// Items M1 and M2 of the order name each other's material (item codes that are material codes):
+// the item chosen stays the ticket's, with its own material, as on the grain screen.
+class OrderItemsNamingEachOthersMaterial : public OrderItemTyping {
+protected:
+    void SetUp() override
+    {
+        OrderItemTyping::SetUp();
+        if (IsSkipped())
+            return;
+        db()->execSQL("INSERT INTO vndrel30_material (material_code, description, source) VALUES ('M1', 'Mix One', 'EAST'), ('M2', 'Mix Two', 'WEST')");
+        for (const char *pair : {"'M1', 'M2', 'Mix Two for the footing', 'WEST'", "'M2', 'M1', 'Mix One for the slab', 'EAST'"})
+            db()->execSQL(QStringLiteral("INSERT INTO vndrel30_contract_item (contract_row_id, contract_id, item, material_code, description, source) "
+                                         "SELECT row_id, contract_id, %1 FROM vndrel30_contract")
+                              .arg(QLatin1String(pair)));
+        screen->DataModule()->DataSourceMaterialList->dataSet()->refresh();
+    }
+};
+
+TEST_P(OrderItemsNamingEachOthersMaterial, TheItemChosenKeepsItsOwnMaterial)
+{
+    const TypingCase cases[] = {
+        {"M1 typed", "T2", OrderFrom::Typed, "M1", ItemBy::Typed, "M2", "WEST"},
+        {"M2 picked", "T2", OrderFrom::Typed, "M2", ItemBy::PickedFromTheList, "M1", "EAST"},
+    };
+    weigh(36000);
+    for (const TypingCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(header(c));
+        EXPECT_EQ(screen->FieldItem->asString(), QLatin1String(c.item));
+        EXPECT_EQ(screen->FieldMaterialCode->asString(), QLatin1String(c.material));
+        ASSERT_NO_FATAL_FAILURE(saveAndReadBack(c));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, OrderItemsNamingEachOthersMaterial, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL),
+                         ticketEngineName);
+
+// An item another computer adds to the order while this screen is open (the order's items read
+// here for the load before): the next load, typed key by key or picked from the list, finds it,
+// whether or not the server tells of the change.
+using OrderItemAddedElsewhere = OrderItemTyping;
+
+TEST_P(OrderItemAddedElsewhere, TheNextLoadListsAndTakesIt)
+{
+    weigh(36000);
+    const TypingCase first{"a load of the order before", "T2", OrderFrom::Typed, "G34", ItemBy::Typed, "GRAVEL34", "NORTH"};
+    ASSERT_NO_FATAL_FAILURE(header(first));
+    ASSERT_NO_FATAL_FAILURE(saveAndReadBack(first));
+    OtherComputer other(*db());
+    other.connection().execSQL("INSERT INTO vndrel30_contract_item (contract_row_id, contract_id, item, material_code, description, source) "
+                               "SELECT row_id, contract_id, 'N1', 'SAND', 'Sand for the new slab', 'RIVER' FROM vndrel30_contract");
+    const TypingCase cases[] = {
+        {"the new item typed", "T2", OrderFrom::Typed, "N1", ItemBy::Typed, "SAND", "RIVER"},
+        {"the new item picked", "T2", OrderFrom::Typed, "N1", ItemBy::PickedFromTheList, "SAND", "RIVER"},
+    };
+    for (const TypingCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(header(c));
+        EXPECT_EQ(screen->FieldItem->asString(), "N1");
+        EXPECT_EQ(screen->cxDBLabelItemDescription->text(), "Sand for the new slab") << "the order item panel shows it";
+        ASSERT_NO_FATAL_FAILURE(saveAndReadBack(c));
+    }
+    EXPECT_EQ(db()->execSQLScalar("SELECT loads_to_date FROM vndrel30_contract_item WHERE item = 'N1'").toInt(), 2);
+
+    // Added once the order stands on the screen, the item typed next is the order's too.
+    Typing::TypeInto(screen.get(), screen->cxDBLookupComboBoxTruckID, QStringLiteral("T2"));
+    Typing::TypeInto(screen.get(), screen->cxDBLookupComboBoxCustomerID, QStringLiteral("C1"));
+    Typing::TypeInto(screen.get(), screen->cxDBLookupComboBoxContractID, QStringLiteral("O1"));
+    other.connection().execSQL("INSERT INTO vndrel30_contract_item (contract_row_id, contract_id, item, material_code, description, source) "
+                               "SELECT row_id, contract_id, 'N2', 'GRAVEL34', 'Gravel for the path', 'NORTH' FROM vndrel30_contract");
+    Typing::TypeInto(screen.get(), screen->cxDBLookupComboBoxItemID, QStringLiteral("N2"));
+    EXPECT_EQ(screen->FieldItem->asString(), "N2");
+    EXPECT_EQ(screen->cxDBLabelItemDescription->text(), "Gravel for the path");
+    ASSERT_NO_FATAL_FAILURE(saveAndReadBack({"added with the order on the screen", "T2", OrderFrom::Typed, "N2", ItemBy::Typed, "GRAVEL34", "NORTH"}));
+    EXPECT_EQ(db()->execSQLScalar("SELECT loads_to_date FROM vndrel30_contract_item WHERE item = 'N2'").toInt(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, OrderItemAddedElsewhere, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
+                         ticketEngineName);
 
 } // namespace

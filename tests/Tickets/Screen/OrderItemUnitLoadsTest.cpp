@@ -1,11 +1,21 @@
 // An order item counts its loads in the unit it is sold by, as its invoice bills them: a site in
 // pounds (net_3 in short tons) whose gravel is sold by the metric tonne, its sand by the ton and
 // its blocks by the piece.
+#include <QLineEdit>
+#include <QTest>
 #include <QToolButton>
 #include <QUuid>
 #include <gtest/gtest.h>
 
 #include "Database/Schema/SchemaRunner.h"
+#include "MasterData/Editors/FrameEditorMeasurementUnit.h"
+#include "MasterData/Editors/FrameEditorOrder.h"
+#include "MasterData/Modules/DMCustomer.h"
+#include "MasterData/Tiles/EditorTileScreens.h"
+#include "Platform/Ui/DataControls/DBNavigator.h"
+#include "Platform/Ui/Grid/Table/GridTableView.h"
+#include "Shell/TileScreens.h"
+#include "MasterData/Modules/DMMeasurementUnit.h"
 #include "MasterData/Modules/DMOrder.h"
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Dataset/Field.h"
@@ -148,6 +158,147 @@ TEST_P(OrderItemUnitLoads, EachLoadCountsInItsOrderItemsUnitThroughChangesAndDel
     EXPECT_NEAR(listed("GRAVEL", "balance").toDouble(), 77.32, 1e-9);
     other.remove(QStringLiteral("shipment_ticket"), inbound);
     expectCounted("GRAVEL", 0, 0.0);
+}
+
+// The office changes the unit an item is sold by after it received loads, and then a unit's
+// factor: what the item counted so far is worked out again, on this computer's lists as the
+// order screen posts them, and a second computer's later change counts in the new unit.
+TEST_P(OrderItemUnitLoads, ALaterChangeOfTheItemsUnitOrOfTheUnitsFactorCountsItsLoadsAgain)
+{
+    const int first = onePass(QStringLiteral("GRAVEL"), 68000);
+    ASSERT_GT(onePass(QStringLiteral("GRAVEL"), 50000), 0);
+    ASSERT_GT(onePass(QStringLiteral("SAND"), 48000), 0);
+    ASSERT_GT(first, 0);
+    // 40,000 lb = 18.14 MT, 22,000 lb = 9.98 MT.
+    expectCounted("GRAVEL", 2, 28.12);
+    auto postItem = [this](const char *item, const char *column, const QVariant &value) {
+        order->QueryItems->refresh();
+        ASSERT_TRUE(order->QueryItems->locate(QStringLiteral("item"), QLatin1String(item)));
+        order->QueryItems->edit();
+        order->QueryItems->fieldByName(QLatin1String(column))->setValue(value);
+        order->QueryItems->post();
+        EXPECT_FALSE(order->QueryItems->updatesPending()) << "stored";
+        EXPECT_EQ(db()->execSQLScalar(QStringLiteral("SELECT %1 FROM vndrel30_contract_item WHERE item = :i").arg(QLatin1String(column)),
+                                      {QLatin1String(item)}),
+                  value);
+    };
+
+    // Sold by the ton: the loads' own net_3, 20.00 + 11.00 tons; 100 - 31 = 69 left.
+    postItem("GRAVEL", "invoice_unit", QStringLiteral("IT"));
+    expectCounted("GRAVEL", 2, 31.00);
+    EXPECT_NEAR(listed("GRAVEL", "balance").toDouble(), 69.00, 1e-9);
+    // A second computer corrects the first load to 50,000 lb: 25.00 tons in place of 20.00.
+    OtherComputer other(*db());
+    other.read(QStringLiteral("shipment_ticket"), first);
+    other.set("gross", 78000);
+    other.save();
+    expectCounted("GRAVEL", 2, 36.00);
+
+    // Back to the tonne: 50,000 lb = 22.68 MT, 22,000 lb = 9.98 MT.
+    postItem("GRAVEL", "invoice_unit", QStringLiteral("MT"));
+    expectCounted("GRAVEL", 2, 32.66);
+    // The tonne's factor entered as 0.000453: 22.65 + 9.966 -> 9.97 = 32.62 MT.
+    TDMMeasurementUnit units;
+    units.AfterConstruction();
+    Data::Query *unitList = units.QueryMeasurementUnit;
+    if (!unitList->isActive())
+        unitList->open();
+    ASSERT_TRUE(unitList->locate(QStringLiteral("unit_id"), QStringLiteral("MT")));
+    unitList->edit();
+    unitList->fieldByName(QStringLiteral("conversion_factor_2"))->setValue(0.000453);
+    unitList->post();
+    EXPECT_FALSE(unitList->updatesPending());
+    expectCounted("GRAVEL", 2, 32.62);
+    expectCounted("SAND", 1, 10.00);
+
+    // Today's figures the office cleared stay cleared: the sand's 20,000 lb = 9.06 MT to date
+    // (20,000 x 0.000453 = 9.06), nothing today.
+    order->QueryItems->refresh();
+    ASSERT_TRUE(order->QueryItems->locate(QStringLiteral("item"), QStringLiteral("SAND")));
+    order->ActionClearTodaysTotalsItemExecute();
+    order->QueryItems->post();
+    ASSERT_NEAR(counted("SAND", "quantity_today"), 0.0, 1e-9);
+    postItem("SAND", "invoice_unit", QStringLiteral("MT"));
+    EXPECT_NEAR(counted("SAND", "quantity_to_date"), 9.06, 1e-9);
+    EXPECT_NEAR(counted("SAND", "quantity_today"), 0.0, 1e-9);
+    EXPECT_EQ(counted("SAND", "loads_to_date"), 1);
+
+    // The unit deleted from the list: its items count the loads' net_3, 25.00 + 11.00 tons.
+    ASSERT_TRUE(unitList->locate(QStringLiteral("unit_id"), QStringLiteral("MT")));
+    unitList->deleteRecord();
+    EXPECT_FALSE(unitList->updatesPending());
+    expectCounted("GRAVEL", 2, 36.00);
+}
+
+// The same changes as the office makes them: the item's unit in the Orders tile, the unit's
+// second factor typed into the Measurement Units tile. Two loads of gravel, 40,000 lb
+// and 22,000 lb, and one of sand, 20,000 lb.
+TEST_P(OrderItemUnitLoads, TheOrdersAndMeasurementUnitsTilesCountTheLoadsAgain)
+{
+    ASSERT_GT(onePass(QStringLiteral("GRAVEL"), 68000), 0);
+    ASSERT_GT(onePass(QStringLiteral("GRAVEL"), 50000), 0);
+    ASSERT_GT(onePass(QStringLiteral("SAND"), 48000), 0);
+    expectCounted("GRAVEL", 2, 28.12);
+    if (!TileScreens::Find(QStringLiteral("TFrameEditorOrder")))
+        RegisterRecordEditorScreens();
+    QWidget host;
+    host.resize(1366, 768);
+    auto openTile = [&host](const char *screenClass, TTileScreenContext &context) -> QWidget * {
+        const TTileScreen *tile = TileScreens::Find(QLatin1String(screenClass));
+        EXPECT_NE(tile, nullptr) << screenClass;
+        if (!tile)
+            return nullptr;
+        context.mainWindow = &host;
+        if (tile->createDataModule)
+            context.dataModule = tile->createDataModule(context);
+        QWidget *page = tile->create(context);
+        page->setParent(&host);
+        page->show();
+        return page;
+    };
+    auto leaveTile = [](const char *screenClass, TTileScreenContext &context, QWidget *page) {
+        const TTileScreen *tile = TileScreens::Find(QLatin1String(screenClass));
+        if (tile->beforeFree)
+            tile->beforeFree(page, context);
+        delete page;
+        delete context.dataModule;
+    };
+    host.show();
+
+    // Gravel sold by the ton: the loads' own net_3, 20.00 + 11.00 tons.
+    {
+        TTileScreenContext context;
+        auto *orders = qobject_cast<TFrameEditorOrder *>(openTile("TFrameEditorOrder", context));
+        ASSERT_NE(orders, nullptr);
+        ASSERT_TRUE(orders->OrderModule->CustomerModule->QueryCustomer->locate(QStringLiteral("customer_id"), QStringLiteral("C1")));
+        ASSERT_TRUE(orders->OrderModule->QueryItems->locate(QStringLiteral("item"), QStringLiteral("GRAVEL")));
+        // The unit as the item's inspector writes it (the list's column is hidden), posted with
+        // the list's Post button.
+        orders->OrderModule->QueryItems->edit();
+        orders->OrderModule->QueryItems->fieldByName(QStringLiteral("invoice_unit"))->setAsString(QStringLiteral("IT"));
+        orders->cxGridOrderDetailDBTableViewItems->navigator()->clickButton(Ui::DBNavigator::Button::Post);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !orders->OrderModule->QueryItems->updatesPending(); }, 10000));
+        EXPECT_EQ(db()->execSQLScalar("SELECT invoice_unit FROM vndrel30_contract_item WHERE item = 'GRAVEL'").toString(), "IT");
+        expectCounted("GRAVEL", 2, 31.00);
+        leaveTile("TFrameEditorOrder", context, orders);
+    }
+    // The ton's second factor typed as 0.000454: 40,000 lb = 18.16, 22,000 lb = 9.988 -> 9.99,
+    // 28.15 tons of gravel; the sand's 20,000 lb = 9.08.
+    {
+        TTileScreenContext context;
+        auto *units = qobject_cast<TFrameEditorMeasurementUnit *>(openTile("TFrameEditorMeasurementUnit", context));
+        ASSERT_NE(units, nullptr);
+        ASSERT_TRUE(units->DataSourceFrameEditor->dataSet()->locate(QStringLiteral("unit_id"), QStringLiteral("IT")));
+        units->cxDBTextEditFactor2->setFocus();
+        units->cxDBTextEditFactor2->selectAll();
+        QTest::keyClicks(units->cxDBTextEditFactor2, QStringLiteral("0.000454"));
+        emit units->cxDBTextEditFactor2->editingFinished();
+        units->ActionFileSave->trigger();
+        EXPECT_NEAR(db()->execSQLScalar("SELECT conversion_factor_2 FROM vndrel30_measurement_unit WHERE unit_id = 'IT'").toDouble(), 0.000454, 1e-12);
+        expectCounted("GRAVEL", 2, 28.15);
+        expectCounted("SAND", 1, 9.08);
+        leaveTile("TFrameEditorMeasurementUnit", context, units);
+    }
 }
 
 // A database whose ticket triggers are of the older program, which counted net_3 whatever the

@@ -237,12 +237,18 @@ TEST_P(TwoComputersUnits, ATicketUnitDeletedFromTheListRefusesTheSave)
     EXPECT_EQ(screen->FieldTicketUnit->asString(), "kg");
     screen->SetAllowedWeight(0);
     answerer->setButton(Ui::mbOK);
-    const qsizetype before = answerer->texts().size();
-    screen->cxButtonPrint->click();
-    EXPECT_EQ(answerer->texts().mid(before),
-              QStringList{QStringLiteral("The ticket unit \"kg\" is not in the list of measurement units, so the weights cannot be "
-                                         "converted to it. Choose another ticket unit, or add \"kg\" under Measurement Units, then save "
-                                         "the ticket again.")});
+    // The scale's next reading, with no kilograms to convert its pounds to, is refused too: the
+    // operator still reads the missing unit, and only that, on every button that stores.
+    ASSERT_TRUE(waitUntil([&] { return scale->UnitRefused; }, 5000));
+    for (QToolButton *store : {screen->cxButtonPrint, screen->cxButtonWeighIn}) {
+        const qsizetype before = answerer->texts().size();
+        store->click();
+        EXPECT_EQ(answerer->texts().mid(before),
+                  QStringList{QStringLiteral("The ticket unit \"kg\" is not in the list of measurement units, so the weights cannot be "
+                                             "converted to it. Choose another ticket unit, or add \"kg\" under Measurement Units, then "
+                                             "save the ticket again.")})
+            << store->objectName().toStdString();
+    }
     EXPECT_EQ(db()->execSQLScalar("SELECT COUNT(*) FROM shipment_ticket").toInt(), 0);
     EXPECT_EQ(screen->FieldTruckID->asString(), "T1");
     shoot("ticket-unit-deleted-refused.png");

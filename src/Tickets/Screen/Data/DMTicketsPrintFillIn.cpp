@@ -8,6 +8,8 @@
 #include "Platform/Data/Dataset/DataSource.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Tickets/Data/DMTicketNumber.h"
+#include "Tickets/ModuleParts/OrderItemOfMaterial.h"
+#include "Tickets/ModuleParts/OrderItemsReadAgain.h"
 #include "Tickets/Screen/Data/DMTicketsPrintPrivate.h"
 
 using namespace TicketsPrint;
@@ -283,7 +285,10 @@ void TDMTicketsPrint::ContractIDChange(Data::Field *)
             includeContract.setAsRaw(QString());
             QueryDistinctPurchaseOrder->paramByName(QStringLiteral("customer_id")).setValue(text(sp("customer_id")));
         } else {
+            const bool sameOrder = text(current(orders, "contract_id")).compare(contractId, Qt::CaseInsensitive) == 0;
             moveTo(orders, "contract_id", contractId);
+            if (sameOrder)
+                ReadOrderItemsAgainWhereUnheard(DataSourceItemList ? DataSourceItemList->dataSet() : nullptr);
             if (differs(sp("company_id"), order.value(QStringLiteral("company_id"))))
                 copyText(sp("company_id"), order.value(QStringLiteral("company_id")));
             PrintBarcode = flag(order.value(QStringLiteral("print_barcode")));
@@ -377,8 +382,16 @@ void TDMTicketsPrint::ItemChange(Data::Field *)
     try {
         Data::Dataset *items = openList(DataSourceItemList->dataSet());
         const QString itemId = text(sp("item"));
-        const QVariantMap item = rowOf(items, "item", itemId,
-                                       {"material_code", "source", "item_cost_code", "ticket_unit", "invoice_unit", "ticket_table", "print_barcode", "hold"});
+        const auto itemRow = [&] {
+            return rowOf(items, "item", itemId,
+                         {"material_code", "source", "item_cost_code", "ticket_unit", "invoice_unit", "ticket_table", "print_barcode", "hold"});
+        };
+        QVariantMap item = itemRow();
+        // An item typed after its order was chosen may have been added since on another computer.
+        if (ContractFound && item.isEmpty() && !itemId.isEmpty()) {
+            ReadOrderItemsAgainWhereUnheard(DataSourceItemList ? DataSourceItemList->dataSet() : nullptr);
+            item = itemRow();
+        }
         if (ContractFound) {
             ItemFound = !item.isEmpty();
             if (ItemFound) {
@@ -419,23 +432,15 @@ void TDMTicketsPrint::MaterialCodeChange(Data::Field *)
             const Data::DetachedHandler detach(sp("item"), &Data::Field::changed, this, &TDMTicketsPrint::ItemChange);
             sp("item")->clear();
         };
-        // The order's item list speaks for its own items before the material list: a material
-        // missing from that list, or added since it was read on a server that sends no change
-        // notes, must not take the chosen item off the ticket, which would leave its load
-        // uncounted against the order.
+        // The order's item list speaks for its own items before the material list.
         Data::Dataset *items = openList(DataSourceItemList->dataSet());
-        if (ContractFound && !materialCode.isEmpty()) {
-            const QVariantMap asItem = rowOf(items, "item", materialCode, {"ticket_unit"});
-            if (!asItem.isEmpty()) {
-                if (differs(sp("item"), materialCode))
-                    copyText(sp("item"), materialCode);
-                else if (differs(sp("ticket_unit"), asItem.value(QStringLiteral("ticket_unit"))))
-                    copyUnit(sp("ticket_unit"), asItem.value(QStringLiteral("ticket_unit")), DefaultTicketUnit);
-                return;
-            }
-            // The item the ticket holds brought this material: it stays the ticket's item.
-            if (text(rowOf(items, "item", text(sp("item")), {"material_code"}).value(QStringLiteral("material_code"))) == materialCode)
-                return;
+        if (const std::optional<QString> item = ContractFound ? OrderItemOfMaterial(items, materialCode, text(sp("item"))) : std::nullopt) {
+            if (differs(sp("item"), *item))
+                copyText(sp("item"), *item);
+            else if (const QVariant unit = rowOf(items, "item", *item, {"ticket_unit"}).value(QStringLiteral("ticket_unit"));
+                     *item == materialCode && differs(sp("ticket_unit"), unit))
+                copyUnit(sp("ticket_unit"), unit, DefaultTicketUnit);
+            return;
         }
         if (!MaterialFound) {
             clearItemQuietly();

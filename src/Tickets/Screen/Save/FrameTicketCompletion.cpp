@@ -105,7 +105,8 @@ int TFrameTicket::CompleteInboundTicket()
         return -1;
     if (!TicketSave::ManualWeightWhenSilent(*this))
         return -1;
-    if (!TicketSave::ConfirmScaleReading(FDMScale))
+    if (!TicketSave::ConfirmTicketUnitListed(FieldTicketUnit ? FieldTicketUnit->asString() : QString())
+        || !TicketSave::ConfirmScaleReading(FDMScale))
         return -1;
     if (!CheckOverload())
         return -1;

@@ -325,7 +325,8 @@ int TFrameTicket::SaveOnePassTicket()
     int weight = GrossWeight;
     if (!TicketSave::ManualWeightWhenSilent(*this))
         return -1;
-    if (!TicketSave::ConfirmScaleReading(FDMScale))
+    if (!TicketSave::ConfirmTicketUnitListed(FieldTicketUnit ? FieldTicketUnit->asString() : QString())
+        || !TicketSave::ConfirmScaleReading(FDMScale))
         return -1;
     if (!CheckOverload())
         return -1;

@@ -61,7 +61,8 @@ int TFrameTicket::SaveInboundTicket()
         return -1;
     if (!TicketSave::ManualWeightWhenSilent(*this))
         return -1;
-    if (!TicketSave::ConfirmScaleReading(FDMScale))
+    if (!TicketSave::ConfirmTicketUnitListed(FieldTicketUnit ? FieldTicketUnit->asString() : QString())
+        || !TicketSave::ConfirmScaleReading(FDMScale))
         return -1;
     if (ActionCheckForInboundOverload->isChecked() && !CheckOverload())
         return -1;

@@ -80,6 +80,14 @@ bool ConfirmScaleReading(const TDMScale *scale)
     return Ui::MessageDlg(WeightInMotionQuestion, Ui::MsgDlgType::Warning, Ui::mbYes | Ui::mbNo, 0, Ui::mbNo) == Ui::mrYes;
 }
 
+bool ConfirmTicketUnitListed(const QString &ticketUnit)
+{
+    if (!DMLookupTables || ticketUnit.isEmpty() || DMLookupTables->FactorsOfUnit(ticketUnit))
+        return true;
+    showError(TDMLookupTables::MissingUnitText(ticketUnit));
+    return false;
+}
+
 QString UnitRefusedText(const QString &sentUnit, const QString &scaleUnit)
 {
     if (sentUnit.isEmpty())

@@ -24,6 +24,11 @@ namespace TicketSave {
 // is asked before it is stored. A weight typed in or locked by the operator is taken as it is.
 // True to store.
 bool ConfirmScaleReading(const TDMScale *scale);
+// Whether the ticket's unit is in the list of measurement units, told before the scale's reading
+// is looked at: a unit deleted from the list also leaves the scale's next reading unconverted,
+// and the operator is to read what to mend, the unit, whatever the timing of that reading. An
+// empty unit is left to the steps after. True to store.
+bool ConfirmTicketUnitListed(const QString &ticketUnit);
 inline const QString WeightInMotionQuestion =
     QStringLiteral("The scale is in motion: the weight is not settled.\n\nDo you want to store this weight anyway?");
 inline const QString DamagedReadingText =
