@@ -655,7 +655,12 @@ QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool par
         if (control) {
             control->setParent(row);
             setLaidOutEnabled(control, enabled && child->isEnabled());
-            rowLayout->addWidget(control, above ? 0 : 1);
+            // A value kept narrower than its row stands beside its caption, as every other value
+            // does: the box would centre it in the room it leaves.
+            const bool capped = !above && control->maximumWidth() < QWIDGETSIZE_MAX;
+            rowLayout->addWidget(control, above ? 0 : (capped ? 1000 : 1));
+            if (capped)
+                rowLayout->addStretch(1);
             control->show();
         } else {
             rowLayout->addStretch(1);
