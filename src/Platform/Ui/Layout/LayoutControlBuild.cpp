@@ -656,8 +656,9 @@ QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool par
             control->setParent(row);
             setLaidOutEnabled(control, enabled && child->isEnabled());
             // A value kept narrower than its row stands beside its caption, as every other value
-            // does: the box would centre it in the room it leaves.
-            const bool capped = !above && control->maximumWidth() < QWIDGETSIZE_MAX;
+            // does: the box would centre it in the room it leaves. Only where the row is as wide
+            // as its group: beside other items (a horizontal group) it takes no room from them.
+            const bool capped = !above && control->maximumWidth() < QWIDGETSIZE_MAX && group->direction() == LayoutGroup::Direction::Vertical;
             rowLayout->addWidget(control, above ? 0 : (capped ? 1000 : 1));
             if (capped)
                 rowLayout->addStretch(1);
