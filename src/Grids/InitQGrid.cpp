@@ -67,6 +67,18 @@ bool IsSystemColumnName(const QString &fieldName)
     return false;
 }
 
+bool ShownInGridAtFirst(const Data::Field *field)
+{
+    if (!field || !field->visible())
+        return false;
+    const QString name = field->fieldName();
+    const bool key = name.compare(QLatin1String("row_id"), Qt::CaseInsensitive) == 0 ||
+                     name.compare(QLatin1String("ROWID"), Qt::CaseInsensitive) == 0 ||
+                     name.compare(QLatin1String("ml_uuid"), Qt::CaseInsensitive) == 0 ||
+                     name.endsWith(QLatin1String("_row_id"), Qt::CaseInsensitive);
+    return !key;
+}
+
 void InitQGridFromFields(QObject *, Ui::GridTableView *view, Data::DataSource *dataSource)
 {
     Data::Dataset *dataset = openDataset(dataSource);
@@ -83,7 +95,7 @@ void InitQGridFromFields(QObject *, Ui::GridTableView *view, Data::DataSource *d
     for (const Data::Field *field : dataset->fields()) {
         Ui::GridColumn *column = view->createColumn();
         nameAfterView(column, view, field->index());
-        column->visible = field->visible();
+        column->visible = ShownInGridAtFirst(field);
         column->fieldName = field->fieldName();
         column->expressionEditing = true;
         column->findPanelSearch = true;
@@ -124,7 +136,7 @@ void InitQGridFromFieldsPlain(QObject *, Ui::GridTableView *view, Data::DataSour
         nameAfterView(column, view, field->index());
         column->fieldName = field->fieldName();
         column->findPanelSearch = true;
-        column->visible = field->visible();
+        column->visible = ShownInGridAtFirst(field);
         if (IsSystemColumnName(field->fieldName()))
             SetColumnReadOnly(column);
         giveDateEditor(column, field->dataType());
@@ -149,7 +161,7 @@ void InitQGridLayoutFromFields(QObject *, Ui::GridLayoutView *view, Data::DataSo
                 const Data::Field *field = dataset->findField(names[position]);
                 Ui::GridColumn *item = view->createItem();
                 nameAfterView(item, view, position);
-                item->visible = field && field->visible();
+                item->visible = ShownInGridAtFirst(field);
                 item->fieldName = names[position];
                 item->findPanelSearch = true;
                 if (IsSystemColumnName(names[position]))

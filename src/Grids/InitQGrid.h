@@ -6,14 +6,16 @@ class QObject;
 
 namespace Data {
 class DataSource;
-}
+class Field;
+} // namespace Data
 namespace Ui {
 class GridLayoutView;
 class GridTableView;
 } // namespace Ui
 
 // Column builders: one column per field of the data source's dataset, in field-list order,
-// bound by field name, named "<view name>Column<field position>", visible as the field is.
+// bound by field name, named "<view name>Column<field position>", visible as the field is
+// (the keys the database gives rows hidden).
 // System columns (row_id, ROWID, ml_uuid, last_modified in any letter case) are read-only.
 // The owner is not consulted.
 
@@ -29,3 +31,7 @@ void InitQGridLayoutFromFields(QObject *owner, Ui::GridLayoutView *view, Data::D
 
 // Whether a field name is one of the system columns, without regard to letter case.
 bool IsSystemColumnName(const QString &fieldName);
+// Whether a column of the field shows when its grid is made: as the field is shown, but never a
+// key the database gives a row or ties it by (row_id, customer_row_id, ml_uuid): a number the
+// site never typed and cannot act on. A user who wants it shows it from the column chooser.
+bool ShownInGridAtFirst(const Data::Field *field);

@@ -119,7 +119,7 @@ bool InitQGridTicket(Ui::Grid *, Ui::GridTableView *view, QObject *owner, const 
     // The columns show as their fields do, before the rules of the table.
     for (Ui::GridColumn *column : view->columns())
         if (const Data::Field *field = dataset ? dataset->findField(column->fieldName) : nullptr)
-            column->visible = field->visible();
+            column->visible = ShownInGridAtFirst(field);
     auto conditional = [&](const char *field, std::function<void(Ui::GridColumn *)> editor, bool allowed) {
         rules.add(QString::fromLatin1(field), editor);
         if (tickets)

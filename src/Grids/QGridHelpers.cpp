@@ -153,7 +153,7 @@ void CreateColumnsFromFields(Ui::GridTableView *view, Data::DataSource *dataSour
         column->setObjectName(view->objectName() + QStringLiteral("Column") + QString::number(field->index()));
         column->fieldName = field->fieldName();
         column->findPanelSearch = true;
-        column->visible = field->visible();
+        column->visible = ShownInGridAtFirst(field);
         if (IsSystemColumnName(field->fieldName()))
             SetItemReadOnly(column);
         if (field->dataType() == Data::FieldType::Date)

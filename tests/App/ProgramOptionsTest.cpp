@@ -96,7 +96,19 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"a tile there is none of", {"--tile", "nothing"}, "Unknown value 'nothing' for '--tile' (charts, fast-reports, kiosk, print-tickets)."},
         Refusal{"a tile in the single-dash form", {"-tile:Kiosk"}, "Unknown value 'Kiosk' for '--tile' (charts, fast-reports, kiosk, print-tickets)."},
         Refusal{"a home value but disabled", {"--home=enabled"}, "Unknown value 'enabled' for '--home' (disabled)."},
-        Refusal{"a value for the version", {"-version:2"}, "Unexpected value after '--version'."}));
+        Refusal{"a value for the version", {"-version:2"}, "Unexpected value after '--version'."},
+        Refusal{"a value for the version's letter", {"-v:1"}, "Unexpected value after '--version'."},
+        Refusal{"a value for the version in capitals", {"--VERSION=1"}, "Unexpected value after '--version'."},
+        Refusal{"a value for help", {"--help=x"}, "Unexpected value after '--help'."},
+        Refusal{"a value for help's letter", {"-h:1"}, "Unexpected value after '--help'."},
+        Refusal{"a value for the question mark", {"-?=1"}, "Unexpected value after '--help'."},
+        Refusal{"a letter that only starts a word", {"-verbose"}, "Unknown option 'verbose'."},
+        Refusal{"a name given twice", {"--name", "north", "-name:south"},
+                "Option '--name' is given twice with different values ('north' and 'south')."},
+        Refusal{"a folder given twice in two spellings", {"--log-folder=/tmp/a", "-LOG-FOLDER", "/tmp/b"},
+                "Option '--log-folder' is given twice with different values ('/tmp/a' and '/tmp/b')."},
+        Refusal{"a tile given twice", {"--tile", "kiosk", "--name", "north", "--tile=charts"},
+                "Option '--tile' is given twice with different values ('kiosk' and 'charts')."}));
 
 QString toolFile(const QString &name)
 {
@@ -149,6 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"vendrel-show-window", {"split-weigh", "--settings-folder", "/sys/vendrel-site"}, "The folder '/sys/vendrel-site' for '--settings-folder' cannot be made."},
         Refusal{"vendrel-io-sim", {"-port:"}, "Missing value after '-port:'."},
         Refusal{"vendrel-io-sim", {"--host"}, "Missing value after '--host'."},
+        Refusal{"vendrel-io-sim", {"--port=1502", "-port:1503"}, "Option '--port' is given twice with different values ('1502' and '1503')."},
         Refusal{"vendrel-camera-sim", {"--http-listen="}, "Missing value after '--http-listen='."},
         Refusal{"vendrel-camera-sim", {"--rtsp-listen", "--frames", "2"}, "Missing value after '--rtsp-listen'."},
         Refusal{"vendrel-map-tile-server", {"--port="}, "Missing value after '--port='."},
@@ -227,7 +240,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Form{"--name value", [](const QString &o, const QString &v) { return QStringList{"--" + o, v}; }},
                     Form{"--name=value", [](const QString &o, const QString &v) { return QStringList{"--" + o + "=" + v}; }},
                     Form{"-name value", [](const QString &o, const QString &v) { return QStringList{"-" + o, v}; }},
-                    Form{"-name:value", [](const QString &o, const QString &v) { return QStringList{"-" + o + ":" + v}; }}),
+                    Form{"-name:value", [](const QString &o, const QString &v) { return QStringList{"-" + o + ":" + v}; }},
+                    // A shortcut's switch typed again after it: one folder meant, nothing refused.
+                    Form{"the same value twice", [](const QString &o, const QString &v) { return QStringList{"--" + o, v, "-" + o + ":" + v}; }}),
     [](const testing::TestParamInfo<Form> &info) { return std::to_string(info.index); });
 
 // A folder switch naming a folder the program cannot use: refused as a mistyped switch is, in one

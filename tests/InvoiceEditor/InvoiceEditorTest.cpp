@@ -1,8 +1,12 @@
+#include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include "Accounting/Screens/FramePivotGrid.h"
 #include "Accounting/ImportExportAnswerer.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Platform/Ui/Pivot/PivotGrid.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "InvoiceEditorFixture.h"
@@ -63,6 +67,41 @@ TEST_P(InvoiceEditorTest, TheTicketTableColumnShowsTheTablesNameNotItsDatabaseNa
     EXPECT_EQ(list()->fieldByName("table_name")->asString(), QStringLiteral("shipment_ticket"));
     // The register's description of the table (the fixture names it after the table).
     EXPECT_EQ(view()->displayText(0, table), QStringLiteral("shipment_ticket tickets"));
+}
+
+// A ticket table the site gave no description reads in words, not by its database name.
+TEST_P(InvoiceEditorTest, ATicketTableWithoutADescriptionIsNamedInWords)
+{
+    addInvoices();
+    db()->execSQL("UPDATE vndrel30_ticket_number SET description = '' WHERE table_name = 'shipment_ticket'");
+    // As the register's change note has the lists read again.
+    ASSERT_NE(DMLookupTables, nullptr);
+    DMLookupTables->LoadTicketTables();
+    open();
+    const Ui::GridColumn *table = view()->findColumnByFieldName(QStringLiteral("table_name"));
+    ASSERT_NE(table, nullptr);
+    ASSERT_GT(view()->filteredRecordCount(), 0);
+    EXPECT_EQ(view()->displayText(0, table).toStdString(), "Shipment Ticket");
+    EXPECT_EQ(filter()->cxLookupComboBoxTicketTable->currentText().toStdString(), "Shipment Ticket");
+}
+
+// The list's headers the site sees: the invoice and what it bills, no key the database gave the
+// row ("Row ID", "Row UUID").
+TEST_P(InvoiceEditorTest, TheListShowsNoKeyTheDatabaseGaveTheInvoices)
+{
+    addInvoices();
+    open();
+    const QTableView *table = view()->table();
+    QStringList shown;
+    for (int section = 0; section < table->model()->columnCount(); ++section)
+        if (!table->horizontalHeader()->isSectionHidden(section))
+            shown << table->model()->headerData(section, Qt::Horizontal).toString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Ticket Table"))) << shown.join(", ").toStdString();
+    for (const QString &caption : shown)
+        EXPECT_FALSE(caption.contains(QLatin1String("Row ID")) || caption.contains(QLatin1String("UUID"))) << shown.join(", ").toStdString();
+    const Ui::GridColumn *key = view()->findColumnByFieldName(QStringLiteral("row_id"));
+    ASSERT_NE(key, nullptr) << "the key is still there for the column chooser";
+    EXPECT_FALSE(key->visible);
 }
 
 TEST_P(InvoiceEditorTest, AnEmptyInvoiceTableLeavesTheSummaryHidden)

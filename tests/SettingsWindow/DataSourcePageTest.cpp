@@ -218,6 +218,48 @@ TEST_P(DataSourceServerNamed, TheInfoPageNamesTheServerAsTheStatusBarAndTheSiteD
     screenshot(QStringLiteral("data-source-info-%1.png").arg(engine));
 }
 
+// Every value of the Info page stands right after its caption, as on the other settings pages:
+// the server's version (PostgreSQL's runs to a line and more) as the driver's name, not far off
+// to the right, and within the page.
+TEST_P(DataSourceServerNamed, EachValueOfTheInfoPageStandsBesideItsCaption)
+{
+    const QString engine = QString::fromLatin1(GetParam());
+    if (engine == QLatin1String("SQLite")) {
+        useFreshSqliteFile();
+    } else {
+        const bool pg = engine == QLatin1String("PG");
+        VENDREL_REQUIRE_SERVER(pg ? TestEnvironment::postgres() : TestEnvironment::mariadb());
+        ASSERT_TRUE(useServer(pg ? ScratchDatabase::Engine::PostgreSQL : ScratchDatabase::Engine::MariaDB));
+    }
+    ASSERT_NO_FATAL_FAILURE(connectOnAnOfficeScreen());
+    page->ActionViewDataSourceInfo->trigger();
+    processPostedEvents();
+    ASSERT_FALSE(page->cxLabelDataSourceVersion->text().isEmpty());
+    const struct {
+        const char *item;
+        QWidget *value;
+    } rows[] = {
+        {"dxLayoutControlMainItem18", page->cxLabelDataSourceDriverName},
+        {"dxLayoutControlMainItem11", page->cxLabelDataSourceUserName},
+        {"dxLayoutControlMainItem10", page->cxLabelDataSourceVersion},
+        {"dxLayoutItem15", page->cxLabelDataSourceConnectAt},
+    };
+    const QRect pageRect = page->rect();
+    for (const auto &row : rows) {
+        const auto *caption = page->findChild<QLabel *>(QLatin1String(row.item) + QStringLiteral("Caption"));
+        ASSERT_NE(caption, nullptr) << row.item;
+        const QRect captionAt(caption->mapTo(page.get(), QPoint(0, 0)), caption->size());
+        const QRect valueAt(row.value->mapTo(page.get(), QPoint(0, 0)), row.value->size());
+        const int textLeft = valueAt.left() + row.value->contentsRect().left();
+        EXPECT_LE(textLeft - captionAt.right(), 16) << caption->text().toStdString() << " " << row.value->objectName().toStdString();
+        EXPECT_GE(textLeft, captionAt.right()) << caption->text().toStdString();
+        EXPECT_LE(valueAt.right(), pageRect.right()) << caption->text().toStdString() << " runs past the page";
+        if (auto *label = qobject_cast<QLabel *>(row.value))
+            EXPECT_EQ(label->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft) << caption->text().toStdString();
+    }
+    screenshot(QStringLiteral("data-source-info-beside-%1.png").arg(engine));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, DataSourceServerNamed, testing::Values("SQLite", "PG", "MariaDB"),
                          [](const testing::TestParamInfo<const char *> &info) { return std::string(info.param); });
 

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <map>
 
 #include "EditorFixture.h"
 #include "ShownFieldRows.h"
@@ -59,6 +60,27 @@ TEST_P(TicketEditor, OpensOnTheNewestDayAndSwapsMoveAndRestoreWithDeleted)
     EXPECT_TRUE(editor->ActionFileRestore->isEnabled());
     EXPECT_FALSE(editor->ActionImport->isEnabled()) << "no import into the deleted tickets";
     EXPECT_EQ(list()->macroByName("table_name").value(), "shipment_ticket_deleted");
+}
+
+// The list of ticket tables names each as the site described it; a table the site gave no
+// description is named in words, not by the name the database knows it by.
+TEST_P(TicketEditor, TheTableListNamesEachTableByItsDescriptionOrInWords)
+{
+    db()->execSQL("INSERT INTO vndrel30_ticket_number (table_name, description, next_ticket_number) VALUES ('west_yard_tickets', '', 1)");
+    db()->execSQL("INSERT INTO vndrel30_ticket_number (table_name, description, next_ticket_number) VALUES ('scale_2', '  ', 1)");
+    TicketTableFamily::UpdateFamily("west_yard_tickets");
+    TicketTableFamily::UpdateFamily("scale_2");
+    DMLookupTables->LoadTicketTables();
+    openEditor();
+    const QComboBox *tables = filter()->cxLookupComboBoxTicketTable;
+    std::map<std::string, std::string> shown;
+    for (int i = 0; i < tables->count(); ++i)
+        shown[tables->itemData(i).toString().toStdString()] = tables->itemText(i).toStdString();
+    EXPECT_EQ(shown, (std::map<std::string, std::string>{{"shipment_ticket", "Bulk Tickets"},
+                                                 {"tickets_a", "Yard A"},
+                                                 {"tickets_b", "Yard B"},
+                                                 {"west_yard_tickets", "West Yard Tickets"},
+                                                 {"scale_2", "Scale 2"}}));
 }
 
 TEST_P(TicketEditor, TheGridIsTheTicketGridSetUpOnceAndKeepsTheUsersOrder)

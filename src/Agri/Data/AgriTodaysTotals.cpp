@@ -219,8 +219,8 @@ void fillTable(Data::MemTable &table, const std::vector<ResultColumn> &columns, 
     TodaysTotals::NameQuantityUnit(&table, {QuantityColumn, AfterShrinkColumn}, invoiceUnit, TodaysTotals::UnitsOfRows(rows, qsizetype(columns.size()) - 1));
 }
 
-// A group without its value (tickets without a material) reads by what it lacks ("No Material
-// ID") in the table, its print and the mail alike; the day and the joined list's name stay blank.
+// A group without its value (tickets without a material) reads by what it lacks ("No
+// Material") in the table, its print and the mail alike; the day and the joined list's name stay blank.
 void nameGroupsWithoutValue(Data::MemTable &table, const Grouping &grouping)
 {
     const qsizetype keys = table.fields().size() - TrailingColumns;

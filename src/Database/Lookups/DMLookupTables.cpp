@@ -184,6 +184,10 @@ void TDMLookupTables::createEditRepository()
     // The table name is the key only: its column takes no room.
     cxEditRepositoryLookupTableLookupComboBoxTableName->listColumns.first().width = 0;
     cxEditRepositoryLookupTableLookupComboBoxTableName->dropDownAutoSize = false;
+    // A table the site gave no description is named in words, as the other lists of tables name it.
+    cxEditRepositoryLookupTableLookupComboBoxTableName->shownTextOf = [](const QString &tableName, const QString &description) {
+        return TicketTableFamily::Caption(tableName, description);
+    };
     cxEditRepositoryLookupTableLookupComboBoxVehicleType = lookup("cxEditRepositoryLookupTableLookupComboBoxVehicleType",
                                                                   DataSourceVehicleType, "type", {column("type"), column("description")}, 0,
                                                                   Item::ListStyle::Fixed);

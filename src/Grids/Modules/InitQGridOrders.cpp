@@ -29,7 +29,7 @@ TQGridColumnRules::Rule asItsField(Data::Dataset *dataset)
 {
     return [dataset](Ui::GridColumn *column) {
         if (const Data::Field *field = dataset ? dataset->findField(column->fieldName) : nullptr)
-            column->visible = field->visible();
+            column->visible = ShownInGridAtFirst(field);
     };
 }
 

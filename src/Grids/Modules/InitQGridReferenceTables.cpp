@@ -23,13 +23,13 @@ TQGridColumnRules carrierRules(QObject *owner)
     return rules;
 }
 
-// Every column shows as its field does.
+// Every column shows as its field does (the keys the database gives rows hidden).
 void showAsFields(Ui::GridTableView *view)
 {
     Data::Dataset *dataset = view->dataSet();
     for (Ui::GridColumn *column : view->columns())
         if (const Data::Field *field = dataset ? dataset->findField(column->fieldName) : nullptr)
-            column->visible = field->visible();
+            column->visible = ShownInGridAtFirst(field);
 }
 
 // Builds a carrier or driver grid over the owner's data source of that name, keyed on row_id.

@@ -1,4 +1,5 @@
 #include "Tickets/Filter/FrameTicketDateFilter.h"
+#include "Tickets/Tables/TicketTableFamily.h"
 
 #include <QActionGroup>
 #include <QCheckBox>
@@ -288,7 +289,7 @@ void TFrameTicketDateFilter::AfterConstruction()
             Data::Field *key = list->findField(item->keyFieldNames);
             Data::Field *shown = list->findField(QStringLiteral("description"));
             for (int row = 0; key && row < list->recordCount(); ++row)
-                cxLookupComboBoxTicketTable->addItem(shown ? list->displayTextAt(row, shown) : list->displayTextAt(row, key),
+                cxLookupComboBoxTicketTable->addItem(TicketTableFamily::Caption(list->displayTextAt(row, key), shown ? list->displayTextAt(row, shown) : QString()),
                                                      list->valueAt(row, key));
         }
     }

@@ -210,4 +210,17 @@ QString SignatureTableName(const QString &tableName)
     return family + QStringLiteral("_image_driver_signature");
 }
 
+QString Caption(const QString &tableName, const QString &description)
+{
+    // A description that is the name itself (filled in so by an older version or an import) is
+    // none the site gave.
+    const QString given = description.trimmed();
+    if (!given.isEmpty() && given.compare(tableName, Qt::CaseInsensitive) != 0)
+        return given;
+    QStringList words = tableName.split(QLatin1Char('_'), Qt::SkipEmptyParts);
+    for (QString &word : words)
+        word[0] = word.at(0).toUpper();
+    return words.join(QLatin1Char(' '));
+}
+
 } // namespace TicketTableFamily

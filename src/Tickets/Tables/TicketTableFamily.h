@@ -47,6 +47,10 @@ void CheckTableName(const QString &tableName);
 // per run which table is skipped, so that every other table still works.
 bool IsUsableRegisteredName(const QString &tableName);
 
+// What a list of ticket tables shows for one: the description the site gave it, or where it has
+// none (or only its name) its name in words ("shipment_ticket" as "Shipment Ticket").
+QString Caption(const QString &tableName, const QString &description);
+
 // The signature table of the tickets of a ticket table, or of its deleted tickets (T + "_deleted"
 // shares the signatures of T, as a deleted ticket keeps its serial number).
 QString SignatureTableName(const QString &tableName);

@@ -79,7 +79,8 @@ TEST_F(InitQGridTest, SystemColumnsAreReadOnlyInAnyLetterCaseAndOnlyThey)
         SCOPED_TRACE(system);
         EXPECT_FALSE(col(system)->properties.editing);
         EXPECT_FALSE(col(system)->properties.focusing);
-        EXPECT_TRUE(col(system)->visible);
+        // The keys the database gives a row stay out of sight; the time it last changed shows.
+        EXPECT_EQ(col(system)->visible, std::string(system) == "Last_Modified");
     }
     EXPECT_TRUE(col("row_id_copy")->properties.editing);
     EXPECT_TRUE(col("net")->properties.editing);

@@ -85,7 +85,7 @@ TEST_F(TableGridColumnsTest, EachSetUpGivesItsColumnsTheirEditorsAndStates)
         {"ship-to", customers, "DataSourceCustomerShipping", [](auto *v, auto *m) { return InitQGridCustomerShipping(nullptr, v, m); },
          {"row_id", "city", "phone2_description", "contact_email", "email_ticket", "email_ticket_via"},
          {},
-         {"row_id:readonly", "city:cxEditRepositoryCustomerLookupComboBoxCity",
+         {"row_id:readonly hidden", "city:cxEditRepositoryCustomerLookupComboBoxCity",
           "phone2_description:cxEditRepositoryCustomerLookupComboBoxPhoneDescription",
           "contact_email:cxEditRepositorySystemButtonEditSendEmail", "email_ticket:cxEditRepositoryCustomerCheckBoxEmailTicket",
           "email_ticket_via:cxEditRepositoryEmailLookupComboBoxEmailVia"}},
@@ -152,12 +152,12 @@ TEST_F(TableGridColumnsTest, EachSetUpGivesItsColumnsTheirEditorsAndStates)
          [](auto *v, auto *m) { return InitQGridMeasurementUnit(nullptr, v, m); },
          {"ROWID", "unit_id", "unit_type"},
          {},
-         {"ROWID:readonly", "unit_type:cxEditRepositoryMeasurementUnitLookupComboBoxUnitType"}},
+         {"ROWID:readonly hidden", "unit_type:cxEditRepositoryMeasurementUnitLookupComboBoxUnitType"}},
         {"carrier", carriers, "DataSourceCarrier",
          [](auto *v, auto *m) { return InitQGridCarrier(nullptr, v, m, QStringLiteral("DataSourceCarrier")); },
          {"row_id", "carrier_id", "city", "phone2_description", "fax"},
          {"fax"},
-         {"row_id:readonly", "city:cxEditRepositoryCarrierLookupComboBoxCity",
+         {"row_id:readonly hidden", "city:cxEditRepositoryCarrierLookupComboBoxCity",
           "phone2_description:cxEditRepositoryCarrierLookupComboBoxPhoneDescription", "fax:hidden"}},
         {"driver", carriers, "DataSourceDriver",
          [](auto *v, auto *m) { return InitQGridDriver(nullptr, v, m, QStringLiteral("DataSourceDriver")); },
@@ -207,7 +207,7 @@ TEST_F(TableGridColumnsTest, KeysGroupByBoxesAndSelectionFollowEachTable)
     EXPECT_TRUE(view->options.persistentMultiSelect);
     ASSERT_TRUE(InitQGridInvoice(nullptr, view, &invoices));
     EXPECT_EQ(view->keyFieldNames, QStringLiteral("invoice_number"));
-    EXPECT_EQ(DescribeColumns(view->columns()), (QStringList{"row_id:readonly", "invoice_path:hidden"}));
+    EXPECT_EQ(DescribeColumns(view->columns()), (QStringList{"row_id:readonly hidden", "invoice_path:hidden"}));
     ASSERT_TRUE(InitQGridTicketPrinter(nullptr, view, printers));
     EXPECT_FALSE(view->options.groupByBox);
     // The preview check box of the printer rows stores 1 and 0 and posts at once.

@@ -54,9 +54,10 @@ TEST_F(TicketGridColumnsTest, TrailerAndTwoPassColumnsFollowTheWeighingOptions)
         bool inOut, trailer1, trailer2;
         QStringList hidden;
     } cases[] = {
-        {false, false, false, {"time_in", "trailer_1", "trailer_2", "carrier_id_trailer_1", "carrier_id_trailer_2", "trailer_1_tare", "trailer_2_tare", "total_tare"}},
-        {true, true, false, {"trailer_2", "carrier_id_trailer_2", "trailer_2_tare"}},
-        {false, false, true, {"time_in", "trailer_1", "carrier_id_trailer_1", "trailer_1_tare"}},
+        // The row's key (ml_uuid) is the database's, never shown to the site.
+        {false, false, false, {"time_in", "trailer_1", "trailer_2", "carrier_id_trailer_1", "carrier_id_trailer_2", "trailer_1_tare", "trailer_2_tare", "total_tare", "ml_uuid"}},
+        {true, true, false, {"trailer_2", "carrier_id_trailer_2", "trailer_2_tare", "ml_uuid"}},
+        {false, false, true, {"time_in", "trailer_1", "carrier_id_trailer_1", "trailer_1_tare", "ml_uuid"}},
     };
     bindTicketList();
     for (const Case &c : cases) {

@@ -4,7 +4,10 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QHeaderView>
+#include <QScopeGuard>
 #include <QTableView>
+#include <QLayout>
+#include <QToolButton>
 #include <QTabWidget>
 #include <QScrollBar>
 #include <QScrollArea>
@@ -13,6 +16,7 @@
 
 #include "MasterDataEditorsFixture.h"
 #include "Grids/Screens/FrameQGrid.h"
+#include "Helper/Ui/MenuImages.h"
 #include "MasterData/Editors/FrameEditorCarrier.h"
 #include "MasterData/Editors/FrameEditorCompany.h"
 #include "MasterData/Editors/Base/FrameEditorControls.h"
@@ -451,6 +455,96 @@ TEST_P(RecordEditorSizes, TheFieldsShowWholeAboveThreeRowsOfTheList)
             const QWidget *fields = editor->dxLayoutControl1->findChild<const QWidget *>(QStringLiteral("dxLayoutControl1GroupEditControls"));
             ASSERT_NE(fields, nullptr);
             EXPECT_LE(fields->height(), fields->sizeHint().height()) << "the fields took room the list could show rows in";
+        }
+    });
+}
+
+// What the site reads on each bar of the page: a button's name where it shows its name, its
+// picture's tip where it shows its picture. A button whose name and tip differ is told so.
+QStringList barWords(const QWidget *page)
+{
+    QStringList words;
+    for (const Ui::DBNavigator *bar : page->findChildren<const Ui::DBNavigator *>()) {
+        if (!bar->isVisible())
+            continue;
+        QStringList said;
+        for (int i = 0; bar->layout() && i < bar->layout()->count(); ++i) {
+            const auto *button = qobject_cast<const QToolButton *>(bar->layout()->itemAt(i)->widget());
+            if (!button || !button->isVisible())
+                continue;
+            const bool named = button->toolButtonStyle() == Qt::ToolButtonTextOnly || button->icon().isNull();
+            said << (named ? button->text() : button->toolTip());
+            if (button->text() != button->toolTip())
+                said.last() += QStringLiteral(" (tip: %1)").arg(button->toolTip());
+        }
+        words << bar->objectName() + QStringLiteral(": ") + said.join(QStringLiteral(", "));
+    }
+    return words;
+}
+
+// The record bar says the same words on an office's screen, where it shows the buttons' names, as
+// on a small one, where it shows their pictures: the words the record editors are given, their
+// pictures' tips the same words.
+TEST_P(RecordEditorSizes, TheBarSaysTheSameWordsOnABigAndASmallScreen)
+{
+    REQUIRE_READY();
+    // The view buttons beside the bar show their pictures, as in the program: with their names
+    // they would leave the bar no room for its own.
+    std::unique_ptr<TMenuImages> images;
+    if (!MenuImages) {
+        images = std::make_unique<TMenuImages>();
+        MenuImages = images.get();
+    }
+    const auto forgetImages = qScopeGuard([&] {
+        if (images)
+            MenuImages = nullptr;
+    });
+    const QString recordBar = QStringLiteral("cxDBNavigatorFrameEditor: First, Previous, Next, Last, New (Insert), New (Append), Delete, Edit, "
+                                             "Save, Cancel");
+    std::map<std::string, QStringList> firstRoom;
+    std::map<std::string, bool> sawNames, sawPictures;
+    forEachEditorInEachRoom([&](TFrameEditor *editor, OpenTile &tile, QSize room) {
+        const auto *insert = editor->cxDBNavigatorFrameEditor->findChild<const QToolButton *>(QStringLiteral("ButtonInsert"));
+        ASSERT_NE(insert, nullptr);
+        // The office's room has space for the names beside the view buttons, the small one not;
+        // the page is laid out once its events are through.
+        const Qt::ToolButtonStyle fitted = room.width() > 1000 ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly;
+        QTest::qWaitFor([&] { return insert->toolButtonStyle() == fitted; }, 5000);
+        const QStringList words = barWords(tile.page);
+        EXPECT_TRUE(words.contains(recordBar)) << words.join(" | ").toStdString();
+        const std::string screen = editor->metaObject()->className();
+        if (const auto seen = firstRoom.find(screen); seen != firstRoom.end())
+            EXPECT_EQ(words, seen->second) << "the other screen's bars said otherwise";
+        else
+            firstRoom[screen] = words;
+        (insert->toolButtonStyle() == Qt::ToolButtonTextOnly ? sawNames : sawPictures)[screen] = true;
+    });
+    // Both ways of showing the bar were looked at: else the words were compared with themselves.
+    for (const char *screen : editors) {
+        EXPECT_TRUE(sawNames[screen]) << screen << " showed its names in neither room";
+        EXPECT_TRUE(sawPictures[screen]) << screen << " showed its pictures in neither room";
+    }
+}
+
+// A record's list shows what the site typed and can act on: no key the database gives a row or
+// ties it to another by ("Row ID", "Customer Row ID", "Row UUID").
+TEST_P(RecordEditorSizes, NoListShowsAKeyTheDatabaseGaveItsRows)
+{
+    REQUIRE_READY();
+    forEachEditorInEachRoom([&](TFrameEditor *editor, OpenTile &, QSize room) {
+        if (room.width() < 1000)
+            return;
+        for (const Ui::GridTableView *view : editor->findChildren<const Ui::GridTableView *>()) {
+            const QTableView *table = view->table();
+            QStringList shown;
+            for (int section = 0; section < table->model()->columnCount(); ++section)
+                if (!table->horizontalHeader()->isSectionHidden(section))
+                    shown << table->model()->headerData(section, Qt::Horizontal).toString();
+            if (view == editor->GetFrameQGrid()->cxGridFrameQGridDBTableView1)
+                EXPECT_GE(shown.size(), 2) << "the list shows no columns to look at";
+            for (const QString &caption : shown)
+                EXPECT_FALSE(caption.contains(QLatin1String("Row ID")) || caption.contains(QLatin1String("UUID")))
+                    << view->objectName().toStdString() << ": " << shown.join(", ").toStdString();
         }
     });
 }

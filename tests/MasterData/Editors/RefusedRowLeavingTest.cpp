@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTableView>
+#include <QHeaderView>
 #include <QTest>
 
 #include "EditorFixture.h"
@@ -102,7 +103,9 @@ protected:
                 break;
             case Leaving::ClickAnotherRow: {
                 const int above = table->currentIndex().row() - 1;
-                QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(above, 0)).center());
+                // Into a cell the site sees: the list's first column (its row key) is hidden.
+                const int shown = table->horizontalHeader()->logicalIndex(table->horizontalHeader()->visualIndexAt(0));
+                QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(above, shown)).center());
                 break;
             }
             case Leaving::TabPastTheEnd: {

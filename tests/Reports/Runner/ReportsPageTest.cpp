@@ -519,7 +519,7 @@ TEST_P(ReportsPage, TheShippedLoadsByCustomerNamesTheLoadsWithoutACustomer)
     for (const QStringList &texts : pageTexts())
         headings << texts.filter(QRegularExpression(QStringLiteral("^Customer:")));
     EXPECT_TRUE(headings.contains(QStringLiteral("Customer: ACME"))) << headings.join(" | ").toStdString();
-    EXPECT_TRUE(headings.contains(QStringLiteral("Customer: No Customer ID"))) << headings.join(" | ").toStdString();
+    EXPECT_TRUE(headings.contains(QStringLiteral("Customer: No Customer"))) << headings.join(" | ").toStdString();
     for (const QString &heading : headings)
         EXPECT_NE(heading.trimmed(), QStringLiteral("Customer:"));
 }

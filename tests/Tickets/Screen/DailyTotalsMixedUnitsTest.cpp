@@ -147,10 +147,10 @@ TEST_P(DailyTotalsMixedUnits, EachGroupingKeepsTonnesAndTonsApartAndNamesTheUnit
     // lists where it has one (the material's), else leaves empty.
     const bool itemsStored = db()->execSQLScalar("SELECT COUNT(*) FROM shipment_ticket WHERE item IS NOT NULL").toInt() > 0;
     const QStringList byItem = itemsStored ? QStringList{"GRAVEL ton 1 22.05", "SAND MT 1 20.00", "SAND ton 1 11.02"}
-                                           : QStringList{"No Item ID MT 1 20.00", "No Item ID ton 2 33.07"};
+                                           : QStringList{"No Item MT 1 20.00", "No Item ton 2 33.07"};
     const std::tuple<const char *, Ui::GridTableView *, const char *, QStringList> levels[] = {
         {"Material", screen->cxGridTotalsByDateDBTableView1, "Group Name", {"GRAVEL ton 1 22.05", "SAND MT 1 20.00", "SAND ton 1 11.02"}},
-        {"Customer", screen->cxGridTotalsByDateDBTableView2, "Group Name", {"No Customer ID MT 1 20.00", "No Customer ID ton 2 33.07"}},
+        {"Customer", screen->cxGridTotalsByDateDBTableView2, "Group Name", {"No Customer MT 1 20.00", "No Customer ton 2 33.07"}},
         {"Order", screen->cxGridTotalsByDateDBTableView3, "c4", byItem},
         {"Truck", screen->cxGridTotalsByDateDBTableView4, "Group Name", {"T100 MT 1 20.00", "T100 ton 2 33.07"}},
         {"Hourly", screen->cxGridTotalsByDateDBTableView8, nullptr, hourlyRows()},

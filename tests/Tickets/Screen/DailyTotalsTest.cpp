@@ -92,7 +92,7 @@ TEST_F(DailyTotalsTest, TicketsWithoutTheGroupsValueAreAGroupNamedByWhatTheyLack
     screen->DataModule()->QueryTicket->refresh();
     QApplication::processEvents();
     const QStringList bars = screen->cxGridTotalsByDateDBChartView1->categories();
-    EXPECT_TRUE(bars.contains("No Material ID")) << bars.join(", ").toStdString();
+    EXPECT_TRUE(bars.contains("No Material")) << bars.join(", ").toStdString();
     EXPECT_FALSE(bars.contains(QString())) << bars.join(", ").toStdString();
 
     if (screen->ActionViewChart->isChecked())
@@ -105,9 +105,9 @@ TEST_F(DailyTotalsTest, TicketsWithoutTheGroupsValueAreAGroupNamedByWhatTheyLack
         const char *column;
         const char *named;
     } cases[] = {
-        {"Material", screen->cxGridTotalsByDateDBTableView1, "Group Name", "No Material ID"},
-        {"Customer", screen->cxGridTotalsByDateDBTableView2, "Group Name", "No Customer ID"},
-        {"Order", screen->cxGridTotalsByDateDBTableView3, "Group Name", "No Order ID"},
+        {"Material", screen->cxGridTotalsByDateDBTableView1, "Group Name", "No Material"},
+        {"Customer", screen->cxGridTotalsByDateDBTableView2, "Group Name", "No Customer"},
+        {"Order", screen->cxGridTotalsByDateDBTableView3, "Group Name", "No Order"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.grouping);

@@ -22,7 +22,12 @@ QString NullText(const Field *field)
 
 QString NoValueText(const QString &label)
 {
-    return QStringLiteral("No %1").arg(label);
+    // The thing lacked, not its key: a column headed "Material ID" (the day's totals) and one
+    // headed "Material" (the chart beside them) name the same rows, so they read "No Material".
+    QString thing = label.trimmed();
+    if (thing.size() > 3 && thing.endsWith(QLatin1String(" ID"), Qt::CaseInsensitive))
+        thing.chop(3);
+    return QStringLiteral("No %1").arg(thing.trimmed());
 }
 
 } // namespace Data

@@ -13,7 +13,8 @@ class Field;
 void SetNullText(Field *field, const QString &text);
 // Empty unless told.
 QString NullText(const Field *field);
-// The name of the rows without a value of the field labelled so: "No Material".
+// The name of the rows without a value of the field labelled so: "No Material" for "Material"
+// and "Material ID" alike.
 QString NoValueText(const QString &label);
 
 } // namespace Data

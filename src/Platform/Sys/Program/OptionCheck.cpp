@@ -42,16 +42,39 @@ struct Named {
     bool takesValue = false;
 };
 
-// The longest known name that the switch's text starts with, compared without regard to case.
-std::optional<Named> knownNameAt(const QString &body, const QList<QCommandLineOption> &options)
+// Whether the switch's text is the name, or starts with it: a word without regard to case
+// ("-Log-Folder/srv"), a letter ("-v") as it is and only alone or before its value's sign
+// ("-v:1"), so that "-verbose" is no "-v".
+bool startsWithName(const QString &body, const QString &name)
+{
+    if (name.size() >= 2)
+        return body.startsWith(name, Qt::CaseInsensitive);
+    return body.startsWith(name) && (body.size() == 1 || body.at(1) == QLatin1Char(':') || body.at(1) == QLatin1Char('='));
+}
+
+// The switch's name as the parser is told it: its longest spelling, "-v" as "--version".
+QString fullName(const QCommandLineOption &option)
+{
+    QString longest;
+    for (const QString &name : option.names())
+        if (name.size() > longest.size())
+            longest = name;
+    return longest;
+}
+
+// The longest known name that the switch's text starts with.
+std::optional<Named> knownNameAt(const QString &body, const QList<QCommandLineOption> &options, QString *written = nullptr)
 {
     std::optional<Named> found;
+    qsizetype foundSize = 0;
     for (const QCommandLineOption &option : options) {
         for (const QString &name : option.names()) {
-            if (name.size() < 2 || !body.startsWith(name, Qt::CaseInsensitive))
+            if (!startsWithName(body, name) || (found && name.size() <= foundSize))
                 continue;
-            if (!found || name.size() > found->name.size())
-                found = Named{name, !option.valueName().isEmpty()};
+            found = Named{fullName(option), !option.valueName().isEmpty()};
+            foundSize = name.size();
+            if (written)
+                *written = body.left(name.size());
         }
     }
     return found;
@@ -72,12 +95,13 @@ QStringList NormalizedOptionArguments(const QStringList &arguments, const QList<
             continue;
         }
         const QString body = argument.mid(sign);
-        const std::optional<Named> known = knownNameAt(body, options);
+        QString written;
+        const std::optional<Named> known = knownNameAt(body, options, &written);
         if (!known) {
             normalized << argument;
             continue;
         }
-        const QString rest = body.mid(known->name.size());
+        const QString rest = body.mid(written.size());
         const QString name = QStringLiteral("--") + known->name;
         if (rest.isEmpty())
             normalized << name;
@@ -139,6 +163,24 @@ QString refusedValue(const QCommandLineParser &parser, const QHash<QString, Numb
     return QString();
 }
 
+// A switch given twice with two values ("--log-folder=/a --log-folder=/b", as a shortcut and
+// the line typed after it make it): the parser would take the first and leave the other
+// unsaid, so which folder is meant is the site's to say.
+QString repeatedWithAnotherValue(const QCommandLineParser &parser, const QList<QCommandLineOption> &options)
+{
+    for (const QCommandLineOption &option : options) {
+        if (option.valueName().isEmpty())
+            continue;
+        const QStringList values = parser.values(fullName(option));
+        for (const QString &value : values) {
+            if (value != values.constFirst())
+                return QStringLiteral("Option '--%1' is given twice with different values ('%2' and '%3').")
+                    .arg(fullName(option), values.constFirst(), value);
+        }
+    }
+    return QString();
+}
+
 } // namespace
 
 std::optional<QSize> SizeFromText(const QString &text, NumberRange side)
@@ -161,7 +203,9 @@ QString RefusedArguments(QCommandLineParser &parser, const QList<QCommandLineOpt
     QList<QCommandLineOption> known = options;
     known << toolkit;
     // The parser's own answers take no value: "-version:x" is told as a value too many.
-    known << QCommandLineOption(QStringLiteral("version")) << QCommandLineOption(QStringLiteral("help"));
+    // In every spelling the parser takes, so that "-v:1" is told as "-version:2" is.
+    known << QCommandLineOption(QStringList{QStringLiteral("version"), QStringLiteral("v")})
+          << QCommandLineOption(QStringList{QStringLiteral("help"), QStringLiteral("h"), QStringLiteral("?")});
     parser.addOptions(toolkit);
     const QStringList normalized = NormalizedOptionArguments(arguments, known);
     // The parser would take the next switch as the value ("--log-folder --name x" as a folder
@@ -184,6 +228,8 @@ QString RefusedArguments(QCommandLineParser &parser, const QList<QCommandLineOpt
     }
     if (!parser.parse(normalized))
         return parser.errorText();
+    if (const QString refused = repeatedWithAnotherValue(parser, options); !refused.isEmpty())
+        return refused;
     if (const QStringList stray = parser.positionalArguments(); !stray.isEmpty() && positional == Positional::Refused)
         return QStringLiteral("Unexpected argument '%1'.").arg(stray.first());
     if (const QString refused = refusedChoice(parser, choices); !refused.isEmpty())

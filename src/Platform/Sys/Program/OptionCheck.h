@@ -22,7 +22,8 @@ QStringList NormalizedOptionArguments(const QStringList &arguments, const QList<
 // knows the program's own options; the toolkit's ("-platform", "-style" ...) are accepted beside
 // them. A switch that takes a value and is followed by another switch, or by nothing, or given
 // an empty one ("--log-folder="), misses it; a switch with `choices` takes only one of them
-// ("Unknown value 'x' for '--tile' (charts, kiosk)."), as the program compares it.
+// ("Unknown value 'x' for '--tile' (charts, kiosk)."), as the program compares it. A switch given
+// twice takes one value ("Option '--name' is given twice with different values ('a' and 'b').").
 // A program that takes words besides its switches (a tool's files) passes Positional::Taken.
 // A switch in `numbers` takes a whole number in its range ("Value 'abc' for '--port' is not a
 // whole number from 0 to 65535."): read with toInt() a mistyped one would be 0, a port any.

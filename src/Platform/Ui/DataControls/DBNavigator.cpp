@@ -340,12 +340,14 @@ int DBNavigator::indexOf(Button button)
 
 void DBNavigator::setButtonHint(Button button, const QString &hint)
 {
-    m_buttons.value(button)->setToolTip(hint);
-    // A custom button has no picture of its own: it says what its hint says.
-    if (button == Button::Custom) {
-        m_buttons.value(button)->setText(hint);
-        m_namedWidths.remove(button);
-    }
+    // The button's name and its picture's tip are one word: a bar that shows the names when the
+    // window is wide and the pictures when it is narrow says the same either way.
+    QToolButton *tool = m_buttons.value(button);
+    tool->setToolTip(hint);
+    tool->setText(hint);
+    m_namedWidths.remove(button);
+    if (m_info)
+        fitButtons(width());
 }
 
 void DBNavigator::clickButton(Button button)

@@ -49,6 +49,7 @@ public:
     void click(Button button);
     // A click as the user makes it: offered to buttonsButtonClick first, errors shown.
     void clickButton(Button button);
+    // The word the button says: its name where the bar has room, its picture's tip where not.
     void setButtonHint(Button button, const QString &hint);
     // Delete asks "Delete record?" first.
     bool confirmDelete() const { return m_confirmDelete; }

@@ -267,7 +267,7 @@ bool EditRepositoryItem::lookupText(const QVariant &key, QString &text) const
     const QVariant found = dataset->lookup(keyFieldNames, key, shown);
     if (!found.isValid())
         return false;
-    text = found.toString();
+    text = shownTextOf ? shownTextOf(key.toString(), found.toString()) : found.toString();
     return true;
 }
 

@@ -103,6 +103,9 @@ public:
     QString keyFieldNames;
     QList<ListColumn> listColumns;
     int listFieldIndex = 0;
+    // What the edit shows for a row whose list field says nothing the site can read (a ticket
+    // table without a description): given the row's key and its list field's text. Unset, the text.
+    std::function<QString(const QString &key, const QString &shown)> shownTextOf;
     ListStyle listStyle = ListStyle::Default;
     bool dropDownSizeable = false;
     bool dropDownAutoSize = false;

@@ -39,7 +39,9 @@ QString LookupRowText(const EditRepositoryItem *item, Data::Dataset *list, int r
     const Data::Field *shown = list->findField(item->listColumns.value(item->listFieldIndex).fieldName);
     if (!shown)
         return {};
-    const QString text = list->displayTextAt(row, shown);
+    QString text = list->displayTextAt(row, shown);
+    if (const Data::Field *key = item->shownTextOf ? list->findField(item->keyFieldNames) : nullptr)
+        text = item->shownTextOf(list->valueAt(row, key).toString(), text);
     const QString nameField = LookupNameField(item);
     const Data::Field *name = nameField.isEmpty() ? nullptr : list->findField(nameField);
     return name ? CodeAndName(text, list->valueAt(row, name).toString()) : text;

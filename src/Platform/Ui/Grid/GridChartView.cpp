@@ -184,7 +184,7 @@ QStringList GridChartView::categories() const
     if (!category)
         return result;
     // Rows without the group's value (tickets without a material) are a group too, named by what
-    // they lack as the table beside the chart names them ("No Material ID"): an empty category
+    // they lack as the table beside the chart names them ("No Material"): an empty category
     // is drawn as its number.
     const QString none = Data::NullText(category).isEmpty() ? Data::NoValueText(category->displayLabel()) : Data::NullText(category);
     Data::Field *unit = categoryUnitField.isEmpty() ? nullptr : rows->findField(categoryUnitField);

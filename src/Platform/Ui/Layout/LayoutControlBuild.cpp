@@ -655,7 +655,13 @@ QWidget *LayoutControl::buildGroup(LayoutGroup *group, QWidget *parent, bool par
         if (control) {
             control->setParent(row);
             setLaidOutEnabled(control, enabled && child->isEnabled());
-            rowLayout->addWidget(control, above ? 0 : 1);
+            // A value kept narrower than its row stands beside its caption, as every other value
+            // does: the box would centre it in the room it leaves. Only where the row is as wide
+            // as its group: beside other items (a horizontal group) it takes no room from them.
+            const bool capped = !above && control->maximumWidth() < QWIDGETSIZE_MAX && group->direction() == LayoutGroup::Direction::Vertical;
+            rowLayout->addWidget(control, above ? 0 : (capped ? 1000 : 1));
+            if (capped)
+                rowLayout->addStretch(1);
             control->show();
         } else {
             rowLayout->addStretch(1);

@@ -564,7 +564,7 @@ void TDMTicketsPrint::fillTodaysTotals(Data::Dataset *tickets)
         }
         fillTable(grouping.table, resultColumns, rows, grouping.captions, DefaultInvoiceUnit);
         // A group without its value (tickets without a material) reads by what it lacks ("No
-        // Material ID") in the table, its chart, its print and the mail alike; the day and the
+        // Material") in the table, its chart, its print and the mail alike; the day and the
         // joined list's name stay blank.
         for (const auto &[column, caption] : grouping.captions) {
             const QLatin1String name(column);

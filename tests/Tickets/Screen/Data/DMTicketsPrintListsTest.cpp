@@ -183,11 +183,11 @@ TEST_P(TicketsPrintLists, TodaysTotalsComeInTheOrderOfTheirKeys)
     ASSERT_EQ(print->QueryTicket->recordCount(), 6);
     const QString d = QLocale().toString(today, QLocale::ShortFormat);
     EXPECT_EQ(rowsOf(print->FDMemTableTodaysTotalsByCustomer),
-              QStringList({d + "|-|-|1|4|TN", d + "|No Customer ID|-|1|5|TN", d + "|C1|One Order|2|9|TN", d + "|C10|-|1|2|TN", d + "|C2|Two Orders|1|1|TN"}));
+              QStringList({d + "|-|-|1|4|TN", d + "|No Customer|-|1|5|TN", d + "|C1|One Order|2|9|TN", d + "|C10|-|1|2|TN", d + "|C2|Two Orders|1|1|TN"}));
     EXPECT_EQ(rowsOf(print->FDMemTableTodaysTotalsByMaterial), QStringList({d + "|GRAVEL|Gravel|1|2|TN", d + "|ROCK|Rock|2|9|TN", d + "|SAND|Sand|3|10|TN"}));
     EXPECT_EQ(rowsOf(print->FDMemTableTodaysTotalsByTruck), QStringList({d + "|T1|-|2|6|TN", d + "|T10|-|1|5|TN", d + "|T5|-|2|9|TN", d + "|T9|-|1|1|TN"}));
     EXPECT_EQ(rowsOf(print->FDMemTableTodaysTotalsByOrder),
-              QStringList({d + "|-|O11|SAND|1|4|TN", d + "|No Customer ID|O11|SAND|1|5|TN", d + "|C1|O11|ROCK|1|3|TN", d + "|C1|O22|ROCK|1|6|TN", d + "|C10|O22|GRAVEL|1|2|TN",
+              QStringList({d + "|-|O11|SAND|1|4|TN", d + "|No Customer|O11|SAND|1|5|TN", d + "|C1|O11|ROCK|1|3|TN", d + "|C1|O22|ROCK|1|6|TN", d + "|C10|O22|GRAVEL|1|2|TN",
                            d + "|C2|O21|SAND|1|1|TN"}));
     EXPECT_EQ(rowsOf(print->FDMemTableTotalByHour), QStringList({"9|2|8|TN", "11|2|7|TN", "14|2|6|TN"}));
     EXPECT_EQ(print->FDMemTableTodaysTotalsByPlacedAt->recordCount(), 0) << "an empty Location 1 is no group";
