@@ -127,6 +127,9 @@ TEST(ToolHelp, EveryToolListsItsOptionsAndEnds)
             ASSERT_TRUE(answer.finished) << name.toStdString() << " went on running";
             EXPECT_EQ(answer.exitCode, 0) << name.toStdString();
             EXPECT_TRUE(answer.output.startsWith(QLatin1String("Usage: "))) << name.toStdString() << ": " << answer.output.toStdString();
+            // A newcomer reads what the tool is for below its usage line, as the program's own help says.
+            EXPECT_FALSE(answer.output.section(QLatin1Char('\n'), 1, 1).trimmed().isEmpty())
+                << name.toStdString() << " does not say what it does:\n" << answer.output.toStdString();
             EXPECT_TRUE(listsOption(answer.output, QStringLiteral("help"))) << name.toStdString();
             ASSERT_TRUE(ownOptions.contains(name)) << name.toStdString();
             for (const QString &option : ownOptions.value(name))
