@@ -63,8 +63,12 @@ QString TVdRVCameraView::StateText() const
 
 void TVdRVCameraView::ShowState()
 {
-    if (View)
-        View->setIdleText(StateText());
+    if (!View)
+        return;
+    View->setIdleText(StateText());
+    // Each try again after the camera was lost begins with the stream's "Connecting": the site
+    // reads that the camera does not answer until its pictures come.
+    View->setLostText(Active && LostTold ? StateText() : QString());
 }
 
 void TVdRVCameraView::Reconnect()

@@ -31,15 +31,31 @@ void CameraView::setIdleText(const QString &text)
     update();
 }
 
+void CameraView::setLostText(const QString &text)
+{
+    if (m_lostText == text)
+        return;
+    m_lostText = text;
+    update();
+}
+
+QString CameraView::shownText() const
+{
+    if (m_camera && !m_camera->currentFrame().isNull())
+        return QString();
+    if (!m_lostText.isEmpty())
+        return m_lostText;
+    const QString note = m_camera ? m_camera->note() : QString();
+    return note.isEmpty() ? m_idleText : note;
+}
+
 void CameraView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const QImage frame = m_camera ? m_camera->currentFrame() : QImage();
     if (frame.isNull()) {
         painter.fillRect(rect(), QColor(32, 32, 32));
-        QString note = m_camera ? m_camera->note() : QString();
-        if (note.isEmpty())
-            note = m_idleText;
+        const QString note = shownText();
         if (!note.isEmpty()) {
             painter.setPen(QColor(220, 220, 220));
             painter.drawText(rect().adjusted(4, 4, -4, -4), Qt::AlignCenter | Qt::TextWordWrap, note);

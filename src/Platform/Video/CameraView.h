@@ -22,6 +22,11 @@ public:
     // The words shown on the dark area while the camera says nothing of its own.
     void setIdleText(const QString &text);
     QString idleText() const { return m_idleText; }
+    // Words that stand over the camera's own note (empty: none): a camera started again after it
+    // was found lost says it is connecting each time, and still has not answered.
+    void setLostText(const QString &text);
+    // What the dark area says now; empty while a frame is shown.
+    QString shownText() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -29,6 +34,7 @@ protected:
 private:
     QPointer<Camera> m_camera;
     QString m_idleText;
+    QString m_lostText;
 };
 
 } // namespace Video
