@@ -107,6 +107,27 @@ TEST_F(PivotExportTest, TheChosenFilterNotTheTypedExtensionDecidesTheType)
     EXPECT_EQ(typed, "x");
 }
 
+// The first export proposes "Pivot Table" as Excel: over a workbook of that name in Documents
+// the dialog asks before it is replaced, and No keeps it.
+TEST_F(PivotExportTest, TheProposedNameOverAWorkbookThatStandsThereAsksFirst)
+{
+    customersByMonth();
+    const QString standing = QDir(documents).filePath("Pivot Table.xlsx");
+    QFile kept(standing);
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.write("the office's own workbook");
+    kept.close();
+    // The dialog's question (titled as the dialog) is closed as a user's No, and the dialog
+    // left open after it as a Cancel.
+    onFileDialog([this](QFileDialog *dialog) {
+        answerer->setClosesOtherDialogs(true);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    frame->ActionExport->trigger();
+    EXPECT_EQ(read(standing), QByteArray("the office's own workbook")) << "replaced without a question";
+    EXPECT_EQ(answerer->texts(), (QStringList{"[Export Pivot Table]", "[Export Pivot Table]"})) << answerer->texts().join('\n').toStdString();
+}
+
 TEST_F(PivotExportTest, AWorkbookHoldsTheAmountsAsNumbersInTheirFormat)
 {
     customersByMonth("$#,##0.00;(-$#,##0.00)");

@@ -1,7 +1,9 @@
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -12,11 +14,10 @@ struct Answer {
     bool finished = false;
 };
 
-// The built program run as a newcomer runs it in a terminal: no display, no platform chosen,
-// a home of its own that nothing has touched yet.
-Answer run(const QString &program, const QStringList &arguments, const QString &home)
+// A terminal as a newcomer has it: no display, no platform chosen, a home of its own that
+// nothing has touched yet.
+QProcessEnvironment terminalWithoutDisplay(const QString &home)
 {
-    QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QString::fromLatin1(name));
@@ -24,7 +25,14 @@ Answer run(const QString &program, const QStringList &arguments, const QString &
     environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
-    process.setProcessEnvironment(environment);
+    return environment;
+}
+
+// The built program run in such a terminal.
+Answer run(const QString &program, const QStringList &arguments, const QString &home)
+{
+    QProcess process;
+    process.setProcessEnvironment(terminalWithoutDisplay(home));
     process.start(program, arguments);
     Answer answer;
     if (!process.waitForStarted(10000))
@@ -127,6 +135,9 @@ TEST(ToolHelp, EveryToolListsItsOptionsAndEnds)
             ASSERT_TRUE(answer.finished) << name.toStdString() << " went on running";
             EXPECT_EQ(answer.exitCode, 0) << name.toStdString();
             EXPECT_TRUE(answer.output.startsWith(QLatin1String("Usage: "))) << name.toStdString() << ": " << answer.output.toStdString();
+            // A newcomer reads what the tool is for below its usage line, as the program's own help says.
+            EXPECT_FALSE(answer.output.section(QLatin1Char('\n'), 1, 1).trimmed().isEmpty())
+                << name.toStdString() << " does not say what it does:\n" << answer.output.toStdString();
             EXPECT_TRUE(listsOption(answer.output, QStringLiteral("help"))) << name.toStdString();
             ASSERT_TRUE(ownOptions.contains(name)) << name.toStdString();
             for (const QString &option : ownOptions.value(name))
@@ -135,6 +146,41 @@ TEST(ToolHelp, EveryToolListsItsOptionsAndEnds)
             for (const QString &line : answer.output.split(QLatin1Char('\n')))
                 EXPECT_FALSE(line.startsWith(QLatin1String("      "))) << name.toStdString() << ", a wrapped line: " << line.toStdString();
         }
+    }
+}
+
+// The tools that play a device or a service are started from such a terminal too (over ssh, on a
+// yard computer without a screen): each serves and says where, as its help tells.
+TEST(ToolStart, EveryToolThatServesStartsWithoutADisplay)
+{
+    const QStringList tools = QStringLiteral(VENDREL_TOOL_FILES).split(QLatin1Char('|'));
+    const struct {
+        const char *tool;
+        QStringList arguments;
+        const char *firstLine;
+    } servers[] = {
+        {"vendrel-indicator-sim", {"--tcp-listen", "0"}, "LISTEN "},
+        {"vendrel-io-sim", {"--port", "0"}, "LISTEN "},
+        {"vendrel-camera-sim", {"--http-listen", "0"}, "HTTP 127.0.0.1:"},
+        {"vendrel-map-tile-server", {"--port", "0"}, "http://127.0.0.1:"},
+    };
+    for (const auto &server : servers) {
+        SCOPED_TRACE(server.tool);
+        const auto tool = std::find_if(tools.begin(), tools.end(), [&](const QString &file) { return QFileInfo(file).fileName() == QLatin1String(server.tool); });
+        ASSERT_NE(tool, tools.end());
+        QTemporaryDir home;
+        QProcess process;
+        process.setProcessEnvironment(terminalWithoutDisplay(home.path()));
+        process.start(*tool, server.arguments);
+        ASSERT_TRUE(process.waitForStarted(10000));
+        QString said;
+        while (!said.contains(QLatin1Char('\n')) && process.state() == QProcess::Running && process.waitForReadyRead(15000))
+            said += QString::fromLocal8Bit(process.readAllStandardOutput());
+        const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
+        EXPECT_TRUE(said.startsWith(QLatin1String(server.firstLine))) << "it said \"" << said.toStdString() << "\" and\n" << errors.toStdString();
+        EXPECT_EQ(process.state(), QProcess::Running) << "it ended: " << errors.toStdString();
+        process.kill();
+        process.waitForFinished(5000);
     }
 }
 

@@ -181,9 +181,10 @@ TEST_F(ProgramRunTest, ARunLeavesTheStateFilesOfItsNameAndLogsTheConnect)
 
 TEST_F(ProgramRunTest, HomeDisabledWithoutAReachableDatabaseEndsAtOnceWithoutAQuestion)
 {
+    const RefusingLoopbackPort down;
     {
         TFDConnectionSettings dataSource(QStringLiteral("DataSource"));
-        PointAtUnreachablePostgres(dataSource, ClosedLoopbackPort());
+        PointAtUnreachablePostgres(dataSource, down.port());
         dataSource.Save();
     }
     FreeAppSettings();

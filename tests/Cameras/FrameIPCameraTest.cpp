@@ -22,6 +22,7 @@
 #include "support/Fakes/FakeVideoDevices.h"
 #include "support/WaitFor.h"
 #include "support/Fakes/SilentServer.h"
+#include "support/QStringPrinter.h"
 #include "support/Operator/WindowAnswers.h"
 
 namespace {
@@ -371,8 +372,13 @@ TEST_F(CameraFrame, CamerasThatNeverAnswerAreWaitedForBesideTheWindowAndToldLost
     const auto bothLost = [&] { return notes.last().startsWith("Cameras lost: ") && notes.last().contains("Gate") && notes.last().contains("Yard"); };
     ASSERT_TRUE(WaitFor(bothLost, 30000)) << notes.notes.join('|').toStdString();
     EXPECT_FALSE(frame->Views[0]->CaptureButton->isEnabled());
-    // They are started again while still silent; then switched off.
+    // They are started again while still silent, each start saying it connects: what the views
+    // show is that their cameras do not answer. Then they are switched off.
     QTest::qWait(3000);
+    for (const auto &view : frame->Views) {
+        EXPECT_TRUE(view->Camera->isPlaying()) << view->Camera->objectName().toStdString() << " is not being tried again";
+        EXPECT_EQ(view->View->shownText(), QStringLiteral("No picture: the camera does not answer")) << view->Camera->objectName().toStdString();
+    }
     frame->ActionCameraAllOff->trigger();
     QTest::qWait(500);
     const qint64 stalled = ownStallMs();

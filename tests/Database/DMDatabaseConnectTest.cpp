@@ -107,7 +107,8 @@ TEST_F(DMDatabaseConnectTest, ARegisterWriteTheEngineRefusesIsShownAndLogged)
 
 TEST_F(DMDatabaseConnectTest, AServerThatIsDownLeavesItsErrorReadableAndInTheLog)
 {
-    const quint16 port = ClosedLoopbackPort();
+    const RefusingLoopbackPort down;
+    const quint16 port = down.port();
     editDataSource([&](TFDConnectionSettings &s) { PointAtUnreachablePostgres(s, port); });
     TDMLog log;
     DMLog = &log;

@@ -11,6 +11,8 @@
 #include "Platform/Print/PrintServer.h"
 #include "Platform/Report/Engine/ReportPrinters.h"
 #include "Printers/CupsScheduler.h"
+#include "support/Fakes/UnreachableServer.h"
+#include "support/QStringPrinter.h"
 
 // The print server as a station finds it when a ticket is to print, and why the ticket then does
 // not print, as the station's words put it after a colon: a computer where no printer was ever
@@ -87,17 +89,37 @@ public:
             m_reason = QStringLiteral("the print server of this computer is not running");
             break;
         }
-        case PrintServerState::SwitchedOff:
-            m_reason = QStringLiteral("the print server %1 cannot be reached").arg(Print::PrintServer::Name());
+        case PrintServerState::SwitchedOff: {
+            // The station is pointed at a port that refuses for as long as the test holds it: the
+            // port the ended scheduler freed may be given to another test's server beside this one,
+            // which would answer in its stead.
+            m_refusing = std::make_unique<RefusingLoopbackPort>();
+            EXPECT_NE(m_refusing->port(), 0) << "a loopback port of the test's own";
+            m_server = qgetenv("CUPS_SERVER");
+            const QByteArray refusing = "127.0.0.1:" + QByteArray::number(m_refusing->port());
+            qputenv("CUPS_SERVER", refusing);
+            cupsSetServer(refusing.constData());
             scheduler.goAway();
+            m_reason = QStringLiteral("the print server %1 cannot be reached").arg(Print::PrintServer::Name());
             break;
+        }
         case PrintServerState::Hangs:
             m_reason = QStringLiteral("the print server %1 did not answer").arg(Print::PrintServer::Name());
             scheduler.pause();
             break;
         }
     }
-    ~PrintServerAs() { qunsetenv("CUPS_SERVERROOT"); }
+    ~PrintServerAs()
+    {
+        qunsetenv("CUPS_SERVERROOT");
+        if (m_refusing) {
+            if (m_server.isEmpty())
+                qunsetenv("CUPS_SERVER");
+            else
+                qputenv("CUPS_SERVER", m_server);
+            cupsSetServer(m_server.isEmpty() ? nullptr : m_server.constData());
+        }
+    }
     PrintServerAs(const PrintServerAs &) = delete;
     PrintServerAs &operator=(const PrintServerAs &) = delete;
 
@@ -106,4 +128,6 @@ public:
 private:
     QTemporaryDir m_root;
     QString m_reason;
+    std::unique_ptr<RefusingLoopbackPort> m_refusing;
+    QByteArray m_server;
 };

@@ -33,6 +33,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Plays an IP camera (HTTP snapshots and MJPEG, or RTSP) on 127.0.0.1."));
     parser.addHelpOption();
     const QCommandLineOption http(QStringLiteral("http-listen"), QStringLiteral("Serve HTTP on this port (0: any free port)."), QStringLiteral("port"));
     const QCommandLineOption rtsp(QStringLiteral("rtsp-listen"), QStringLiteral("Serve RTSP on this port (0: any free port)."), QStringLiteral("port"));

@@ -176,6 +176,7 @@ int main(int argc, char *argv[])
 {
     QApplication::setApplicationName(QStringLiteral("Vendrel"));
     QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Shows the program's grid over a table of an SQLite file, or writes it to a file."));
     parser.addHelpOption();
     const QList<QCommandLineOption> options{
         {QStringLiteral("file"), QStringLiteral("SQLite file"), QStringLiteral("file")},

@@ -55,6 +55,7 @@ quint8 coilStates(const QModbusTcpServer &server)
 int main(int argc, char *argv[])
 {
     QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Plays a Modbus TCP digital I/O module: four outputs and four inputs at unit 1."));
     parser.addHelpOption();
     const QList<QCommandLineOption> options{
         {QStringLiteral("port"), QStringLiteral("TCP port, 0 for a free one."), QStringLiteral("port"), QStringLiteral("0")},

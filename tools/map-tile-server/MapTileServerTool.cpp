@@ -20,6 +20,10 @@ int main(int argc, char *argv[])
     Sys::AnswerInformationOptions(parser, argc, argv);
     if (Sys::ArgumentsRefused(parser, {portOption}, argc, argv, {}, Sys::Positional::Refused, {{QStringLiteral("port"), {0, 65535}}}))
         return 2;
+    // It draws its tiles off any screen: started from a shell without a display (over ssh, in a
+    // service) it serves all the same.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     parser.process(Sys::NormalizedOptionArguments(app.arguments(), {portOption}));
     const quint16 port = quint16(parser.value(portOption).toUInt());

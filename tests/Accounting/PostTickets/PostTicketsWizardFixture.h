@@ -26,12 +26,9 @@
 #include "Shell/TileScreens.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "support/Operator/Dialogs.h"
+#include "support/QStringPrinter.h"
 
-// Readable failures: texts and lists of texts as text.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
+// Readable failures: lists of texts as text.
 inline void PrintTo(const QStringList &list, std::ostream *os)
 {
     *os << '{' << list.join(QStringLiteral(" | ")).toStdString() << '}';

@@ -1,6 +1,12 @@
 #include <QDir>
 #include <QFile>
+#include <QComboBox>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QPdfDocument>
 #include <QProcess>
 #include <QSqlQuery>
@@ -23,6 +29,7 @@
 #include "support/Operator/Dialogs.h"
 #include "support/Operator/ErrorRanOut.h"
 #include "support/Operator/FileDialogAnswer.h"
+#include "support/Operator/FileDialogChoice.h"
 #include "support/Operator/ScreenPicture.h"
 
 namespace {
@@ -178,6 +185,65 @@ TEST_F(FrameQGridExportTest, AFolderThatTakesNoFileIsToldAndTheNextTryWrites)
                 EXPECT_FALSE(told.contains(QStringLiteral("annot"))) << told.toStdString();
             QFile::remove(file(qPrintable(c.written)));
         }
+    }
+}
+
+// A name typed without its extension over a file of the chosen type that stands there: the
+// dialog asks before it is replaced, and No keeps it. The type is the one the last export chose
+// (Excel the first time), and one chosen in the type box by its keys.
+TEST_F(FrameQGridExportTest, AnExportOverAFileOfTheChosenTypeAsksBeforeItIsReplaced)
+{
+    struct Case {
+        const char *what;
+        int keyDowns; // in the type box, from the type the dialog proposes
+        QString kept;
+    };
+    // The types in the box: CSV, Excel, HTML, text, XML, PDF.
+    const Case cases[] = {
+        {"the type the first export proposes", 0, "report.xlsx"},
+        {"PDF chosen in the type box", 4, "report.pdf"},
+    };
+    frame->resize(900, 500);
+    frame->show();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile standing(file(qPrintable(c.kept)));
+        ASSERT_TRUE(standing.open(QIODevice::WriteOnly));
+        standing.write("the site's own file");
+        standing.close();
+        QStringList asked;
+        bool typed = false;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                asked << box->text();
+                box->button(QMessageBox::No)->click();
+                return;
+            }
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            if (typed) {
+                // Asked and answered No: the dialog stays open, and is cancelled.
+                dialog->reject();
+                return;
+            }
+            typed = true;
+            auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+            ASSERT_NE(types, nullptr);
+            for (int i = 0; i < c.keyDowns; ++i)
+                QTest::keyClick(types, Qt::Key_Down);
+            ChooseInFileDialog(dialog, file("report"));
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        });
+        user.start(50);
+        DialogAnswerer answerer(Ui::mbNo);
+        EXPECT_FALSE(ErrorRanOut([&] { view()->navigatorCustomButton(17)->click(); }));
+        user.stop();
+        ASSERT_EQ(asked.size(), 1) << "replaced without a question";
+        EXPECT_TRUE(asked.first().contains(QStringLiteral("report.") + QFileInfo(c.kept).suffix())) << asked.first().toStdString();
+        EXPECT_EQ(readFile(file(qPrintable(c.kept))), QByteArray("the site's own file"));
+        EXPECT_TRUE(answerer.texts().isEmpty()) << answerer.texts().join('\n').toStdString();
     }
 }
 

@@ -22,13 +22,8 @@
 #include "Tickets/Data/Writing/TicketSerialByUuid.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 #include "Unattended/FuelDepotKiosk/Data/DMUnattendedQOV.h"
+#include "support/QStringPrinter.h"
 #include "support/WaitFor.h"
-
-// Texts print as texts in the failures.
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 // A fuel depot on the engine of the test: the register with "aggregate_ticket" and
 // "shipment_ticket" (the default table, set as "Shipment_Ticket"), open weigh-ins in both; owner

@@ -424,7 +424,8 @@ TEST_P(TerminalWeighing, TheDriverReadsWhyThePrintServerPrintedNothing)
         ExpectToldInTime(state, tap.elapsed());
         EXPECT_EQ(ticketRows(), ++stored) << frameLogText().c_str();
         EXPECT_EQ(printMessage(), QStringLiteral("Your Ticket was not printed: %1, the ticket is stored.\r\n\r\nPlease move off the scale.")
-                                      .arg(server.reason()));
+                                      .arg(server.reason()))
+            << frameLogText();
         // The longer words stand whole in the message at each touch screen's size, looked at
         // before the page gives way to the next truck.
         frame->TimerClearTicketPrinted->stop();

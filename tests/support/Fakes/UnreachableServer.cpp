@@ -3,6 +3,10 @@
 #include <QMutex>
 #include <QSet>
 #include <QTcpServer>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "Settings/Store/FDConnectionSettings.h"
 
@@ -22,6 +26,25 @@ unsigned short ClosedLoopbackPort()
             return port;
         }
     }
+}
+
+RefusingLoopbackPort::RefusingLoopbackPort()
+{
+    m_socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    // Port 0: the system picks one nobody holds, and it stays this socket's until it is closed.
+    if (m_socket >= 0 && ::bind(m_socket, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
+        && ::getsockname(m_socket, reinterpret_cast<sockaddr *>(&address), &length) == 0)
+        m_port = ntohs(address.sin_port);
+}
+
+RefusingLoopbackPort::~RefusingLoopbackPort()
+{
+    if (m_socket >= 0)
+        ::close(m_socket);
 }
 
 void PointAtUnreachablePostgres(TFDConnectionSettings &dataSource, unsigned short port)

@@ -3,6 +3,7 @@
 #include "Platform/Ui/Core/Application.h"
 
 #include <QFileDialog>
+#include <QRegularExpression>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QListView>
@@ -85,6 +86,18 @@ QString FileDialog::qtFilter() const
     return filters.join(QLatin1String(";;"));
 }
 
+QString FileDialog::suffixOfType(int filterIndex) const
+{
+    const QStringList parts = m_filter.split(QLatin1Char('|'));
+    const int patternsAt = 2 * (filterIndex - 1) + 1;
+    if (filterIndex < 1 || patternsAt >= parts.size())
+        return m_defaultExt;
+    const QString patterns = parts.at(patternsAt).trimmed();
+    static const QRegularExpression oneExtension(QStringLiteral("^\\*\\.([A-Za-z0-9]+)$"));
+    const QRegularExpressionMatch match = oneExtension.match(patterns);
+    return match.hasMatch() ? match.captured(1) : m_defaultExt;
+}
+
 bool FileDialog::execute(QWidget *parent)
 {
     // Over the window the user works in where no owner is named: a dialog of no owner can fall
@@ -100,8 +113,6 @@ bool FileDialog::execute(QWidget *parent)
         dialog.setOption(QFileDialog::ShowDirsOnly);
     if (!m_confirmOverwrite)
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    if (!m_defaultExt.isEmpty())
-        dialog.setDefaultSuffix(m_defaultExt);
     const QString filters = qtFilter();
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters.split(QLatin1String(";;")));
@@ -109,13 +120,18 @@ bool FileDialog::execute(QWidget *parent)
         if (m_filterIndex >= 1 && m_filterIndex <= list.size())
             dialog.selectNameFilter(list.at(m_filterIndex - 1));
     }
+    // A name typed without its extension is asked about as the file of the chosen type: with
+    // another type's extension the dialog would find no such file, ask nothing, and the caller
+    // would then write over the file of the chosen type that stands there.
+    if (const QString suffix = suffixOfType(m_filterIndex); !suffix.isEmpty())
+        dialog.setDefaultSuffix(suffix);
     dialog.setDirectory(m_initialDir.isEmpty() ? DocumentsFolder() : m_initialDir);
     if (!m_fileName.isEmpty())
         dialog.selectFile(m_fileName);
     connect(&dialog, &QFileDialog::filterSelected, this, [this, &dialog](const QString &filter) {
         m_filterIndex = int(dialog.nameFilters().indexOf(filter)) + 1;
         emit typeChange(m_filterIndex);
-        dialog.setDefaultSuffix(m_defaultExt);
+        dialog.setDefaultSuffix(suffixOfType(m_filterIndex));
     });
     // The details' sizes, types and dates whole, the name taking the rest; room for them where
     // the screen has it.

@@ -53,6 +53,9 @@ signals:
 
 private:
     QString qtFilter() const;
+    // The extension a name typed without one gets: the chosen type's where it names one alone
+    // ("*.pdf"), else DefaultExt.
+    QString suffixOfType(int filterIndex) const;
 
     Mode m_mode;
     QString m_defaultExt;
