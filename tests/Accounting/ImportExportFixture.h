@@ -25,10 +25,7 @@ protected:
     void SetUp() override
     {
         MasterDataFixture::SetUp();
-        if (GetParam() == TestEngine::PostgreSQL && !TestEnvironment::postgres())
-            return;
-        if (GetParam() == TestEngine::MariaDB && !TestEnvironment::mariadb())
-            return;
+        VENDREL_REQUIRE_ENGINE_SERVER(GetParam());
         ready = useEngine(GetParam());
         connected();
         QFile::remove(TDMImportExport::MappingFileName());
@@ -109,7 +106,6 @@ protected:
 
     QString results() const { return importExport->GetResultMessages().join(QLatin1Char('\n')); }
 
-    bool ready = false;
     QTemporaryDir folder;
     ImportExportAnswerer answers;
     std::unique_ptr<Data::Query> query;
@@ -117,11 +113,3 @@ protected:
     std::unique_ptr<TDMImportExport> importExport;
 };
 
-#define REQUIRE_READY()                                                                          \
-    do {                                                                                         \
-        if (GetParam() == TestEngine::PostgreSQL)                                                \
-            VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());                                 \
-        if (GetParam() == TestEngine::MariaDB)                                                   \
-            VENDREL_REQUIRE_SERVER(TestEnvironment::mariadb());                                  \
-        ASSERT_TRUE(ready);                                                                      \
-    } while (false)

@@ -24,8 +24,7 @@ protected:
     void SetUp() override
     {
         TicketScreenFixture::SetUp();
-        if (GetParam() == TicketEngine::PostgreSQL && !TestEnvironment::postgres())
-            VENDREL_SERVER_NOT_AVAILABLE(": PostgreSQL");
+        VENDREL_REQUIRE_ENGINE_SERVER(GetParam());
         QFile::remove(TDMFolderUtils().GetDataFolder() + QStringLiteral("/ip-camera-settings.sqlite"));
         InstallOrderModuleLists();
         makeScreen(GetParam());

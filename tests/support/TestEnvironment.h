@@ -28,6 +28,19 @@ bool serversRequired();
 // The repository's shipped data folder.
 QString sourceDataFolder();
 
+// The loopback server a test's engine needs when the test script did not start it, in the words
+// the test says so with (": PostgreSQL", ": MariaDB"); null when it is there or the engine needs
+// none. For any of the tests' engine kinds that name both servers.
+template <typename Engine>
+const char *missingServerOf(Engine engine)
+{
+    if (engine == Engine::PostgreSQL && !postgres())
+        return ": PostgreSQL";
+    if (engine == Engine::MariaDB && !mariadb())
+        return ": MariaDB";
+    return nullptr;
+}
+
 } // namespace TestEnvironment
 
 // Skip (or, under the test script, fail) a test whose loopback server is not there, in the same
@@ -37,6 +50,13 @@ QString sourceDataFolder();
         if (TestEnvironment::serversRequired())                                                  \
             FAIL() << "test server not available" << (detail);                                   \
         GTEST_SKIP() << "test server not available" << (detail);                                 \
+    } while (false)
+
+// The same for a test on that engine (of the tests' engine kinds: SQLite needs no server).
+#define VENDREL_REQUIRE_ENGINE_SERVER(engine)                                                    \
+    do {                                                                                         \
+        if (const char *missing = TestEnvironment::missingServerOf(engine))                      \
+            VENDREL_SERVER_NOT_AVAILABLE(missing);                                               \
     } while (false)
 
 // The same for a test that needs the server at that address.

@@ -72,7 +72,7 @@ TEST_P(AgriScreenConstruction, WithoutInOutWeighingThereIsNoWeighedInListNorItsB
 
 TEST_P(AgriScreenConstruction, TheWeighedInGroupKeepsItsFoldUnlessTrucksWaitInIt)
 {
-    changeSettings([](TWeighOutSettings &s) { s.AllowInOut = QStringLiteral("True"); });
+    weighInAndOut();
     makeScreen();
     ASSERT_NE(screen->WeighedInModule(), nullptr);
     ASSERT_NE(screen->WeighedInGrid, nullptr);
@@ -190,7 +190,7 @@ TEST_P(AgriScreenConstruction, TheByNumberMenuHasOneEntryPerRegisteredTable)
 
 TEST_P(AgriScreenConstruction, LeavingFreesTheModulesAndTheScreenOpensAgain)
 {
-    changeSettings([](TWeighOutSettings &s) { s.AllowInOut = QStringLiteral("True"); });
+    weighInAndOut();
     makeScreen();
     QPointer<QObject> print = screen->DataModule();
     QPointer<QObject> weighedIn = screen->WeighedInModule();
@@ -346,7 +346,7 @@ class AgriScreenOpenedOnTheLoadsTaken : public AgriScreenConstruction {};
 
 TEST_P(AgriScreenOpenedOnTheLoadsTaken, IsToldAfterTheLockWaitOpensAndComingIntoTheListReadsTheLoadOnceFree)
 {
-    changeSettings([](TWeighOutSettings &s) { s.AllowInOut = QStringLiteral("True"); });
+    weighInAndOut();
     // The screen opened once before makes the loads' table.
     makeScreen();
     screen.reset();

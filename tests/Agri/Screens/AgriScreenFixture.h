@@ -81,7 +81,30 @@ protected:
         });
     }
 
+    // Trucks are weighed in and wait in the weighed-in list to be weighed out.
+    static void weighInAndOut()
+    {
+        changeSettings([](TWeighOutSettings &s) { s.AllowInOut = QStringLiteral("True"); });
+    }
+
+    // A site on SQLite that weighs its trucks in and out.
+    void makeInAndOutSite()
+    {
+        makeDatabase(TicketEngine::SQLite);
+        weighInAndOut();
+    }
+
     void makeScreen() { screen.reset(Ui::Create<TFrameTicketAgri>(nullptr)); }
+
+    // What a resize or a show of the screen posts is done: the layout has moved its controls.
+    static void settle()
+    {
+        for (int round = 0; round < 4; ++round)
+            QApplication::processEvents();
+    }
+
+    // Where a control stands on the screen, and its size.
+    QRect placeOf(const QWidget *control) const { return QRect(control->mapTo(screen.get(), QPoint(0, 0)), control->size()); }
 
     static void writeRow(Data::Dataset *dataset, const QVariantMap &values)
     {

@@ -32,15 +32,8 @@ protected:
         AgriScreenFixture::SetUp();
         if (IsSkipped())
             return;
-        makeDatabase(TicketEngine::SQLite);
-        changeSettings([](TWeighOutSettings &s) { s.AllowInOut = QStringLiteral("True"); });
+        makeInAndOutSite();
     }
-    static void settle()
-    {
-        for (int round = 0; round < 4; ++round)
-            QApplication::processEvents();
-    }
-    QRect at(const QWidget *control) const { return QRect(control->mapTo(screen.get(), QPoint(0, 0)), control->size()); }
     QByteArray keptLayoutClosedAt(int width)
     {
         return KeptLayoutClosedAt(screen, width, QDir(TDMFolderUtils().GetLayoutFolder()).filePath(QStringLiteral("FrameTicketAgri/FrameTicketAgri_layout.ini")));
@@ -66,9 +59,9 @@ TEST_F(AgriScreenNarrowPage, TheListsGoBelowTheTicketAndComeBackBesideItWhenWide
         const QList<const QWidget *> controls{screen->cxButtonWeighIn, screen->cxButtonTare, screen->cxButtonPrint, screen->cxButtonScaleLockWeight,
                                               screen->LabelNetWtValue, screen->cxDBLookupComboBoxTruckID};
         for (const QWidget *control : controls)
-            EXPECT_TRUE(seen.contains(at(control))) << control->objectName().toStdString() << " is not seen";
-        const QRect ticketSide = at(screen->cxButtonPrint);
-        const QRect listSide = at(lists);
+            EXPECT_TRUE(seen.contains(placeOf(control))) << control->objectName().toStdString() << " is not seen";
+        const QRect ticketSide = placeOf(screen->cxButtonPrint);
+        const QRect listSide = placeOf(lists);
         if (place.width() < 1000)
             EXPECT_GT(listSide.top(), ticketSide.bottom()) << "the lists below the ticket";
         else
@@ -121,19 +114,19 @@ TEST_F(AgriScreenNarrowPage, WithTheTransactionsTooTheListsStandSideBySideUnderT
         const QWidget *terminalList = screen->findChild<QWidget *>(QStringLiteral("dxLayoutGroupTransOut"));
         ASSERT_TRUE(loads && loads->isVisible() && terminalList && terminalList->isVisible()) << "both lists are shown";
         if (place.width() < 1000) {
-            EXPECT_LT(at(loads).right(), at(terminalList).left()) << "the lists side by side";
-            EXPECT_EQ(at(loads).top(), at(terminalList).top()) << "the lists side by side";
+            EXPECT_LT(placeOf(loads).right(), placeOf(terminalList).left()) << "the lists side by side";
+            EXPECT_EQ(placeOf(loads).top(), placeOf(terminalList).top()) << "the lists side by side";
             const auto *box = screen->findChild<QWidget *>(QStringLiteral("dxLayoutGroupRightScroll"));
             ASSERT_NE(box, nullptr) << "the ticket's fields scroll in no box of their own";
             const QRect shown(box->mapTo(screen.get(), QPoint(0, 0)), box->size());
-            EXPECT_TRUE(shown.contains(at(screen->dxGaugeControl1)) && shown.contains(at(screen->cxButtonPrint)))
-                << "the live weight is not whole below the buttons: the gauge at " << at(screen->dxGaugeControl1).y() << "+"
+            EXPECT_TRUE(shown.contains(placeOf(screen->dxGaugeControl1)) && shown.contains(placeOf(screen->cxButtonPrint)))
+                << "the live weight is not whole below the buttons: the gauge at " << placeOf(screen->dxGaugeControl1).y() << "+"
                 << screen->dxGaugeControl1->height() << " in a box ending at " << shown.bottom();
-            EXPECT_LT(at(terminalList).bottom(), QRect(screen->dxLayoutControlFrameLayout->viewport()->mapTo(screen.get(), QPoint(0, 0)),
+            EXPECT_LT(placeOf(terminalList).bottom(), QRect(screen->dxLayoutControlFrameLayout->viewport()->mapTo(screen.get(), QPoint(0, 0)),
                                                        screen->dxLayoutControlFrameLayout->viewport()->size()).bottom())
                 << "the transactions' list ends below the page";
         } else {
-            EXPECT_GT(at(terminalList).top(), at(loads).bottom()) << "the lists one above the other";
+            EXPECT_GT(placeOf(terminalList).top(), placeOf(loads).bottom()) << "the lists one above the other";
         }
     }
     const QByteArray narrow = keptLayoutClosedAt(934);
@@ -156,12 +149,12 @@ TEST_F(AgriScreenNarrowPage, ALoadIsWeighedInAndOutThroughTheButtonsInView)
     settle();
     const QWidget *viewport = screen->dxLayoutControlFrameLayout->viewport();
     const auto inView = [&](const QWidget *control) {
-        return control->isVisible() && QRect(viewport->mapTo(screen.get(), QPoint(0, 0)), viewport->size()).contains(at(control));
+        return control->isVisible() && QRect(viewport->mapTo(screen.get(), QPoint(0, 0)), viewport->size()).contains(placeOf(control));
     };
     EXPECT_TRUE(inView(screen->cxButtonWeighIn));
     const QWidget *inspector = screen->findChild<QWidget *>(QStringLiteral("dxLayoutGroupInspector"));
     ASSERT_NE(inspector, nullptr);
-    EXPECT_LT(at(screen->WeighedInGrid).top(), at(inspector).top()) << "the loads weighed in come before the inspector";
+    EXPECT_LT(placeOf(screen->WeighedInGrid).top(), placeOf(inspector).top()) << "the loads weighed in come before the inspector";
     Data::Dataset *pad = screen->DataSourceTicketScratchPad->dataSet();
     if (pad->state() == Data::DatasetState::Browse)
         pad->edit();

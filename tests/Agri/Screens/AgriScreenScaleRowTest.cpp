@@ -38,26 +38,19 @@ protected:
         AgriScreenFixture::SetUp();
         if (IsSkipped())
             return;
-        makeDatabase(TicketEngine::SQLite);
-        changeSettings([](TWeighOutSettings &s) { s.AllowInOut = QStringLiteral("True"); });
+        makeInAndOutSite();
         // The screen opened once makes the loads' table; a truck waits in it.
         makeScreen();
         screen.reset();
         db()->execSQL(QStringLiteral("INSERT INTO vndrel30_weighed_in (truck_id, weight_in, ticket_table) VALUES ('T1', 14000, 'grain_a')"));
     }
-    static void settle()
-    {
-        for (int round = 0; round < 4; ++round)
-            QApplication::processEvents();
-    }
-    QPoint at(const QWidget *control) const { return control->mapTo(screen.get(), QPoint(0, 0)); }
     // Where the operator finds the truck weighed in (the list's first row), the Print button and
     // the truck box.
     QList<QPoint> clickTargets() const
     {
         const QTableView *loads = screen->WeighedInGrid->cxGridFrameQGridDBTableView1->table();
         const QRect row = loads->visualRect(loads->model()->index(0, 0));
-        return {loads->viewport()->mapTo(screen.get(), row.topLeft()), at(screen->cxButtonPrint), at(screen->cxDBLookupComboBoxTruckID)};
+        return {loads->viewport()->mapTo(screen.get(), row.topLeft()), placeOf(screen->cxButtonPrint).topLeft(), placeOf(screen->cxDBLookupComboBoxTruckID).topLeft()};
     }
 };
 

@@ -354,7 +354,7 @@ TEST_P(AgriScreenTotals, PrintPreviewsTheChosenTicketsOrTheTotalsGrid)
 
 TEST_P(AgriScreenTotals, GetWeightPanelsAndTheZoneDoOnlyWhatTheirStateAllows)
 {
-    changeSettings([](TWeighOutSettings &s) { s.AllowInOut = QStringLiteral("True"); });
+    weighInAndOut();
     makeScreen();
     ASSERT_EQ(SplitWeighWindow, nullptr);
     screen->CurrentWeight = 12000;
@@ -388,7 +388,7 @@ TEST_P(AgriScreenTotals, GetWeightPanelsAndTheZoneDoOnlyWhatTheirStateAllows)
 
 TEST_P(AgriScreenTotals, TheThreePanelsFitAShortScreenAndTheInspectorTakesItsHeightBackOnATallOne)
 {
-    changeSettings([](TWeighOutSettings &s) { s.AllowInOut = QStringLiteral("True"); });
+    weighInAndOut();
     makeScreen();
     Ui::LayoutControl *layout = screen->dxLayoutControlFrameLayout;
     // Weigh Out lies wholly inside what the layout shows, nothing scrolled.

@@ -17,13 +17,11 @@ protected:
     void SetUp() override
     {
         MasterDataFixture::SetUp();
-        if (GetParam() == TestEngine::PostgreSQL && !TestEnvironment::postgres())
-            return;
+        VENDREL_REQUIRE_ENGINE_SERVER(GetParam());
         ready = useEngine(GetParam());
         connected();
         UpdateMasterDataSchemas();
     }
-    bool ready = false;
 };
 
 TEST_P(CustomerGridDatabaseTest, HiddenFlagsOfTheRealTableAreCheckBoxesThatStoreOneAndZero)

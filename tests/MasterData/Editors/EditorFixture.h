@@ -24,10 +24,7 @@ protected:
     void SetUp() override
     {
         MasterDataFixture::SetUp();
-        if (GetParam() == TestEngine::PostgreSQL && !TestEnvironment::postgres())
-            return;
-        if (GetParam() == TestEngine::MariaDB && !TestEnvironment::mariadb())
-            return;
+        VENDREL_REQUIRE_ENGINE_SERVER(GetParam());
         ready = useEngine(GetParam());
         DMLookupTables = new TDMLookupTables(nullptr);
         connected();
@@ -118,15 +115,6 @@ protected:
 
     static void click(TFrameEditor *editor, Ui::DBNavigator::Button button) { editor->cxDBNavigatorFrameEditor->clickButton(button); }
 
-    bool ready = false;
     std::unique_ptr<QWidget> host;
 };
 
-#define REQUIRE_READY()                                                                          \
-    do {                                                                                         \
-        if (GetParam() == TestEngine::PostgreSQL)                                                \
-            VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());                                 \
-        if (GetParam() == TestEngine::MariaDB)                                                   \
-            VENDREL_REQUIRE_SERVER(TestEnvironment::mariadb());                                  \
-        ASSERT_TRUE(ready);                                                                      \
-    } while (false)

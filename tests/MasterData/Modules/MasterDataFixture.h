@@ -87,6 +87,9 @@ protected:
     }
 
     qsizetype dialogsBefore = 0;
+    // Whether the engine's database was made, for the fixtures whose SetUp makes it once its
+    // server is there (VENDREL_REQUIRE_ENGINE_SERVER) and whose tests begin with REQUIRE_READY.
+    bool ready = false;
 
     int count(const QString &sql) const { return scalar(module->GetConnection(), sql).toInt(); }
     int registerRows() const { return count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_systab")); }
@@ -110,9 +113,10 @@ protected:
 
 #define REQUIRE_ENGINE(engine)                                                                   \
     do {                                                                                         \
-        if ((engine) == TestEngine::PostgreSQL)                                                  \
-            VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());                                 \
-        if ((engine) == TestEngine::MariaDB)                                                     \
-            VENDREL_REQUIRE_SERVER(TestEnvironment::mariadb());                                  \
+        VENDREL_REQUIRE_ENGINE_SERVER(engine);                                                   \
         ASSERT_TRUE(useEngine(engine));                                                          \
     } while (false)
+
+// A test's first words on a fixture that made the engine's database in its SetUp (a missing
+// server has skipped the test there already).
+#define REQUIRE_READY() ASSERT_TRUE(ready) << "the engine's database was not made"

@@ -102,7 +102,6 @@ protected:
         orders->QueryOrder->post();
     }
 
-    bool ready = false;
     ChooserAnswerer chooser;
     std::unique_ptr<TDMOrder> orders;
 };

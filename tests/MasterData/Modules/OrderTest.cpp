@@ -28,10 +28,7 @@ protected:
     void SetUp() override
     {
         MasterDataFixture::SetUp();
-        if (GetParam() == TestEngine::PostgreSQL && !TestEnvironment::postgres())
-            return;
-        if (GetParam() == TestEngine::MariaDB && !TestEnvironment::mariadb())
-            return;
+        VENDREL_REQUIRE_ENGINE_SERVER(GetParam());
         ready = useEngine(GetParam());
         connected();
         UpdateMasterDataSchemas();
@@ -86,20 +83,10 @@ protected:
         }
     }
 
-    bool ready = false;
     // A new order offers its materials; these tests cancel that window.
     ChooserAnswerer chooser;
     std::unique_ptr<TDMOrder> orders;
 };
-
-#define REQUIRE_READY()                                                                          \
-    do {                                                                                         \
-        if (GetParam() == TestEngine::PostgreSQL)                                                \
-            VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());                                 \
-        if (GetParam() == TestEngine::MariaDB)                                                   \
-            VENDREL_REQUIRE_SERVER(TestEnvironment::mariadb());                                  \
-        ASSERT_TRUE(ready);                                                                      \
-    } while (false)
 
 TEST_P(OrderTest, ANewOrderStartsAsACopyOfItsCustomerWithTheDiscountsOfTheNamedRule)
 {

@@ -14,25 +14,12 @@ protected:
     void SetUp() override
     {
         MasterDataFixture::SetUp();
-        if (GetParam() == TestEngine::PostgreSQL && !TestEnvironment::postgres())
-            return;
-        if (GetParam() == TestEngine::MariaDB && !TestEnvironment::mariadb())
-            return;
+        VENDREL_REQUIRE_ENGINE_SERVER(GetParam());
         ready = useEngine(GetParam());
         connected();
         UpdateMasterDataSchemas();
     }
-    bool ready = false;
 };
-
-#define REQUIRE_READY()                                                                          \
-    do {                                                                                         \
-        if (GetParam() == TestEngine::PostgreSQL)                                                \
-            VENDREL_REQUIRE_SERVER(TestEnvironment::postgres());                                 \
-        if (GetParam() == TestEngine::MariaDB)                                                   \
-            VENDREL_REQUIRE_SERVER(TestEnvironment::mariadb());                                  \
-        ASSERT_TRUE(ready);                                                                      \
-    } while (false)
 
 TEST_P(TaxVehicleTypeTest, TheMinimumChargeIsTheRateTimesTheMinimumQuantityToTheCent)
 {

@@ -1,6 +1,7 @@
 #include <QSignalSpy>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <gtest/gtest.h>
 
@@ -317,6 +318,54 @@ TEST(MemTableRows, AFillTakesEachFieldsTypeAndRefusesATooLongText)
         EXPECT_EQ(e.message(), QStringLiteral("The value of \"id\" is 6 characters long; the field holds at most 5 characters."));
     }
     EXPECT_EQ(table.recordCount(), 3) << "the refused fill adds no row";
+}
+
+// A field a fill gives no value reads as the null of its own type (a null text, a null whole
+// number, a null day: what a grid, a report or a typed read of it relies on), whichever way the
+// rows came: appended, copied from a list without that field, or opened from another read. The
+// field missing in the source stands between two it has.
+TEST(MemTableRows, AFieldNoFillReachesReadsAsTheNullOfItsType)
+{
+    MemTable narrow;
+    narrow.addFieldDef(QStringLiteral("id"), FieldType::String, 10);
+    narrow.addFieldDef(QStringLiteral("loads"), FieldType::Integer);
+    narrow.open();
+    narrow.appendRows({{QStringLiteral("SAND"), 3}, {QStringLiteral("FILL")}});
+    const auto wide = [] {
+        auto table = std::make_unique<MemTable>();
+        table->addFieldDef(QStringLiteral("id"), FieldType::String, 10);
+        table->addFieldDef(QStringLiteral("note"), FieldType::String, 20);
+        table->addFieldDef(QStringLiteral("loads"), FieldType::Integer);
+        table->addFieldDef(QStringLiteral("day"), FieldType::Date);
+        return table;
+    };
+    const auto shown = [](MemTable &table) {
+        QStringList rows;
+        for (int at = 0; at < table.recordCount(); ++at) {
+            QStringList values;
+            for (const Field *field : table.fields()) {
+                const QVariant value = table.valueAt(at, field);
+                values << QStringLiteral("%1:%2").arg(QLatin1String(value.typeName()), value.isNull() ? QStringLiteral("null") : value.toString());
+            }
+            rows << values.join(u' ');
+        }
+        return rows.join(QStringLiteral(" | ")).toStdString();
+    };
+    const std::string expected = "QString:SAND QString:null int:3 QDate:null | QString:FILL QString:null int:null QDate:null";
+
+    const std::unique_ptr<MemTable> appended = wide();
+    appended->open();
+    appended->appendRows({{QStringLiteral("SAND"), QVariant(), 3}, {QStringLiteral("FILL")}});
+    EXPECT_EQ(shown(*appended), expected) << "appended";
+
+    const std::unique_ptr<MemTable> copied = wide();
+    copied->open();
+    copied->copyDataSet(&narrow, MemTable::CopyOptions(MemTable::CopyData | MemTable::CopyRestart));
+    EXPECT_EQ(shown(*copied), expected) << "copied";
+
+    const std::unique_ptr<MemTable> opened = wide();
+    opened->openFrom(narrow);
+    EXPECT_EQ(shown(*opened), expected) << "opened from another read";
 }
 
 // A column that keeps its values as they come (an untyped computed column) orders them by value

@@ -1,5 +1,8 @@
 #include <QLocale>
+#include <charconv>
 #include <clocale>
+#include <cmath>
+#include <string>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -115,6 +118,53 @@ TEST(Decimal, DoublesReadByTheirShortestText)
     EXPECT_THROW(Decimal::fromDouble(std::numeric_limits<double>::quiet_NaN()), Data::DecimalError);
     EXPECT_THROW(Decimal::fromDouble(std::numeric_limits<double>::infinity()), Data::DecimalError);
     EXPECT_THROW(Decimal::fromDouble(1e300), Data::DecimalError);
+}
+
+// A decimal's double is the double its text reads back as: the nearest one, an exact tie to the
+// even one. Digits on each side of 2^53 and scales on each side of 10^22, where a double stops
+// holding every whole number or the power of ten exactly.
+TEST(Decimal, TheDoubleIsTheOneItsTextReadsBackAs)
+{
+    const struct {
+        const char *value;
+        double nearest;
+    } cases[] = {
+        {"0.1", 0.1},
+        {"-19.225", -19.225},
+        {"2.675", 2.675},
+        {"0.00", 0.0},
+        {"9007199254740992", 9007199254740992.0},
+        {"9007199254740993", 9007199254740992.0}, // halfway between two doubles: the even one
+        {"9007199254740995", 9007199254740996.0},
+        {"-9007199254740993", -9007199254740992.0},
+        {"123456789.123456789", 123456789.123456789},
+        {"0.0000000000000000000001", 1e-22},
+        {"0.00000000000000000000001", 1e-23},
+        {"1.0000000000000000000000001", 1.0},
+        {"90071992547409.93", 90071992547409.93},
+        {"100000000000000000000000000000000000", 1e35},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(dec(c.value).toDouble(), c.nearest) << c.value;
+    EXPECT_FALSE(std::signbit(dec("-0.000").toDouble())) << "a zero is shown as 0, never -0";
+
+    // Whole numbers around 2^53 at every scale around 22, each against its own text read back.
+    const qint64 around[] = {1, 7, 999999, (qint64(1) << 53) - 1, qint64(1) << 53, (qint64(1) << 53) + 1, (qint64(1) << 53) + 3,
+                             std::numeric_limits<qint64>::max()};
+    for (const qint64 whole : around) {
+        for (int scale = 0; scale <= 25; ++scale) {
+            std::string digits = std::to_string(whole);
+            if (digits.size() <= size_t(scale))
+                digits.insert(0, size_t(scale) + 1 - digits.size(), '0');
+            if (scale > 0)
+                digits.insert(digits.size() - size_t(scale), ".");
+            for (const std::string &written : {digits, "-" + digits}) {
+                double readBack = 0;
+                std::from_chars(written.data(), written.data() + written.size(), readBack);
+                EXPECT_EQ(dec(written.c_str()).toDouble(), readBack) << written;
+            }
+        }
+    }
 }
 
 TEST(Decimal, ReadsTextsAndValues)

@@ -25,10 +25,7 @@ protected:
     void SetUp() override
     {
         MasterDataFixture::SetUp();
-        if (GetParam() == TestEngine::PostgreSQL && !TestEnvironment::postgres())
-            return;
-        if (GetParam() == TestEngine::MariaDB && !TestEnvironment::mariadb())
-            return;
+        VENDREL_REQUIRE_ENGINE_SERVER(GetParam());
         ready = useEngine(GetParam());
         DMLookupTables = new TDMLookupTables(nullptr);
         connected();
@@ -127,7 +124,6 @@ protected:
         return seen;
     }
 
-    bool ready = false;
     std::unique_ptr<TDMReportCustomQuote> quote;
 };
 

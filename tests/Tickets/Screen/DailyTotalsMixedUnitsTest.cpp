@@ -39,10 +39,7 @@ protected:
     void SetUp() override
     {
         TicketScreenFixture::SetUp();
-        const bool serverAtHand = GetParam() == TicketEngine::SQLite || (GetParam() == TicketEngine::PostgreSQL ? bool(TestEnvironment::postgres())
-                                                                                                                : bool(TestEnvironment::mariadb()));
-        if (!serverAtHand)
-            VENDREL_SERVER_NOT_AVAILABLE("");
+        VENDREL_REQUIRE_ENGINE_SERVER(GetParam());
         InstallOrderModuleLists();
         makeScreen(GetParam(), {}, [this] {
             UseTheMetricUnitTable(*db());

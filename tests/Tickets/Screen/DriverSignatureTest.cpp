@@ -54,8 +54,7 @@ protected:
     void SetUp() override
     {
         TicketScreenFixture::SetUp();
-        if (GetParam() == TicketEngine::PostgreSQL && !TestEnvironment::postgres())
-            VENDREL_SERVER_NOT_AVAILABLE(": PostgreSQL");
+        VENDREL_REQUIRE_ENGINE_SERVER(GetParam());
         signWith(TSignaturePad::CaptureOk);
         InstallOrderModuleLists();
         makeScreen(GetParam());

@@ -30,10 +30,7 @@ protected:
     void SetUp() override
     {
         TicketScreenFixture::SetUp();
-        if (GetParam() == TicketEngine::PostgreSQL && !TestEnvironment::postgres())
-            VENDREL_SERVER_NOT_AVAILABLE(": PostgreSQL");
-        if (GetParam() == TicketEngine::MariaDB && !TestEnvironment::mariadb())
-            VENDREL_SERVER_NOT_AVAILABLE(": MariaDB");
+        VENDREL_REQUIRE_ENGINE_SERVER(GetParam());
         // The order side the program gives every weighing screen.
         InstallOrderModuleLists();
         makeScreen(GetParam());
@@ -559,8 +556,7 @@ protected:
     void SetUp() override
     {
         TicketScreenFixture::SetUp();
-        if (GetParam() == TicketEngine::PostgreSQL && !TestEnvironment::postgres())
-            VENDREL_SERVER_NOT_AVAILABLE(": PostgreSQL");
+        VENDREL_REQUIRE_ENGINE_SERVER(GetParam());
         InstallOrderModuleLists();
         makeScreen(GetParam(), {QStringLiteral("yard_a")});
         db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, allowed, allow_overloads) VALUES ('T1', 'TRUCK', 12040, 30000, 1)");

@@ -42,10 +42,7 @@ protected:
     void SetUp() override
     {
         ScreenFixture::SetUp();
-        if (GetParam().engine == TicketEngine::PostgreSQL && !TestEnvironment::postgres())
-            VENDREL_SERVER_NOT_AVAILABLE(": PostgreSQL");
-        if (GetParam().engine == TicketEngine::MariaDB && !TestEnvironment::mariadb())
-            VENDREL_SERVER_NOT_AVAILABLE(": MariaDB");
+        VENDREL_REQUIRE_ENGINE_SERVER(GetParam().engine);
         InstallOrderModuleLists();
         TicketScreenFixture::makeScreen(GetParam().engine);
         // The screen of the case, in the place of the standard one the fixture makes.

@@ -43,8 +43,7 @@ protected:
     {
         TicketScreenFixture::SetUp();
         const TicketEngine engine = GetParam().engine;
-        if (!(engine == TicketEngine::PostgreSQL ? TestEnvironment::postgres() : TestEnvironment::mariadb()))
-            VENDREL_SERVER_NOT_AVAILABLE("");
+        VENDREL_REQUIRE_ENGINE_SERVER(engine);
         InstallOrderModuleLists();
         // The screen opened while the other computer holds what it holds.
         makeScreen(engine, {}, [this] {

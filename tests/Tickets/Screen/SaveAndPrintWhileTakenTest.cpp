@@ -30,8 +30,7 @@ protected:
     void SetUp() override
     {
         TicketScreenFixture::SetUp();
-        if (!(GetParam() == TicketEngine::PostgreSQL ? TestEnvironment::postgres() : TestEnvironment::mariadb()))
-            VENDREL_SERVER_NOT_AVAILABLE("");
+        VENDREL_REQUIRE_ENGINE_SERVER(GetParam());
         ASSERT_TRUE(WriteWeightsTicketLayout(dir.filePath("weights.fr3")));
         CashSaleDialog() = [](const QString &, int, bool) { return 0; };
         makeScreen(GetParam());

@@ -202,8 +202,7 @@ protected:
     void SetUp() override
     {
         TicketScreenFixture::SetUp();
-        if (GetParam() == TicketEngine::PostgreSQL && !TestEnvironment::postgres())
-            VENDREL_SERVER_NOT_AVAILABLE(": PostgreSQL");
+        VENDREL_REQUIRE_ENGINE_SERVER(GetParam());
     }
     int printerRows() { return count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_ticket_number_printer")); }
 };

@@ -55,10 +55,7 @@ protected:
     void SetUp() override
     {
         TicketScreenFixture::SetUp();
-        if (GetParam() == TicketEngine::PostgreSQL && !TestEnvironment::postgres())
-            VENDREL_SERVER_NOT_AVAILABLE(": PostgreSQL");
-        if (GetParam() == TicketEngine::MariaDB && !TestEnvironment::mariadb())
-            VENDREL_SERVER_NOT_AVAILABLE(": MariaDB");
+        VENDREL_REQUIRE_ENGINE_SERVER(GetParam());
         InstallOrderModuleLists();
         makeScreen(GetParam());
         db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, allowed, allow_overloads) VALUES ('T1', 'TRUCK', 5000, 0, 1)");

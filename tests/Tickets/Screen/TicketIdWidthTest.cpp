@@ -36,8 +36,7 @@ protected:
     void SetUp() override
     {
         TicketScreenFixture::SetUp();
-        if (GetParam() != TicketEngine::SQLite && !(GetParam() == TicketEngine::PostgreSQL ? TestEnvironment::postgres() : TestEnvironment::mariadb()))
-            VENDREL_SERVER_NOT_AVAILABLE("");
+        VENDREL_REQUIRE_ENGINE_SERVER(GetParam());
         for (const QString *id : {&truck, &trailer1, &trailer2, &carrier, &trailerCarrier, &customer})
             ASSERT_EQ(id->size(), 24);
         InstallOrderModuleLists();

@@ -28,8 +28,7 @@ protected:
     void SetUp() override
     {
         TicketScreenFixture::SetUp();
-        if (!(GetParam() == TicketEngine::PostgreSQL ? TestEnvironment::postgres() : TestEnvironment::mariadb()))
-            VENDREL_SERVER_NOT_AVAILABLE("");
+        VENDREL_REQUIRE_ENGINE_SERVER(GetParam());
     }
     // The screen at 1366 x 768 with trucks T1 and T2.
     void openTheScreen()

@@ -21,8 +21,7 @@ protected:
     void SetUp() override
     {
         TicketScreenFixture::SetUp();
-        if (GetParam() != TicketEngine::SQLite && !(GetParam() == TicketEngine::PostgreSQL ? TestEnvironment::postgres() : TestEnvironment::mariadb()))
-            VENDREL_SERVER_NOT_AVAILABLE("");
+        VENDREL_REQUIRE_ENGINE_SERVER(GetParam());
         InstallOrderModuleLists();
         makeScreen(GetParam());
         db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, allowed, allow_overloads) VALUES ('T1', 'TRUCK', 0, 90000, 1)");

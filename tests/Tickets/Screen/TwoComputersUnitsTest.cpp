@@ -34,8 +34,7 @@ protected:
     void SetUp() override
     {
         TicketScreenFixture::SetUp();
-        if (GetParam() == TicketEngine::PostgreSQL && !TestEnvironment::postgres())
-            VENDREL_SERVER_NOT_AVAILABLE(": PostgreSQL");
+        VENDREL_REQUIRE_ENGINE_SERVER(GetParam());
         InstallOrderModuleLists();
         makeScreen(GetParam(), {}, [this] {
             UseTheImperialUnitTable(*db());

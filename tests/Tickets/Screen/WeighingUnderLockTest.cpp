@@ -42,8 +42,7 @@ protected:
     void SetUp() override
     {
         TicketScreenFixture::SetUp();
-        if (engine() != TicketEngine::SQLite && !(engine() == TicketEngine::PostgreSQL ? TestEnvironment::postgres() : TestEnvironment::mariadb()))
-            VENDREL_SERVER_NOT_AVAILABLE("");
+        VENDREL_REQUIRE_ENGINE_SERVER(engine());
         makeScreen(engine());
         db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, allowed, allow_overloads) VALUES ('T1', 'TRUCK', 0, 90000, 1)");
         screen->DataModule()->DMTruck->QueryTruck->refresh();
@@ -548,8 +547,7 @@ protected:
     // answering, the weighed-in list closed.
     void openOnTheTicketsTaken()
     {
-        if (!(GetParam() == TicketEngine::PostgreSQL ? TestEnvironment::postgres() : TestEnvironment::mariadb()))
-            VENDREL_SERVER_NOT_AVAILABLE("");
+        VENDREL_REQUIRE_ENGINE_SERVER(GetParam());
         ASSERT_NO_FATAL_FAILURE(ShowOfficeWindow(office));
         WindowAnswers answers;
         ASSERT_TRUE(answers.listening()) << answers.error().toStdString();

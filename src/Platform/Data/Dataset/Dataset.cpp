@@ -307,12 +307,23 @@ Row *Dataset::activeRow() const
 
 std::unique_ptr<Row> Dataset::newRow() const
 {
-    auto row = std::make_unique<Row>();
-    row->values.reserve(m_fields.size());
+    std::unique_ptr<Row> row = rowForFill();
     for (const Field *field : m_fields)
-        row->values.emplace_back(MetaTypeOf(field->dataType()));
+        row->values.push_back(blankValueOf(field));
     row->assigned.assign(m_fields.size(), false);
     return row;
+}
+
+std::unique_ptr<Row> Dataset::rowForFill() const
+{
+    auto row = std::make_unique<Row>();
+    row->values.reserve(m_fields.size());
+    return row;
+}
+
+QVariant Dataset::blankValueOf(const Field *field)
+{
+    return QVariant(field->m_metaType);
 }
 
 QVariant Dataset::fieldValue(Row *row, const Field *field)
@@ -656,14 +667,17 @@ std::vector<std::unique_ptr<Row>> Dataset::rowsOf(Dataset &fetched)
     const std::vector<const Field *> sources = sourceColumnsIn(fetched);
     std::vector<std::unique_ptr<Row>> rows;
     rows.reserve(size_t(fetched.recordCount()));
-    for (int r = 0; r < fetched.recordCount(); ++r) {
-        std::unique_ptr<Row> row = newRow();
-        for (size_t i = 0; i < sources.size(); ++i)
-            if (sources[i])
-                row->values[i] = fetched.valueAt(r, sources[i]);
-        rows.push_back(std::move(row));
-    }
+    for (int r = 0; r < fetched.recordCount(); ++r)
+        rows.push_back(rowOf(fetched, r, sources));
     return rows;
+}
+
+std::unique_ptr<Row> Dataset::rowOf(Dataset &fetched, int row, const std::vector<const Field *> &sources) const
+{
+    std::unique_ptr<Row> made = rowForFill();
+    for (size_t i = 0; i < size_t(m_fields.size()); ++i)
+        made->values.push_back(i < sources.size() && sources[i] ? fetched.valueAt(row, sources[i]) : blankValueOf(m_fields[qsizetype(i)]));
+    return made;
 }
 
 void Dataset::emptyDataSet()
@@ -727,12 +741,8 @@ void Dataset::refreshKeyRows(const QString &keyField, const QVariant &key, Datas
             continue;
         if (sources.empty())
             sources = sourceColumnsIn(fetched);
-        auto row = std::make_unique<Row>();
+        std::unique_ptr<Row> row = rowOf(fetched, r, sources);
         row->id = nextRowId();
-        row->values.resize(m_fields.size());
-        for (size_t i = 0; i < sources.size(); ++i)
-            if (sources[i])
-                row->values[i] = fetched.valueAt(r, sources[i]);
         Row *added = row.get();
         m_rows.push_back(std::move(row));
         arrivals.push_back(added);

@@ -322,9 +322,19 @@ protected:
     const QVariantList &masterValues() const { return m_masterValues; }
     virtual bool reloadRow(Row &row);
 
+    // A row to insert: every field the null of its type, none assigned yet.
     std::unique_ptr<Row> newRow() const;
+    // A row for a fill (its rows go through replaceRows) to append every field's value to in
+    // order, blankValueOf where it has none: a fill that overwrote newRow's blanks made each one
+    // only to throw it away.
+    std::unique_ptr<Row> rowForFill() const;
+    // What a field no fill reaches reads: the null of its type.
+    static QVariant blankValueOf(const Field *field);
     // The rows another read of the same statement holds, as rows of this dataset's fields.
     std::vector<std::unique_ptr<Row>> rowsOf(Dataset &fetched);
+    // One row of that read: the fields its columns match (sources, by this dataset's field
+    // index) take its values, the others are blanks.
+    std::unique_ptr<Row> rowOf(Dataset &fetched, int row, const std::vector<const Field *> &sources) const;
     quint64 nextRowId() { return ++m_lastRowId; }
     int dataFieldCount() const { return int(m_dataDefs.size()); }
     const std::vector<FieldDef> &dataDefs() const { return m_dataDefs; }

@@ -14,19 +14,21 @@ using Units = __int128;
 // 10^38 is the largest power of ten below 2^127.
 constexpr int MaxDigits = 38;
 
-constexpr std::array<Units, MaxDigits + 1> makePowers()
+// 10^0 to 10^last in the type.
+template <typename Number, int last>
+constexpr std::array<Number, last + 1> powersOfTen()
 {
-    std::array<Units, MaxDigits + 1> powers{};
-    Units power = 1;
-    for (int i = 0; i <= MaxDigits; ++i) {
+    std::array<Number, last + 1> powers{};
+    Number power = 1;
+    for (int i = 0; i <= last; ++i) {
         powers[size_t(i)] = power;
-        if (i < MaxDigits)
+        if (i < last)
             power *= 10;
     }
     return powers;
 }
 
-constexpr std::array<Units, MaxDigits + 1> Powers = makePowers();
+constexpr std::array<Units, MaxDigits + 1> Powers = powersOfTen<Units, MaxDigits>();
 
 Units pow10(int exponent)
 {
@@ -75,6 +77,14 @@ Units dividedRounded(Units num, Units den, RoundingMode mode)
         quotient += (num < 0) != (den < 0) ? -1 : 1;
     return quotient;
 }
+
+// The whole numbers a double holds exactly, every one of them: up to 2^53.
+constexpr Units MaxExactWhole = Units(1) << 53;
+
+// The powers of ten a double holds exactly: 5^22 is the last power of five below 2^53.
+constexpr int MaxExactPowerOfTen = 22;
+
+constexpr std::array<double, MaxExactPowerOfTen + 1> ExactPowersOfTen = powersOfTen<double, MaxExactPowerOfTen>();
 
 // Room for the text of any decimal: a sign, 39 digits of 128 bits, the point and the zeros
 // before the digits of a scale longer than them.
@@ -253,6 +263,11 @@ qint64 Decimal::toInt64(RoundingMode mode) const
 
 double Decimal::toDouble() const
 {
+    // Digits below 2^53 and a power of ten up to 10^22 are both doubles exactly, and one IEEE
+    // division of two exact doubles is the nearest double to their quotient: the double the text
+    // reads back as, without writing it (every group of a day's totals is shown through here).
+    if (m_scale <= MaxExactPowerOfTen && magnitude(m_units) <= MaxExactWhole)
+        return double(m_units) / ExactPowersOfTen[size_t(m_scale)];
     char text[TextRoom];
     const char *start = writeText(m_units, m_scale, text + TextRoom);
     double value = 0.0;

@@ -168,13 +168,16 @@ void MemTable::appendCopies(Dataset *source, const std::vector<int> &sourceRows,
         if (const Field *from = source->findField(field->fieldName()))
             mapping.push_back({field->index(), from, from->dataType() == field->dataType(), forNull.value(field->fieldName())});
     copied.reserve(copied.size() + sourceRows.size());
-    // Each row starts as the nulls of the fields' types, made once for all rows.
-    const std::unique_ptr<Row> blank = newRow();
     for (const int r : sourceRows) {
-        auto row = std::make_unique<Row>();
-        row->values = blank->values;
-        for (const auto &[to, from, asKept, whenNull] : mapping) {
-            const Field *field = fields()[to];
+        std::unique_ptr<Row> row = rowForFill();
+        // The mapping runs in the fields' order: a field it skips is a blank.
+        auto next = mapping.cbegin();
+        for (const Field *field : fields()) {
+            if (next == mapping.cend() || next->to != field->index()) {
+                row->values.push_back(blankValueOf(field));
+                continue;
+            }
+            const auto &[to, from, asKept, whenNull] = *next++;
             QVariant value = asKept ? source->storedValueAt(r, from) : source->valueAt(r, from);
             // A null kept as the source keeps it (SQLite's comes as a null text, a server's as a
             // null of the column's type): a copy of a read is that read, and a list opened on the
@@ -188,7 +191,7 @@ void MemTable::appendCopies(Dataset *source, const std::vector<int> &sourceRows,
             // which keeps a text longer than its column declares); a narrower one refuses it.
             if (from->def().size != field->def().size)
                 field->checkLength(value);
-            row->values[size_t(to)] = std::move(value);
+            row->values.push_back(std::move(value));
         }
         copied.push_back(std::move(row));
     }
@@ -221,20 +224,22 @@ void MemTable::appendRows(const std::vector<QVariantList> &rowValues)
     added.reserve(rowValues.size());
     const int width = std::min<int>(dataFieldCount(), int(fields().size()));
     for (const QVariantList &values : rowValues) {
-        std::unique_ptr<Row> row = newRow();
+        std::unique_ptr<Row> row = rowForFill();
         const int count = std::min(width, int(values.size()));
-        for (int f = 0; f < count; ++f) {
-            const QVariant &value = values[f];
-            if (value.isNull())
-                continue;
+        for (int f = 0; f < int(fields().size()); ++f) {
             const Field *field = fields()[f];
-            field->checkLength(value);
+            const QVariant *value = f < count ? &values[f] : nullptr;
+            if (!value || value->isNull()) {
+                row->values.push_back(blankValueOf(field));
+                continue;
+            }
+            field->checkLength(*value);
             // A value of the field's own type is kept as it is, as the conversion would keep it,
             // without the conversion's questions: the rows of a fill mostly come typed.
-            if (value.metaType() == MetaTypeOf(field->dataType()))
-                row->values[size_t(f)] = value;
+            if (value->metaType() == MetaTypeOf(field->dataType()))
+                row->values.push_back(*value);
             else
-                row->values[size_t(f)] = ConvertValue(value, field->dataType());
+                row->values.push_back(ConvertValue(*value, field->dataType()));
         }
         added.push_back(std::move(row));
     }

@@ -229,6 +229,16 @@ QString sameInvoiceMeasure(const QString &ticketUnit, const QString &invoiceUnit
         .arg(ticketUnit, invoiceUnit, ticketFactor2, invoiceFactor2);
 }
 
+// The first answer of a ticket's billed quantity after a quantity unit's: the ticket's second
+// factor is the very factor of its invoice unit (a one-unit site's every line), so net_3 is billed.
+// One comparison, where the whole question costs an invoice line about as much again as its
+// quantity did before tickets were sold by other units; a ticket it does not answer (factors
+// apart or missing) is asked the whole question, which also answers yes when they are equal.
+QString sameInvoiceFactor(const QString &ticketFactor2, const QString &invoiceFactor2)
+{
+    return QStringLiteral("%1 = %2").arg(ticketFactor2, invoiceFactor2);
+}
+
 } // namespace
 
 std::optional<QString> SqlDialect::translateFunction(const QString &name, const QStringList &a) const
@@ -294,8 +304,8 @@ std::optional<QString> SqlDialect::translateFunction(const QString &name, const 
         // The unit that quantity is in, from the invoice unit's type, the invoice unit, the
         // ticket unit and the two second factors as for INVOICE_QUANTITY: the ticket unit when
         // net_3 is billed, else the invoice unit.
-        return QStringLiteral("(CASE WHEN %1 = 2 OR (%1 = 1 AND NOT (%4)) THEN %2 ELSE %3 END)")
-            .arg(a[0], a[1], a[2], sameInvoiceMeasure(a[2], a[1], a[3], a[4]));
+        return QStringLiteral("(CASE WHEN %1 = 2 THEN %2 WHEN %5 THEN %3 WHEN %1 = 1 AND NOT (%4) THEN %2 ELSE %3 END)")
+            .arg(a[0], a[1], a[2], sameInvoiceMeasure(a[2], a[1], a[3], a[4]), sameInvoiceFactor(a[3], a[4]));
     }
     if (fn == QLatin1String("INVOICE_QUANTITY") && n == 8) {
         // The quantity a ticket is billed on, in its invoice unit, from the invoice unit's type,
@@ -308,8 +318,9 @@ std::optional<QString> SqlDialect::translateFunction(const QString &name, const 
         const QString sameMeasure = sameInvoiceMeasure(a[4], a[5], a[6], a[7]);
         const QString converted = *translateFunction(QStringLiteral("ROUND"), {QStringLiteral("COALESCE(%1, 0) * %2").arg(a[3], a[7]),
                                                                                 QStringLiteral("2")});
-        return QStringLiteral("(CASE WHEN %1 = 2 THEN COALESCE(%2, 0) WHEN %1 = 1 AND NOT (%3) THEN %4 ELSE COALESCE(%5, 0) END)")
-            .arg(a[0], a[1], sameMeasure, converted, a[2]);
+        return QStringLiteral("(CASE WHEN %1 = 2 THEN COALESCE(%2, 0) WHEN %6 THEN COALESCE(%5, 0) WHEN %1 = 1 AND NOT (%3) THEN %4 "
+                              "ELSE COALESCE(%5, 0) END)")
+            .arg(a[0], a[1], sameMeasure, converted, a[2], sameInvoiceFactor(a[6], a[7]));
     }
     if (fn == QLatin1String("ROUND") && (n == 1 || n == 2)) {
         if (e == Engine::PostgreSQL) {
