@@ -373,11 +373,11 @@ TEST_F(CameraFrame, CamerasThatNeverAnswerAreWaitedForBesideTheWindowAndToldLost
     ASSERT_TRUE(WaitFor(bothLost, 30000)) << notes.notes.join('|').toStdString();
     EXPECT_FALSE(frame->Views[0]->CaptureButton->isEnabled());
     // They are started again while still silent, each start saying it connects: what the views
-    // show is that their cameras do not answer. Then they are switched off.
+    // show is that their cameras are lost, as the status bar says. Then they are switched off.
     QTest::qWait(3000);
     for (const auto &view : frame->Views) {
         EXPECT_TRUE(view->Camera->isPlaying()) << view->Camera->objectName().toStdString() << " is not being tried again";
-        EXPECT_EQ(view->View->shownText(), QStringLiteral("No picture: the camera does not answer")) << view->Camera->objectName().toStdString();
+        EXPECT_EQ(view->View->shownText(), TVdRVCameraView::LostText()) << view->Camera->objectName().toStdString();
     }
     frame->ActionCameraAllOff->trigger();
     QTest::qWait(500);
