@@ -31,6 +31,10 @@ TEST_F(DefaultTicketTest, TheRendererWritesTheTicketWithItsWeights)
     for (const char *expected : {"Harlow Aggregates Ltd.", "Shipment Ticket", "100231", "41,250", "15,320", "25,930",
                                  "Westfield Paving", "Prairie Haulage", "GRAV34", "3/4 Crushed Gravel", "Dana Price"})
         EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << " missing from\n" << text.toStdString();
+    // The weights are the ticket unit's, rounded to its graduation as stored and invoiced, not
+    // the scale's readings 41,247 / 15,322 / 25,925 beside them in the row.
+    for (const char *reading : {"41,247", "15,322", "25,925"})
+        EXPECT_FALSE(text.contains(QLatin1String(reading))) << reading;
     EXPECT_FALSE(text.contains(QLatin1String("REPRINT")));
 }
 

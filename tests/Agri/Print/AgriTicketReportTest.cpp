@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QDir>
+#include <QLocale>
 #include <QPdfDocument>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -320,8 +321,9 @@ TEST_P(AgriTicketReport, TheShippedGrainTicketPrintsTheGradeAndWhatItTakesOff)
         {1, 52500, 20000, 16.5, 2.8, 0.43, "910.00", "31,590.00", "139.75"},
         // 4.5 % of 28,000 lb is 1,260 lb; 280 hundredweight at 0.60 is 168.00.
         {2, 40000, 12000, 18, 4.5, 0.6, "1,260.00", "26,740.00", "168.00"},
-        // 2.75 % of 31,257 lb is 859.5675 lb; 312.57 hundredweight at 0.47 is 146.9079.
-        {3, 45257, 14000, 17.25, 2.75, 0.47, "859.57", "30,397.43", "146.91"},
+        // 45,257 lb is the ticket's 45,260 (its ten), the net 31,260 as printed: 2.75 % of it is
+        // 859.65 lb; 312.60 hundredweight at 0.47 is 146.922 (not the 146.91 of the reading's 31,257).
+        {3, 45257, 14000, 17.25, 2.75, 0.47, "859.65", "30,400.35", "146.92"},
     };
     report->LoadTicketFormat(QStringLiteral(VENDREL_SOURCE_DATA_DIR "/Report/default_ticket_agri-2026.fr3"));
     report->frxPDFExport1->DefaultPath = dir.path();
@@ -339,7 +341,10 @@ TEST_P(AgriTicketReport, TheShippedGrainTicketPrintsTheGradeAndWhatItTakesOff)
         ASSERT_EQ(document.load(report->GetPDFFileName()), QPdfDocument::Error::None);
         const QString text = document.getAllText(0).text().simplified();
         QFile::copy(report->GetPDFFileName(), QStringLiteral("/tmp/agri-grain-%1-%2.pdf").arg(load.serial).arg(int(GetParam())));
-        for (const QString &expected : {QStringLiteral("Shrink: %1 lb").arg(QLatin1String(load.shrink)),
+        const int ticketGross = (load.gross + 5) / 10 * 10;
+        for (const QString &expected : {QStringLiteral("Gross: %1 lb").arg(QLocale(QLocale::English).toString(ticketGross)),
+                                        QStringLiteral("Net: %1 lb").arg(QLocale(QLocale::English).toString(ticketGross - load.tare)),
+                                        QStringLiteral("Shrink: %1 lb").arg(QLatin1String(load.shrink)),
                                         QStringLiteral("Net after shrink: %1 lb").arg(QLatin1String(load.netAfterShrink)),
                                         QStringLiteral("Drying charge: %1").arg(QLatin1String(load.dryingCharge)),
                                         QStringLiteral("Moisture: %1 %").arg(load.moisture, 0, 'f', 2),

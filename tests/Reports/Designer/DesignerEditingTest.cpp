@@ -371,11 +371,11 @@ TEST_F(DesignerEditingTest, AFieldDraggedFromTheDataTreeBecomesABoundTextThatThe
     }
     const PreparedItem *shown = renderedItem(memo.name);
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->text, QStringLiteral("25930 kg"));
+    EXPECT_EQ(shown->text, QStringLiteral("25925 kg"));
     EXPECT_EQ(readAll(layoutFile), original);
 
     trigger("ActionSave");
-    EXPECT_TRUE(renderedText().contains(QLatin1String("25930 kg")));
+    EXPECT_TRUE(renderedText().contains(QLatin1String("25925 kg")));
 }
 
 TEST_F(DesignerEditingTest, ThePageTakesPaperOrientationMarginsAndItsPaperSourceTag)

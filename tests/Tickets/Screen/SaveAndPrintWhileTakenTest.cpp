@@ -14,6 +14,7 @@
 #include "MasterData/Modules/DMTruck.h"
 #include "Platform/Data/Dataset/Dataset.h"
 #include "Platform/Data/Sql/Query.h"
+#include "PdfTicketPrinter.h"
 #include "TicketScreenFixture.h"
 #include "Tickets/Data/Dialogs/CashSaleDialog.h"
 #include "support/Data/DetailReadsWatched.h"
@@ -36,16 +37,7 @@ protected:
         makeScreen(GetParam());
         db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, allowed, allow_overloads) VALUES ('T1', 'TRAILER', 12040, 90000, 1)");
         screen->DataModule()->DMTruck->QueryTruck->refresh();
-        // This computer's one ticket printer writes the ticket's PDF and prints on no paper.
-        db()->execSQL("DELETE FROM vndrel30_ticket_number_printer");
-        db()->execSQL("INSERT INTO vndrel30_ticket_number_printer (table_name, machine_id, printer_name, description, ticket_operation, enabled, "
-                      "pdf_write, pdf_email, pdf_folder, pdf_file_name_format, num_of_pages, report_path, report_file_name) "
-                      "VALUES ('shipment_ticket', :m, 'Office', 'Office', 2, 0, 1, 0, :f, 'T%ld.pdf', 1, :rp, 'weights.fr3')",
-                      {TDMDatabase::GetMachineID(), pdfFolder(), dir.path()});
-        for (Data::Dataset *rows : {screen->TicketPrinterList, screen->TicketNumberList}) {
-            rows->close();
-            rows->open();
-        }
+        UseOnlyAPdfTicketPrinter(*db(), pdfFolder(), dir.path(), QStringLiteral("weights.fr3"), {screen->TicketPrinterList, screen->TicketNumberList});
         screen->resize(1366, 768);
         screen->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
@@ -65,13 +57,7 @@ protected:
             found << each.next();
         return found;
     }
-    QString pdfOf(int ticketNumber) const
-    {
-        for (const QString &path : pdfs())
-            if (QFileInfo(path).fileName() == QStringLiteral("T%1.pdf").arg(ticketNumber))
-                return path;
-        return {};
-    }
+    QString pdfOf(int ticketNumber) const { return PdfOfTicket(pdfFolder(), ticketNumber); }
     QVariant stored(const char *column, int serial)
     {
         return db()->execSQLScalar(QStringLiteral("SELECT %1 FROM shipment_ticket WHERE serial_number = :s").arg(QLatin1String(column)), {serial});
