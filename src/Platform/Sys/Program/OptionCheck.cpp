@@ -165,11 +165,12 @@ QString refusedValue(const QCommandLineParser &parser, const QHash<QString, Numb
 
 // A switch given twice with two values ("--log-folder=/a --log-folder=/b", as a shortcut and
 // the line typed after it make it): the parser would take the first and leave the other
-// unsaid, so which folder is meant is the site's to say.
+// unsaid, so which folder is meant is the site's to say. A switch whose help says it repeats
+// (a simulator's strings, a probe's conditions) takes each value in turn.
 QString repeatedWithAnotherValue(const QCommandLineParser &parser, const QList<QCommandLineOption> &options)
 {
     for (const QCommandLineOption &option : options) {
-        if (option.valueName().isEmpty())
+        if (option.valueName().isEmpty() || option.description().contains(QLatin1String(RepeatableOption)))
             continue;
         const QStringList values = parser.values(fullName(option));
         for (const QString &value : values) {

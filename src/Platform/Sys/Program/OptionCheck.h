@@ -35,6 +35,10 @@ struct NumberRange {
     qint64 least = 0;
     qint64 most = 0;
 };
+// The words an option's help ends with where the option may be given more than once, each
+// value taken in turn; any other option given twice with two values is refused.
+inline constexpr char RepeatableOption[] = "(repeatable)";
+
 QString RefusedArguments(QCommandLineParser &parser, const QList<QCommandLineOption> &options, const QStringList &arguments,
                          const QHash<QString, QStringList> &choices = {}, Positional positional = Positional::Refused,
                          const QHash<QString, NumberRange> &numbers = {}, const QHash<QString, NumberRange> &sizes = {});
