@@ -551,10 +551,6 @@ private:
     bool ApplyCustomerDefaults();
     bool ApplyOrderDefaults();
     void ApplyWeighOutDefaults();
-    // The ticket unit a customer, order or order item gives the load: one that names none (a
-    // customer imported without it) weighs in the site's default unit, as on the standard
-    // screen, not in no unit at all.
-    void CopyTicketUnit(const QVariant &unit);
     void LoadMaterialContainers();
     void installComposing();
     // Runs the handler when the action fires and shows an error it raises: passed on through

@@ -251,7 +251,7 @@ bool TFrameTicketAgri::ApplyCustomerDefaults()
     if (Current(customers, QStringLiteral("customer_id")).toString() != customer)
         Position(customers, QStringLiteral("customer_id"), customer);
     Copy(FieldCompanyID, Current(customers, QStringLiteral("company_id")));
-    CopyTicketUnit(Current(customers, QStringLiteral("ticket_unit")));
+    Copy(FieldTicketUnit, Current(customers, QStringLiteral("ticket_unit")));
     switchTicketTable(Current(customers, QStringLiteral("ticket_table")).toString(), false);
     PrintBarcode = flagOf(Current(customers, QStringLiteral("print_barcode")));
     return true;
@@ -266,16 +266,10 @@ bool TFrameTicketAgri::ApplyOrderDefaults()
     if (Current(contracts, QStringLiteral("contract_id")).toString() != contract)
         Position(contracts, QStringLiteral("contract_id"), contract);
     Copy(FieldCompanyID, Current(contracts, QStringLiteral("company_id")));
-    CopyTicketUnit(Current(contracts, QStringLiteral("ticket_unit")));
+    Copy(FieldTicketUnit, Current(contracts, QStringLiteral("ticket_unit")));
     switchTicketTable(Current(contracts, QStringLiteral("ticket_table")).toString(), false);
     PrintBarcode = flagOf(Current(contracts, QStringLiteral("print_barcode")));
     return true;
-}
-
-void TFrameTicketAgri::CopyTicketUnit(const QVariant &unit)
-{
-    const bool named = !unit.toString().trimmed().isEmpty();
-    Copy(FieldTicketUnit, named || !FWeighOutSettings ? unit : QVariant(FWeighOutSettings->DefaultTicketUnit));
 }
 
 void TFrameTicketAgri::ApplyWeighOutDefaults()
@@ -326,10 +320,9 @@ void TFrameTicketAgri::ActionUpdateItemExecute()
         return;
     if (Current(items, QStringLiteral("item")).toString() != item)
         Position(items, QStringLiteral("item"), item);
-    for (const auto &[field, column] :
-         {std::pair{FieldMaterialCode, "material_code"}, std::pair{FieldSource, "source"}, std::pair{FieldItemCostCode, "item_cost_code"}})
+    for (const auto &[field, column] : {std::pair{FieldMaterialCode, "material_code"}, std::pair{FieldSource, "source"},
+                                        std::pair{FieldItemCostCode, "item_cost_code"}, std::pair{FieldTicketUnit, "ticket_unit"}})
         Copy(field, Current(items, QLatin1String(column)));
-    CopyTicketUnit(Current(items, QStringLiteral("ticket_unit")));
     Set(FieldItemUom, Current(items, QStringLiteral("invoice_unit")).toString());
     switchTicketTable(Current(items, QStringLiteral("ticket_table")).toString(), false);
     PrintBarcode = flagOf(Current(items, QStringLiteral("print_barcode")));

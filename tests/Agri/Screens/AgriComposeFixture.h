@@ -91,8 +91,7 @@ protected:
         db()->execSQL("INSERT INTO vndrel30_material_container (material_row_id, description, tare, qty) "
                       "SELECT row_id, 'Bag', 3, 10 FROM vndrel30_material WHERE material_code = 'CORN'");
         db()->execSQL("INSERT INTO vndrel30_customer (customer_id, name, company_id, ticket_unit, ticket_table, print_barcode) VALUES "
-                      "('C1', 'Prairie Farms', '2', 'lb', 'grain_b', 1), ('C2', 'Lone Acre', '4', 'kg', 'grain_a', 0), "
-                      "('C3', 'Bare Acre', '4', NULL, 'grain_a', 0)");
+                      "('C1', 'Prairie Farms', '2', 'lb', 'grain_b', 1), ('C2', 'Lone Acre', '4', 'kg', 'grain_a', 0)");
         const char *orders[][6] = {
             {"O1", "2", "PO-17", "lb", "grain_b", "1"},
             {"O2", "3", "PO-18", "agcwt", "no_such_table", "0"},

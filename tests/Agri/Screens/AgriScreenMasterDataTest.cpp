@@ -197,20 +197,6 @@ TEST_P(AgriScreenMasterData, AnOrderAndACustomerBothUnlistedFallBackToTheWeighOu
     EXPECT_FALSE(screen->dxLayoutGroupOrderItems->isEnabled());
 }
 
-// A customer without a ticket unit (one imported from a file that had none) leaves the load in
-// the site's default unit, as the standard screen does, where the unit the customer before it
-// gave would weigh it with that unit's factors, or an empty one with none at all.
-TEST_P(AgriScreenMasterData, ACustomerWithoutATicketUnitWeighsInTheSitesDefaultUnit)
-{
-    type(screen->cxDBLookupComboBoxCustomerID, QStringLiteral("C1"));
-    ASSERT_EQ(text(screen->FieldTicketUnit), QStringLiteral("lb"));
-    erase(screen->cxDBLookupComboBoxCustomerID);
-    type(screen->cxDBLookupComboBoxCustomerID, QStringLiteral("C3"));
-    EXPECT_EQ(text(screen->FieldCompanyID), QStringLiteral("4"));
-    EXPECT_EQ(text(screen->FieldTicketUnit), QStringLiteral("kg"));
-    EXPECT_EQ(screen->cxDBLookupComboBoxUnitID->currentText(), QStringLiteral("Kilograms")) << "the box shows the unit the load weighs in";
-}
-
 TEST_P(AgriScreenMasterData, AnOrderWithoutItemsAppliesItsOwnCompanyUnitAndTable)
 {
     type(screen->cxDBLookupComboBoxCustomerID, QStringLiteral("C1"));
