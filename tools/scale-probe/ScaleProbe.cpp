@@ -140,7 +140,7 @@ int main(int argc, char **argv)
         {QStringLiteral("end"), QStringLiteral("End marker."), QStringLiteral("notation")},
         {QStringLiteral("length"), QStringLiteral("Fixed packet length."), QStringLiteral("n")},
         {QStringLiteral("time-out"), QStringLiteral("Packet time-out in milliseconds."), QStringLiteral("ms")},
-        {QStringLiteral("condition"), QStringLiteral("A status marker or command (Gross=G, CmdRead='R'^M) (repeatable)."), QStringLiteral("key=value")},
+        {QStringLiteral("condition"), QStringLiteral("A condition, Gross=G or CmdRead='R'^M (repeatable)."), QStringLiteral("key=value")},
         {QStringLiteral("count"), QStringLiteral("Quit after this many weights."), QStringLiteral("n"), QStringLiteral("0")},
     };
     parser.addOptions(options);

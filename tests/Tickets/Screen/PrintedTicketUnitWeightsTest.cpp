@@ -27,10 +27,7 @@ protected:
     void SetUp() override
     {
         TicketScreenFixture::SetUp();
-        if (GetParam() == TicketEngine::PostgreSQL && !TestEnvironment::postgres())
-            VENDREL_SERVER_NOT_AVAILABLE(": PostgreSQL");
-        if (GetParam() == TicketEngine::MariaDB && !TestEnvironment::mariadb())
-            VENDREL_SERVER_NOT_AVAILABLE(": MariaDB");
+        VENDREL_REQUIRE_ENGINE_SERVER(GetParam());
         ASSERT_TRUE(dir.isValid());
         CashSaleDialog() = [](const QString &, int, bool) { return 0; };
         InstallOrderModuleLists();
