@@ -340,7 +340,6 @@ TEST_P(AgriTicketReport, TheShippedGrainTicketPrintsTheGradeAndWhatItTakesOff)
         QPdfDocument document;
         ASSERT_EQ(document.load(report->GetPDFFileName()), QPdfDocument::Error::None);
         const QString text = document.getAllText(0).text().simplified();
-        QFile::copy(report->GetPDFFileName(), QStringLiteral("/tmp/agri-grain-%1-%2.pdf").arg(load.serial).arg(int(GetParam())));
         const int ticketGross = (load.gross + 5) / 10 * 10;
         for (const QString &expected : {QStringLiteral("Gross: %1 lb").arg(QLocale(QLocale::English).toString(ticketGross)),
                                         QStringLiteral("Net: %1 lb").arg(QLocale(QLocale::English).toString(ticketGross - load.tare)),
