@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
@@ -35,21 +34,21 @@
 #include "Tickets/Screen/Dialogs/FrameLayoutSelectTicketTable.h"
 #include "Tickets/Screen/Dialogs/SerialNumber.h"
 #include "Tickets/Settings/WeighOutSettings.h"
+#include "support/Operator/Dialogs.h"
 
 namespace {
 
 class DialogsBesideTheMainWindow : public ProgramOnTheDesktop {};
 
 // While the caller opens a modal dialog and waits for it, the timer watches for it: once it
-// shows, mapped, `look` sees it and it is closed. A progress window of work beside the window
-// (lists read as a screen opens, slow on a busy machine) is not it: closed, it would cancel
-// that work, and the dialog coming after it would wait for a click nobody gives.
+// shows, mapped, `look` sees it and it is closed. Not a progress window coming before it: closed,
+// the dialog after it would wait for a click nobody gives.
 void LookAtTheModalDialogAsItShows(QTimer &waiting, const std::function<void(QWidget *)> &look)
 {
     waiting.setInterval(20);
     QObject::connect(&waiting, &QTimer::timeout, [&waiting, look] {
-        QWidget *shown = QApplication::activeModalWidget();
-        if (!shown || qobject_cast<QProgressDialog *>(shown) || !shown->isVisible() || !QTest::qWaitForWindowExposed(shown, 0))
+        QWidget *shown = ModalWindowWaitingForAnAnswer();
+        if (!shown || !shown->isVisible() || !QTest::qWaitForWindowExposed(shown, 0))
             return;
         waiting.stop();
         look(shown);

@@ -16,6 +16,7 @@
 #include "Platform/Ui/DataControls/EditRepository.h"
 #include "Platform/Ui/Grid/GridColumn.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
+#include "support/Operator/Dialogs.h"
 
 // The windows the navigation bar's items open: each item whose caption ends in "..." promises a
 // window, and each is looked at as it first shows, over the screen it was chosen on.
@@ -55,7 +56,7 @@ protected:
         waiting.setInterval(20);
         QObject::connect(&waiting, &QTimer::timeout, [&] {
             // A dialog, or a window of the program's own that waits for its closing (the map).
-            QWidget *modal = QApplication::activeModalWidget();
+            QWidget *modal = ModalWindowWaitingForAnAnswer();
             if (!modal || before.contains(modal) || qobject_cast<Ui::MessageDialogForm *>(modal) || !modal->isVisible())
                 return;
             waiting.stop();

@@ -44,6 +44,7 @@
 #include "support/Display/DesktopInput.h"
 #include "support/Display/WindowFit.h"
 #include "support/Display/WindowManagerView.h"
+#include "support/Operator/Dialogs.h"
 
 namespace {
 
@@ -768,7 +769,7 @@ protected:
     // The modal dialog shown, once the window manager has framed and placed it, looked at as above.
     QStringList theModalDialog(const QScreen *monitor, const QString &shot)
     {
-        QWidget *dialog = QApplication::activeModalWidget();
+        QWidget *dialog = ModalWindowWaitingForAnAnswer();
         if (!dialog || !QTest::qWaitForWindowExposed(dialog, 10000))
             return {QStringLiteral("no dialog opened")};
         WaitUntilFramed(dialog);
@@ -783,7 +784,7 @@ protected:
         QTimer waiting;
         waiting.setInterval(20);
         QObject::connect(&waiting, &QTimer::timeout, [&] {
-            QWidget *dialog = QApplication::activeModalWidget();
+            QWidget *dialog = ModalWindowWaitingForAnAnswer();
             if (!dialog || !dialog->isVisible())
                 return;
             waiting.stop();

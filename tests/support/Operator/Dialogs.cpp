@@ -5,6 +5,12 @@
 #include <QProgressDialog>
 #include <QDialog>
 
+QWidget *ModalWindowWaitingForAnAnswer()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    return qobject_cast<QProgressDialog *>(modal) ? nullptr : modal;
+}
+
 DialogAnswerer::DialogAnswerer(Ui::MsgDlgBtn button) : m_button(button)
 {
     m_timer.setInterval(5);

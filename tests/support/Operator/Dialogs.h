@@ -7,6 +7,13 @@
 
 #include "Platform/Ui/Dialogs/MessageDialog.h"
 
+class QWidget;
+
+// The modal window that waits for somebody's answer, if one shows: a progress window of work
+// beside the window (lists read as a screen opens, slow on a busy machine) asks nothing, and
+// closing it would cancel that work.
+QWidget *ModalWindowWaitingForAnAnswer();
+
 // Answers the program's message dialogs while it lives: presses the given button of each one
 // that opens (where a dialog lacks it, the first of OK, Close, Yes and No that it has), and keeps
 // the dialogs' texts in the order they came.
