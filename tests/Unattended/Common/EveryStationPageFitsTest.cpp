@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QDir>
 #include <QLabel>
+#include <QLayout>
 #include <QSignalBlocker>
 #include <QTest>
 
@@ -12,6 +13,7 @@
 #include "EndToEnd/Site/IndicatorProcess.h"
 #include "EndToEnd/Site/SiteSetup.h"
 #include "Platform/Ui/Controls/Gauge.h"
+#include "Platform/Ui/Controls/ImageSlider.h"
 #include "Platform/Ui/Navigation/WizardControl.h"
 #include "Unattended/Common/Screens/FrameUnattendedKiosk.h"
 #include "Unattended/Common/StationViews.h"
@@ -144,6 +146,22 @@ protected:
             faults << title + QStringLiteral(" | the weight shows no whole unit: ") +
                           (unit ? QStringLiteral("\"%1\" ").arg(unit->text()) + QString::fromStdString(TouchScreenFit::PlaceOf(frame.get(), unit))
                                 : QStringLiteral("none"));
+        // The row above the page keeps the page's side margins, as its title and buttons do: the
+        // weight's unit stood in the margin, against the screen's edge.
+        const int margin = wizard()->mapTo(frame.get(), QPoint(0, 0)).x() + wizard()->layout()->contentsMargins().left();
+        const QRect withinMargins(margin, 0, frame->width() - 2 * margin, frame->height());
+        const QWidget *const topRow[] = {frame->dxImageSliderTrafficSignal, display, unit};
+        for (const QWidget *part : topRow) {
+            if (!part || !part->isVisibleTo(frame.get()))
+                continue;
+            const QRect place(part->mapTo(frame.get(), QPoint(0, 0)), part->size());
+            if (!withinMargins.contains(place))
+                faults << title + QStringLiteral(" | %1 lies outside the page's margins %2..%3: ")
+                                      .arg(part->objectName())
+                                      .arg(withinMargins.left())
+                                      .arg(withinMargins.right())
+                              + QString::fromStdString(TouchScreenFit::PlaceOf(frame.get(), part));
+        }
         TouchScreenFit::Shoot(frame.get(), QString::fromStdString("fit-" + stationName(GetParam().station)), name);
         return faults;
     }

@@ -262,6 +262,71 @@ TEST_P(TicketWriting, BeforePostSetsTheCarrierAndOnSqliteTheDerivedWeights)
     EXPECT_NEAR(storedRow(table, serial)["net_3"].toDouble(), 0.02, 1e-9);
 }
 
+// A ticket is weighed in a listed unit or not stored at all: weights of 0 in its ticket unit
+// would bill nothing. The site's pounds (factor 1, tons 0.0005) are listed; tons are not. T3
+// (tare 11,000) at 30,000 nets 19,000 lb, that is 9.50 tons.
+TEST_P(TicketWriting, ATicketIsWeighedInAListedUnitOrNotStored)
+{
+    db()->execSQL("DELETE FROM vndrel30_measurement_unit");
+    db()->execSQL("INSERT INTO vndrel30_measurement_unit (unit_id, description, unit_type, unit_label_1, conversion_factor_1, conversion_factor_2) "
+                  "VALUES ('LB', 'Pounds', 1, 'lb', 1, 0.0005)");
+    DMLookupTables->LoadMeasurementUnits();
+    const struct {
+        const char *label;
+        const char *item;       // M3 names no unit, M1 the unlisted TN
+        const char *siteUnit;   // this computer's default ticket unit
+        const char *storedUnit; // null: nothing stored
+    } cases[] = {
+        {"an item without a unit takes the site's", "M3", "LB", "LB"},
+        {"an unlisted unit is weighed in the site's", "M1", "LB", "LB"},
+        {"no unit and the site's unlisted", "M3", "KG", nullptr},
+        {"an unlisted unit and the site's unlisted", "M1", "KG", nullptr},
+        {"no unit and no site's unit", "M3", "", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.label);
+        TWeighOutSettings weighOut;
+        weighOut.DefaultTicketUnit = QString::fromLatin1(c.siteUnit);
+        weighOut.Save();
+        terminal.reset();
+        makeTerminal();
+        const bool m3 = QLatin1String(c.item) == QLatin1String("M3");
+        choose("TT", "(Other)", "T3", m3 ? "C2" : "C1", m3 ? "O3" : "O1", QString::fromLatin1(c.item));
+        const int rows = count("SELECT COUNT(*) FROM tickets_a") + count("SELECT COUNT(*) FROM shipment_ticket");
+        QString table;
+        const int serial = terminal->AddCompleteTicket(table, 30000, false);
+        if (!c.storedUnit) {
+            EXPECT_EQ(serial, 0);
+            EXPECT_EQ(count("SELECT COUNT(*) FROM tickets_a") + count("SELECT COUNT(*) FROM shipment_ticket"), rows) << "nothing stored";
+            EXPECT_TRUE(terminal->LastWriteError().contains(QLatin1String("the ticket was not stored"))) << terminal->LastWriteError().toStdString();
+            continue;
+        }
+        ASSERT_GT(serial, 0) << terminal->LastWriteError().toStdString();
+        const QVariantMap row = storedRow(table, serial);
+        EXPECT_EQ(row["ticket_unit"].toString(), QLatin1String(c.storedUnit));
+        EXPECT_EQ(row["net"].toInt(), 19000);
+        EXPECT_EQ(row["ticket_net"].toInt(), 19000);
+        EXPECT_DOUBLE_EQ(row["net_3"].toDouble(), 9.5);
+    }
+
+    // A weigh-in another computer stored without a unit is completed in the site's pounds:
+    // 36,000 out against 14,000 in nets 22,000 lb, 11.00 tons.
+    TWeighOutSettings weighOut;
+    weighOut.DefaultTicketUnit = QStringLiteral("LB");
+    weighOut.Save();
+    terminal.reset();
+    makeTerminal();
+    choose("TT", "ACME", "T1", "C1", "O1", "M1");
+    const int weighIn = weighedInElsewhere(0, 0, 14000, 0);
+    QString table;
+    const int completed = terminal->CompleteInboundTicket(table, 36000, false, weighIn);
+    ASSERT_EQ(completed, weighIn) << terminal->LastWriteError().toStdString();
+    const QVariantMap row = storedRow("tickets_a", weighIn);
+    EXPECT_EQ(row["ticket_unit"].toString(), "LB");
+    EXPECT_EQ(row["ticket_net"].toInt(), 22000);
+    EXPECT_DOUBLE_EQ(row["net_3"].toDouble(), 11.0);
+}
+
 TEST_P(TicketWriting, ACardNoTruckCarriesBecomesATruckOnce)
 {
     const int before = logEntries().size();

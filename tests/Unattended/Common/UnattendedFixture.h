@@ -105,7 +105,9 @@ protected:
         if (count("SELECT COUNT(*) FROM vndrel30_ticket_number WHERE table_name = 'shipment_ticket'") == 0)
             db()->execSQL("INSERT INTO vndrel30_ticket_number (table_name, description) VALUES ('shipment_ticket', 'Shipments')");
         TicketTableFamily::UpdateFamily("shipment_ticket");
-        for (const char *module : {"DMVehicleType", "DMTruck", "DMCustomer", "DMOrder", "DMCompanyInfo"})
+        // The lists a site's database holds, the material and zone lists the shipped ticket
+        // layout reads among them.
+        for (const char *module : {"DMVehicleType", "DMTruck", "DMCustomer", "DMOrder", "DMCompanyInfo", "DMMaterial", "DMZone"})
             UpdateModuleSchema(QString::fromLatin1(module));
         DMLog = new TDMLog;
         {

@@ -44,7 +44,9 @@ protected:
                 db()->execSQL("INSERT INTO vndrel30_ticket_number (table_name, description) VALUES (:t, 'x')", {QString::fromLatin1(table)});
             TicketTableFamily::UpdateFamily(QString::fromLatin1(table));
         }
-        for (const char *module : {"DMTruck", "DMCustomer", "DMOrder", "DMCompanyInfo"})
+        // The lists a site's database holds, the material and zone lists the shipped ticket
+        // layout reads among them.
+        for (const char *module : {"DMTruck", "DMCustomer", "DMOrder", "DMCompanyInfo", "DMMaterial", "DMZone"})
             UpdateModuleSchema(QString::fromLatin1(module));
         DMLog = new TDMLog;
         DMAlertWindowHelpers->dxAlertWindowManager1->setDisplayTime(600000);

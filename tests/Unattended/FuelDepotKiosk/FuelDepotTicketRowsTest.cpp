@@ -48,6 +48,33 @@ TEST_P(FuelDepotTicketRows, ATicketInItsUnitCarriesTheUnitsFactorsAndWeightsOnEv
     EXPECT_DOUBLE_EQ(row["net_3"].toDouble(), 25.0);
 }
 
+// A load is weighed in a listed unit or not stored: a row without one, or in a unit the list has
+// lost, takes this computer's pounds (factor 1, tons 0.0005: 25,000 lb net is 12.50 tons); once
+// the pounds are gone too, the row is refused rather than stored with weights of 0.
+TEST_P(FuelDepotTicketRows, ALoadIsWeighedInAListedUnitOrNotStored)
+{
+    // The units are told apart without regard to case: the site's "lb" row is the pounds too.
+    db()->execSQL("DELETE FROM vndrel30_measurement_unit WHERE UPPER(unit_id) = 'LB'");
+    db()->execSQL("INSERT INTO vndrel30_measurement_unit (unit_id, description, conversion_factor_1, conversion_factor_2) "
+                  "VALUES ('LB', 'Pounds', 1, 0.0005)");
+    DMLookupTables->LoadMeasurementUnits();
+    for (const QVariant &unit : {QVariant(), QVariant(QStringLiteral("gone"))}) {
+        SCOPED_TRACE(unit.toString().toStdString());
+        const int serial = storeTicket(fuelLoad({{"ticket_unit", unit}}));
+        ASSERT_GT(serial, 0);
+        const QVariantMap row = storedRow("shipment_ticket", serial);
+        EXPECT_EQ(row["ticket_unit"].toString(), "LB");
+        EXPECT_EQ(row["ticket_net"].toInt(), 25000);
+        EXPECT_DOUBLE_EQ(row["net_3"].toDouble(), 12.5);
+    }
+    db()->execSQL("DELETE FROM vndrel30_measurement_unit WHERE UPPER(unit_id) = 'LB'");
+    DMLookupTables->LoadMeasurementUnits();
+    const int rows = count("SELECT COUNT(*) FROM shipment_ticket");
+    EXPECT_THROW(storeTicket(fuelLoad({{"ticket_unit", QVariant()}})), std::exception);
+    kiosk->QueryTicketInsert->cancel();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM shipment_ticket"), rows) << "nothing stored";
+}
+
 TEST_P(FuelDepotTicketRows, TheTicketsDateIsTheDateOfItsTimeAlsoWhenItIsCompletedTheNextDay)
 {
     const int serial = storeTicket(fuelLoad({{"gross", 0}, {"parent_serial_number", -1}}));

@@ -52,9 +52,6 @@ protected:
     // A new site: the register names no layout and this computer has no ticket printer row.
     void newSiteWithoutPrinterRows()
     {
-        // The shipped layout reads the material and zone lists too.
-        for (const char *module : {"DMMaterial", "DMZone"})
-            UpdateModuleSchema(QString::fromLatin1(module));
         registerRow({{"report_path", ""}, {"report_file_name", ""}, {"printer_name", ""}});
         db()->execSQL("DELETE FROM vndrel30_ticket_number_printer");
         DMLookupTables->LoadTicketPrinters();
@@ -266,6 +263,26 @@ TEST_P(GenericKioskWeighing, TheTicketUnitWeightsAreTheFactorTimesTheWeightCutTh
             << row.value("note").toString().toStdString();
         ASSERT_TRUE(WaitFor([&] { return page() == Kiosk::PageZero; }, 30000));
     }
+}
+
+// A lot that names no unit on a computer whose ticket unit the list does not hold: there is no
+// unit to weigh the ticket in, so nothing is stored (not weights of 0), the driver is sent to the
+// office before leaving and the log says why; the page and the choices stay for a Print again.
+TEST_P(GenericKioskWeighing, ALotWithoutAUnitWhereTheComputersUnitIsNotListedStoresNothing)
+{
+    db()->execSQL("UPDATE vndrel30_contract_item SET ticket_unit = NULL");
+    settings([](TWeighOutSettings &s) { s.DefaultTicketUnit = QStringLiteral("XGONE"); });
+    frame.reset();
+    open();
+    ASSERT_NO_FATAL_FAILURE(toPrintPage("T2"));
+    weigh(30000);
+    const qsizetype alerts = ShownAlertTexts().size();
+    press(Button::Finish);
+    EXPECT_EQ(ticketRows(), 0);
+    EXPECT_FALSE(printed());
+    EXPECT_TRUE(processLog().join('\n').contains(QLatin1String("\"XGONE\" is not in the list of measurement units")))
+        << processLog().join('\n').toStdString();
+    expectToldInThePanel(QStringLiteral("Your Ticket was not stored."), alerts);
 }
 
 TEST_P(GenericKioskWeighing, ThePdfIsNamedByTheRegistersFormatFilledWithTheTicketNumberAlone)

@@ -73,36 +73,28 @@ TEST_P(GenericTwoComputersUnits, TheTruckCardsTareIsInTheDisplaysUnit)
 // The kilogram computer's one-pass tickets: 30,000 lb against T2's stored 12,000 lb, shown
 // 30,000 x 0.45359237 = 13,607.77, that is 13,608 kg. The row keeps pounds (net 18,000) for
 // either lot. A lot in kilograms: gross 13,607 -> 13,610, tare 5,443.1 -> 5,440, net 13,610 -
-// 5,440 = 8,170; net_3 18,000 x 0.00045359237 = 8.16 tonnes. A lot that names no unit gives the
-// ticket none, as on every computer of the site: no ticket-unit weight in either unit (the
-// factors are 0), which the layout prints as 0.
-TEST_P(GenericTwoComputersUnits, TheKilogramComputersRowHoldsThePoundsAndItsTicketTheLotsUnit)
+// 5,440 = 8,170; net_3 18,000 x 0.00045359237 = 8.16 tonnes. A lot that names no unit is
+// weighed in the computer's ticket unit, kilograms here, as the operator's screens weigh it.
+TEST_P(GenericTwoComputersUnits, TheKilogramComputersRowHoldsThePoundsAndItsTicketTheLotsUnitOrItsOwn)
 {
-    const struct {
-        const char *lotUnit;
-        int ticketWeights[3];
-        double net3;
-        const char *printed;
-    } lots[] = {
-        {"kg", {13610, 5440, 8170}, 8.16, "Gross 13610 Tare 5440 Net 8170 kg"},
-        {nullptr, {0, 0, 0}, 0.0, "Gross 0 Tare 0 Net 0"},
-    };
-    for (const auto &lot : lots) {
-        SCOPED_TRACE(lot.lotUnit ? lot.lotUnit : "no unit");
+    // The lot in kilograms, and a lot that names no unit.
+    const char *const lotUnits[] = {"kg", nullptr};
+    for (const char *lotUnit : lotUnits) {
+        SCOPED_TRACE(lotUnit ? lotUnit : "no unit");
         db()->execSQL("DELETE FROM tickets_a");
         QDir(pdfFolder()).removeRecursively();
-        db()->execSQL("UPDATE vndrel30_contract_item SET ticket_unit = :u", {lot.lotUnit ? QVariant(QString::fromLatin1(lot.lotUnit)) : QVariant()});
+        db()->execSQL("UPDATE vndrel30_contract_item SET ticket_unit = :u", {lotUnit ? QVariant(QString::fromLatin1(lotUnit)) : QVariant()});
         ASSERT_NO_FATAL_FAILURE(openAsComputerIn(QStringLiteral("kg")));
         ASSERT_NO_FATAL_FAILURE(toPrintPageOfT2());
         ASSERT_NO_FATAL_FAILURE(show(30000, "13608"));
         press(Button::Finish);
         ASSERT_EQ(ticketRows(), 1) << processLog().join('\n').toStdString();
         const QVariantMap row = RowElsewhere(*db(), QStringLiteral("tickets_a"), lastSerial());
-        EXPECT_EQ(row.value("ticket_unit").toString(), QString::fromLatin1(lot.lotUnit));
-        ExpectTicketWeights(row, {30000, 12000, 18000, lot.ticketWeights[0], lot.ticketWeights[1], lot.ticketWeights[2]});
-        EXPECT_DOUBLE_EQ(row.value("net_3").toDouble(), lot.net3);
+        EXPECT_EQ(row.value("ticket_unit").toString(), "kg");
+        ExpectTicketWeights(row, {30000, 12000, 18000, 13610, 5440, 8170});
+        EXPECT_DOUBLE_EQ(row.value("net_3").toDouble(), 8.16);
         EXPECT_EQ(frame->cxLabelTicketPrinted->text(), "Ticket has been printed. Please move off scale.");
-        EXPECT_EQ(NewestPdfText(pdfFolder()), lot.printed);
+        EXPECT_EQ(NewestPdfText(pdfFolder()), "Gross 13610 Tare 5440 Net 8170 kg");
     }
 }
 

@@ -1,3 +1,5 @@
+#include <QDirIterator>
+
 #include "Devices/Scale/DMScaleSettings.h"
 #include "EndToEnd/Site/SiteSetup.h"
 #include "Platform/Ui/Controls/Gauge.h"
@@ -69,6 +71,33 @@ protected:
         frame->resize(1366, 768);
         QCoreApplication::processEvents();
         frame->grab().save(QDir(folder).filePath(name));
+    }
+
+    // The newest PDF in the folder or the folders below it (a row's PDF folder may add the
+    // computer, table and date), once one is there.
+    static QString newestPdfUnder(const QString &folder)
+    {
+        QString newest;
+        WaitFor([&] {
+            QDateTime newestTime;
+            for (QDirIterator it(folder, {QStringLiteral("*.pdf")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+                const QFileInfo file(it.next());
+                if (!newestTime.isValid() || file.lastModified() > newestTime) {
+                    newestTime = file.lastModified();
+                    newest = file.filePath();
+                }
+            }
+            return !newest.isEmpty();
+        }, 30000);
+        return newest;
+    }
+    static QString pdfTextOf(const QString &path) { return path.isEmpty() ? QString() : PdfText(path).simplified(); }
+    // The printed ticket's weight lines, and never a weight of 0.
+    static void expectWeights(const QString &printed, std::initializer_list<const char *> lines)
+    {
+        for (const char *line : lines)
+            EXPECT_TRUE(printed.contains(QLatin1String(line))) << line << " not in: " << printed.toStdString();
+        EXPECT_FALSE(printed.contains(QLatin1String(" 0 kg"))) << printed.toStdString();
     }
 
     // What the terminal's display shows: the scale's weight in the scale's own unit.
@@ -204,6 +233,40 @@ TEST_P(TerminalTwoComputersUnits, ATareTheKilogramComputerStoresIsThePoundComput
     const QVariantMap row = RowElsewhere(*db(), QStringLiteral("tickets_a"), frame->LastSerialNumber());
     EXPECT_EQ(row.value("ticket_unit").toString(), "lb");
     ExpectTicketWeights(row, {30000, 13000, 17000, 30000, 13000, 17000});
+}
+
+// The shipped ticket from the kilogram computer, as a site prints it: first on the row a new
+// site's first print makes (paper on the default printer's queue, and a PDF copy); then, after a restart, on
+// that row once the office has turned its paper off and its PDF on. Both print the weights in
+// the ticket's kilograms, with the layout's thousands: T2 at 30,000 lb against its 12,000 lb
+// tare is gross 13,610, tare 5,440, net 8,170 kg (as above); at 36,000 lb, 36,000 x 0.45359237
+// = 16,329.33, cut to 16,329 and rounded to 16,330, net 16,330 - 5,440 = 10,890 kg.
+TEST_P(TerminalTwoComputersUnits, TheShippedTicketPrintsItsWeightsInTheTicketsUnit)
+{
+    noPrinterRows();
+    ASSERT_NO_FATAL_FAILURE(openAsComputerIn(QStringLiteral("kg")));
+    ASSERT_NO_FATAL_FAILURE(toPrintPage("T2", frame->cxButtonWeighOut));
+    weigh(30000);
+    press(Button::Finish);
+    ASSERT_TRUE(WaitFor([&] { return ticketRows() == 1; }, 20000)) << frameLogText().c_str();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM vndrel30_ticket_number_printer WHERE table_name = 'tickets_a' AND report_file_name = "
+                    "'default_ticket-2025.fr3' AND enabled = 1"),
+              1);
+    ASSERT_TRUE(jobsSettleAt(1)) << frameLogText().c_str();
+    // The queue's job is PostScript whose text no reader gets back; the row's PDF copy is the
+    // same print of the same layout.
+    const QString copy = pdfTextOf(newestPdfUnder(db()->execSQLScalar("SELECT pdf_folder FROM vndrel30_ticket_number_printer WHERE table_name = 'tickets_a'").toString()));
+    expectWeights(copy, {"Gross: 13,610 kg", "Tare: 5,440 kg", "Net: 8,170 kg"});
+
+    db()->execSQL("UPDATE vndrel30_ticket_number_printer SET enabled = 0, pdf_write = 1, pdf_folder = :f", {pdfFolder()});
+    DMLookupTables->LoadTicketPrinters();
+    ASSERT_NO_FATAL_FAILURE(openAsComputerIn(QStringLiteral("kg")));
+    ASSERT_NO_FATAL_FAILURE(toPrintPage("T2", frame->cxButtonWeighOut));
+    weigh(36000);
+    press(Button::Finish);
+    ASSERT_TRUE(WaitFor([&] { return ticketRows() == 2; }, 20000)) << frameLogText().c_str();
+    expectWeights(pdfTextOf(newestPdfUnder(pdfFolder())), {"Gross: 16,330 kg", "Tare: 5,440 kg", "Net: 10,890 kg"});
+    EXPECT_TRUE(jobsSettleAt(1)) << "no paper";
 }
 
 // The reference terminal and the second customer's kiosk, which shares its pages and writes.

@@ -278,9 +278,6 @@ TEST_P(TerminalWeighing, ThePrintLoopUsesTheRowsOfTheTableAndOperation)
 // driver's first Print makes it (default printer, shipped layout, a PDF copy) and prints.
 TEST_P(TerminalWeighing, AFirstPrintOnANewSiteMakesThisComputersPrinterRowAndPrints)
 {
-    // The shipped layout reads the material and zone lists too.
-    for (const char *module : {"DMMaterial", "DMZone"})
-        UpdateModuleSchema(QString::fromLatin1(module));
     noPrinterRows();
     open();
     weigh(30000);

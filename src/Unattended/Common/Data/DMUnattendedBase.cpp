@@ -321,13 +321,16 @@ void TDMUnattendedBase::TicketBeforePost(Data::Dataset *dataset, bool inserting)
     const bool onSqlite = query && query->connection() && query->connection()->rdbmsKind() == Data::Engine::SQLite;
     Data::Field *bound = inserting ? InsertField(QStringLiteral("ticket_unit")) : nullptr;
     Data::Field *unitField = bound ? bound : dataset->fieldByName(QStringLiteral("ticket_unit"));
+    // A lot that names no unit is weighed in the site's default ticket unit, as the operator's
+    // screens weigh it; a weigh-in stored without one is completed in it too.
+    if (unitField->asString().trimmed().isEmpty() && WeighOutSettings && !WeighOutSettings->DefaultTicketUnit.isEmpty())
+        takeUnit(dataset, unitField, WeighOutSettings->DefaultTicketUnit);
     QString unit = unitField->asString();
     TDMLookupTables::UnitFactors factors;
     bool unitFound = !DMLookupTables;
     if (DMLookupTables) {
         if (DMLookupTables->GetMeasurementUnitID() != unit)
             DMLookupTables->LocateMeasurementUnit(unit);
-        // A lot without a unit gives the ticket the factors the lot brings (none: 0).
         const std::optional<TDMLookupTables::UnitFactors> listed =
             unit.isEmpty() ? std::nullopt : DMLookupTables->FactorsOfUnit(unit);
         unitFound = listed.has_value();
@@ -335,20 +338,18 @@ void TDMUnattendedBase::TicketBeforePost(Data::Dataset *dataset, bool inserting)
     }
     double factor1 = factors.factor1, factor2 = factors.factor2;
     // A unit the lookup does not know says nothing of the factors: a row that brings its own
-    // keeps them, one without them converts nothing (0, as a lot without a unit row), rather
-    // than take those of the unit the lookup last stood on.
+    // keeps them, rather than take those of the unit the lookup last stood on.
     const Data::Field *ownFactor1 = dataset->findField(QStringLiteral("conversion_factor_1"));
     const Data::Field *ownFactor2 = dataset->findField(QStringLiteral("conversion_factor_2"));
     if (!unitFound) {
         const bool own = ownFactor1 && !ownFactor1->isNull() && ownFactor1->asFloat() != 0.0;
         factor1 = own ? ownFactor1->asFloat() : 0.0;
         factor2 = own && ownFactor2 && !ownFactor2->isNull() ? ownFactor2->asFloat() : 0.0;
-        if (!own && !unit.isEmpty()) {
-            if (const std::optional<TDMLookupTables::UnitFactors> fallback = TakeTheDefaultTicketUnit(dataset, unitField, unit)) {
-                unitFound = true;
-                factor1 = fallback->factor1;
-                factor2 = fallback->factor2;
-            }
+        if (!own) {
+            const TDMLookupTables::UnitFactors fallback = TakeTheDefaultTicketUnit(dataset, unitField, unit);
+            unitFound = true;
+            factor1 = fallback.factor1;
+            factor2 = fallback.factor2;
         }
     }
     if (onSqlite) {
@@ -371,33 +372,50 @@ void TDMUnattendedBase::TicketBeforePost(Data::Dataset *dataset, bool inserting)
 // no ticket-unit weight (factors 0): net_3 0, billed nothing, and nobody told. The driver is not
 // sent away for it: the ticket is weighed in the site's default ticket unit instead, and says so
 // in its note and in the log, so that the office sees which ticket to check. Without a listed
-// default unit there is nothing to convert by: the ticket is stored as it was, noted and logged.
-std::optional<TDMLookupTables::UnitFactors> TDMUnattendedBase::TakeTheDefaultTicketUnit(Data::Dataset *row, Data::Field *unitField,
-                                                                                        const QString &missingUnit)
+// default unit there is nothing to weigh the ticket in: the save is refused (nothing is stored,
+// the driver is told to see the scale office, the log says why) rather than keep weights of 0.
+TDMLookupTables::UnitFactors TDMUnattendedBase::TakeTheDefaultTicketUnit(Data::Dataset *row, Data::Field *unitField, const QString &missingUnit)
 {
     const QString fallbackUnit = WeighOutSettings ? WeighOutSettings->DefaultTicketUnit : QString();
     const std::optional<TDMLookupTables::UnitFactors> factors =
         fallbackUnit.isEmpty() || fallbackUnit.compare(missingUnit, Qt::CaseInsensitive) == 0 ? std::nullopt
                                                                                               : DMLookupTables->FactorsOfUnit(fallbackUnit);
-    const QString said = factors ? QStringLiteral("The ticket unit \"%1\" is not in the list of measurement units: this ticket was weighed in \"%2\" "
-                                                  "instead. Check the ticket and the unit of its order item.")
-                                       .arg(missingUnit, fallbackUnit)
-                                 : QStringLiteral("The ticket unit \"%1\" is not in the list of measurement units: this ticket has no weights in its "
-                                                  "ticket unit and bills nothing by weight. Add the unit under Measurement Units and check the ticket.")
-                                       .arg(missingUnit);
-    if (factors) {
-        unitField->setAsString(fallbackUnit);
-        if (Data::Field *unitOfRow = row->findField(QStringLiteral("ticket_unit")); unitOfRow && unitOfRow != unitField)
-            unitOfRow->setAsString(fallbackUnit);
+    if (!factors) {
+        QString refused;
+        if (missingUnit.isEmpty())
+            refused = QStringLiteral("The ticket has no ticket unit and this computer's default ticket unit is not set: the ticket was not "
+                                     "stored. Choose the measurement system under Measurement Units.");
+        else if (fallbackUnit.isEmpty() || fallbackUnit.compare(missingUnit, Qt::CaseInsensitive) == 0)
+            refused = QStringLiteral("The ticket unit \"%1\" is not in the list of measurement units: the ticket was not stored. Add \"%1\" "
+                                     "under Measurement Units, or choose another ticket unit.")
+                          .arg(missingUnit);
+        else
+            refused = QStringLiteral("The ticket unit \"%1\" is not in the list of measurement units, nor is this computer's default ticket "
+                                     "unit \"%2\": the ticket was not stored. Add \"%1\" under Measurement Units.")
+                          .arg(missingUnit, fallbackUnit);
+        Log(QStringLiteral("Ticket unit"), row->objectName(), refused);
+        throw VdError(refused);
     }
+    const QString said = QStringLiteral("The ticket unit \"%1\" is not in the list of measurement units: this ticket was weighed in \"%2\" "
+                                        "instead. Check the ticket and the unit of its order item.")
+                             .arg(missingUnit, fallbackUnit);
+    takeUnit(row, unitField, fallbackUnit);
     if (Data::Field *note = row->findField(QStringLiteral("note"))) {
         const QString before = note->asString();
         if (!before.contains(said))
             note->setAsString(before.isEmpty() ? said : before + QStringLiteral("\n") + said);
     }
     Log(QStringLiteral("Ticket unit"), row->objectName(), QStringLiteral("The ticket unit \"%1\" is not listed.").arg(missingUnit),
-        factors ? QStringLiteral("Weighed in \"%1\".").arg(fallbackUnit) : QStringLiteral("No ticket-unit weights."));
-    return factors;
+        QStringLiteral("Weighed in \"%1\".").arg(fallbackUnit));
+    return *factors;
+}
+
+// The unit goes into the bound insert field and into the row's own column alike.
+void TDMUnattendedBase::takeUnit(Data::Dataset *row, Data::Field *unitField, const QString &unit)
+{
+    unitField->setAsString(unit);
+    if (Data::Field *unitOfRow = row->findField(QStringLiteral("ticket_unit")); unitOfRow && unitOfRow != unitField)
+        unitOfRow->setAsString(unit);
 }
 
 void TDMUnattendedBase::TicketInserted(Data::Dataset *)

@@ -219,12 +219,15 @@ protected:
 
     // The bound insert field of that name; null when it is not bound.
     Data::Field *InsertField(const QString &name) const;
-    std::optional<TDMLookupTables::UnitFactors> TakeTheDefaultTicketUnit(Data::Dataset *row, Data::Field *unitField, const QString &missingUnit);
+    // The factors of the site's default ticket unit for a ticket whose own unit is missing or
+    // not listed; raises VdError when there is none to weigh the ticket in.
+    TDMLookupTables::UnitFactors TakeTheDefaultTicketUnit(Data::Dataset *row, Data::Field *unitField, const QString &missingUnit);
     void Log(const QString &type, const QString &message1, const QString &message2, const QString &message3 = QString());
 
 private:
     void handleChange(Data::Query *list, const QString &keyField, const QString &eventName, const QString &alertText, int image);
     void applyPosted(Data::Dataset *dataset, bool inserted);
+    static void takeUnit(Data::Dataset *row, Data::Field *unitField, const QString &unit);
 
     QString FModuleName;
     QStringList FInsertFieldNames;

@@ -59,6 +59,7 @@ Ui::LayoutGroup *TFrameUnattendedCardStation::BeginStationLayout(const std::func
     dxLayoutControl1->beginUpdate();
     BuildStatusArea(dxLayoutControl1->root());
     buildWizard();
+    AlignTopRowWithThePages();
     Ui::LayoutGroup *root = dxLayoutControl1->root();
     BuildKeyboardGroup(root);
     // The staff's keyboard key is checked while the keyboard is open, however it was opened

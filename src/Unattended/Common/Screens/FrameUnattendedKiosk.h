@@ -217,6 +217,9 @@ protected:
     // The body below the status area: the wizard, its buttons of a finger's size and guarded
     // against a second tap, with the instructions panel beside it.
     Ui::WizardControl *BuildWizardBody(Ui::LayoutGroup *root);
+    // The row of the signal, lamps and weight display keeps the pages' own side margin, once the
+    // wizard is built and the frame has its layout.
+    void AlignTopRowWithThePages();
     void BuildKeyboardGroup(Ui::LayoutGroup *root);
     // On a frame lower than 768 pixels the scale header folds away, so that a list with its find
     // panel and the keyboard fit.

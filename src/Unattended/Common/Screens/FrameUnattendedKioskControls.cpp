@@ -208,6 +208,22 @@ Ui::WizardControl *TFrameUnattendedKiosk::BuildWizardBody(Ui::LayoutGroup *root)
     return wizard;
 }
 
+// The pages keep a side margin of their own, while the row of the signal, lamps and weight
+// display ran from the screen's one edge to the other: the weight's unit stood in the margin,
+// against the screen's edge. The margin moves out to the frame, so that the row above the pages
+// and the rows below them keep it too, and the pages' content stays where it stood.
+void TFrameUnattendedKiosk::AlignTopRowWithThePages()
+{
+    QLayout *frameLayout = layout();
+    QLayout *pages = KioskWizard() ? KioskWizard()->layout() : nullptr;
+    if (!frameLayout || !pages)
+        return;
+    const QMargins own = pages->contentsMargins();
+    const QMargins outer = frameLayout->contentsMargins();
+    frameLayout->setContentsMargins(own.left(), outer.top(), own.right(), outer.bottom());
+    pages->setContentsMargins(0, own.top(), 0, own.bottom());
+}
+
 void TFrameUnattendedKiosk::ShowPageInstructions(Ui::MarkupLabel *zeroPageText)
 {
     const int page = KioskWizard()->activePageIndex();

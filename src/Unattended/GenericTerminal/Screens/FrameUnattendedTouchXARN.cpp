@@ -288,6 +288,7 @@ void TFrameUnattendedTouchXARN::buildLayout()
     dxLayoutControl1->beginUpdate();
     buildStatusArea();
     buildWizard();
+    AlignTopRowWithThePages();
     BuildKeyboardGroup(dxLayoutControl1->root());
     cxLabelProcessState = new QLabel(this);
     cxLabelProcessState->setObjectName(QStringLiteral("cxLabelProcessState"));

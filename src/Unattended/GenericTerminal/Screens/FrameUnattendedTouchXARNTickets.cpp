@@ -168,7 +168,10 @@ int TFrameUnattendedTouchXARN::writeTicket(qint32 weight, qint32 tare, QString &
     tableName = textOf(item, "ticket_table");
     if (tableName.isEmpty())
         tableName = FWeighOutSettings->DefaultTicketTable;
-    const QString unit = textOf(item, "ticket_unit");
+    // A lot that names no unit is weighed in the site's default ticket unit, as at the other
+    // stations and the operator's screens.
+    const QString lotUnit = textOf(item, "ticket_unit");
+    const QString unit = lotUnit.isEmpty() ? FWeighOutSettings->DefaultTicketUnit : lotUnit;
     double factor1 = 0.0, factor2 = 0.0;
     Data::Query *units = FDMUnattended->FDQueryMeasurementUnit;
     if (!units->isActive())
