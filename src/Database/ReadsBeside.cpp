@@ -5,7 +5,6 @@
 #include <atomic>
 #include <utility>
 
-#include "Database/Helpers/LockWait.h"
 #include "Database/SideSession.h"
 #include "Database/SideSessionWork.h"
 #include "Platform/Data/Dataset/MemTable.h"
@@ -58,18 +57,10 @@ bool TReadsBeside::Run(const QString &title, const QString &text, const std::vec
     };
     if (!onTheWindowsThread() || !TSideSession::CanServe(m_connection))
         return readHere();
-    const auto readBriefly = [&] {
-        rows.clear();
-        ReadOverTheProgramsSession(m_connection, [&](TSideWork &) { readHere(); });
-        return true;
-    };
 
     QThread *home = QThread::currentThread();
-    // The work starts once its session is open: a session the server refused leaves it unstarted.
-    bool opened = false;
     std::vector<std::unique_ptr<Data::MemTable>> read;
     const auto work = [&](TSideWork &beside) {
-        opened = true;
         for (const Read &each : reads) {
             if (beside.Cancelled)
                 break;
@@ -80,22 +71,18 @@ bool TReadsBeside::Run(const QString &title, const QString &text, const std::vec
     };
     bool done = false;
     try {
+        // A second session the server refuses leaves the reads to the connection itself, which
+        // waits a moment at most for a table another computer holds (RunOnSideSession).
         done = RunOnSideSession(m_connection, title, text, work, ShowAfterMs);
     } catch (const Data::DbError &error) {
-        // A second session the server refuses leaves the reads to the connection itself, which
-        // waits a moment at most for a table another computer holds. One that could not open on
-        // a SQLite file another program holds waited the file's busy time beside the window
-        // already: the connection would wait the same again, on the window's thread, for a file
-        // that is held still.
-        if (SessionBesideRefused(error, opened, m_connection))
-            return readBriefly();
+        // One that could not open on a SQLite file another program holds waited the file's busy
+        // time beside the window already: the connection would wait the same again, on the
+        // window's thread, for a file that is held still.
         rows = std::move(read);
         // Told as the connection's own errors are: the session beside has nobody to tell it.
         emit m_connection.error(&m_connection, &m_connection, error);
         throw;
-    } catch (const std::exception &error) {
-        if (SessionBesideRefused(error, opened, m_connection))
-            return readBriefly();
+    } catch (const std::exception &) {
         rows = std::move(read);
         throw;
     }

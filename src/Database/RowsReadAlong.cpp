@@ -183,23 +183,13 @@ bool ReadsGoBeside(const Data::Connection &program)
 bool ReadBesideTheWindow(Data::Connection &program, const QString &title, const QString &text, const std::function<void(TSideWork &)> &reads,
                          int showAfterMs)
 {
-    bool begun = false;
-    try {
-        return RunOnSideSession(program, title, text, [&](TSideWork &work) {
-            begun = true;
-            // On the program's own connection (its transaction, perhaps) the reads go as they are.
-            // Beside, each read is its own read-only transaction (a transaction around them would
-            // ask SQLite for the file's write lock), and waits for a lock as its session does: the
-            // lock wait at most.
-            reads(work);
-        }, showAfterMs);
-    } catch (const std::exception &error) {
-        if (!SessionBesideRefused(error, begun, program))
-            throw;
-    }
-    // The server refused the session beside the window: over the program's own, briefly.
-    ReadOverTheProgramsSession(program, reads);
-    return true;
+    return RunOnSideSession(program, title, text, [&](TSideWork &work) {
+        // On the program's own connection (its transaction, perhaps) the reads go as they are.
+        // Beside, each read is its own read-only transaction (a transaction around them would
+        // ask SQLite for the file's write lock), and waits for a lock as its session does: the
+        // lock wait at most.
+        reads(work);
+    }, showAfterMs);
 }
 
 bool RefreshBesideTheWindow(Data::Query &query, const QString &text, int showAfterMs)

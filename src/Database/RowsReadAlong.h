@@ -97,7 +97,7 @@ bool ReadsGoBeside(const Data::Connection &program);
 // after showAfterMs and Cancel; a station, which has nobody to press Cancel, shows none and
 // waits at most the lock wait), with the session's lock wait (TLockWait); where no such session
 // serves, on the program's connection, and where the server refuses it, on the program's
-// connection with a brief lock wait (ReadOverTheProgramsSession). False once Cancel was pressed;
+// connection with a brief lock wait (RunOverTheProgramsSession). False once Cancel was pressed;
 // what a read raised is raised again.
 bool ReadBesideTheWindow(Data::Connection &program, const QString &title, const QString &text, const std::function<void(TSideWork &)> &reads,
                          int showAfterMs = 500);

@@ -134,24 +134,20 @@ bool runOnKeptSession(TKeptSideSession &kept, const QString &title, const QStrin
 
 } // namespace
 
-bool RunOnSideSession(Data::Connection &program, const QString &title, const QString &text, const std::function<void(TSideWork &)> &work,
-                      int showAfterMs)
+namespace {
+
+// The work over a session beside the window; what it raised is raised again, and `begun` says
+// whether its session had opened by then.
+bool runBeside(Data::Connection &program, const QString &title, const QString &text, const std::function<void(TSideWork &)> &work,
+               int showAfterMs, bool &begun)
 {
-    if (!TSideSession::CanServe(program)) {
-        // A database only this session reaches (or its open transaction): the work waits here.
-        static const std::atomic_bool never{false};
-        TSideWork here{program, never, false};
-        const WorkSessionScope session(here);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const struct Restore {
-            ~Restore() { QApplication::restoreOverrideCursor(); }
-        } restore;
-        work(here);
-        return true;
-    }
     const BesideRunScope besideRun;
+    const auto started = [&](TSideWork &beside) {
+        begun = true;
+        work(beside);
+    };
     if (TKeptSideSession *kept = TKeptSideSession::Take(program))
-        return runOnKeptSession(*kept, title, text, work, showAfterMs);
+        return runOnKeptSession(*kept, title, text, started, showAfterMs);
     // Work run while another waits beside the window: a session of its own, for this work alone.
     TSideSession side(program);
     return Ui::RunBeside(
@@ -163,9 +159,46 @@ bool RunOnSideSession(Data::Connection &program, const QString &title, const QSt
             } closer{side};
             TSideWork beside{side.Open(), cancelled, true};
             const WorkSessionScope session(beside);
-            work(beside);
+            started(beside);
         },
         showAfterMs, [&] { side.Cancel(); });
+}
+
+// The work on the program's own connection, in the window's thread, with the wait cursor.
+void runHere(Data::Connection &program, const std::function<void(TSideWork &)> &work)
+{
+    static const std::atomic_bool never{false};
+    TSideWork here{program, never, false};
+    const WorkSessionScope session(here);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const struct Restore {
+        ~Restore() { QApplication::restoreOverrideCursor(); }
+    } restore;
+    work(here);
+}
+
+} // namespace
+
+bool RunOnSideSession(Data::Connection &program, const QString &title, const QString &text, const std::function<void(TSideWork &)> &work,
+                      int showAfterMs)
+{
+    if (!TSideSession::CanServe(program)) {
+        // A database only this session reaches (or its open transaction): the work waits here.
+        runHere(program, work);
+        return true;
+    }
+    bool begun = false;
+    try {
+        return runBeside(program, title, text, work, showAfterMs, begun);
+    } catch (const std::exception &error) {
+        if (!SessionBesideRefused(error, begun, program))
+            throw;
+    }
+    // The server refuses the site's login a second session: the program's own one does the work
+    // (a save is stored rather than refused in the server's words), waiting a moment at most for
+    // what another computer holds, so that the window is held no longer than that.
+    RunOverTheProgramsSession(program, work);
+    return true;
 }
 
 bool SessionBesideRefused(const std::exception &error, bool begun, const Data::Connection &program)
@@ -176,13 +209,10 @@ bool SessionBesideRefused(const std::exception &error, bool begun, const Data::C
     return !refusal || !TLockWait::IsLockTimeout(*refusal, program.rdbmsKind());
 }
 
-void ReadOverTheProgramsSession(Data::Connection &program, const std::function<void(TSideWork &)> &reads)
+void RunOverTheProgramsSession(Data::Connection &program, const std::function<void(TSideWork &)> &work)
 {
-    static const std::atomic_bool never{false};
-    TSideWork here{program, never, false};
-    const WorkSessionScope session(here);
     const TLockWait briefly(program, program.rdbmsKind(), RefusedSessionLockWaitMs);
-    reads(here);
+    runHere(program, work);
 }
 
 void InOneTransaction(TSideWork &work, const std::function<void()> &body)

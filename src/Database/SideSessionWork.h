@@ -31,7 +31,9 @@ struct TSideWork {
 // Cancel asks the server to give up the statement under way (again a few times: a request that
 // came between two statements stops nothing; the work refuses the next statement itself). Where
 // no such session can serve (a database only the program's session reaches, or its open
-// transaction) the work runs on the program's connection, with the wait cursor.
+// transaction) the work runs on the program's connection, with the wait cursor. Where the server
+// refuses that session (its limit of sessions for the site's login, or for all, reached) the
+// work runs over the program's own session as RunOverTheProgramsSession runs it.
 // Returns false once Cancel was pressed (what the work raised then is dropped: it was told to
 // stop), true otherwise; an exception the work raised is raised again here. Work whose end can
 // come with a late Cancel (a commit) records its end itself. The work holds its changes in one
@@ -40,15 +42,16 @@ bool RunOnSideSession(Data::Connection &program, const QString &title, const QSt
                       int showAfterMs = 500);
 
 // Whether work over a session beside the window never began because the server refused that
-// session (its limit of sessions for the site's login, or for all, reached): anything but a
-// lock that could not be had in time (a SQLite file another program holds, which the program's
-// session would wait on the same).
+// session: anything but a lock that could not be had in time (a SQLite file another program
+// holds, which the program's session would wait on the same).
 bool SessionBesideRefused(const std::exception &error, bool begun, const Data::Connection &program);
-// Reads whose session beside the window was refused, made over the program's own session on the
-// window's thread instead: a table another computer holds is waited for a moment at most
-// (RefusedSessionLockWaitMs), the window held no longer, then the reads fail as a lock time-out
-// does (the lists keep their rows and say they could not be read). The reads go as `reads` says.
-void ReadOverTheProgramsSession(Data::Connection &program, const std::function<void(TSideWork &)> &reads);
+// Work whose session beside the window was refused, made over the program's own session on the
+// window's thread instead, with the wait cursor: a row or table another computer holds is waited
+// for a moment at most (RefusedSessionLockWaitMs; none on an engine that counts its wait in whole
+// seconds, whose least wait would hold the window a second), the window held no longer, then
+// the work fails as a lock time-out does (a save is told as one held by another computer, the
+// lists keep their rows and say they could not be read).
+void RunOverTheProgramsSession(Data::Connection &program, const std::function<void(TSideWork &)> &work);
 inline constexpr int RefusedSessionLockWaitMs = 500;
 
 // The work's changes in one transaction of its session, each row waited for at most the lock

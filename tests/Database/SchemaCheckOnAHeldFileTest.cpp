@@ -2,7 +2,9 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include "Database/Helpers/LockWait.h"
 #include "Database/Schema/SchemaCatalog.h"
+#include "Platform/Data/Dataset/DataError.h"
 #include "DatabaseFixture.h"
 #include "support/SqliteFileLock.h"
 
@@ -61,6 +63,55 @@ TEST_F(SchemaCheckOnAHeldFile, TablesAndViewsAreToldAtOnceAsThisProgramLeftThem)
     EXPECT_TRUE(ConnectionHasTable(connection, QStringLiteral("vndrel30_zz_theirs")));
     ASSERT_NO_FATAL_FAILURE(RunOnAnotherSession(GetDatabaseFileName(connection), QStringLiteral("DROP VIEW vndrel30_zz_view")));
     EXPECT_FALSE(ConnectionHasView(connection, QStringLiteral("vndrel30_zz_view")));
+}
+
+// Another station adds a table and a column while this session has read the schema, then another
+// program holds the file whole: a read of the new table or column cannot read the schema again,
+// and SQLite says "no such table" (or column) of it. It is the held file, told as a lock not had
+// in time, the busy words, not a missing table; once the file is free the same reads go in, and a
+// table nobody made is still told missing.
+TEST_F(SchemaCheckOnAHeldFile, ATableAnotherStationAddedIsToldBusyWhileTheFileIsHeld)
+{
+    TDMDatabase *db = connect();
+    ASSERT_TRUE(db->IsConnected()) << alertTexts().join('\n').toStdString();
+    Data::Connection *connection = db->GetConnection();
+    connection->execSQL(QStringLiteral("CREATE TABLE vndrel30_zz_kept (id INTEGER)"));
+    connection->execSQL(QStringLiteral("INSERT INTO vndrel30_zz_kept (id) VALUES (7)"));
+    ASSERT_EQ(scalar(connection, QStringLiteral("SELECT COUNT(*) FROM vndrel30_zz_kept")).toInt(), 1);
+    const QString file = GetDatabaseFileName(connection);
+    ASSERT_NO_FATAL_FAILURE(RunOnAnotherSession(file, QStringLiteral("CREATE TABLE vndrel30_zz_theirs (id INTEGER)")));
+    ASSERT_NO_FATAL_FAILURE(RunOnAnotherSession(file, QStringLiteral("ALTER TABLE vndrel30_zz_kept ADD COLUMN extra INTEGER")));
+    // The wait for the file cut short: the test needs only its end.
+    connection->execSQL(QStringLiteral("PRAGMA busy_timeout = 300"));
+
+    struct Case {
+        const char *sql;
+        const char *whenFree; // the engine's words once the file is free, empty: read
+    };
+    const Case cases[] = {
+        {"SELECT COUNT(*) FROM vndrel30_zz_theirs", ""},
+        {"SELECT COUNT(extra) FROM vndrel30_zz_kept", ""},
+        {"SELECT COUNT(*) FROM vndrel30_zz_never", "no such table: vndrel30_zz_never"},
+    };
+    const auto told = [&](const char *sql) {
+        try {
+            connection->execSQLScalar(QLatin1String(sql));
+        } catch (const Data::DbError &error) {
+            return error;
+        }
+        return Data::DbError(QString());
+    };
+    {
+        SqliteFileLock held(file);
+        ASSERT_TRUE(held.held());
+        for (const Case &c : cases) {
+            const Data::DbError error = told(c.sql);
+            EXPECT_EQ(error.message(), QString::fromLatin1(Data::DbError::LockedMessage)) << c.sql;
+            EXPECT_TRUE(TLockWait::IsLockTimeout(error, Data::Engine::SQLite)) << c.sql;
+        }
+    }
+    for (const Case &c : cases)
+        EXPECT_EQ(told(c.sql).message(), QLatin1String(c.whenFree)) << c.sql;
 }
 
 } // namespace

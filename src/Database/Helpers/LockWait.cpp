@@ -1,7 +1,5 @@
 #include "Database/Helpers/LockWait.h"
 
-#include <algorithm>
-
 #include "Platform/Data/Dataset/DataError.h"
 #include "Platform/Data/Sql/Connection.h"
 
@@ -57,8 +55,9 @@ std::vector<TLockWait::PutBack> TLockWait::bound(Data::Connection &connection, D
         if (keepTheSitesOwn && SetByTheSite(setting, engine))
             continue;
         const int before = connection.execSQLScalar(setting.read).toInt();
-        // Rounded up to the engine's unit: a wait of none would refuse every lock at once.
-        const int wait = std::max(1, int((qint64(waitMs) * setting.unitsPerSecond + 999) / 1000));
+        // Cut to the engine's unit: a wait under a second where the engine counts whole seconds
+        // (MariaDB) is none, a lock refused at once, rather than the window held a whole second.
+        const int wait = int(qint64(waitMs) * setting.unitsPerSecond / 1000);
         if (before == setting.keptAsItIs || (before > 0 && before <= wait))
             continue;
         connection.execSQL(setting.set.arg(wait));

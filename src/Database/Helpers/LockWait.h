@@ -25,8 +25,9 @@ public:
     static constexpr int Seconds = 8;
 
     TLockWait(Data::Connection &connection, Data::Engine engine);
-    // The same for a wait of waitMs (a whole second at least where the engine counts in seconds):
-    // reads the window's thread makes itself, which must not hold the window for the lock wait.
+    // The same for a wait of waitMs (none where the engine counts whole seconds and waitMs is
+    // less): work the window's thread makes itself, which must not hold the window for the lock
+    // wait. A longer wait made for part of that work keeps this one.
     TLockWait(Data::Connection &connection, Data::Engine engine, int waitMs);
     ~TLockWait();
     TLockWait(const TLockWait &) = delete;

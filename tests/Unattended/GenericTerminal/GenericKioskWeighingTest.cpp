@@ -14,6 +14,9 @@
 #include "support/SecondSession.h"
 #include "support/TableTaken.h"
 #include "Database/Helpers/LockWait.h"
+#include "Database/LookupMessages.h"
+#include "Platform/Sys/Program/WindowMessages.h"
+#include "Database/SideSessionWork.h"
 #include "Settings/Store/FDConnectionSettings.h"
 #include <functional>
 #include <optional>
@@ -551,6 +554,64 @@ TEST_P(GenericKioskHeldTable, AFirstPrintWhileThePrinterRowsAreHeldShowsNoWindow
     EXPECT_FALSE(printed());
     EXPECT_TRUE(panelOf(*frame).startsWith("Ticket was not printed: ")) << panelOf(*frame).toStdString();
     other.letGo();
+}
+
+// Another computer changes a list the station shows and holds its table past the site's lock wait
+// while the change note comes: the shared lists (the units) and the station's own (its trucks)
+// are read again beside the window with no progress window at the driver's station (nobody there
+// presses its Cancel, and it lay over the driver's buttons); once the table is free the next note
+// reads the change.
+TEST_P(GenericKioskHeldTable, AChangeNoteWhileTheListsTableIsHeldShowsNoWindowAtTheStation)
+{
+    struct Case {
+        const char *table;
+        const char *change;
+        std::function<void()> note;
+        std::function<QStringList()> listed;
+    };
+    TDMUnattended &station = *frame->DataModule();
+    const auto codes = [](Data::Dataset *list, const char *field) {
+        QStringList values;
+        for (int row = 0; row < list->recordCount(); ++row)
+            values << list->valueAt(row, list->fieldByName(QLatin1String(field))).toString();
+        return values;
+    };
+    const Case cases[] = {
+        {"vndrel30_measurement_unit", "UPDATE vndrel30_measurement_unit SET description = 'ZZhalf' WHERE unit_id = 'XHALF'",
+         [] {
+             // The note as the lists' message window hands it on.
+             Sys::WindowMessage note{LookupMessages::WM_UPDATE_MEASUREMENT_UNIT};
+             DMLookupTables->WndProc(note);
+         },
+         [&] { return codes(DMLookupTables->FDMemTableMeasurementUnit, "description"); }},
+        {"vndrel30_truck", "UPDATE vndrel30_truck SET description = 'ZZBOX' WHERE truck_id = 'T2'",
+         [&] { station.FDEventAlerterOnAlert(nullptr, QStringLiteral("UpdateTruck"), QVariant()); },
+         [&] { return codes(station.QueryTruck, "description"); }},
+    };
+    // The driver's lists stand open on the Print page.
+    ASSERT_NO_FATAL_FAILURE(toPrintPage("T2"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.table);
+        ASSERT_FALSE(c.listed().isEmpty());
+        db()->execSQL(QLatin1String(c.change));
+        {
+            // Taken whole: the read waits the site's lock wait for it.
+            TableTakenByAnotherComputer other(*db(), QLatin1String(c.table), 30000);
+            ASSERT_TRUE(WaitFor([&] { return other.took(); }, 5000));
+            std::optional<ProgressWindowsSeen> windows(std::in_place);
+            QElapsedTimer waited;
+            waited.start();
+            c.note();
+            ASSERT_TRUE(WaitFor([] { return !SideWorkUnderWay(); }, 30000));
+            EXPECT_GE(waited.elapsed(), 2000) << "the read did not wait for the table";
+            const QStringList windowsShown = windows->texts();
+            windows.reset();
+            EXPECT_EQ(windowsShown, QStringList()) << "a progress window waited for a click at the driver's station";
+        }
+        c.note();
+        ASSERT_TRUE(WaitFor([] { return !SideWorkUnderWay(); }, 30000));
+        EXPECT_EQ(c.listed().filter(QStringLiteral("ZZ")).size(), 1) << c.listed().join(", ").toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, GenericKioskHeldTable, testing::Values(TicketEngine::PostgreSQL, TicketEngine::MariaDB), ticketEngineName);

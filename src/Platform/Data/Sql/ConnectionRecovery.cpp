@@ -2,9 +2,11 @@
 // was lost, and its recovery through the recover handler (a reconnect, or failing, or going
 // offline). The transactions and the statements go through it alike.
 #include "Platform/Data/Sql/Connection.h"
+#include "Platform/Data/Sql/SqliteSchemaCheck.h"
 #include "Platform/Data/Sql/StatementsSent.h"
 
 #include <QSqlError>
+#include <sqlite3.h>
 
 namespace Data {
 
@@ -46,11 +48,32 @@ void Connection::checkConnected() const
         throw DbError(QStringLiteral("The database connection is not open."), {}, DbError::Kind::ConnectionLost);
 }
 
+namespace {
+
+// Whether the failure is a SQLite session's "no such table" (or column) of a file another program
+// holds whole: the table may be one another computer added since the session read the schema,
+// which it cannot read again until the file is free.
+bool heldFileMissesTheTable(Connection &connection, const DbError &failure)
+{
+    if (connection.rdbmsKind() != Engine::SQLite || failure.kind() == DbError::Kind::ConnectionLost)
+        return false;
+    const QString &words = failure.message();
+    if (!words.startsWith(QLatin1String("no such table")) && !words.startsWith(QLatin1String("no such column")))
+        return false;
+    return SqliteFileHeldWhole(connection);
+}
+
+} // namespace
+
 void Connection::raise(const DbError &failure, QObject *initiator)
 {
     // A lock not had in time is told in the program's words, to the alert and to the caller
-    // alike, whichever writer met it; its code still says which engine's lock it was.
-    const DbError e = failure.kind() != DbError::Kind::ConnectionLost && dialect().isLockTimeout(failure.nativeCode(), failure.message())
+    // alike, whichever writer met it; its code still says which engine's lock it was. A table
+    // another computer added that the session cannot read of while the file is held is the
+    // same wait.
+    const DbError e = heldFileMissesTheTable(*this, failure)
+                          ? DbError(QString::fromLatin1(DbError::LockedMessage), QString::number(SQLITE_BUSY), DbError::Kind::Locked)
+                      : failure.kind() != DbError::Kind::ConnectionLost && dialect().isLockTimeout(failure.nativeCode(), failure.message())
                           ? DbError(QString::fromLatin1(DbError::LockedMessage), failure.nativeCode(), DbError::Kind::Locked)
                           : failure;
     if (m_keptRuns == 0 || !PostgresKeptStatements::isStale(e))

@@ -522,8 +522,9 @@ QList<SqlDialect::LockWaitSetting> SqlDialect::sessionLockWaits() const
         return {{QStringLiteral("SELECT CAST(setting AS integer) FROM pg_settings WHERE name = 'lock_timeout'"),
                  QStringLiteral("SET lock_timeout = %1"), 1000, -1}};
     case Engine::MySQL:
-        return {{QStringLiteral("SELECT @@SESSION.innodb_lock_wait_timeout"), QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1"), 1, -1},
-                {QStringLiteral("SELECT @@SESSION.lock_wait_timeout"), QStringLiteral("SET SESSION lock_wait_timeout = %1"), 1, -1}};
+        // 0 waits not at all (MariaDB's NOWAIT): shorter than any wait, kept as it is.
+        return {{QStringLiteral("SELECT @@SESSION.innodb_lock_wait_timeout"), QStringLiteral("SET SESSION innodb_lock_wait_timeout = %1"), 1, 0},
+                {QStringLiteral("SELECT @@SESSION.lock_wait_timeout"), QStringLiteral("SET SESSION lock_wait_timeout = %1"), 1, 0}};
     default: return {};
     }
 }

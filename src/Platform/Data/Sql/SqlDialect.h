@@ -105,9 +105,9 @@ public:
     // of its units make a second, and the value read that stands for a wait of the session's own
     // that is kept as it is (-1: none). The list holds each kind of lock the engine waits on
     // apart: MariaDB waits for a row as innodb_lock_wait_timeout says and for a whole table (a
-    // table lock, another computer's ALTER) as lock_wait_timeout says, a year out of the box;
-    // PostgreSQL's lock_timeout (0: for ever) bounds both; SQLite's busy time reads 0 where a
-    // handler of the session's own waits. Empty where the engine has none.
+    // table lock, another computer's ALTER) as lock_wait_timeout says, a year out of the box (0
+    // for either: no wait at all); PostgreSQL's lock_timeout (0: for ever) bounds both; SQLite's
+    // busy time reads 0 where a handler of the session's own waits. Empty where the engine has none.
     struct LockWaitSetting {
         QString read;
         QString set;

@@ -86,6 +86,13 @@ int knownToTheSession(sqlite3 *db, const QByteArray &name, bool view, bool &hold
     return SQLITE_OK;
 }
 
+// The engine's own handle of the session, null where it has none.
+sqlite3 *SessionHandle(Connection &connection)
+{
+    const QVariant handle = connection.database().driver()->handle();
+    return handle.isValid() ? *static_cast<sqlite3 *const *>(handle.constData()) : nullptr;
+}
+
 bool OnTheWindowsThread()
 {
     return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
@@ -95,8 +102,7 @@ bool OnTheWindowsThread()
 
 bool SqliteSchemaHolds(Connection &connection, const QString &name, bool view)
 {
-    const QVariant handle = connection.database().driver()->handle();
-    sqlite3 *db = handle.isValid() ? *static_cast<sqlite3 *const *>(handle.constData()) : nullptr;
+    sqlite3 *db = SessionHandle(connection);
     if (!db || name.isEmpty())
         return false;
     const QByteArray utf8 = name.toUtf8();
@@ -124,8 +130,7 @@ bool SqliteSchemaHolds(Connection &connection, const QString &name, bool view)
 
 bool SqliteFileTakesWritesNow(Connection &connection)
 {
-    const QVariant handle = connection.database().driver()->handle();
-    sqlite3 *db = handle.isValid() ? *static_cast<sqlite3 *const *>(handle.constData()) : nullptr;
+    sqlite3 *db = SessionHandle(connection);
     if (!db || !sqlite3_get_autocommit(db))
         return true;
     NoWaitForTheFile noWait(db);
@@ -135,6 +140,17 @@ bool SqliteFileTakesWritesNow(Connection &connection)
         return true;
     }
     return !isHeld(began);
+}
+
+bool SqliteFileHeldWhole(Connection &connection)
+{
+    sqlite3 *db = SessionHandle(connection);
+    // A session in the middle of its own transaction holds what it reads.
+    if (!db || !sqlite3_get_autocommit(db))
+        return false;
+    NoWaitForTheFile noWait(db);
+    bool holds = false;
+    return isHeld(readFromTheFile(db, "sqlite_master", false, holds));
 }
 
 } // namespace Data

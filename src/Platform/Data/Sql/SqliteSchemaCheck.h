@@ -18,4 +18,10 @@ bool SqliteSchemaHolds(Connection &connection, const QString &name, bool view);
 // time, so that the window's thread can ask it. True on a session in the middle of its own write.
 bool SqliteFileTakesWritesNow(Connection &connection);
 
+// Whether another program holds the file of a SQLite session whole just now (no read begins on
+// it), asked without waiting the busy time. A session that read the schema before another
+// computer added a table or column, and cannot read it again while the file is held, says
+// "no such table" of the new one: that failure is the held file's.
+bool SqliteFileHeldWhole(Connection &connection);
+
 } // namespace Data

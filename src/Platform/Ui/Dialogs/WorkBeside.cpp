@@ -408,7 +408,8 @@ bool waitsForTheRelease(StepWindow &window)
 void showStepWindow()
 {
     StepWindow &window = stepWindow();
-    if (window.running == 0)
+    // Nor the steps' window where no progress window may show: it would hold the driver's taps.
+    if (window.running == 0 || progressWindowsOff > 0)
         return;
     if (!window.dialog && waitsForTheRelease(window))
         return;

@@ -44,9 +44,9 @@ bool RunBesideOn(QObject *worker, const QString &title, const QString &text,
 // windows, the work simply runs in the caller's thread.
 bool RunBesideUntilCancelled(const QString &title, const QString &text, const std::function<void()> &work, int showAfterMs);
 
-// For its life (on the window's thread), work beside the window shows no progress window: at a
-// driver's station nobody presses its Cancel, and a window that waits for a click would stand
-// there until the work is over anyway. The work is waited for as long as it lasts (a read on a
+// For its life (on the window's thread), work beside the window shows no progress window, nor
+// do steps beside it (RunStepBeside): at a driver's station nobody presses its Cancel, and a
+// window that waits for a click would stand there until the work is over anyway. The work is waited for as long as it lasts (a read on a
 // held table, the lock wait at most), the window answering meanwhile.
 class NoProgressWindows {
 public:

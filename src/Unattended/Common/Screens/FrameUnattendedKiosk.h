@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "Platform/Ui/Dialogs/WorkBeside.h"
 #include "Reports/Printers/PrintOutcome.h"
 
 class TShownWeights;
@@ -504,6 +505,11 @@ protected:
     PrintOutcome FPrintOutcome;
 
 private:
+    // Nobody at a driver's station presses a progress window's Cancel, and one would lie over the
+    // driver's buttons: while the station lives, whatever waits beside the window (the lists
+    // read again after another computer's change, the I/O module's search, a reconnect) shows
+    // none, as its print does.
+    const Ui::NoProgressWindows FNobodyToCancel;
     // Closes the card reader and reads the lost-connection text while the connection is lost.
     friend class TStationOutage;
     void handleMessage(Sys::WindowMessage &message);
