@@ -1,7 +1,9 @@
 #include <QApplication>
 #include <QHash>
 #include <QSet>
+#include <QToolBar>
 #include <QToolButton>
+#include <QAction>
 #include <gtest/gtest.h>
 
 #include "EveryWindowFits.h"
@@ -47,6 +49,15 @@ QStringList barFaults(const QString &place, QSet<QString> &read)
                     faults << QStringLiteral("%1 | %2: %3 says \"%4\" (tip \"%5\"), not \"%6\"")
                                   .arg(place, bar->objectName(), button->objectName(), button->text(), button->toolTip(), word);
             }
+        }
+        // A preview's paging bar goes through the pages in the same words as the bars go through the records.
+        for (const QToolBar *paging : window->findChildren<const QToolBar *>(QStringLiteral("PreviewPagingBar"))) {
+            if (!paging->isVisible())
+                continue;
+            read << place + QStringLiteral(" | ") + paging->objectName();
+            for (const QAction *action : paging->actions())
+                if (action->objectName() == QLatin1String("ActionPrior") && action->text() != QLatin1String("Previous"))
+                    faults << QStringLiteral("%1 | %2: ActionPrior says \"%3\", not \"Previous\"").arg(place, paging->objectName(), action->text());
         }
     }
     return faults;
