@@ -178,11 +178,6 @@ void TFrameLayoutFastReport::AfterConstruction()
         action->setEnabled(rights);
     // A copy is made of the layout chosen: until one is chosen there is nothing to save.
     ActionSaveAs->setEnabled(rights && FReportModule->ActionSaveAs->isEnabled());
-    // The report the tree highlights as the page opens is the one shown, as a click on it shows
-    // it: a highlighted name over an empty preview and greyed exports reads as a report that
-    // does not work.
-    if (!dxTreeViewControl1->selectedItems().isEmpty())
-        dxTreeViewControl1Click();
 }
 
 void TFrameLayoutFastReport::BeforeDestruction()

@@ -160,19 +160,17 @@ TEST_P(ReportsPage, TheTreeListsReportsBeforeFoldersAndEveryFolderGetsANode)
     EXPECT_EQ(page->FReportPaths.size(), 4u);
 }
 
-// The page opens on its first report highlighted and shown: its preview and exports at hand, the
-// date filter live, as after a click on it.
-TEST_P(ReportsPage, RightAfterOpeningTheFirstNodeIsSelectedAndShown)
+TEST_P(ReportsPage, RightAfterOpeningTheFirstNodeIsSelectedButNothingIsLoaded)
 {
     writeLayout("top.fr3", LoadsBand);
     openPage();
     ASSERT_EQ(page->dxTreeViewControl1->selectedItems().size(), 1);
     EXPECT_EQ(page->dxTreeViewControl1->selectedItems().first()->text(0), "top");
-    EXPECT_EQ(page->FReportModule->ReportFileName, reports.filePath("top.fr3"));
-    EXPECT_TRUE(page->FDateFilter->isEnabled());
+    EXPECT_TRUE(page->FReportModule->ReportFileName.isEmpty());
+    EXPECT_FALSE(page->FDateFilter->isEnabled());
     for (QAction *action : {page->ActionPrint, page->ActionPreview, page->ActionDOCExport, page->ActionODSExport, page->ActionODTExport,
-                            page->ActionPDFExport, page->ActionPDFEmail})
-        EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
+                            page->ActionPDFExport, page->ActionXLSExport, page->ActionPDFEmail})
+        EXPECT_FALSE(action->isEnabled()) << action->objectName().toStdString();
     EXPECT_FALSE(page->FDateFilter->dxLayoutGroupTicketState->isVisible());
 }
 
@@ -475,8 +473,11 @@ TEST_P(ReportsPage, CopySqlPutsTheStatementOfTheChosenTableAndDaysOnTheClipboard
     addSixTickets();
     writeLayout("loads.fr3", LoadsBand);
     openPage();
-    // The report shown as the page opens is the chosen one.
     QApplication::clipboard()->setText("before");
+    page->ActionCopySQLToClipboard->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), "before");
+
+    click("loads");
     page->ActionCopySQLToClipboard->trigger();
     const QString sql = QApplication::clipboard()->text();
     EXPECT_TRUE(sql.contains("tickets_a")) << sql.toStdString();
