@@ -10,10 +10,12 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "Database/DMDatabase.h"
 #include "Helper/Services/DMSystem.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Platform/Ui/Core/ImageList.h"
 #include "Settings/Store/DMAppSettings.h"
+#include "Settings/Store/FDConnectionSettings.h"
 
 namespace {
 
@@ -42,6 +44,45 @@ QString sqliteVersion()
     } catch (const std::exception &) {
         return QString();
     }
+}
+
+// The engine of this computer's data source as the site reads it: its name, its badge (none for
+// the SQLite the program always carries, nor for an ODBC source of an engine not known) and the
+// notices its maker asks for.
+struct EngineInUse {
+    QString name;
+    QString badge;
+    QStringList notices;
+};
+
+EngineInUse engineOfDriver(const QString &driverID)
+{
+    const QString postgres = QStringLiteral("Postgres and PostgreSQL and the Elephant Logo (Slonik) are all registered trademarks of the "
+                                            "PostgreSQL Community Association of Canada.");
+    const QString mysql = QStringLiteral("MySQL is a trademark of Oracle Corporation and/or its affiliates.");
+    const QString mariadb = QStringLiteral("The MariaDB trademark is wholly owned by MariaDB Corporation Ab and is a registered trademark.");
+    const QString microsoft = QStringLiteral("Microsoft and SQL Server are trademarks of the Microsoft group of companies.");
+    const QString sap = QStringLiteral("SAP SQL Anywhere is/are the trademark(s) or registered trademark(s) of SAP SE or its affiliates in "
+                                       "Germany and in several other countries.");
+    const auto is = [&driverID](const char *id) { return driverID.compare(QLatin1String(id), Qt::CaseInsensitive) == 0; };
+    if (is("PG"))
+        return {QStringLiteral("PostgreSQL"), QStringLiteral("PostgreSQL"), {postgres}};
+    // One driver serves both servers; which one answers is not asked here.
+    if (is("MySQL"))
+        return {QStringLiteral("MariaDB or MySQL"), QStringLiteral("MariaDB / MySQL"), {mariadb, mysql}};
+    if (is("MSSQL"))
+        return {QStringLiteral("SQL Server"), QStringLiteral("SQL Server"), {microsoft}};
+    if (is("ASA"))
+        return {QStringLiteral("SQL Anywhere"), QStringLiteral("SQL Anywhere"), {sap}};
+    if (is("ODBC"))
+        return {QStringLiteral("an ODBC data source"), QString(), {}};
+    return {QStringLiteral("SQLite, a file on this computer"), QString(), {}};
+}
+
+EngineInUse engineInUse()
+{
+    const TFDConnectionSettings *settings = DMDatabase ? DMDatabase->GetConnectionSettings() : nullptr;
+    return engineOfDriver(settings ? settings->DriverID : QStringLiteral("SQLite"));
 }
 
 } // namespace
@@ -118,20 +159,20 @@ TFrameAbout::TFrameAbout(QWidget *owner) : QFrame(owner)
     dxLayoutImageSQLite = badge(QStringLiteral("SQLite"), sqliteVersion(), this);
     badges->addWidget(dxLayoutImageDevExpress);
     badges->addWidget(dxLayoutImageSQLite);
-    for (const char *engine : {"PostgreSQL", "MariaDB", "SQL Anywhere"})
-        badges->addWidget(badge(QString::fromLatin1(engine), QString(), this));
+    // The program keeps its own settings in SQLite; a server engine shows beside it only where
+    // this computer's data source is on one: a badge or a trademark of an engine the site does
+    // not use reads as though it did.
+    const EngineInUse engine = engineInUse();
+    if (!engine.badge.isEmpty())
+        badges->addWidget(badge(engine.badge, QString(), this));
     badges->addStretch(1);
     root->addLayout(badges);
+    LabelDatabaseInUse = new QLabel(QStringLiteral("Database in use: ") + engine.name, this);
+    LabelDatabaseInUse->setObjectName(QStringLiteral("LabelDatabaseInUse"));
+    root->addWidget(LabelDatabaseInUse);
 
-    // The trademark notices, in italics.
-    for (const QString &notice :
-         {QStringLiteral("SAP SQL Anywhere is/are the trademark(s) or registered trademark(s) of SAP SE or its affiliates in "
-                         "Germany and in several other countries."),
-          QStringLiteral("Postgres and PostgreSQL and the Elephant Logo (Slonik) are all registered trademarks of the PostgreSQL "
-                         "Community Association of Canada."),
-          QStringLiteral("Microsoft and SQL Server are trademarks of the Microsoft group of companies."),
-          QStringLiteral("MySQL is a trademark of Oracle Corporation and/or its affiliates."),
-          QStringLiteral("The MariaDB trademark is wholly owned by MariaDB Corporation Ab and is a registered trademark.")}) {
+    // The trademark notices of the engine in use, in italics.
+    for (const QString &notice : engine.notices) {
         auto *label = new Ui::MarkupLabel(QStringLiteral("[I]") + notice + QStringLiteral("[/I]"), this);
         label->setWordWrap(true);
         root->addWidget(label);

@@ -14,7 +14,8 @@ class MarkupLabel;
 
 // The "About" page of the settings window: the program's icon, name and version, copyright,
 // comments and build from its own version information, links to the project's documentation,
-// the component and database badges with the versions in use, and the trademark notices.
+// the component and database badges with the versions in use, the database engine in use and its
+// trademark notices.
 class TFrameAbout : public QFrame {
     Q_OBJECT
 public:
@@ -32,6 +33,8 @@ public:
     Ui::MarkupLabel *dxFormattedLabelURLSupportForum;
     QLabel *dxLayoutImageDevExpress;
     QLabel *dxLayoutImageSQLite;
+    // Names the engine of this computer's data source; the notices are that engine's.
+    QLabel *LabelDatabaseInUse;
     QList<Ui::MarkupLabel *> Notices;
 
     QString ProductText() const { return FProductText; }

@@ -5,6 +5,7 @@
 #include "Grids/RecordGridRows.h"
 
 #include "Database/Lookups/DMLookupTables.h"
+#include "Grids/InitQGrid.h"
 #include "Grids/QGridHelpers.h"
 #include "Helper/Services/DMSystem.h"
 #include "Platform/Data/Dataset/DataSource.h"
@@ -113,10 +114,12 @@ void InitVerticalGridFromFields(Ui::VerticalGrid *grid, Data::DataSource *dataSo
     grid->gridMode = false;
     const QStringList names = dataset->fieldNames();
     Ui::VerticalGridRow *general = AddCategoryRow(grid, QStringLiteral("General"));
+    // The keys the database gave the row (Row ID, Customer Row ID, Row UUID) stay out of sight,
+    // as in the record's list: a number the site never typed and cannot act on.
     for (const QString &name : names) {
         Data::Field *field = dataset->fieldByName(name);
         if (field->visible())
-            AddEditorRow(grid, general, field, Ui::EditPropertiesClass::Text);
+            AddEditorRow(grid, general, field, Ui::EditPropertiesClass::Text)->visible = ShownInGridAtFirst(field);
     }
 }
 

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "App/FrameAbout.h"
+#include "Database/DMDatabase.h"
+#include "Platform/Ui/Core/Component.h"
+#include "Settings/Store/FDConnectionSettings.h"
 #include "AppFixture.h"
 #include "Platform/Ui/Controls/MarkupLabel.h"
 
@@ -20,7 +23,6 @@ TEST_F(FrameAboutTest, ShowsTheVersionFactsOfTheProgramFile)
     EXPECT_EQ(page.LabelFileVersion->text(), "Build " + GetFileVersion());
     EXPECT_TRUE(page.LabelProductName->font().bold());
     EXPECT_FALSE(page.dxLayoutImageSQLite->text().trimmed() == "SQLite") << "the settings store's engine version is shown";
-    EXPECT_EQ(page.Notices.size(), 5);
     EXPECT_TRUE(page.dxFormattedLabelURLOnlineDocs->markup().contains("README.md")) << "no outside addresses";
     // No page speaks of a file to read for updates or support: there is neither.
     for (const Ui::MarkupLabel *none : {page.dxFormattedLabelURLUpdate, page.dxFormattedLabelURLSupportForum})
@@ -29,6 +31,45 @@ TEST_F(FrameAboutTest, ShowsTheVersionFactsOfTheProgramFile)
         if (label != page.dxFormattedLabelURLOnlineDocs) {
             EXPECT_FALSE(label->text().contains("README")) << label->text().toStdString();
         }
+}
+
+// The page names the engine of this computer's data source and gives that engine's trademark
+// notices and badge only: a site on the embedded SQLite reads no notice of engines it does not use.
+TEST_F(FrameAboutTest, NamesTheDatabaseInUseWithItsNoticesOnly)
+{
+    const struct {
+        const char *driver;
+        const char *inUse;
+        const char *badge; // beside Qt and SQLite; empty for none
+        QStringList noticesOf;
+    } cases[] = {
+        {"SQLite", "Database in use: SQLite, a file on this computer", "", {}},
+        {"PG", "Database in use: PostgreSQL", "PostgreSQL", {"PostgreSQL Community Association of Canada"}},
+        {"MySQL", "Database in use: MariaDB or MySQL", "MariaDB / MySQL", {"MariaDB Corporation Ab", "Oracle Corporation"}},
+        {"MSSQL", "Database in use: SQL Server", "SQL Server", {"Microsoft group of companies"}},
+        {"ASA", "Database in use: SQL Anywhere", "SQL Anywhere", {"SAP SE"}},
+        {"ODBC", "Database in use: an ODBC data source", "", {}},
+    };
+    std::unique_ptr<TDMDatabase> database(Ui::Create<TDMDatabase>(nullptr, QStringLiteral("DataSource")));
+    DMDatabase = database.get();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.driver);
+        database->GetConnectionSettings()->SetDriverID(QLatin1String(c.driver));
+        TFrameAbout page;
+        EXPECT_EQ(page.LabelDatabaseInUse->text().toStdString(), c.inUse);
+        ASSERT_EQ(page.Notices.size(), c.noticesOf.size());
+        for (qsizetype i = 0; i < c.noticesOf.size(); ++i)
+            EXPECT_TRUE(page.Notices[i]->markup().contains(c.noticesOf[i])) << page.Notices[i]->markup().toStdString();
+        QStringList badges;
+        for (const QLabel *label : page.findChildren<QLabel *>())
+            if (label->frameShape() == QFrame::StyledPanel)
+                badges << label->text().section(QLatin1Char(' '), 0, 0);
+        QStringList expected{"Qt", "SQLite"};
+        if (*c.badge)
+            expected << QString::fromLatin1(c.badge).section(QLatin1Char(' '), 0, 0);
+        EXPECT_EQ(badges, expected);
+    }
+    DMDatabase = nullptr;
 }
 
 TEST_F(FrameAboutTest, ProductLabelIsOneAndAHalfTimesThePageFont)

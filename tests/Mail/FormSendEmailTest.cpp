@@ -55,7 +55,7 @@ protected:
         table.headers = QStringList{"Customer", "Loads", "Net"};
         table.numeric = {false, true, true};
         table.rows = {QStringList{"Acme & Sons", "1", "11.25"}, QStringList{"Bolt", "1", "12.25"}};
-        table.footer = QStringList{"", "2", "23.50"};
+        table.footer = QStringList{"Total", "2", "23.50"};
         const QString page = files.filePath("totals.html");
         Ui::WriteGridHtml(table, page, "Daily Totals");
         return page;
@@ -385,12 +385,12 @@ TEST_F(FormSendEmailTest, MailedTotalsCarryTheTableAndItsTotalsInBothParts)
     EXPECT_EQ(lines.join('\n').toStdString(), "Customer     Loads    Net\n"
                                               "Acme & Sons      1  11.25\n"
                                               "Bolt             1  12.25\n"
-                                              "                 2  23.50");
+                                              "Total            2  23.50");
     const QByteArray html = mailPart(sink.messages().front(), "text/html");
     EXPECT_TRUE(html.startsWith("<!DOCTYPE html>")) << html.toStdString();
     EXPECT_FALSE(html.contains("This email includes HTML content.")) << html.toStdString();
     EXPECT_FALSE(html.contains("<p>")) << html.toStdString();
-    EXPECT_TRUE(html.contains("<tr class=\"total\"><th></th><th class=\"n\">2</th><th class=\"n\">23.50</th></tr>")) << html.toStdString();
+    EXPECT_TRUE(html.contains("<tr class=\"total\"><th>Total</th><th class=\"n\">2</th><th class=\"n\">23.50</th></tr>")) << html.toStdString();
 }
 
 // With the desktop's mail program chosen the page cannot be its body: the program gets the
@@ -412,7 +412,7 @@ TEST_F(FormSendEmailTest, MailedTotalsGoToTheMailProgramAsTheTableWithThePageAtt
     EXPECT_EQ(compose.shown, 0);
     EXPECT_EQ(given,
               (QStringList{"--attach", page, "--subject", "Loads of today", "--body", "Customer     Loads    Net",
-                           "Acme & Sons      1  11.25", "Bolt             1  12.25", "                 2  23.50"}));
+                           "Acme & Sons      1  11.25", "Bolt             1  12.25", "Total            2  23.50"}));
 }
 
 } // namespace

@@ -40,6 +40,7 @@
 #include "Platform/Ui/Controls/MarkupLabel.h"
 #include "Platform/Ui/Core/PropertiesStore.h"
 #include "Shell/TileScreens.h"
+#include "Tickets/Tables/TicketTableFamily.h"
 #include "Tickets/Settings/WeighOutSettings.h"
 
 namespace {
@@ -116,11 +117,7 @@ void TFrameLayoutPostTickets::AfterConstruction()
     if (DMLookupTables) {
         FFillingCombos = true;
         cxLookupComboBoxTableName->clear();
-        Data::Dataset *tables = DMLookupTables->DataSourceTicketNumber->dataSet();
-        if (tables && tables->isActive())
-            for (int row = 0; row < tables->recordCount(); ++row)
-                cxLookupComboBoxTableName->addItem(tables->valueAt(row, tables->findField(QStringLiteral("description"))).toString(),
-                                                   tables->valueAt(row, tables->findField(QStringLiteral("table_name"))));
+        TicketTableFamily::AddTablesTo(cxLookupComboBoxTableName, DMLookupTables->DataSourceTicketNumber->dataSet());
         FFillingCombos = false;
         const int index = cxLookupComboBoxTableName->findData(WeighOutSettings->DefaultTicketTable);
         cxLookupComboBoxTableName->setCurrentIndex(index);

@@ -38,6 +38,7 @@
 #include "Agri/Data/DMTicketsAgri.h"
 #include "Tickets/Settings/DMTicketSettings.h"
 #include "Tickets/Settings/WeighOutSettings.h"
+#include "Tickets/Tables/TicketTableFamily.h"
 
 namespace {
 
@@ -283,16 +284,7 @@ void TFrameEditorTicketAgri::AfterConstruction()
     // The ticket tables of the lookup list; the weigh-out settings' default opens first.
     if (DMLookupTables) {
         Ui::EditRepositoryItem *item = DMLookupTables->cxEditRepositoryLookupTableLookupComboBoxTableName;
-        Data::Dataset *list = item->listSource ? item->listSource->dataSet() : nullptr;
-        if (list && list->isActive()) {
-            Data::Field *key = list->findField(QStringLiteral("table_name"));
-            Data::Field *shown = list->findField(QStringLiteral("description"));
-            for (int row = 0; key && row < list->recordCount(); ++row) {
-                const QString description = shown ? list->displayTextAt(row, shown) : QString();
-                cxLookupComboBoxTicketTable->addItem(description.isEmpty() ? list->displayTextAt(row, key) : description,
-                                                     list->valueAt(row, key));
-            }
-        }
+        TicketTableFamily::AddTablesTo(cxLookupComboBoxTicketTable, item->listSource ? item->listSource->dataSet() : nullptr);
     }
     // Where another computer holds the ticket table the editor opens without its list, told once.
     Ui::RunShowingErrors([this] { chooseDefaultTicketTable(TFirstListReads()); });

@@ -71,17 +71,7 @@ void fillTableCombo(QComboBox *combo, Data::Dataset *tables)
 {
     const QSignalBlocker quiet(combo);
     combo->clear();
-    if (!tables || !tables->isActive())
-        return;
-    const Data::Field *name = tables->findField(QStringLiteral("table_name"));
-    const Data::Field *description = tables->findField(QStringLiteral("description"));
-    if (!name)
-        return;
-    for (int row = 0; row < tables->recordCount(); ++row) {
-        const QString table = tables->valueAt(row, name).toString();
-        const QString text = description ? tables->valueAt(row, description).toString() : QString();
-        combo->addItem(text.isEmpty() ? table : text, table);
-    }
+    TicketTableFamily::AddTablesTo(combo, tables);
 }
 
 // The weighed-in list's columns as the operator reads them; the row's keys stay out of view.

@@ -186,7 +186,7 @@ bool InitQGridCustomerShipping(Ui::Grid *, Ui::GridLayoutView *view, QObject *ow
     if (!module)
         return true;
     ShowAsOneRecordForm(view);
-    view->emptyText = QObject::tr("No ship-to addresses yet. Click Insert on the bar below to add one.");
+    view->emptyText = QObject::tr("No ship-to addresses yet. Click New (Insert) on the bar below to add one.");
     InitQGridLayoutFromFields(owner, view, module->DataSourceCustomerShipping);
     TQGridColumnRules rules = shippingRules(module);
     rules.hidden = cardLinkFields();
@@ -215,7 +215,7 @@ bool InitQGridCustomerContact(Ui::Grid *, Ui::GridLayoutView *view, QObject *own
     if (!module)
         return true;
     ShowAsOneRecordForm(view);
-    view->emptyText = QObject::tr("No additional contacts yet. Click Insert on the bar below to add one.");
+    view->emptyText = QObject::tr("No additional contacts yet. Click New (Insert) on the bar below to add one.");
     InitQGridLayoutFromFields(owner, view, module->DataSourceCustomerContact);
     TQGridColumnRules rules = contactRules(module);
     rules.hidden = cardLinkFields();

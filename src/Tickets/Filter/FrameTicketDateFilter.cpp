@@ -284,14 +284,7 @@ void TFrameTicketDateFilter::AfterConstruction()
     HideLayoutGroupBorders(dxLayoutControl1);
     if (DMLookupTables) {
         Ui::EditRepositoryItem *item = DMLookupTables->cxEditRepositoryLookupTableLookupComboBoxTableName;
-        Data::Dataset *list = item->listSource ? item->listSource->dataSet() : nullptr;
-        if (list && list->isActive()) {
-            Data::Field *key = list->findField(item->keyFieldNames);
-            Data::Field *shown = list->findField(QStringLiteral("description"));
-            for (int row = 0; key && row < list->recordCount(); ++row)
-                cxLookupComboBoxTicketTable->addItem(TicketTableFamily::Caption(list->displayTextAt(row, key), shown ? list->displayTextAt(row, shown) : QString()),
-                                                     list->valueAt(row, key));
-        }
+        TicketTableFamily::AddTablesTo(cxLookupComboBoxTicketTable, item->listSource ? item->listSource->dataSet() : nullptr);
     }
     FTableChangeHandled = false;
     SetTicketTableName(TWeighOutSettings().DefaultTicketTable);

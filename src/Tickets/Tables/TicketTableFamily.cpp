@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QSet>
 #include <QSqlDatabase>
@@ -221,6 +222,18 @@ QString Caption(const QString &tableName, const QString &description)
     for (QString &word : words)
         word[0] = word.at(0).toUpper();
     return words.join(QLatin1Char(' '));
+}
+
+void AddTablesTo(QComboBox *combo, Data::Dataset *ticketTables)
+{
+    if (!combo || !ticketTables || !ticketTables->isActive())
+        return;
+    const Data::Field *name = ticketTables->findField(QStringLiteral("table_name"));
+    const Data::Field *description = ticketTables->findField(QStringLiteral("description"));
+    for (int row = 0; name && row < ticketTables->recordCount(); ++row) {
+        const QString table = ticketTables->valueAt(row, name).toString();
+        combo->addItem(Caption(table, description ? ticketTables->valueAt(row, description).toString() : QString()), table);
+    }
 }
 
 } // namespace TicketTableFamily

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QComboBox;
+
 namespace Data {
 class Dataset;
 }
@@ -50,6 +52,9 @@ bool IsUsableRegisteredName(const QString &tableName);
 // What a list of ticket tables shows for one: the description the site gave it, or where it has
 // none (or only its name) its name in words ("shipment_ticket" as "Shipment Ticket").
 QString Caption(const QString &tableName, const QString &description);
+// Adds each ticket table of the list (its "table_name" and "description") to the box, by its
+// caption, its name as the item's value: every box of the tables names them alike.
+void AddTablesTo(QComboBox *combo, Data::Dataset *ticketTables);
 
 // The signature table of the tickets of a ticket table, or of its deleted tickets (T + "_deleted"
 // shares the signatures of T, as a deleted ticket keeps its serial number).

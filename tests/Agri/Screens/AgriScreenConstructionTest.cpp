@@ -147,11 +147,11 @@ TEST_P(AgriScreenConstruction, TheRegisterStandsOnTheDefaultTableFoundWithoutReg
     struct Case {
         const char *defaultTable;
         const char *registerRow; // where the register stands after construction
-        const char *shown;       // the ticket-table combo's text
+        const char *shown;       // the ticket-table combo's text: a table without a description named in words
     };
     const Case cases[] = {
-        {"grain_b", "grain_b", "grain_b"},
-        {"GRAIN_B", "grain_b", "grain_b"},
+        {"grain_b", "grain_b", "Grain B"},
+        {"GRAIN_B", "grain_b", "Grain B"},
         {"grain_x", "grain_a", "grain_x"}, // none: the first row, the combo still shows the default
     };
     for (const Case &c : cases) {

@@ -119,7 +119,7 @@ TEST_P(CustomerChildCards, ACustomerWithAShipToAddressAndAContact)
     ASSERT_TRUE(QTest::qWaitFor([&] { return shipping->isVisible(); }, 5000)) << "the Shipping tab shows its cards";
     EXPECT_FALSE(editor->GetFrameQGridCustomerShipping()->cxGridFrameQGridDBTableView1->isVisible()) << "the cards, not a table";
     EXPECT_TRUE(shipping->emptyNote()->isVisible());
-    EXPECT_EQ(shipping->emptyNote()->text(), QStringLiteral("No ship-to addresses yet. Click Insert on the bar below to add one."));
+    EXPECT_EQ(shipping->emptyNote()->text(), QStringLiteral("No ship-to addresses yet. Click New (Insert) on the bar below to add one."));
     ASSERT_NO_FATAL_FAILURE(insertCard(shipping, "name"));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("North pit"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -135,7 +135,7 @@ TEST_P(CustomerChildCards, ACustomerWithAShipToAddressAndAContact)
     ASSERT_NO_FATAL_FAILURE(chooseTab(editor, QStringLiteral("Additional Contacts")));
     Ui::GridLayoutView *contacts = cardsOf(editor->GetFrameQGridCustomerContact());
     ASSERT_TRUE(QTest::qWaitFor([&] { return contacts->isVisible(); }, 5000));
-    EXPECT_EQ(contacts->emptyNote()->text(), QStringLiteral("No additional contacts yet. Click Insert on the bar below to add one."));
+    EXPECT_EQ(contacts->emptyNote()->text(), QStringLiteral("No additional contacts yet. Click New (Insert) on the bar below to add one."));
     ASSERT_NO_FATAL_FAILURE(insertCard(contacts, "salutation"));
     typeInto(contacts, "first_name", QStringLiteral("Pat"));
     typeInto(contacts, "last_name", QStringLiteral("Miller"));

@@ -24,6 +24,18 @@ protected:
             rows->fieldByName(QLatin1String(name))->setValue(value);
         view->navigator()->clickButton(B::Post);
     }
+    // An editor's tile opened and shown in the host window, as the main window shows it.
+    OpenTile showTile(const QString &screen)
+    {
+        OpenTile tile = openTile(screen);
+        if (tile.page) {
+            tile.page->setParent(host.get());
+            host->show();
+            tile.page->show();
+            QCoreApplication::processEvents();
+        }
+        return tile;
+    }
     // The industry setting the editors read: a grain site (2) shows the materials' Drying tab.
     static void useIndustry(int viewType)
     {

@@ -28,6 +28,7 @@
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Platform/Ui/VerticalGrid/VerticalGrid.h"
+#include "Tickets/Data/DMTicketNumber.h"
 #include "support/Operator/CustomizeTreeWords.h"
 
 namespace {
@@ -195,12 +196,8 @@ TEST_P(MasterDataEditorsTest, NoEditorShowsARawColumnNameInItsGridsOrInspectors)
                                    "TFrameEditorSource", "TFrameEditorCompany"};
     for (const char *screen : screens) {
         SCOPED_TRACE(screen);
-        OpenTile tile = openTile(QLatin1String(screen));
+        OpenTile tile = showTile(QLatin1String(screen));
         ASSERT_NE(tile.page, nullptr);
-        tile.page->setParent(host.get());
-        host->show();
-        tile.page->show();
-        QCoreApplication::processEvents();
         QStringList raw;
         for (const Ui::GridTableView *view : tile.page->findChildren<Ui::GridTableView *>()) {
             for (const Ui::GridColumn *column : view->columns()) {
@@ -219,6 +216,45 @@ TEST_P(MasterDataEditorsTest, NoEditorShowsARawColumnNameInItsGridsOrInspectors)
             }
         }
         EXPECT_TRUE(raw.isEmpty()) << raw.join(QStringLiteral(", ")).toStdString();
+        leaveTile(tile);
+    }
+}
+
+// A ticket table the site gave no description is named in words wherever an editor offers the
+// tables: the record's Ticket Table box and the drop-down of the list's Ticket Table cell, never
+// a blank line between the described ones.
+TEST_P(MasterDataEditorsTest, ATicketTableWithoutADescriptionIsNamedInWordsInTheEditorsTableLists)
+{
+    REQUIRE_READY();
+    // The register of the ticket tables, as the program makes it.
+    const std::unique_ptr<TDMTicketNumber> numbers(Ui::Create<TDMTicketNumber>(nullptr));
+    module->GetConnection()->execSQL("DELETE FROM vndrel30_ticket_number");
+    module->GetConnection()->execSQL("INSERT INTO vndrel30_ticket_number (table_name, description, next_ticket_number) VALUES "
+                                     "('shipment_ticket', 'Bulk Tickets', 1), ('west_yard_tickets', '', 1), ('scale_2', 'scale_2', 1)");
+    DMLookupTables->LoadTicketTables();
+    const std::map<QString, QString> named{{"shipment_ticket", "Bulk Tickets"}, {"west_yard_tickets", "West Yard Tickets"}, {"scale_2", "Scale 2"}};
+    const auto listed = [](const QComboBox *box) {
+        std::map<QString, QString> shown;
+        for (int i = 0; box && i < box->count(); ++i)
+            shown[box->itemData(i).toString()] = box->itemText(i);
+        return shown;
+    };
+    for (const char *screen : {"TFrameEditorCustomer", "TFrameEditorMaterial"}) {
+        SCOPED_TRACE(screen);
+        OpenTile tile = showTile(QLatin1String(screen));
+        ASSERT_NE(tile.page, nullptr);
+        const auto *box = tile.page->findChild<QComboBox *>(QStringLiteral("cxDBLookupComboBoxTicketTable"));
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return listed(box) == named; }, 5000)) << "the record's box";
+        for (const auto &[table, text] : listed(box))
+            EXPECT_EQ(text, named.at(table)) << table.toStdString();
+        // The list's cell opens the drop-down its column's editor makes.
+        const Ui::GridTableView *view = qobject_cast<TFrameEditor *>(tile.page)->GetFrameQGrid()->cxGridFrameQGridDBTableView1;
+        const Ui::GridColumn *cell = view->findColumnByFieldName(QStringLiteral("ticket_table"));
+        ASSERT_TRUE(cell && cell->repositoryItem);
+        QWidget parent;
+        const auto dropDown = qobject_cast<QComboBox *>(cell->repositoryItem->createEditor(&parent));
+        EXPECT_EQ(listed(dropDown), named) << "the list's drop-down";
         leaveTile(tile);
     }
 }
@@ -526,14 +562,40 @@ TEST_P(RecordEditorSizes, TheBarSaysTheSameWordsOnABigAndASmallScreen)
     }
 }
 
-// A record's list shows what the site typed and can act on: no key the database gives a row or
-// ties it to another by ("Row ID", "Customer Row ID", "Row UUID").
+// The captions of the rows an inspector shows, its categories' rows under them.
+QStringList shownInspectorRows(const Ui::VerticalGrid *inspector)
+{
+    QStringList shown;
+    const QAbstractItemModel *model = inspector->model();
+    const std::function<void(const QModelIndex &)> walk = [&](const QModelIndex &parent) {
+        for (int row = 0; row < model->rowCount(parent); ++row) {
+            if (inspector->isRowHidden(row, parent))
+                continue;
+            const QModelIndex index = model->index(row, 0, parent);
+            shown << index.data().toString();
+            walk(index);
+        }
+    };
+    walk(QModelIndex());
+    return shown;
+}
+
+// A record's list and its inspector show what the site typed and can act on: no key the
+// database gives a row or ties it to another by ("Row ID", "Customer Row ID", "Row UUID").
 TEST_P(RecordEditorSizes, NoListShowsAKeyTheDatabaseGaveItsRows)
 {
     REQUIRE_READY();
+    int inspectedRows = 0;
     forEachEditorInEachRoom([&](TFrameEditor *editor, OpenTile &, QSize room) {
         if (room.width() < 1000)
             return;
+        for (const Ui::VerticalGrid *inspector : editor->findChildren<const Ui::VerticalGrid *>()) {
+            const QStringList shown = shownInspectorRows(inspector);
+            inspectedRows += int(shown.size());
+            for (const QString &caption : shown)
+                EXPECT_FALSE(caption.contains(QLatin1String("Row ID")) || caption.contains(QLatin1String("UUID")))
+                    << inspector->objectName().toStdString() << ": " << shown.join(", ").toStdString();
+        }
         for (const Ui::GridTableView *view : editor->findChildren<const Ui::GridTableView *>()) {
             const QTableView *table = view->table();
             QStringList shown;
@@ -547,6 +609,7 @@ TEST_P(RecordEditorSizes, NoListShowsAKeyTheDatabaseGaveItsRows)
                     << view->objectName().toStdString() << ": " << shown.join(", ").toStdString();
         }
     });
+    EXPECT_GT(inspectedRows, 0) << "no inspector showed a row to look at";
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, MasterDataEditorsTest, testing::Values(TestEngine::SQLite, TestEngine::PostgreSQL), EngineName);

@@ -21,7 +21,7 @@ TEST(DBNavigator, NamesWhereTheyFitPicturesWhereTheyWouldBeCut)
     auto &navigator = *new Ui::DBNavigator(&host);
     auto *prior = navigator.findChild<QToolButton *>(QStringLiteral("ButtonPriorPage"));
     ASSERT_NE(prior, nullptr);
-    EXPECT_EQ(prior->toolTip(), QStringLiteral("Prior Page"));
+    EXPECT_EQ(prior->toolTip(), QStringLiteral("Previous Page"));
     EXPECT_FALSE(prior->icon().isNull());
 
     struct Case {

@@ -174,6 +174,37 @@ TEST_P(ReportsPage, RightAfterOpeningTheFirstNodeIsSelectedButNothingIsLoaded)
     EXPECT_FALSE(page->FDateFilter->dxLayoutGroupTicketState->isVisible());
 }
 
+// The report highlighted as the page opens is taken by a click on it, as the site clicks it
+// with the mouse: its days fill the grid and its preview and exports come alive; a second click
+// on it leaves it loaded.
+TEST_P(ReportsPage, AClickOnTheReportHighlightedAtTheOpeningLoadsIt)
+{
+    addSixTickets();
+    writeLayout("sums.fr3", "<TfrxMasterData Name=\"MasterData1\" Top=\"40\" Height=\"20\" DataSetName=\"Sums\">"
+                                + Memo("Customer", "[Sums.&#34;customer_id&#34;]") + "</TfrxMasterData>");
+    writeLayout("top.fr3", LoadsBand);
+    openPage();
+    page->setParent(&mainWindow);
+    mainWindow.resize(1366, 768);
+    page->resize(1366, 768);
+    mainWindow.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
+    QTreeWidget *tree = page->dxTreeViewControl1;
+    ASSERT_EQ(tree->selectedItems().size(), 1);
+    QTreeWidgetItem *highlighted = tree->selectedItems().first();
+    ASSERT_EQ(highlighted->text(0), "sums");
+    for (int click = 1; click <= 2; ++click) {
+        SCOPED_TRACE(click);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(highlighted).center());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return page->FReportModule->ReportFileName == reports.filePath("sums.fr3"); }, 5000))
+            << "loaded: " << page->FReportModule->ReportFileName.toStdString();
+        EXPECT_TRUE(page->ActionPreview->isEnabled());
+        ASSERT_NE(page->FFilterTable, nullptr);
+        EXPECT_EQ(page->FFilterTable->recordCount(), 6);
+    }
+    page->setParent(nullptr);
+}
+
 TEST_P(ReportsPage, AnEmptyOrMissingFolderGivesAnEmptyTreeWithoutAMessage)
 {
     openPage();

@@ -63,6 +63,13 @@ protected:
         });
     }
     void groupBy(const QString &item) { screen->cxComboBoxDailyTotalsGroupByName->setCurrentText(item); }
+    // The grouping's table in the panel, not its chart.
+    void showTableOf(const QString &item)
+    {
+        if (screen->ActionViewChart->isChecked())
+            screen->ActionViewChart->trigger();
+        groupBy(item);
+    }
     QWidget *shown() const { return screen->cxGridTotalsByDate->activeView(); }
     QStringList header() const { return screen->dxComponentPrinter1->currentLink()->settings.pageHeaderLeft; }
 };
@@ -337,9 +344,7 @@ TEST_F(DailyTotalsTest, TheTotalsGoOutAsAnHtmlPageNamedByTheLevelAndTheDate)
 {
     const SmtpSink sink;
     SendMailToSink(sink);
-    if (screen->ActionViewChart->isChecked())
-        screen->ActionViewChart->trigger();
-    groupBy("Material");
+    showTableOf("Material");
     QString subject;
     ComposeAnswer send(true, [&](TFormSendEmail &dialog) {
         subject = dialog.cxTextEditSubject->text();
@@ -353,6 +358,40 @@ TEST_F(DailyTotalsTest, TheTotalsGoOutAsAnHtmlPageNamedByTheLevelAndTheDate)
     QFile::remove(TDMEmailSettings::SettingsFileName());
 }
 
+// The mailed totals say what their last line is, in the plain-text part and the HTML page alike:
+// under today's rows, and on a day without a load, where the line stands under the captions
+// alone and its noughts read as the day's totals only by its label.
+TEST_F(DailyTotalsTest, TheMailedTotalsLineIsLabelledOnADayWithAndWithoutLoads)
+{
+    const SmtpSink sink;
+    SendMailToSink(sink);
+    showTableOf("Hourly");
+    const struct {
+        QDate day;
+        const char *totals; // the plain-text part's last line, its blanks closed up
+        const char *htmlTotals;
+    } cases[] = {
+        {QDate::currentDate(), "Total 3 0.00", "<tr class=\"total\"><th class=\"n\">Total</th><th class=\"n\">3</th><th class=\"n\">0.00</th></tr>"},
+        {QDate::currentDate().addDays(-3), "Total 0 0.00", "<tr class=\"total\"><th class=\"n\">Total</th><th class=\"n\">0</th><th class=\"n\">0.00</th></tr>"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.day.toString(Qt::ISODate).toStdString());
+        screen->cxDateEditDailyTotalsFilterDate->setDate(c.day);
+        emit screen->cxDateEditDailyTotalsFilterDate->editingFinished();
+        QApplication::processEvents();
+        const qsizetype before = sink.messages().size();
+        ComposeAnswer send(true, [](TFormSendEmail &dialog) { dialog.cxMRUEditTo->setEditText("office@acme.example"); });
+        screen->ActionEmailTodaysTotals->trigger();
+        ASSERT_TRUE(WaitFor([&] { return sink.messages().size() == before + 1; }, 5000));
+        const QStringList lines = SmtpSink::plainBody(sink.messages().back()).split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_EQ(lines.last().simplified().toStdString(), c.totals) << lines.join('\n').toStdString();
+        const QString page = SmtpSink::partBody(sink.messages().back(), "text/html");
+        EXPECT_TRUE(page.contains(QLatin1String(c.htmlTotals))) << page.toStdString();
+    }
+    QFile::remove(TDMEmailSettings::SettingsFileName());
+}
+
 // Print... of a totals level previews the level shown (not the first one) on landscape Letter,
 // with the totals line under its rows; printed from the preview into a PDF and read back.
 TEST_F(DailyTotalsTest, ThePrintedTotalsAreTheShownLevelOnLandscapeWithTheTotalsLine)
@@ -363,10 +402,10 @@ TEST_F(DailyTotalsTest, ThePrintedTotalsAreTheShownLevelOnLandscapeWithTheTotals
         const char *grouping;
         const char *title;
         const char *captions;
-        const char *totals; // the footer line: the day's loads and quantity
+        const char *totals; // the footer line: its label, the day's loads and quantity
     } cases[] = {
-        {"Material", "Daily Total By Material", "Material ID Description Loads", "3 0.00"},
-        {"Hourly", "Daily Total By Hour", "Hour Loads", "3 0.00"},
+        {"Material", "Daily Total By Material", "Material ID Description Loads", "Total 3 0.00"},
+        {"Hourly", "Daily Total By Hour", "Hour Loads", "Total 3 0.00"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.grouping);

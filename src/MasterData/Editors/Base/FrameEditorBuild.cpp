@@ -87,14 +87,8 @@ void TFrameEditor::createComponents()
     cxDBNavigatorFrameEditor = new Ui::DBNavigator(this);
     cxDBNavigatorFrameEditor->setObjectName(QStringLiteral("cxDBNavigatorFrameEditor"));
     using B = Ui::DBNavigator::Button;
-    const QList<QPair<B, QString>> hints = {{B::First, QStringLiteral("First")}, {B::Prior, QStringLiteral("Previous")},
-                                            {B::Next, QStringLiteral("Next")}, {B::Last, QStringLiteral("Last")},
-                                            {B::Insert, QStringLiteral("New (Insert)")}, {B::Append, QStringLiteral("New (Append)")},
-                                            {B::Delete, QStringLiteral("Delete")}, {B::Edit, QStringLiteral("Edit")},
-                                            {B::Post, QStringLiteral("Save")}, {B::Cancel, QStringLiteral("Cancel")},
-                                            {B::Custom, QStringLiteral("Restore")}};
-    for (const auto &[button, hint] : hints)
-        cxDBNavigatorFrameEditor->setButtonHint(button, hint);
+    // The bar's own button brings a deleted record back.
+    cxDBNavigatorFrameEditor->setButtonHint(B::Custom, QStringLiteral("Restore"));
     for (B hidden : {B::PriorPage, B::NextPage, B::Filter, B::Refresh, B::SaveBookmark, B::GotoBookmark, B::Custom, B::Insert,
                      B::Append, B::Delete, B::Edit, B::Post, B::Cancel})
         cxDBNavigatorFrameEditor->setButtonVisible(hidden, false);

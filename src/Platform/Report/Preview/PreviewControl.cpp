@@ -148,7 +148,7 @@ void PreviewControl::buildToolBar()
     m_exportAction = add(m_toolBar, QStringLiteral("ActionExport"), tr("Export PDF..."), [this] { exportPages(); });
     m_mailAction = add(m_toolBar, QStringLiteral("ActionExportEmail"), tr("E-mail..."), [this] { mailPages(); });
     add(m_pagingBar, QStringLiteral("ActionFirst"), tr("First"), [this] { showPage(0); });
-    add(m_pagingBar, QStringLiteral("ActionPrior"), tr("Prior"), [this] { showPage(m_page - 1); });
+    add(m_pagingBar, QStringLiteral("ActionPrior"), tr("Previous"), [this] { showPage(m_page - 1); });
     add(m_pagingBar, QStringLiteral("ActionNext"), tr("Next"), [this] { showPage(m_page + 1); });
     add(m_pagingBar, QStringLiteral("ActionLast"), tr("Last"), [this] { showPage(pageCount() - 1); });
     m_caption = new QLabel(this);

@@ -61,29 +61,32 @@ DBNavigator::DBNavigator(QWidget *parent) : QWidget(parent)
     // On a row that wraps, the pictures before a second line of buttons.
     setProperty(FlowLayout::ShrinksBeforeWrapping, true);
     // Each button has the style's picture beside its name; fitButtons shows one or the other.
+    // The names are the site's words, the same on every bar ("Previous", "Save", not the
+    // programmer's "Prior" and "Post"); the buttons' object names keep the button kinds.
     struct Entry {
         Button button;
+        const char *kind;
         QString text;
         QStyle::StandardPixmap picture;
     };
     const QList<Entry> buttons = {
-        {Button::First, tr("First"), QStyle::SP_MediaSkipBackward},
-        {Button::PriorPage, tr("Prior Page"), QStyle::SP_MediaSeekBackward},
-        {Button::Prior, tr("Prior"), QStyle::SP_ArrowLeft},
-        {Button::Next, tr("Next"), QStyle::SP_ArrowRight},
-        {Button::NextPage, tr("Next Page"), QStyle::SP_MediaSeekForward},
-        {Button::Last, tr("Last"), QStyle::SP_MediaSkipForward},
-        {Button::Insert, tr("Insert"), QStyle::SP_FileIcon},
-        {Button::Delete, tr("Delete"), QStyle::SP_TrashIcon},
-        {Button::Edit, tr("Edit"), QStyle::SP_FileDialogDetailedView},
-        {Button::Post, tr("Post"), QStyle::SP_DialogApplyButton},
-        {Button::Cancel, tr("Cancel"), QStyle::SP_DialogCancelButton},
-        {Button::Refresh, tr("Refresh"), QStyle::SP_BrowserReload},
-        {Button::SaveBookmark, tr("Save Bookmark"), QStyle::SP_DialogSaveButton},
-        {Button::GotoBookmark, tr("Go to Bookmark"), QStyle::SP_DialogOpenButton},
-        {Button::Filter, tr("Filter"), QStyle::SP_FileDialogContentsView},
-        {Button::Append, tr("Append"), QStyle::SP_FileDialogNewFolder},
-        {Button::Custom, tr("Custom"), QStyle::SP_CustomBase}};
+        {Button::First, "First", tr("First"), QStyle::SP_MediaSkipBackward},
+        {Button::PriorPage, "PriorPage", tr("Previous Page"), QStyle::SP_MediaSeekBackward},
+        {Button::Prior, "Prior", tr("Previous"), QStyle::SP_ArrowLeft},
+        {Button::Next, "Next", tr("Next"), QStyle::SP_ArrowRight},
+        {Button::NextPage, "NextPage", tr("Next Page"), QStyle::SP_MediaSeekForward},
+        {Button::Last, "Last", tr("Last"), QStyle::SP_MediaSkipForward},
+        {Button::Insert, "Insert", tr("New (Insert)"), QStyle::SP_FileIcon},
+        {Button::Delete, "Delete", tr("Delete"), QStyle::SP_TrashIcon},
+        {Button::Edit, "Edit", tr("Edit"), QStyle::SP_FileDialogDetailedView},
+        {Button::Post, "Post", tr("Save"), QStyle::SP_DialogApplyButton},
+        {Button::Cancel, "Cancel", tr("Cancel"), QStyle::SP_DialogCancelButton},
+        {Button::Refresh, "Refresh", tr("Refresh"), QStyle::SP_BrowserReload},
+        {Button::SaveBookmark, "SaveBookmark", tr("Save Bookmark"), QStyle::SP_DialogSaveButton},
+        {Button::GotoBookmark, "GotoBookmark", tr("Go to Bookmark"), QStyle::SP_DialogOpenButton},
+        {Button::Filter, "Filter", tr("Filter"), QStyle::SP_FileDialogContentsView},
+        {Button::Append, "Append", tr("New (Append)"), QStyle::SP_FileDialogNewFolder},
+        {Button::Custom, "Custom", tr("Custom"), QStyle::SP_CustomBase}};
     for (const Entry &entry : buttons) {
         auto *tool = new QToolButton(this);
         tool->setText(entry.text);
@@ -92,7 +95,7 @@ DBNavigator::DBNavigator(QWidget *parent) : QWidget(parent)
             m_pictures.insert(entry.button, int(entry.picture));
         tool->setToolButtonStyle(Qt::ToolButtonTextOnly);
         tool->setAutoRaise(true);
-        tool->setObjectName(QStringLiteral("Button") + entry.text.simplified().remove(QLatin1Char(' ')));
+        tool->setObjectName(QStringLiteral("Button") + QLatin1String(entry.kind));
         connect(tool, &QToolButton::clicked, this, [this, b = entry.button] { clickButton(b); });
         layout->addWidget(tool);
         m_buttons.insert(entry.button, tool);

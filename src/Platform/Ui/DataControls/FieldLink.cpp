@@ -319,7 +319,11 @@ void FieldLink::fillLookup()
     const QSignalBlocker blocker(combo);
     combo->clear();
     for (int row = 0; row < m_list->recordCount(); ++row) {
-        const QString text = m_list->valueAt(row, shown).toString();
+        QString text = m_list->valueAt(row, shown).toString();
+        // A row whose shown field says nothing the site can read (a ticket table without a
+        // description) is named as the item names it in the grids' drop-downs.
+        if (m_item && m_item->shownTextOf)
+            text = m_item->shownTextOf(m_list->valueAt(row, key).toString(), text);
         combo->addItem(name ? CodeAndName(text, m_list->valueAt(row, name).toString()) : text, m_list->valueAt(row, key));
     }
 }

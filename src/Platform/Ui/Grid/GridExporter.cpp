@@ -111,6 +111,10 @@ GridExportTable CollectGridExportTable(const GridTableView *view, bool selectedO
             footer << view->footerText(column);
             any = any || !footer.last().isEmpty();
         }
+        // The line says what it is where its first column holds no figure: below the rows, and on
+        // a day without rows under the captions alone, its figures read as the totals they are.
+        if (any && footer.first().isEmpty())
+            footer.first() = QStringLiteral("Total");
         if (any)
             table.footer = footer;
     }

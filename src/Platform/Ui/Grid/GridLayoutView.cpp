@@ -311,7 +311,7 @@ void GridLayoutView::followState()
     const bool inserting = dataset && dataset->state() == Data::DatasetState::Insert;
     const bool none = !m_readOnly && dataset && dataset->isActive() && dataset->isEmpty() && !inserting
                       && !m_items.isEmpty();
-    m_emptyNote->setText(emptyText.isEmpty() ? tr("None yet. Click Insert on the bar below to add one.") : emptyText);
+    m_emptyNote->setText(emptyText.isEmpty() ? tr("None yet. Click New (Insert) on the bar below to add one.") : emptyText);
     m_emptyNote->setVisible(none);
     m_formBox->setVisible(!none);
     if (inserting && !m_wasInserting) {

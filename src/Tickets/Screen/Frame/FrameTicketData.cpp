@@ -31,6 +31,7 @@
 #include "Tickets/Screen/Frame/FrameTicketParts.h"
 #include "Tickets/Screen/Shared/WeighingControls.h"
 #include "Tickets/Settings/WeighOutSettings.h"
+#include "Tickets/Tables/TicketTableFamily.h"
 
 namespace {
 
@@ -40,24 +41,14 @@ Data::Dataset *datasetOf(const Data::DataSource *source)
 }
 
 // Fills a plain combo box with the rows of a list: the key as its data, the shown column as text.
-void fillCombo(QComboBox *combo, Data::Dataset *list, const QString &keyField, const QString &shownField)
+// The ticket tables by their captions, the box's choice kept where the list still has it.
+void fillTableCombo(QComboBox *combo, Data::Dataset *tables)
 {
     const QSignalBlocker quiet(combo);
     const QVariant current = combo->currentData();
     combo->clear();
-    if (!list || !list->isActive())
-        return;
-    const Data::Field *key = list->findField(keyField);
-    const Data::Field *shown = list->findField(shownField);
-    if (!key)
-        return;
-    for (int row = 0; row < list->recordCount(); ++row) {
-        const QVariant value = list->valueAt(row, key);
-        const QString text = shown ? list->valueAt(row, shown).toString() : value.toString();
-        combo->addItem(text.isEmpty() ? value.toString() : text, value);
-    }
-    const int index = combo->findData(current);
-    combo->setCurrentIndex(index);
+    TicketTableFamily::AddTablesTo(combo, tables);
+    combo->setCurrentIndex(combo->findData(current));
 }
 
 } // namespace
@@ -209,7 +200,7 @@ void TFrameTicket::fillTableLookups()
 {
     Data::Dataset *tables = DMLookupTables ? DMLookupTables->FDMemTableTicketNumber : nullptr;
     for (QComboBox *combo : {cxLookupComboBoxTicketTable, cxLookupComboBoxTicketInboundTableName, cxLookupComboBoxDailyTotalsTableName})
-        fillCombo(combo, tables, QStringLiteral("table_name"), QStringLiteral("description"));
+        fillTableCombo(combo, tables);
     const QString current = DMLookupTables ? DMLookupTables->GetTicketTableName() : QString();
     SetTicketTableName(current);
     for (QComboBox *combo : {cxLookupComboBoxTicketInboundTableName, cxLookupComboBoxDailyTotalsTableName}) {
