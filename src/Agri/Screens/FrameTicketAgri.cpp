@@ -174,6 +174,7 @@ void TFrameTicketAgri::AfterConstruction()
     connect(dxLayoutControlFrameLayout, &Ui::LayoutControl::layoutChanged, this, [this] {
         if (!Ui::IsTerminating() && FSides)
             FSides->arrange();
+        giveTheListsRoomSoon();
     });
     // The row of the ticket's commands as it stays once the scale connects: shown later, the
     // chooser or the note would make it go on in a further line under the operator's pointer.
@@ -573,6 +574,7 @@ void TFrameTicketAgri::giveTheListsRoomForTheirIds()
         pane = pane->parentWidget();
     if (!panes || panes->count() != 2 || panes->indexOf(pane) != 0)
         return;
+    watchTheListsPanes(panes);
     QList<int> widths = panes->sizes();
     const int ticketLeast = ticketSideLeastWidth(panes->widget(1));
     const int keptForTheNote = std::max(0, std::min(ticketLeast - widths[1], widths[0] - lists->minimumSizeHint().width()));
@@ -582,6 +584,32 @@ void TFrameTicketAgri::giveTheListsRoomForTheirIds()
     widths[0] += given - keptForTheNote;
     widths[1] -= given - keptForTheNote;
     panes->setSizes(widths);
+}
+
+// A splitter the layout made anew takes its first width after this screen's own resize: it is
+// given the lists' room once it has it, and again at each width it is given (not at a drag of
+// its handle, which moves the panes, not the splitter).
+void TFrameTicketAgri::watchTheListsPanes(QSplitter *panes)
+{
+    if (FListsPanes == panes)
+        return;
+    if (FListsPanes)
+        FListsPanes->removeEventFilter(this);
+    FListsPanes = panes;
+    panes->installEventFilter(this);
+}
+
+bool TFrameTicketAgri::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == FListsPanes && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        giveTheListsRoomSoon();
+    return TFrameLayout::eventFilter(watched, event);
+}
+
+void TFrameTicketAgri::giveTheListsRoomSoon()
+{
+    // Once the splitter has divided its new width.
+    QTimer::singleShot(0, this, &TFrameTicketAgri::giveTheListsRoomForTheirIds);
 }
 
 void TFrameTicketAgri::alignOrderItemSpacer()

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPointer>
 #include <QSet>
+#include <QSplitter>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
@@ -455,6 +456,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void MessageHandler(Sys::WindowMessage &message);
@@ -510,6 +512,11 @@ private:
     int ticketSideLeastWidth(const QWidget *ticketSide) const;
     void placeTheGaugeCaption();
     void giveTheListsRoomForTheirIds();
+    void giveTheListsRoomSoon();
+    void watchTheListsPanes(QSplitter *panes);
+    // The splitter between the lists and the ticket's side: the layout makes a new one when it
+    // builds its panels again, and a new one divides as splitters do until it is given the room.
+    QPointer<QSplitter> FListsPanes;
     void initWeighing();
     void initTotals();
     void initPrinting();
