@@ -164,10 +164,15 @@ TEST_F(CamerasWindowBesideTheWeighingScreen, AWindowBesideTheScreenMinimisesAlon
         // Put away, nothing of it on the screen (not its frame without it either).
         if (!QTest::qWaitFor([&] { return !shownByTheWindowManager(row.window); }, 5000))
             faults << name + QStringLiteral(": not minimised");
+        const bool ownerBack = QTest::qWaitFor([&] { return !hidden(form) && !form->isMinimized(); }, 5000);
+        // The window manager brings the window back with the main window, and the program puts it
+        // away again a moment later: only a window still shown once that moment is over, or
+        // shown again after it, came back by itself.
+        const bool awayAgain = QTest::qWaitFor([&] { return !shownByTheWindowManager(row.window); }, 5000);
         settle();
-        if (shownByTheWindowManager(row.window))
+        if (!awayAgain || shownByTheWindowManager(row.window))
             faults << name + QStringLiteral(": back on the screen by itself");
-        if (!QTest::qWaitFor([&] { return !hidden(form) && !form->isMinimized(); }, 5000))
+        if (!ownerBack)
             faults << name + QStringLiteral(": minimising it minimised the main window");
         else if (!QTest::qWaitFor([&] { return form->isMaximized() && FrameOnScreen(form) == QRect(QPoint(0, 0), ScreenSize()); }, 5000))
             faults << name + QStringLiteral(": the main window is not back maximised, at ") + QString::fromStdString(where(form));

@@ -114,6 +114,9 @@ protected:
     // beside the window (a transaction, a statement with rows pending) holds it.
     void expectTableTakenAtOnce(const char *after)
     {
+        // The other computer is connected before the clock starts: a connect to a loaded server
+        // is no wait for the table.
+        thirdComputer();
         QElapsedTimer took;
         took.start();
         if (sqlite()) {

@@ -210,7 +210,9 @@ TEST_F(PtyScale, ReadCommandFollowsEachAnswerAfter250Ms)
         sinceAnswer.start();
         ASSERT_EQ(pty.read(2, 2000), QByteArray("R\r"));
         EXPECT_GE(sinceAnswer.elapsed(), 230);
-        EXPECT_LT(sinceAnswer.elapsed(), 700);
+        // A poll that waited for the data time-out instead comes 1,250 ms after the answer at the
+        // earliest; below a second a loaded machine still passes the one that follows the answer.
+        EXPECT_LT(sinceAnswer.elapsed(), 1000);
     }
     EXPECT_EQ(scale->GetWeight(), 101);
 }

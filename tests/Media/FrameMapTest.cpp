@@ -457,7 +457,7 @@ TEST_F(FrameMapTest, ASearchWaitsBesideTheWindowWithItsCancelAndItsAnswerMovesTh
             EXPECT_TRUE(mapAt(frame.get(), 49.2827, -123.1207, 10000)) << "the slow answer moves the map";
             EXPECT_EQ(results->text().toStdString(), "Results: 1");
         }
-        // The layout hides Cancel's item at the answer and the button with it soon after.
+        // The layout hides the Cancel with its next pass, a moment after the answer or the click.
         EXPECT_TRUE(WaitFor([&] { return !cancel->isVisible(); }, 2000)) << "the wait is over";
         const qint64 stalled = ownStallMs();
         EXPECT_LT(stalled, 1000) << (silentService ? "silent" : "slow") << ": the window did not answer for " << stalled << " ms";

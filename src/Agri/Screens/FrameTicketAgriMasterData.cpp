@@ -307,7 +307,7 @@ void TFrameTicketAgri::ActionUpdateItemExecute()
     const QString item = TextOf(FieldItem);
     bool listed = Lists(items, QStringLiteral("item"), item);
     if (!listed && !item.isEmpty() && dxLayoutGroupOrderItems->isEnabled()) {
-        ReadOrderItemsAgainWhereUnheard(items);
+        ReadOrderItemsAgainForATypedItem(items);
         listed = Lists(items, QStringLiteral("item"), item);
     }
     bindLabels({cxDBLabelItemDescription, cxDBLabelTicketUnit}, listed ? _DataSourceItems : nullptr,

@@ -6,9 +6,16 @@
 #include "Database/Lookups/TicketTablesCaughtUp.h"
 #include "Platform/Data/Dataset/Dataset.h"
 
-void ReadOrderItemsAgainWhereUnheard(Data::Dataset *orderItems)
+void ReadOrderItemsAgainForATypedItem(Data::Dataset *orderItems)
 {
-    if (!orderItems || !orderItems->isActive() || orderItems->state() != Data::DatasetState::Browse || LookupsHearOtherComputers())
+    if (!orderItems || !orderItems->isActive() || orderItems->state() != Data::DatasetState::Browse)
         return;
     RefreshListsBesideTheWindow({orderItems}, QStringLiteral("Reading the order's items..."));
+}
+
+void ReadOrderItemsAgainWhereUnheard(Data::Dataset *orderItems)
+{
+    if (LookupsHearOtherComputers())
+        return;
+    ReadOrderItemsAgainForATypedItem(orderItems);
 }

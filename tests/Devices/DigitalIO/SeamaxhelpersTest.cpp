@@ -202,7 +202,9 @@ TEST_F(SeamaxhelpersTest, AStoppedModuleCostsItsTimeOutsOnce)
         quint8 states = 0;
         EXPECT_EQ(SeaMAXReadOutputs(&states), -1);
         EXPECT_EQ(SeaMAXSetOutputs(0x02, true), -1);
-        EXPECT_LT(clock.elapsed(), 10);
+        // Asking the module again would cost an answer's time-out (500 ms); half of it leaves a
+        // loaded machine room without letting such a wait pass.
+        EXPECT_LT(clock.elapsed(), 250);
     }
     EXPECT_TRUE(SeaMAXIsDeviceOpen()) << "the device stays open until someone closes it";
 }

@@ -35,7 +35,7 @@ protected:
             for (const auto &[serial, material, net] : loads)
                 db()->execSQL("INSERT INTO shipment_ticket (serial_number, ml_uuid, ticket_number, ticket_date, ticket_date_date, parent_serial_number, "
                               "material_code, gross, tare, net, ticket_unit, conversion_factor_1, conversion_factor_2) VALUES (:s, :u, :n, "
-                              "CURRENT_TIMESTAMP, DATE('now', 'localtime'), -2, :m, :w, 0, :w, 'lb', 1, 0.0005)",
+                              "DATETIME('now', 'localtime'), DATE('now', 'localtime'), -2, :m, :w, 0, :w, 'lb', 1, 0.0005)",
                               {serial, QUuid::createUuid().toString(), serial + 500, QString::fromLatin1(material), net, net});
         });
         if (screen->ActionViewChart->isChecked())

@@ -58,7 +58,7 @@ protected:
             const std::tuple<int, const char *, double> loads[] = {{9, "SAND", 12.5}, {100, "SAND", 10.0}, {10, "GRAVEL", 7.25}};
             for (const auto &[serial, material, quantity] : loads)
                 db()->execSQL("INSERT INTO shipment_ticket (serial_number, ml_uuid, ticket_number, ticket_date, ticket_date_date, parent_serial_number, "
-                              "material_code, item_qty, net) VALUES (:s, :u, :n, CURRENT_TIMESTAMP, DATE('now', 'localtime'), -2, :m, :q, 1000)",
+                              "material_code, item_qty, net) VALUES (:s, :u, :n, DATETIME('now', 'localtime'), DATE('now', 'localtime'), -2, :m, :q, 1000)",
                               {serial, QUuid::createUuid().toString(), serial + 500, QString::fromLatin1(material), quantity});
         });
     }
@@ -93,7 +93,7 @@ TEST_F(DailyTotalsTest, TheListsOpenOnTodaysTicketsOfTheCurrentTable)
 TEST_F(DailyTotalsTest, TicketsWithoutTheGroupsValueAreAGroupNamedByWhatTheyLack)
 {
     db()->execSQL("INSERT INTO shipment_ticket (serial_number, ml_uuid, ticket_number, ticket_date, ticket_date_date, parent_serial_number, "
-                  "material_code, customer_id, item_qty, net) VALUES (300, :u, 800, CURRENT_TIMESTAMP, DATE('now', 'localtime'), -2, NULL, "
+                  "material_code, customer_id, item_qty, net) VALUES (300, :u, 800, DATETIME('now', 'localtime'), DATE('now', 'localtime'), -2, NULL, "
                   "'  ', 1, 1000)",
                   {QUuid::createUuid().toString()});
     screen->DataModule()->QueryTicket->refresh();
@@ -461,7 +461,7 @@ TEST_F(DailyTotalsTest, TheChartNamesItsGroupsAndTheQuantitysUnit)
 TEST_F(DailyTotalsTest, AStackedLoadsFigureStandsInsideThePlotClearOfTheNames)
 {
     db()->execSQL("INSERT INTO shipment_ticket (serial_number, ml_uuid, ticket_number, ticket_date, ticket_date_date, parent_serial_number, "
-                  "material_code, gross, tare, conversion_factor_2) VALUES (301, :u, 801, CURRENT_TIMESTAMP, DATE('now', 'localtime'), -2, "
+                  "material_code, gross, tare, conversion_factor_2) VALUES (301, :u, 801, DATETIME('now', 'localtime'), DATE('now', 'localtime'), -2, "
                   "'SAND', 1000000, 0, 0.005)",
                   {QUuid::createUuid().toString()});
     screen->DataModule()->QueryTicket->refresh();

@@ -389,7 +389,7 @@ void TDMTicketsPrint::ItemChange(Data::Field *)
         QVariantMap item = itemRow();
         // An item typed after its order was chosen may have been added since on another computer.
         if (ContractFound && item.isEmpty() && !itemId.isEmpty()) {
-            ReadOrderItemsAgainWhereUnheard(DataSourceItemList ? DataSourceItemList->dataSet() : nullptr);
+            ReadOrderItemsAgainForATypedItem(DataSourceItemList ? DataSourceItemList->dataSet() : nullptr);
             item = itemRow();
         }
         if (ContractFound) {
