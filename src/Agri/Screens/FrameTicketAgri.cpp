@@ -608,8 +608,15 @@ bool TFrameTicketAgri::eventFilter(QObject *watched, QEvent *event)
 
 void TFrameTicketAgri::giveTheListsRoomSoon()
 {
-    // Once the splitter has divided its new width.
-    QTimer::singleShot(0, this, &TFrameTicketAgri::giveTheListsRoomForTheirIds);
+    // Once the splitter has divided its new width, or the columns have taken theirs: once for
+    // all the columns a fit resized.
+    if (FListsRoomPending)
+        return;
+    FListsRoomPending = true;
+    QTimer::singleShot(0, this, [this] {
+        FListsRoomPending = false;
+        giveTheListsRoomForTheirIds();
+    });
 }
 
 void TFrameTicketAgri::alignOrderItemSpacer()

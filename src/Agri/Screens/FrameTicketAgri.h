@@ -517,6 +517,7 @@ private:
     // The splitter between the lists and the ticket's side: the layout makes a new one when it
     // builds its panels again, and a new one divides as splitters do until it is given the room.
     QPointer<QSplitter> FListsPanes;
+    bool FListsRoomPending = false;
     void initWeighing();
     void initTotals();
     void initPrinting();

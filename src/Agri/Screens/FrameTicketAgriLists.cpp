@@ -12,6 +12,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScopedValueRollback>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -400,6 +402,10 @@ void TFrameTicketAgri::initTotalsViews()
         if (Data::Dataset *figures = datasetOf(source))
             connect(figures, &Data::Dataset::rowsReset, this, &TFrameTicketAgri::fitLeftColumnSoon);
         makeColumnsOnceRead(level, source, [this, view = cxGridTotalsByDateDBTableView[level], source] { initTotalsView(view, source); });
+        // The columns fitted to the figures once their rows have come (after the rows' reset):
+        // the lists are given the room those columns lack then.
+        connect(cxGridTotalsByDateDBTableView[level]->table()->horizontalHeader(), &QHeaderView::sectionResized, this,
+                &TFrameTicketAgri::giveTheListsRoomSoon);
     }
     makeColumnsOnceRead(TicketListLevel, dm->DataSourceTicket, [this] { initTicketListView(); });
 }
