@@ -79,4 +79,51 @@ TEST(GridChartPie, ManyLongNamesStandWholeAndApartBesideThePie)
     QLocale::setDefault(QLocale::c());
 }
 
+// Forty materials, one load each, in the pane of a notebook's screen: more names than its height
+// holds beside the pie. Those it has no room for are left out, the rest stand apart and whole
+// in the view, and the chart says how many it left out: every name is drawn or counted.
+TEST(GridChartPie, NamesThePaneHasNoRoomForAreLeftOutAndCounted)
+{
+    QWidget host;
+    auto *layout = new QVBoxLayout(&host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *chart = new Ui::GridChartView(&host);
+    layout->addWidget(chart);
+    Data::MemTable *rows = MakeMemTable(&host, "TotalsByMaterial", {{"Group Name", Data::FieldType::String}, {"loads_today", Data::FieldType::Integer}}, {});
+    constexpr int Materials = 40;
+    for (int i = 1; i <= Materials; ++i)
+        rows->appendRecord({QStringLiteral("MATERIAL %1").arg(i, 2, 10, QLatin1Char('0')), 1});
+    chart->categoryField = QStringLiteral("Group Name");
+    chart->series = {{QStringLiteral("Loads"), QStringLiteral("loads_today"), QStringLiteral("0"), true, {}}};
+    chart->setDataSource(new Data::DataSource(rows, &host));
+    chart->setActiveDiagram(Ui::GridChartView::Diagram::Pie);
+    host.resize(560, 240);
+    host.show();
+    auto *view = chart->findChild<QChartView *>();
+    ASSERT_NE(view, nullptr);
+    const auto drawn = [view] {
+        QStringList texts;
+        for (QGraphicsItem *item : view->scene()->items())
+            if (auto *text = qgraphicsitem_cast<QGraphicsTextItem *>(item); text && text->isVisible())
+                texts << text->toPlainText();
+        return texts;
+    };
+    qsizetype named = 0;
+    QStringList faults;
+    // Once the chart has made room below its plot for the note.
+    const auto everyNameDrawnOrCountedAndApart = [&] {
+        named = drawn().filter(QStringLiteral("MATERIAL")).size();
+        const QString note = QStringLiteral("%1 names left out for want of room: point at a slice to read its name.").arg(Materials - named);
+        faults.clear();
+        for (const QString &fault : WindowFitFaults(&host, QRect(QPoint(0, 0), SmallScreen)))
+            if (fault.contains(QLatin1String("QChartView")))
+                faults << fault;
+        return named > 0 && named < Materials && drawn().contains(note) && faults.isEmpty();
+    };
+    EXPECT_TRUE(QTest::qWaitFor(everyNameDrawnOrCountedAndApart, 5000))
+        << named << " drawn: " << drawnTexts(view).toStdString() << "\n" << faults.join('\n').toStdString();
+    if (const QByteArray shots = qgetenv("CHART_SHOTS"); !shots.isEmpty())
+        host.grab().save(QStringLiteral("%1/weighing-pie-40-materials.png").arg(QString::fromLocal8Bit(shots)));
+}
+
 } // namespace
