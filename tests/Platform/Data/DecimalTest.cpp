@@ -56,7 +56,14 @@ INSTANTIATE_TEST_SUITE_P(
                     RoundingCase{"0.5", 0, "0", "1", "0"}, RoundingCase{"-0.5", 0, "0", "-1", "0"},
                     RoundingCase{"15", -1, "20", "20", "10"}, RoundingCase{"25", -1, "20", "30", "20"},
                     RoundingCase{"-25", -1, "-20", "-30", "-20"}, RoundingCase{"1234.5678", -2, "1200", "1200", "1200"},
-                    RoundingCase{"7", 2, "7.00", "7.00", "7.00"}));
+                    RoundingCase{"7", 2, "7.00", "7.00", "7.00"},
+                    // Either side of the 64-bit whole numbers the digits are held in: the lowest of
+                    // them, and halves below and above the highest.
+                    RoundingCase{"9223372036854775.805", 2, "9223372036854775.80", "9223372036854775.81", "9223372036854775.80"},
+                    RoundingCase{"9223372036854775.807", 2, "9223372036854775.81", "9223372036854775.81", "9223372036854775.80"},
+                    RoundingCase{"-9223372036854775.808", 2, "-9223372036854775.81", "-9223372036854775.81", "-9223372036854775.80"},
+                    RoundingCase{"92233720368547758.075", 2, "92233720368547758.08", "92233720368547758.08", "92233720368547758.07"},
+                    RoundingCase{"-92233720368547758.065", 2, "-92233720368547758.06", "-92233720368547758.07", "-92233720368547758.06"}));
 
 // The one rule of money, on the products a till works out by hand from the stored doubles:
 // every exact half goes away from zero, where half to even would go down.
