@@ -143,10 +143,34 @@ Decimal::Units Decimal::unitsAt(int scale, RoundingMode mode) const
     return dividedRounded(m_units, pow10(dropped), mode);
 }
 
+namespace {
+
+// The double as the whole number of a scale, where one of at most 15 digits reads back as it:
+// then no other decimal of as few digits does (15 digits are closer apart than a double's
+// precision), so it is the double's shortest text, found without writing it. Written, the
+// shortest text of a double costs several times a whole invoice line's other work.
+std::optional<std::pair<qint64, int>> shortWholeOfScale(double value)
+{
+    constexpr double MostDigits = 1e15;
+    for (int scale = 0; scale <= 15; ++scale) {
+        const double scaled = value * ExactPowersOfTen[size_t(scale)];
+        if (!(std::abs(scaled) < MostDigits))
+            return std::nullopt;
+        const double whole = std::nearbyint(scaled);
+        if (whole / ExactPowersOfTen[size_t(scale)] == value)
+            return std::pair{qint64(whole), scale};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 Decimal Decimal::fromDouble(double value)
 {
     if (!std::isfinite(value))
         throw DecimalError(QStringLiteral("%1 is not a number that can be computed with.").arg(value));
+    if (const std::optional<std::pair<qint64, int>> whole = shortWholeOfScale(value))
+        return Decimal(Units(whole->first), whole->second);
     char text[64];
     const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
     // The shortest text read in place: a double becomes a decimal once for every ticket a day's
