@@ -2,6 +2,9 @@
 #include <QChartView>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QtMath>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -124,6 +127,25 @@ TEST(GridChartPie, NamesThePaneHasNoRoomForAreLeftOutAndCounted)
         << named << " drawn: " << drawnTexts(view).toStdString() << "\n" << faults.join('\n').toStdString();
     if (const QByteArray shots = qgetenv("CHART_SHOTS"); !shots.isEmpty())
         host.grab().save(QStringLiteral("%1/weighing-pie-40-materials.png").arg(QString::fromLocal8Bit(shots)));
+
+    // The mouse over a slice whose name was left out shows its name, and off it hides it again.
+    auto *pie = qobject_cast<QPieSeries *>(view->chart()->series().value(0));
+    ASSERT_NE(pie, nullptr);
+    QPieSlice *leftOut = nullptr;
+    for (QPieSlice *slice : pie->slices())
+        if (!slice->isLabelVisible())
+            leftOut = slice;
+    ASSERT_NE(leftOut, nullptr);
+    // Halfway out along the middle of the slice, clockwise from the top as the chart draws it.
+    const QRectF plot = view->chart()->plotArea();
+    const double radius = pie->pieSize() * std::min(plot.width(), plot.height()) / 2;
+    const double angle = qDegreesToRadians(leftOut->startAngle() + leftOut->angleSpan() / 2);
+    const QPointF centre(plot.left() + plot.width() * pie->horizontalPosition(), plot.top() + plot.height() * pie->verticalPosition());
+    const QPoint over = view->mapFromScene(view->chart()->mapToScene(centre + QPointF(std::sin(angle), -std::cos(angle)) * radius * 0.6));
+    QTest::mouseMove(view->viewport(), over);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return leftOut->isLabelVisible(); }, 3000)) << "no name shown under the mouse";
+    QTest::mouseMove(view->viewport(), QPoint(1, 1));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !leftOut->isLabelVisible(); }, 3000)) << "the name stays after the mouse left";
 }
 
 } // namespace
