@@ -35,6 +35,23 @@ QString drawnTexts(const QChartView *view)
     return texts.join(QStringLiteral(" | "));
 }
 
+// The chart pane of a weighing screen in the host, its pie of the loads by material given.
+Ui::GridChartView *loadsPie(QWidget &host, const QList<std::pair<QString, int>> &loadsByMaterial)
+{
+    auto *layout = new QVBoxLayout(&host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *chart = new Ui::GridChartView(&host);
+    layout->addWidget(chart);
+    Data::MemTable *rows = MakeMemTable(&host, "TotalsByMaterial", {{"Group Name", Data::FieldType::String}, {"loads_today", Data::FieldType::Integer}}, {});
+    for (const auto &[material, loads] : loadsByMaterial)
+        rows->appendRecord({material, loads});
+    chart->categoryField = QStringLiteral("Group Name");
+    chart->series = {{QStringLiteral("Loads"), QStringLiteral("loads_today"), QStringLiteral("0"), true, {}}};
+    chart->setDataSource(new Data::DataSource(rows, &host));
+    chart->setActiveDiagram(Ui::GridChartView::Diagram::Pie);
+    return chart;
+}
+
 // The pane the weighing screen gives its chart on a notebook's screen, and beside the open
 // navigation bar, and on the usual one: every slice's name stands beside it with its loads,
 // whole or shortened with the whole label in its tool tip, inside the view, none over another.
@@ -42,17 +59,10 @@ TEST(GridChartPie, ManyLongNamesStandWholeAndApartBesideThePie)
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QWidget host;
-    auto *layout = new QVBoxLayout(&host);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *chart = new Ui::GridChartView(&host);
-    layout->addWidget(chart);
-    Data::MemTable *rows = MakeMemTable(&host, "TotalsByMaterial", {{"Group Name", Data::FieldType::String}, {"loads_today", Data::FieldType::Integer}}, {});
+    QList<std::pair<QString, int>> loadsByMaterial;
     for (const auto &[material, loads] : DaysLoads)
-        rows->appendRecord({QString::fromLatin1(material), loads});
-    chart->categoryField = QStringLiteral("Group Name");
-    chart->series = {{QStringLiteral("Loads"), QStringLiteral("loads_today"), QStringLiteral("0"), true, {}}};
-    chart->setDataSource(new Data::DataSource(rows, &host));
-    chart->setActiveDiagram(Ui::GridChartView::Diagram::Pie);
+        loadsByMaterial.append({QString::fromLatin1(material), loads});
+    Ui::GridChartView *chart = loadsPie(host, loadsByMaterial);
     host.show();
     for (const QSize pane : {QSize(900, 260), QSize(560, 240), QSize(1240, 330)}) {
         SCOPED_TRACE(QStringLiteral("%1 x %2").arg(pane.width()).arg(pane.height()).toStdString());
@@ -88,18 +98,11 @@ TEST(GridChartPie, ManyLongNamesStandWholeAndApartBesideThePie)
 TEST(GridChartPie, NamesThePaneHasNoRoomForAreLeftOutAndCounted)
 {
     QWidget host;
-    auto *layout = new QVBoxLayout(&host);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto *chart = new Ui::GridChartView(&host);
-    layout->addWidget(chart);
-    Data::MemTable *rows = MakeMemTable(&host, "TotalsByMaterial", {{"Group Name", Data::FieldType::String}, {"loads_today", Data::FieldType::Integer}}, {});
     constexpr int Materials = 40;
+    QList<std::pair<QString, int>> loadsByMaterial;
     for (int i = 1; i <= Materials; ++i)
-        rows->appendRecord({QStringLiteral("MATERIAL %1").arg(i, 2, 10, QLatin1Char('0')), 1});
-    chart->categoryField = QStringLiteral("Group Name");
-    chart->series = {{QStringLiteral("Loads"), QStringLiteral("loads_today"), QStringLiteral("0"), true, {}}};
-    chart->setDataSource(new Data::DataSource(rows, &host));
-    chart->setActiveDiagram(Ui::GridChartView::Diagram::Pie);
+        loadsByMaterial.append({QStringLiteral("MATERIAL %1").arg(i, 2, 10, QLatin1Char('0')), 1});
+    Ui::GridChartView *chart = loadsPie(host, loadsByMaterial);
     host.resize(560, 240);
     host.show();
     auto *view = chart->findChild<QChartView *>();
