@@ -25,9 +25,13 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QMouseEvent>
 #include <QGraphicsSimpleTextItem>
+#include <string>
+#include <vector>
 
 #include "Accounting/Screens/ChartLoadSummaryScreen.h"
 #include "Accounting/Screens/FrameChartLoadSummary.h"
@@ -530,6 +534,73 @@ TEST_P(ChartLoadSummaryOfABusyDay, EveryBarsNameIsDrawnWholeAtBothSizes)
             SCOPED_TRACE(QStringLiteral("%1 x %2, %3 bars").arg(page.width()).arg(page.height()).arg(day.loads.size()).toStdString());
             const QStringList faults = drawTheDay(day, page, {QStringLiteral("cut"), QStringLiteral("broken")});
             EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+        }
+    }
+}
+
+// A quarry's busiest day, a day after the busy days: 45 materials, each of its grades a load,
+// more bars than half of either screen holds a line each (about 35 in 1,366 pixels).
+LoadsOfADay QuarrysBusiestDay()
+{
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> made;
+        for (const char *material : {"CRUSHED LIMESTONE", "PIT-RUN GRAVEL", "WASHED SAND", "CLEAR STONE", "ROAD BASE", "RIP RAP", "SCREENINGS",
+                                     "MASON SAND", "RECYCLED ASPHALT"})
+            for (const char *grade : {"A", "B", "3/4", "20MM", "50MM"})
+                made.push_back(std::string(material) + ' ' + grade);
+        return made;
+    }();
+    LoadsOfADay day{9, {}};
+    for (size_t i = 0; i < names.size(); ++i)
+        day.loads.append({names[i].c_str(), 9000 + int(i) * 250});
+    return day;
+}
+
+// A day of more bars than the bars' pane may take room for: the bars keep their line each and
+// the pane scrolls across them, at the splitter's first place and dragged to the left end, on
+// both screens. No figure or name stands over another, every figure is drawn whole in the
+// chart, the screen keeps its room, and the scroll bar reaches the last bar.
+TEST_P(ChartLoadSummaryOfABusyDay, MoreBarsThanThePaneHoldsKeepTheirRoomAndScrollAcross)
+{
+    const LoadsOfADay day = QuarrysBusiestDay();
+    for (const auto &[material, net] : day.loads)
+        addTicket(QDate(2024, 3, day.day), QString::fromLatin1(material), net);
+    for (const QSize page : TileRooms) {
+        drawTheDay(day, page, {});
+        TFrameLayoutChart *charts = screen->GetChartFrame();
+        for (const double to : {-1.0, 0.0}) {
+            SCOPED_TRACE(QStringLiteral("%1 x %2, the bars' handle %3").arg(page.width()).arg(page.height()).arg(to < 0 ? "where it opens" : "at the left end").toStdString());
+            if (to >= 0)
+                dragHandle(charts->dxLayoutGroupCharts, int(to * charts->dxLayoutGroupCharts->width()));
+            if (const QByteArray shots = qgetenv("CHART_SHOTS"); !shots.isEmpty())
+                host->grab().save(QStringLiteral("%1/charts-tile-%2x%3-%4-bars-%5.png").arg(QString::fromLocal8Bit(shots)).arg(page.width()).arg(page.height())
+                                      .arg(day.loads.size()).arg(to < 0 ? "opened" : "dragged"));
+            const QStringList faults = chartFaults(page, {QStringLiteral("overlap")});
+            EXPECT_TRUE(faults.isEmpty()) << "bars' view " << charts->dxChartControl1->width() << " px wide:\n" << faults.join('\n').toStdString();
+            const QStringList missing = figuresNotWhole(day);
+            EXPECT_TRUE(missing.isEmpty()) << missing.join('\n').toStdString();
+            EXPECT_EQ(host->width(), page.width());
+            // The pane shows part of the bars and scrolls across to the rest of them.
+            const QScrollBar *across = charts->barsChartPanel->horizontalScrollBar();
+            EXPECT_TRUE(across->isVisible());
+            EXPECT_EQ(across->maximum(), charts->dxChartControl1->width() - charts->barsChartPanel->viewport()->width());
+            EXPECT_GT(across->maximum(), 0);
+            // The title stands over the pane, whole, not centred over bars scrolled away.
+            EXPECT_TRUE(charts->barsScrolledTitle->isVisible());
+            EXPECT_EQ(charts->barsScrolledTitle->text(), QStringLiteral("Loads by Material"));
+            // The doughnut's names it has no room for are left out, and it says how many: every
+            // slice's name is drawn or counted (once the ring is drawn as last fitted).
+            const auto leftOutNote = [](qsizetype count) {
+                return count == 1 ? QStringLiteral("1 name left out for want of room: point at a slice to read its name.")
+                                  : QStringLiteral("%1 names left out for want of room: point at a slice to read its name.").arg(count);
+            };
+            QStringList drawn;
+            const auto everyNameDrawnOrCounted = [&] {
+                drawn = DrawnChartTexts(charts->dxChartControl2);
+                const qsizetype leftOut = day.loads.size() - drawn.filter(QRegularExpression(QStringLiteral(": 1$"))).size();
+                return leftOut == 0 ? drawn.filter(QStringLiteral("left out")).isEmpty() : drawn.contains(leftOutNote(leftOut));
+            };
+            EXPECT_TRUE(QTest::qWaitFor(everyNameDrawnOrCounted, 5000)) << drawn.join(" | ").toStdString();
         }
     }
 }

@@ -12,7 +12,10 @@
 #include <QMouseEvent>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QLabel>
 #include <QScreen>
+#include <QScrollBar>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTextDocumentFragment>
 #include <QTimer>
@@ -113,7 +116,33 @@ TFrameLayoutChart::TFrameLayoutChart(QWidget *owner) : TFrameLayout(owner, QStri
     dxChartControl1XYDiagram1->addSeries(dxChartControl1XYSeriesQuantity);
     FQuantityCaptions = new Ui::ChartValueCaptions(dxChartControl1XYDiagram1);
     dxChartControl1 = makeChartView("dxChartControl1", dxChartControl1XYDiagram1);
-    FBarsLeastWidth = new Ui::ChartLeastWidth(dxChartControl1);
+    // Past the half of the screen the bars' pane may take, the bars keep their room and the pane
+    // scrolls across them; the chart fills the pane's height.
+    barsChartPanel = new QScrollArea(this);
+    barsChartPanel->setObjectName(QStringLiteral("dxLayoutGroupChart1"));
+    barsChartPanel->setFrameShape(QFrame::NoFrame);
+    barsChartPanel->setWidgetResizable(true);
+    barsChartPanel->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    barsChartPanel->setWidget(dxChartControl1);
+    FBarsLeastWidth = new Ui::ChartLeastWidth(dxChartControl1, barsChartPanel);
+    // The chart centres its title over all its bars, past the pane's edge when it scrolls: the
+    // title then stands over the pane instead.
+    barsScrolledTitle = new QLabel(this);
+    barsScrolledTitle->setObjectName(QStringLiteral("barsScrolledTitle"));
+    barsScrolledTitle->setAlignment(Qt::AlignCenter);
+    barsScrolledTitle->setFont(titleFont);
+    QPalette titlePalette = barsScrolledTitle->palette();
+    titlePalette.setBrush(QPalette::WindowText, dxChartControl1XYDiagram1->titleBrush());
+    barsScrolledTitle->setPalette(titlePalette);
+    barsScrolledTitle->hide();
+    connect(barsChartPanel->horizontalScrollBar(), &QScrollBar::rangeChanged, this, &TFrameLayoutChart::placeBarsTitle);
+    barsPane = new QWidget(this);
+    barsPane->setObjectName(QStringLiteral("barsPane"));
+    auto *barsLayout = new QVBoxLayout(barsPane);
+    barsLayout->setContentsMargins(0, 0, 0, 0);
+    barsLayout->setSpacing(0);
+    barsLayout->addWidget(barsScrolledTitle);
+    barsLayout->addWidget(barsChartPanel, 1);
 
     dxChartControl2SimpleDiagram1 = new QChart;
     dxChartControl2SimpleDiagram1->setObjectName(QStringLiteral("dxChartControl2SimpleDiagram1"));
@@ -139,7 +168,7 @@ TFrameLayoutChart::TFrameLayoutChart(QWidget *owner) : TFrameLayout(owner, QStri
     dxLayoutGroupCharts->setChildrenCollapsible(false);
     // The charts take the frame's whole height.
     dxLayoutGroupCharts->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    dxLayoutGroupCharts->addWidget(dxChartControl1);
+    dxLayoutGroupCharts->addWidget(barsPane);
     doughnutChartPanel = new QWidget(dxLayoutGroupCharts);
     doughnutChartPanel->setObjectName(QStringLiteral("dxLayoutGroupChart2"));
     auto *doughnutLayout = new QVBoxLayout(doughnutChartPanel);
@@ -293,10 +322,21 @@ void TFrameLayoutChart::rebuildSeries()
     keepLeastWidth();
 }
 
+// The title over the pane while the bars scroll across, in the chart while they fit it.
+void TFrameLayoutChart::placeBarsTitle()
+{
+    const bool scrolls = barsChartPanel->horizontalScrollBar()->maximum() > 0;
+    barsScrolledTitle->setVisible(scrolls && !FTitle.isEmpty());
+    const QString inChart = scrolls ? QString() : FTitle;
+    if (dxChartControl1XYDiagram1->title() != inChart)
+        dxChartControl1XYDiagram1->setTitle(inChart);
+}
+
 void TFrameLayoutChart::SetTitle(const QString &title)
 {
     FTitle = title;
-    dxChartControl1XYDiagram1->setTitle(title);
+    barsScrolledTitle->setText(title);
+    placeBarsTitle();
     dxComponentPrinterFrameLayoutChartLink1->pageHeader.titles[Ui::PageTitles::Left] = title;
     dxComponentPrinterFrameLayoutChartLink2->pageHeader.titles[Ui::PageTitles::Left] = title;
 }
@@ -340,7 +380,7 @@ void TFrameLayoutChart::ActionFilePrintExecute()
     // The charts lay themselves out again through posted events: the pages must see them so.
     QCoreApplication::sendPostedEvents();
     const auto showTitles = qScopeGuard([this] {
-        dxChartControl1XYDiagram1->setTitle(FTitle);
+        placeBarsTitle();
         dxChartControl2SimpleDiagram1->setTitle(QStringLiteral("Load Count"));
     });
     dxComponentPrinterFrameLayoutChart->preview(this);
@@ -349,7 +389,7 @@ void TFrameLayoutChart::ActionFilePrintExecute()
 void TFrameLayoutChart::ActionExportToPDFExecute()
 {
     if (auto *link = dxComponentPrinterFrameLayoutChart->currentLink<Ui::ChartPrintLink>())
-        link->pdfTitle = dxChartControl1XYDiagram1->title();
+        link->pdfTitle = FTitle;
     try {
         dxComponentPrinterFrameLayoutChart->exportToPdf(this);
     } catch (const std::exception &error) {

@@ -10,7 +10,9 @@ class QBarSeries;
 class QBarSet;
 class QChart;
 class QChartView;
+class QLabel;
 class QPieSeries;
+class QScrollArea;
 QT_END_NAMESPACE
 
 namespace Data {
@@ -52,6 +54,11 @@ public:
     QChart *dxChartControl2SimpleDiagram1;
     QPieSeries *dxChartControl2SimpleSeriesLoads;
     QSplitter *dxLayoutGroupCharts;
+    // Holds the bar chart and scrolls it across where its bars need more than the pane's room.
+    QScrollArea *barsChartPanel;
+    // The bars' title over the pane while the pane scrolls, and the pane with it.
+    QLabel *barsScrolledTitle;
+    QWidget *barsPane;
     QWidget *doughnutChartPanel;
     Ui::ComponentPrinter *dxComponentPrinterFrameLayoutChart;
     // Prints the bar chart, landscape.
@@ -80,6 +87,7 @@ private:
     QChartView *makeChartView(const char *name, QChart *chart);
     void rebuildSeries();
     void keepLeastWidth();
+    void placeBarsTitle();
     static constexpr double DoughnutSize = 0.65;
     static constexpr double DoughnutHole = 0.45;
     static constexpr int SmallestRing = 90;

@@ -5,6 +5,8 @@
 #include <string>
 #include <gtest/gtest.h>
 #include <limits>
+#include <random>
+#include <vector>
 
 #include "Platform/Data/Dataset/Decimal.h"
 #include "Platform/Data/Dataset/Money.h"
@@ -56,7 +58,14 @@ INSTANTIATE_TEST_SUITE_P(
                     RoundingCase{"0.5", 0, "0", "1", "0"}, RoundingCase{"-0.5", 0, "0", "-1", "0"},
                     RoundingCase{"15", -1, "20", "20", "10"}, RoundingCase{"25", -1, "20", "30", "20"},
                     RoundingCase{"-25", -1, "-20", "-30", "-20"}, RoundingCase{"1234.5678", -2, "1200", "1200", "1200"},
-                    RoundingCase{"7", 2, "7.00", "7.00", "7.00"}));
+                    RoundingCase{"7", 2, "7.00", "7.00", "7.00"},
+                    // Either side of the 64-bit whole numbers the digits are held in: the lowest of
+                    // them, and halves below and above the highest.
+                    RoundingCase{"9223372036854775.805", 2, "9223372036854775.80", "9223372036854775.81", "9223372036854775.80"},
+                    RoundingCase{"9223372036854775.807", 2, "9223372036854775.81", "9223372036854775.81", "9223372036854775.80"},
+                    RoundingCase{"-9223372036854775.808", 2, "-9223372036854775.81", "-9223372036854775.81", "-9223372036854775.80"},
+                    RoundingCase{"92233720368547758.075", 2, "92233720368547758.08", "92233720368547758.08", "92233720368547758.07"},
+                    RoundingCase{"-92233720368547758.065", 2, "-92233720368547758.06", "-92233720368547758.07", "-92233720368547758.06"}));
 
 // The one rule of money, on the products a till works out by hand from the stored doubles:
 // every exact half goes away from zero, where half to even would go down.
@@ -118,6 +127,39 @@ TEST(Decimal, DoublesReadByTheirShortestText)
     EXPECT_THROW(Decimal::fromDouble(std::numeric_limits<double>::quiet_NaN()), Data::DecimalError);
     EXPECT_THROW(Decimal::fromDouble(std::numeric_limits<double>::infinity()), Data::DecimalError);
     EXPECT_THROW(Decimal::fromDouble(1e300), Data::DecimalError);
+}
+
+// Every double reads as the decimal of its shortest text, written by the library: the weights,
+// factors, prices and amounts a site stores (whole numbers, cents, tenths of a cent, products of
+// a factor), doubles of 15, 16 and 17 digits, and the smallest and largest of them.
+TEST(Decimal, EveryDoubleReadsAsItsShortestTextWritten)
+{
+    const auto written = [](double value) {
+        char shortest[64];
+        const std::to_chars_result end = std::to_chars(shortest, shortest + sizeof shortest, value);
+        return Decimal::parse(QString::fromLatin1(shortest, end.ptr - shortest));
+    };
+    std::vector<double> values{0.0, -0.0, 1e-15, 1e-16, 999999999999999.0, 1e15, 123456789012345.6, 0.1 + 0.2, 1.0 / 3.0, 2.0 / 3.0,
+                               0.45359237, 0.00045359237, 2.204622622, 1e-7, 5e-324, 1.7976931348623157e308};
+    for (int cents = -100000; cents <= 100000; ++cents)
+        values.insert(values.end(), {cents / 100.0, cents / 1000.0, cents * 0.45359237, cents * 0.0005, cents * 1.05});
+    std::mt19937_64 numbers(20270105);
+    for (int i = 0; i < 100000; ++i) {
+        values.push_back(std::uniform_real_distribution<double>(-1e6, 1e6)(numbers));
+        values.push_back(std::round(std::uniform_real_distribution<double>(0, 1e9)(numbers)) / 1e4);
+    }
+    int unlike = 0;
+    for (const double value : values) {
+        const std::optional<Decimal> expected = written(value);
+        if (!expected)
+            continue; // beyond what a decimal holds: refused either way
+        const Decimal read = Decimal::fromDouble(value);
+        if (read.scale() != expected->scale() || text(read) != text(*expected)) {
+            ADD_FAILURE() << value << " read as " << text(read) << ", its shortest text is " << text(*expected);
+            if (++unlike == 10)
+                break;
+        }
+    }
 }
 
 // A decimal's double is the double its text reads back as: the nearest one, an exact tie to the

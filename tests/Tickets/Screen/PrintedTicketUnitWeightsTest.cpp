@@ -6,17 +6,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-#include "Devices/Scale/DMScale.h"
-#include "Devices/Scale/DMScaleSettings.h"
-#include "MasterData/Modules/DMTruck.h"
-#include "Platform/Data/Dataset/Dataset.h"
-#include "Platform/Data/Sql/Query.h"
-#include "PdfTicketPrinter.h"
 #include "TicketScreenFixture.h"
-#include "Tickets/Data/Dialogs/CashSaleDialog.h"
-#include "Tickets/Data/ImperialUnitTable.h"
 #include "Tickets/Screen/Data/OrderModuleLists.h"
-#include "Tickets/Settings/WeighOutSettings.h"
 #include "support/Data/PdfWords.h"
 #include "support/TestEnvironment.h"
 
@@ -29,52 +20,13 @@ protected:
         TicketScreenFixture::SetUp();
         VENDREL_REQUIRE_ENGINE_SERVER(GetParam());
         ASSERT_TRUE(dir.isValid());
-        CashSaleDialog() = [](const QString &, int, bool) { return 0; };
         InstallOrderModuleLists();
-        makeScreen(GetParam(), {}, [this] {
-            UseTheImperialUnitTable(*db());
-            TWeighOutSettings settings;
-            settings.DefaultTicketUnit = QStringLiteral("kg");
-            settings.Save();
-        });
-        db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, allowed, allow_overloads) VALUES ('T1', 'TRUCK', 14000, 0, 1)");
-        screen->DataModule()->DMTruck->QueryTruck->refresh();
-        UseOnlyAPdfTicketPrinter(*db(), pdfFolder(), QStringLiteral(VENDREL_SOURCE_DATA_DIR "/Report"), QStringLiteral("default_ticket-2025.fr3"),
-                                 {screen->TicketPrinterList, screen->TicketNumberList});
-        screen->resize(1366, 768);
-        screen->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
-    }
-    void TearDown() override
-    {
-        CashSaleDialog() = nullptr;
-        TicketScreenFixture::TearDown();
-    }
-
-    // The indicator sends pounds to the scale, which its settings page set up for kilograms.
-    void weighPounds(int pounds)
-    {
-        indicator = std::make_unique<IndicatorSimulator>(IndicatorSimulator::tcpArguments(QStringLiteral("\\x02 %1lbG\\r").arg(pounds, 8), 50));
-        const QString port = indicator->announced(QStringLiteral("LISTEN "));
-        ASSERT_FALSE(port.isEmpty());
-        if (!scaleMade) {
-            addTcpScale(QStringLiteral("Scale1"), QStringLiteral("Gate"), port);
-            SetUpTheScaleForKilograms(scale->Settings->QueryScaleCondition);
-            scaleMade = true;
-        } else {
-            scale->PortDisconnect->trigger();
-            writeRow(scale->Settings->QueryScalePort, {{QStringLiteral("tcp_port"), port}});
-        }
-        screen->ActivateScale();
-        ASSERT_EQ(scale->StatusUnits, "kg");
-        ASSERT_TRUE(waitUntil([&] { return screen->GrossWeight == pounds; }, 5000)) << screen->GrossWeight;
+        makeKilogramSite(GetParam());
+        addTruck(QStringLiteral("T1"), QStringLiteral("TRUCK"), 14000, 0);
+        printTicketsAsPdfs(pdfFolder(), QStringLiteral(VENDREL_SOURCE_DATA_DIR "/Report"), QStringLiteral("default_ticket-2025.fr3"));
     }
 
     QString pdfFolder() const { return dir.filePath("pdf"); }
-    QVariant stored(const char *column, int serial)
-    {
-        return db()->execSQLScalar(QStringLiteral("SELECT %1 FROM shipment_ticket WHERE serial_number = :s").arg(QLatin1String(column)), {serial});
-    }
 
     QTemporaryDir dir;
 };
@@ -111,9 +63,9 @@ TEST_P(PrintedTicketUnitWeights, ThePrintedWeightsAreTheStoredTicketUnitWeights)
         const std::pair<const char *, int> weights[] = {
             {"gross", c.pounds}, {"ticket_gross", c.storedGross}, {"ticket_total_tare", c.storedTare}, {"ticket_net", c.storedNet}};
         for (const auto &[column, weight] : weights)
-            EXPECT_EQ(stored(column, serial).toInt(), weight) << column;
+            EXPECT_EQ(storedTicket(column, serial).toInt(), weight) << column;
 
-        const int number = stored("ticket_number", serial).toInt();
+        const int number = storedTicket("ticket_number", serial).toInt();
         QString pdf;
         ASSERT_TRUE(waitUntil([&] { return !(pdf = PdfOfTicket(pdfFolder(), number)).isEmpty(); }, 15000)) << "no PDF of ticket " << number;
         const QString text = PdfTextAsDrawn(pdf);

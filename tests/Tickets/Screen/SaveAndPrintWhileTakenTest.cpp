@@ -11,12 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "Database/DMDatabase.h"
-#include "MasterData/Modules/DMTruck.h"
-#include "Platform/Data/Dataset/Dataset.h"
-#include "Platform/Data/Sql/Query.h"
-#include "PdfTicketPrinter.h"
 #include "TicketScreenFixture.h"
-#include "Tickets/Data/Dialogs/CashSaleDialog.h"
 #include "support/Data/DetailReadsWatched.h"
 #include "support/Data/PdfWords.h"
 #include "support/Data/WeightsTicketLayout.h"
@@ -33,19 +28,9 @@ protected:
         TicketScreenFixture::SetUp();
         VENDREL_REQUIRE_ENGINE_SERVER(GetParam());
         ASSERT_TRUE(WriteWeightsTicketLayout(dir.filePath("weights.fr3")));
-        CashSaleDialog() = [](const QString &, int, bool) { return 0; };
         makeScreen(GetParam());
-        db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, allowed, allow_overloads) VALUES ('T1', 'TRAILER', 12040, 90000, 1)");
-        screen->DataModule()->DMTruck->QueryTruck->refresh();
-        UseOnlyAPdfTicketPrinter(*db(), pdfFolder(), dir.path(), QStringLiteral("weights.fr3"), {screen->TicketPrinterList, screen->TicketNumberList});
-        screen->resize(1366, 768);
-        screen->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
-    }
-    void TearDown() override
-    {
-        CashSaleDialog() = nullptr;
-        TicketScreenFixture::TearDown();
+        addTruck(QStringLiteral("T1"), QStringLiteral("TRAILER"), 12040, 90000);
+        printTicketsAsPdfs(pdfFolder(), dir.path(), QStringLiteral("weights.fr3"));
     }
     QString pdfFolder() const { return dir.filePath("pdf"); }
     // The PDF files the printer wrote, wherever its dated folders put them.
@@ -58,10 +43,6 @@ protected:
         return found;
     }
     QString pdfOf(int ticketNumber) const { return PdfOfTicket(pdfFolder(), ticketNumber); }
-    QVariant stored(const char *column, int serial)
-    {
-        return db()->execSQLScalar(QStringLiteral("SELECT %1 FROM shipment_ticket WHERE serial_number = :s").arg(QLatin1String(column)), {serial});
-    }
 
     QTemporaryDir dir;
 };
@@ -115,10 +96,10 @@ TEST_P(SaveAndPrintWhileTaken, TheWindowAnswersAndThePdfCarriesTheStoredWeights)
         if (!c.onePass) {
             EXPECT_EQ(saved, serial) << "the weigh-in was completed";
         }
-        ASSERT_EQ(stored("gross", saved).toInt(), c.gross);
-        ASSERT_EQ(stored("total_tare", saved).toInt(), c.tare);
-        ASSERT_EQ(stored("net", saved).toInt(), c.net);
-        const int number = stored("ticket_number", saved).toInt();
+        ASSERT_EQ(storedTicket("gross", saved).toInt(), c.gross);
+        ASSERT_EQ(storedTicket("total_tare", saved).toInt(), c.tare);
+        ASSERT_EQ(storedTicket("net", saved).toInt(), c.net);
+        const int number = storedTicket("ticket_number", saved).toInt();
         const QString pdf = pdfOf(number);
         ASSERT_FALSE(pdf.isEmpty()) << "no PDF of ticket " << number << ": " << pdfs().join(' ').toStdString();
         const QString text = PdfTextAsDrawn(pdf);
@@ -140,7 +121,7 @@ TEST_P(SaveAndPrintWhileTaken, LastTicketWhileTheSignaturesAreTakenAnswersAndPri
     ASSERT_TRUE(QTest::qWaitFor([&] { return pdfs().size() > pdfsBefore && !ShownProgressBeside(); }, 15000)) << "no PDF of the ticket";
     const int serial = screen->LastSerialNumber;
     ASSERT_GT(serial, 0);
-    const int number = stored("ticket_number", serial).toInt();
+    const int number = storedTicket("ticket_number", serial).toInt();
     const QString pdf = pdfOf(number);
     ASSERT_TRUE(QFile::remove(pdf)) << pdf.toStdString();
     const qsizetype before = answerer->texts().size();

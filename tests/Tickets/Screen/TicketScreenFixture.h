@@ -2,14 +2,20 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QTest>
 #include <functional>
 
 #include "Devices/Scale/DMScale.h"
 #include "Devices/Scale/DMScaleSettings.h"
 #include "IndicatorSimulator.h"
+#include "MasterData/Modules/DMTruck.h"
+#include "PdfTicketPrinter.h"
 #include "Platform/Data/Sql/Query.h"
 #include "Platform/Sys/Program/CommandLine.h"
+#include "Tickets/Data/Dialogs/CashSaleDialog.h"
+#include "Tickets/Data/ImperialUnitTable.h"
 #include "Tickets/Screen/Frame/FrameTicket.h"
+#include "Tickets/Settings/WeighOutSettings.h"
 #include "TicketModuleTables.h"
 #include "Tickets/Screen/Data/TicketsPrintFixture.h"
 
@@ -20,6 +26,7 @@ class TicketScreenFixture : public TicketsPrintFixture {
 protected:
     void TearDown() override
     {
+        CashSaleDialog() = nullptr;
         screen.reset();
         indicator.reset();
         Sys::ResetCommandLineArguments();
@@ -68,19 +75,56 @@ protected:
     // given); the screen shows it.
     void weigh(int weight, const QString &status = QString(), const QString &units = QStringLiteral("lb"))
     {
-        indicator = std::make_unique<IndicatorSimulator>(
-            IndicatorSimulator::tcpArguments(QStringLiteral("\\x02 %1 %2%3\\r").arg(weight).arg(units, status), 50) << QStringLiteral("--control"));
-        const QString port = indicator->announced(QStringLiteral("LISTEN "));
-        ASSERT_FALSE(port.isEmpty());
-        if (!scaleMade) {
-            addTcpScale(QStringLiteral("Scale1"), QStringLiteral("Gate"), port);
-            scaleMade = true;
-        } else {
-            scale->PortDisconnect->trigger();
-            writeRow(scale->Settings->QueryScalePort, {{QStringLiteral("tcp_port"), port}});
-        }
-        screen->ActivateScale();
+        ASSERT_NO_FATAL_FAILURE(sendFrames(
+            IndicatorSimulator::tcpArguments(QStringLiteral("\\x02 %1 %2%3\\r").arg(weight).arg(units, status), 50) << QStringLiteral("--control")));
         ASSERT_TRUE(waitUntil([&] { return screen->GrossWeight == weight; }, 5000)) << "the screen shows " << weight;
+    }
+
+    // A computer whose tickets are in kilograms on a database whose unit table a computer in
+    // pounds made (pounds of factor 1, kilograms 0.45359237), as makeScreen otherwise.
+    void makeKilogramSite(TicketEngine engine)
+    {
+        makeScreen(engine, {}, [this] {
+            UseTheImperialUnitTable(*db());
+            TWeighOutSettings settings;
+            settings.DefaultTicketUnit = QStringLiteral("kg");
+            settings.Save();
+        });
+    }
+
+    // The indicator sends pounds to the scale, which its settings page set up for kilograms; the
+    // screen holds the reading in the database's pounds.
+    void weighPounds(int pounds)
+    {
+        ASSERT_NO_FATAL_FAILURE(sendFrames(IndicatorSimulator::tcpArguments(QStringLiteral("\\x02 %1lbG\\r").arg(pounds, 8), 50),
+                                           [this] { SetUpTheScaleForKilograms(scale->Settings->QueryScaleCondition); }));
+        ASSERT_EQ(scale->StatusUnits, "kg");
+        ASSERT_TRUE(waitUntil([&] { return screen->GrossWeight == pounds; }, 5000)) << screen->GrossWeight;
+    }
+
+    // A truck of the trucks list, which the screen's list then holds.
+    void addTruck(const QString &truck, const QString &vehicleType, int tare, int allowed, bool allowOverloads = true)
+    {
+        db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, allowed, allow_overloads) VALUES (:t, :v, :w, :a, :o)",
+                      {truck, vehicleType, tare, allowed, allowOverloads ? 1 : 0});
+        screen->DataModule()->DMTruck->QueryTruck->refresh();
+    }
+
+    // This computer prints its tickets only as PDF files below pdfFolder, from that layout, and
+    // asks for no cash sale; the screen is shown at a laptop's 1366 x 768.
+    void printTicketsAsPdfs(const QString &pdfFolder, const QString &layoutFolder, const QString &layoutFile)
+    {
+        CashSaleDialog() = [](const QString &, int, bool) { return 0; };
+        UseOnlyAPdfTicketPrinter(*db(), pdfFolder, layoutFolder, layoutFile, {screen->TicketPrinterList, screen->TicketNumberList});
+        screen->resize(1366, 768);
+        screen->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    }
+
+    // A column of the stored shipment ticket.
+    QVariant storedTicket(const char *column, int serial)
+    {
+        return db()->execSQLScalar(QStringLiteral("SELECT %1 FROM shipment_ticket WHERE serial_number = :s").arg(QLatin1String(column)), {serial});
     }
 
     // The truck on the ticket with its stored tare, as choosing it in the header gives.
@@ -105,6 +149,25 @@ protected:
         list->open();
         ASSERT_TRUE(list->locate(QStringLiteral("serial_number"), serial));
         screen->IncompleteGridEnter();
+    }
+
+    // The simulator started with those arguments, the scale reading it: made at the first
+    // reading (madeWith then sets it up further), pointed at the new simulator after.
+    void sendFrames(const QStringList &arguments, const std::function<void()> &madeWith = {})
+    {
+        indicator = std::make_unique<IndicatorSimulator>(arguments);
+        const QString port = indicator->announced(QStringLiteral("LISTEN "));
+        ASSERT_FALSE(port.isEmpty());
+        if (!scaleMade) {
+            addTcpScale(QStringLiteral("Scale1"), QStringLiteral("Gate"), port);
+            if (madeWith)
+                madeWith();
+            scaleMade = true;
+        } else {
+            scale->PortDisconnect->trigger();
+            writeRow(scale->Settings->QueryScalePort, {{QStringLiteral("tcp_port"), port}});
+        }
+        screen->ActivateScale();
     }
 
     static bool waitUntil(const std::function<bool()> &condition, int timeoutMs)

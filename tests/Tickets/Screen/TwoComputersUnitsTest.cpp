@@ -10,17 +10,13 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-#include "Devices/Scale/DMScale.h"
-#include "Devices/Scale/DMScaleSettings.h"
 #include "Platform/Data/Dataset/Field.h"
-#include "Platform/Data/Sql/Query.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Tickets/Data/ImperialUnitTable.h"
 #include "Tickets/Screen/Dialogs/FrameLayoutManualWeight.h"
 #include "Typing.h"
 #include "TicketScreenFixture.h"
 #include "Tickets/Screen/Data/OrderModuleLists.h"
-#include "Tickets/Settings/WeighOutSettings.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -36,28 +32,8 @@ protected:
         TicketScreenFixture::SetUp();
         VENDREL_REQUIRE_ENGINE_SERVER(GetParam());
         InstallOrderModuleLists();
-        makeScreen(GetParam(), {}, [this] {
-            UseTheImperialUnitTable(*db());
-            TWeighOutSettings settings;
-            settings.DefaultTicketUnit = QStringLiteral("kg");
-            settings.Save();
-        });
-        db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, allowed, allow_overloads) VALUES ('T1', 'TRUCK', 12040, 0, 1)");
-        screen->DataModule()->DMTruck->QueryTruck->refresh();
-    }
-
-    // The indicator sends pounds to the scale, which its settings page set up for kilograms.
-    void weighPounds(int pounds)
-    {
-        indicator = std::make_unique<IndicatorSimulator>(IndicatorSimulator::tcpArguments(QStringLiteral("\\x02 %1lbG\\r").arg(pounds, 8), 50));
-        const QString port = indicator->announced(QStringLiteral("LISTEN "));
-        ASSERT_FALSE(port.isEmpty());
-        addTcpScale(QStringLiteral("Scale1"), QStringLiteral("Gate"), port);
-        Data::Query *conditions = scale->Settings->QueryScaleCondition;
-        SetUpTheScaleForKilograms(conditions);
-        screen->ActivateScale();
-        ASSERT_EQ(scale->StatusUnits, "kg");
-        ASSERT_TRUE(waitUntil([&] { return !scale->WeightText.isEmpty(); }, 5000)) << "no weight came";
+        makeKilogramSite(GetParam());
+        addTruck(QStringLiteral("T1"), QStringLiteral("TRUCK"), 12040, 0);
     }
 
     // The operator's answer to the manual-weight dialog, once it opens: the weight typed key by
@@ -91,11 +67,6 @@ protected:
         QCoreApplication::processEvents();
         screen->grab().save(QDir(folder).filePath(QString::fromLatin1(name)));
     }
-
-    QVariant ticketValue(const char *column, int serial)
-    {
-        return db()->execSQLScalar(QStringLiteral("SELECT %1 FROM shipment_ticket WHERE serial_number = :s").arg(QLatin1String(column)), {serial});
-    }
 };
 
 // 30,000 lb shows as 30,000 x 0.45359237 = 13,607.77, that is 13,608 kg. Against T1's stored
@@ -122,13 +93,13 @@ TEST_P(TwoComputersUnits, TheOnePassTicketHoldsThePoundReadingInItsKilograms)
 
     const int serial = screen->LastSerialNumber;
     ASSERT_GT(serial, 0) << answerer->texts().join(QStringLiteral(" | ")).toStdString();
-    EXPECT_EQ(ticketValue("ticket_unit", serial).toString(), "kg");
-    EXPECT_DOUBLE_EQ(ticketValue("conversion_factor_1", serial).toDouble(), 0.45359237);
+    EXPECT_EQ(storedTicket("ticket_unit", serial).toString(), "kg");
+    EXPECT_DOUBLE_EQ(storedTicket("conversion_factor_1", serial).toDouble(), 0.45359237);
     const std::pair<const char *, int> weights[] = {{"gross", 30000},       {"tare", 12040},       {"net", 17960},
                                                     {"ticket_gross", 13610}, {"ticket_tare", 5460}, {"ticket_net", 8150}};
     for (const auto &[column, weight] : weights)
-        EXPECT_EQ(ticketValue(column, serial).toInt(), weight) << column;
-    EXPECT_DOUBLE_EQ(ticketValue("net_3", serial).toDouble(), 8.15);
+        EXPECT_EQ(storedTicket(column, serial).toInt(), weight) << column;
+    EXPECT_DOUBLE_EQ(storedTicket("net_3", serial).toDouble(), 8.15);
 }
 
 // A weight the operator types while the scale shows kilograms is typed in kilograms: 13,608 kg
@@ -150,7 +121,7 @@ TEST_P(TwoComputersUnits, AWeightTypedInKilogramsIsStoredInPounds)
     ASSERT_GT(serial, 0) << answerer->texts().join(QStringLiteral(" | ")).toStdString();
     const std::pair<const char *, int> weights[] = {{"gross", 30001}, {"manual_gross", 1}, {"net", 17961}, {"ticket_gross", 13610}, {"ticket_net", 8150}};
     for (const auto &[column, weight] : weights)
-        EXPECT_EQ(ticketValue(column, serial).toInt(), weight) << column;
+        EXPECT_EQ(storedTicket(column, serial).toInt(), weight) << column;
 }
 
 // A scale set up for kilograms that sends nothing: the weight the operator types is in the
@@ -179,8 +150,7 @@ TEST_P(TwoComputersUnits, AWeightTypedOnASilentKilogramScaleIsStoredInPounds)
 // overloaded.
 TEST_P(TwoComputersUnits, TheAllowedWeightAndTheOverloadAreInKilograms)
 {
-    db()->execSQL("INSERT INTO vndrel30_truck (truck_id, vehicle_type, tare, allowed, allow_overloads) VALUES ('T2', 'TRUCK', 12040, 26000, 0)");
-    screen->DataModule()->DMTruck->QueryTruck->refresh();
+    addTruck(QStringLiteral("T2"), QStringLiteral("TRUCK"), 12040, 26000, false);
     ASSERT_NO_FATAL_FAILURE(weighPounds(30000));
     ASSERT_TRUE(waitUntil([&] { return screen->GrossWeight == 30000; }, 5000)) << screen->GrossWeight;
     screen->resize(1291, 700);
@@ -253,6 +223,7 @@ TEST_P(TwoComputersUnits, ATicketUnitDeletedFromTheListRefusesTheSave)
     shoot("ticket-unit-deleted-refused.png");
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, TwoComputersUnits, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL), ticketEngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, TwoComputersUnits, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
+                         ticketEngineName);
 
 } // namespace

@@ -40,8 +40,18 @@ Units pow10(int exponent)
     throw DecimalError(QStringLiteral("The number is too large to be computed exactly."));
 }
 
+// Within 64 bits either way (the lowest 64-bit number left out, whose magnitude is not one).
+bool within64Bits(Units value)
+{
+    return value >= -Units(std::numeric_limits<qint64>::max()) && value <= Units(std::numeric_limits<qint64>::max());
+}
+
 Units multiplied(Units a, Units b)
 {
+    // Two 64-bit factors never overflow 128 bits: the product needs no check (a weight times a
+    // factor, an amount times a price).
+    if (within64Bits(a) && within64Bits(b))
+        return a * b;
     Units result;
     if (__builtin_mul_overflow(a, b, &result))
         tooLarge();
@@ -61,21 +71,33 @@ Units magnitude(Units value)
     return value < 0 ? -value : value;
 }
 
-// num / den with the dropped remainder decided by the mode; den is not 0.
-Units dividedRounded(Units num, Units den, RoundingMode mode)
+// num / den with the dropped remainder decided by the mode; den is not 0. In the whole numbers
+// of the type, of which neither is the lowest.
+template <typename Whole>
+Whole dividedRoundedAs(Whole num, Whole den, RoundingMode mode)
 {
-    Units quotient = num / den;
-    const Units remainder = num % den;
+    Whole quotient = num / den;
+    const Whole remainder = num % den;
     if (remainder == 0 || mode == RoundingMode::TowardZero)
         return quotient;
     // Twice the remainder against the divisor, without doubling anything.
-    const Units below = magnitude(remainder);
-    const Units above = magnitude(den) - below;
+    const Whole below = remainder < 0 ? -remainder : remainder;
+    const Whole above = (den < 0 ? -den : den) - below;
     const bool half = below == above;
     const bool away = below > above || (half && (mode == RoundingMode::HalfAwayFromZero || quotient % 2 != 0));
     if (away)
         quotient += (num < 0) != (den < 0) ? -1 : 1;
     return quotient;
+}
+
+Units dividedRounded(Units num, Units den, RoundingMode mode)
+{
+    // A 128-bit division is a call into the compiler's library, many times the machine's 64-bit
+    // one; every rounding of a weight or an amount of money fits 64 bits and gives the same
+    // quotient there.
+    if (within64Bits(num) && within64Bits(den))
+        return dividedRoundedAs<qint64>(qint64(num), qint64(den), mode);
+    return dividedRoundedAs<Units>(num, den, mode);
 }
 
 // The whole numbers a double holds exactly, every one of them: up to 2^53.
@@ -121,10 +143,34 @@ Decimal::Units Decimal::unitsAt(int scale, RoundingMode mode) const
     return dividedRounded(m_units, pow10(dropped), mode);
 }
 
+namespace {
+
+// The double as the whole number of a scale, where one of at most 15 digits reads back as it:
+// then no other decimal of as few digits does (15 digits are closer apart than a double's
+// precision), so it is the double's shortest text, found without writing it. Written, the
+// shortest text of a double costs several times a whole invoice line's other work.
+std::optional<std::pair<qint64, int>> shortWholeOfScale(double value)
+{
+    constexpr double MostDigits = 1e15;
+    for (int scale = 0; scale <= 15; ++scale) {
+        const double scaled = value * ExactPowersOfTen[size_t(scale)];
+        if (!(std::abs(scaled) < MostDigits))
+            return std::nullopt;
+        const double whole = std::nearbyint(scaled);
+        if (whole / ExactPowersOfTen[size_t(scale)] == value)
+            return std::pair{qint64(whole), scale};
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 Decimal Decimal::fromDouble(double value)
 {
     if (!std::isfinite(value))
         throw DecimalError(QStringLiteral("%1 is not a number that can be computed with.").arg(value));
+    if (const std::optional<std::pair<qint64, int>> whole = shortWholeOfScale(value))
+        return Decimal(Units(whole->first), whole->second);
     char text[64];
     const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
     // The shortest text read in place: a double becomes a decimal once for every ticket a day's

@@ -4,6 +4,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QScreen>
+#include <QScrollArea>
 #include <algorithm>
 #include <cmath>
 
@@ -21,7 +22,7 @@ constexpr int SidesBeforeLayout = 100;
 
 } // namespace
 
-ChartLeastWidth::ChartLeastWidth(QChartView *view) : QObject(view), m_view(view)
+ChartLeastWidth::ChartLeastWidth(QChartView *view, QScrollArea *pane) : QObject(view), m_view(view), m_pane(pane)
 {
     // A chart the view is given later is followed as it is laid out.
     if (QChart *chart = view->chart())
@@ -49,15 +50,19 @@ qreal ChartLeastWidth::leastPitch() const
 void ChartLeastWidth::fit()
 {
     int least = 0;
+    int paneLeast = 0;
     if (m_bars > 0) {
         const QChart *chart = m_view->chart();
         const QRectF plot = chart ? chart->plotArea() : QRectF();
         // Laid out for another width (the view not yet resized), the plot says nothing of its sides.
         const int sides = plot.width() > 0 && plot.width() < m_view->width() ? m_view->width() - int(std::floor(plot.width())) : SidesBeforeLayout;
         least = int(std::ceil(m_bars * leastPitch())) + sides;
+        paneLeast = least;
         if (const QScreen *screen = m_view->screen())
-            least = std::min(least, screen->availableGeometry().width() / 2);
+            paneLeast = std::min(least, screen->availableGeometry().width() / 2);
     }
+    if (m_pane->minimumWidth() != paneLeast)
+        m_pane->setMinimumWidth(paneLeast);
     if (m_view->minimumWidth() != least)
         m_view->setMinimumWidth(least);
 }

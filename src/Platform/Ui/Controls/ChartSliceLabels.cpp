@@ -23,6 +23,8 @@ namespace {
 // The properties of a slice that keep its group's name and its figure whole.
 constexpr char SliceGroupName[] = "groupName";
 constexpr char SliceFigure[] = "figure";
+// A slice whose name the ring had no room for: shown only while the slice is pointed at.
+constexpr char SliceNameLeftOut[] = "nameLeftOut";
 // The smallest ring drawn, as a share of the plot's smaller side.
 constexpr double SmallestPie = 0.2;
 // Before the chart first lays out its plot: what it keeps on either side.
@@ -167,6 +169,8 @@ QList<QPieSlice *> crowdedLabels(const QPieSeries *series, double radius)
             const SliceName &upper = names[size_t(a)], &lower = names[size_t(b)];
             if (a == b || upper.onTheLeft != lower.onTheLeft || armEnd(upper, radius) > armEnd(lower, radius))
                 continue;
+            if (!slices.at(a)->isLabelVisible() || !slices.at(b)->isLabelVisible())
+                continue;
             if (armEnd(lower, radius) - labelHeight(slices.at(b)) - LabelGap >= armEnd(upper, radius))
                 continue;
             QPieSlice *outer = std::abs(upper.down) > std::abs(lower.down) ? slices.at(a) : slices.at(b);
@@ -174,6 +178,21 @@ QList<QPieSlice *> crowdedLabels(const QPieSeries *series, double radius)
                 crowded << outer;
         }
     return crowded;
+}
+
+// The slices whose labels, around a ring of the radius, stand past the plot's top or bottom
+// (`reach` from the ring's middle): the chart draws those cut to nothing, their arms bare.
+QList<QPieSlice *> labelsPastTheEdges(const QPieSeries *series, double radius, double reach)
+{
+    const QList<QPieSlice *> slices = series->slices();
+    const std::vector<SliceName> names = sliceNames(series);
+    QList<QPieSlice *> past;
+    for (qsizetype i = 0; i < slices.size(); ++i) {
+        const double end = armEnd(names[size_t(i)], radius);
+        if (slices.at(i)->isLabelVisible() && (end - labelHeight(slices.at(i)) < -reach || end > reach))
+            past << slices.at(i);
+    }
+    return past;
 }
 
 // The arm the chart gives a label, and the longest a crowded label is given, as shares of the
@@ -271,9 +290,10 @@ std::vector<SliceName> shapeSliceLabels(QPieSeries *series, double width, double
 } // namespace
 
 ChartSliceLabels::ChartSliceLabels(QChart *chart, QPieSeries *series, double ringSize, double holeSize)
-    : QObject(chart), m_chart(chart), m_series(series), m_ringSize(ringSize), m_holeSize(holeSize)
+    : QObject(chart), m_chart(chart), m_series(series), m_ringSize(ringSize), m_holeSize(holeSize), m_marginsWithoutNote(chart->margins())
 {
     connect(chart, &QChart::plotAreaChanged, this, &ChartSliceLabels::fit);
+    connect(series, &QPieSeries::hovered, this, &ChartSliceLabels::showNamePointedAt);
 }
 
 void ChartSliceLabels::nameSlice(QPieSlice *slice, const QString &name, const QString &figure)
@@ -300,13 +320,18 @@ void ChartSliceLabels::fit()
     if (m_fitting || plot.width() <= 0 || plot.height() <= 0)
         return;
     const QScopedValueRollback<bool> fitting(m_fitting, true);
-    fitIn(plot.width(), plot.height());
+    sayLeftOut(fitIn(plot.width(), plot.height()) ? 0 : leaveOutCrowdedNames(plot.width(), plot.height()));
     QTimer::singleShot(0, this, &ChartSliceLabels::tellWholeNames);
 }
 
 bool ChartSliceLabels::fitIn(double width, double height)
 {
     const QList<QPieSlice *> slices = m_series->slices();
+    // Every name is tried again: in another size the ring may have room for those left out.
+    for (QPieSlice *slice : slices) {
+        slice->setProperty(SliceNameLeftOut, false);
+        slice->setLabelVisible(true);
+    }
     const double own = slices.isEmpty() ? 0 : ownLabelSize(slices.first());
     for (double size = own;; size -= 0.5) {
         for (QPieSlice *slice : slices)
@@ -332,6 +357,64 @@ bool ChartSliceLabels::fitIn(double width, double height)
         layOut(width, height);
     }
     return crowdedLabels(m_series, layOut(width, height)).isEmpty();
+}
+
+int ChartSliceLabels::leaveOutCrowdedNames(double width, double height)
+{
+    // The ring stands in the middle of the plot, whose edges bound the names the chart draws.
+    const auto crowdedOrPast = [&] {
+        const double radius = layOut(width, height);
+        return crowdedLabels(m_series, radius) + labelsPastTheEdges(m_series, radius, height / 2);
+    };
+    int leftOut = 0;
+    for (QList<QPieSlice *> crowded = crowdedOrPast(); !crowded.isEmpty(); crowded = crowdedOrPast()) {
+        QPieSlice *smallest = *std::min_element(crowded.cbegin(), crowded.cend(), [](const QPieSlice *a, const QPieSlice *b) { return a->value() < b->value(); });
+        smallest->setProperty(SliceNameLeftOut, true);
+        smallest->setLabelVisible(false);
+        ++leftOut;
+    }
+    return leftOut;
+}
+
+void ChartSliceLabels::sayLeftOut(int count)
+{
+    if (count == 0) {
+        if (m_leftOutNote)
+            m_leftOutNote->hide();
+        keepMargins(m_marginsWithoutNote);
+        return;
+    }
+    if (!m_leftOutNote) {
+        m_leftOutNote = new QGraphicsTextItem(m_chart);
+        m_leftOutNote->setDefaultTextColor(m_chart->titleBrush().color());
+    }
+    m_leftOutNote->show();
+    m_leftOutNote->setPlainText(count == 1 ? tr("1 name left out for want of room: point at a slice to read its name.")
+                                           : tr("%1 names left out for want of room: point at a slice to read its name.").arg(count));
+    // In lines as wide as the chart, a narrow one's too.
+    m_leftOutNote->setTextWidth(std::max(50.0, m_chart->size().width() - 8));
+    const QRectF note = m_leftOutNote->boundingRect();
+    m_leftOutNote->setPos(4, m_chart->size().height() - note.height() - 2);
+    // The note stands below the plot, never over the names under the ring.
+    QMargins margins = m_marginsWithoutNote;
+    margins.setBottom(margins.bottom() + int(std::ceil(note.height())) + 2);
+    keepMargins(margins);
+}
+
+// Set once the chart's present layout is done: set while the chart lays its plot out (its
+// names are fitted then), new margins would not lay it out again.
+void ChartSliceLabels::keepMargins(const QMargins &margins)
+{
+    QTimer::singleShot(0, this, [this, margins] {
+        if (m_chart->margins() != margins)
+            m_chart->setMargins(margins);
+    });
+}
+
+void ChartSliceLabels::showNamePointedAt(QPieSlice *slice, bool pointedAt)
+{
+    if (slice->property(SliceNameLeftOut).toBool())
+        slice->setLabelVisible(pointedAt);
 }
 
 // The ring and its names laid out in the plot's size; the ring's radius.

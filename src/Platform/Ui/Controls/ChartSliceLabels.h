@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QMargins>
 #include <QObject>
 #include <QStringList>
 
 QT_BEGIN_NAMESPACE
 class QChart;
+class QGraphicsTextItem;
 class QPieSeries;
 class QPieSlice;
 QT_END_NAMESPACE
@@ -41,6 +43,13 @@ public:
 private:
     // The names fitted in a plot of the size; whether they all stand apart.
     bool fitIn(double width, double height);
+    // Still over each other on their longest arms: the names of the smallest crowded slices left
+    // out until the others stand apart; how many were.
+    int leaveOutCrowdedNames(double width, double height);
+    // The note under the ring of the names left out (none hides it), with the room it takes.
+    void sayLeftOut(int count);
+    void keepMargins(const QMargins &margins);
+    void showNamePointedAt(QPieSlice *slice, bool pointedAt);
     double layOut(double width, double height);
     void tellWholeNames();
     // What the chart keeps beside its plot across.
@@ -51,6 +60,9 @@ private:
     double m_ringSize;
     double m_holeSize;
     bool m_fitting = false;
+    QGraphicsTextItem *m_leftOutNote = nullptr;
+    // The chart's own margins, which the note takes its room below.
+    QMargins m_marginsWithoutNote;
     // The least width apart last worked out, and for what: the plot's height, the most and the names.
     int m_least = 0;
     QStringList m_leastFor;
