@@ -3,9 +3,11 @@
 // bar offers, and what its views say while a camera is lost.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCursor>
 #include <QTimer>
 #include <functional>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -75,6 +77,41 @@ protected:
         return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), id}) == 0
                && QTest::qWaitFor([window] { return window->isActiveWindow(); }, 5000)
                && QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), id}) == 0;
+    }
+    // The work area the window manager announces, as a panel (a taskbar) at the screen's foot
+    // leaves it.
+    static bool announceWorkArea(const QRect &area)
+    {
+        const QString value = QStringLiteral("%1,%2,%3,%4").arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height());
+        return QProcess::execute(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("-f"), QStringLiteral("_NET_WORKAREA"),
+                                                           QStringLiteral("32c"), QStringLiteral("-set"), QStringLiteral("_NET_WORKAREA"), value})
+                   == 0
+               && QTest::qWaitFor([area] { return workArea() == area; }, 5000);
+    }
+    static bool pointerAt(QPoint place)
+    {
+        return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(place.x()), QString::number(place.y())}) == 0
+               && QTest::qWaitFor([place] { return QCursor::pos() == place; }, 5000);
+    }
+    // The standard weighing screen (which offers the Map) opened from its tile, the keyboard in
+    // the main window.
+    void openTheWeighingScreenWithTheKeyboard()
+    {
+        {
+            TWeighOutSettings settings;
+            settings.WeighOutViewType = 1;
+            settings.Save();
+        }
+        form->dxTileControl1ItemTicket->click();
+        settle();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == form; }, 10000)) << DesktopFocusReport();
+    }
+    static QWidget *shownMap()
+    {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (qobject_cast<TFormMap *>(top) && top->isVisible())
+                return top;
+        return nullptr;
     }
 };
 
@@ -234,14 +271,7 @@ TEST_F(CamerasWindowBesideTheWeighingScreen, EscapeClosesTheMapOpenedFromTheWeig
 {
     if (ranOnTheNotebooksScreen())
         return;
-    {
-        TWeighOutSettings settings;
-        settings.WeighOutViewType = 1;
-        settings.Save();
-    }
-    form->dxTileControl1ItemTicket->click();
-    settle();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == form; }, 10000)) << DesktopFocusReport();
+    ASSERT_NO_FATAL_FAILURE(openTheWeighingScreenWithTheKeyboard());
     // The Map is modal: the test goes on inside it, Escape pressed once it shows with the keyboard.
     int escapes = 0;
     QTimer presses;
@@ -256,17 +286,122 @@ TEST_F(CamerasWindowBesideTheWeighingScreen, EscapeClosesTheMapOpenedFromTheWeig
     });
     presses.start(100);
     ASSERT_TRUE(PressKeysOnDesktop(QStringLiteral("ctrl+alt+b")));
-    const auto mapShown = [] {
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (qobject_cast<TFormMap *>(top) && top->isVisible())
-                return true;
-        return false;
-    };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return escapes > 0 && !mapShown(); }, 15000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return escapes > 0 && !shownMap(); }, 15000))
         << (escapes ? "Escape did not close the Map" : "the Map did not open with the keyboard; ") << DesktopFocusReport();
     presses.stop();
     EXPECT_EQ(escapes, 1);
     EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == form; }, 10000)) << DesktopFocusReport();
+    form->ActionHome->trigger();
+    settle();
+}
+
+// A desktop with a taskbar at the screen's foot, the keyboard in the Cameras window: the program
+// minimised from the taskbar's button (the pointer on the panel, the main window asked) stays
+// minimised, the Cameras window with it (it brought the main window back); the Cameras window
+// minimised from its own title bar goes alone as on a desktop without a taskbar.
+TEST_F(CamerasWindowBesideTheWeighingScreen, WithATaskbarTheProgramMinimisesWholeAndTheCamerasWindowAlone)
+{
+    if (ranOnTheNotebooksScreen())
+        return;
+    std::vector<std::unique_ptr<CameraSimulator>> simulators;
+    ASSERT_NO_FATAL_FAILURE(weighInAndOutWithCameras(simulators, 1));
+    TFormIPCamera *cameras = openTheCamerasWindow();
+    ASSERT_TRUE(cameras) << "the weighing screen opened no Cameras window";
+    const QRect screen(QPoint(0, 0), ScreenSize());
+    const int panel = 32;
+    ASSERT_TRUE(announceWorkArea(screen.adjusted(0, 0, 0, -panel)));
+    (void)QTest::qWaitFor([&] { return workArea().contains(FrameOnScreen(cameras)) && workArea().contains(FrameOnScreen(form)); }, 5000);
+    settle();
+    QStringList faults;
+    const QString cameraId = QString::number(cameras->winId());
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), cameraId}), 0);
+    ASSERT_TRUE(QTest::qWaitFor([cameras] { return cameras->isActiveWindow(); }, 5000));
+    // The taskbar's button of the program, under the pointer on the panel.
+    ASSERT_TRUE(pointerAt(QPoint(screen.width() / 4, screen.height() - panel / 2)));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QString::number(form->winId())}), 0);
+    if (!QTest::qWaitFor([&] { return hidden(form) && !shownByTheWindowManager(cameras); }, 5000))
+        faults << QStringLiteral("the taskbar did not minimise the program");
+    settle();
+    if (!hidden(form) || !form->isMinimized())
+        faults << QStringLiteral("the program minimised from the taskbar came back by itself");
+    if (shownByTheWindowManager(cameras))
+        faults << QStringLiteral("the Cameras window stayed on the screen without the program");
+    shoot(QStringLiteral("Program minimised from a taskbar"));
+    // The taskbar's button brings the program back, the Cameras window with it.
+    form->showMaximized();
+    form->activateWindow();
+    if (!QTest::qWaitFor([&] { return !hidden(form) && shownByTheWindowManager(cameras); }, 10000))
+        faults << QStringLiteral("the program and its Cameras window did not come back together");
+    settle();
+    // Its own title bar's button, the pointer on it.
+    ASSERT_TRUE(pointerAt(FrameOnScreen(cameras).topRight() + QPoint(-30, 8)));
+    ASSERT_TRUE(minimiseByItsTitleBar(cameras));
+    if (!QTest::qWaitFor([&] { return !shownByTheWindowManager(cameras); }, 5000))
+        faults << QStringLiteral("the Cameras window was not minimised");
+    if (!QTest::qWaitFor([&] { return !hidden(form) && !form->isMinimized(); }, 5000))
+        faults << QStringLiteral("minimising the Cameras window minimised the program");
+    settle();
+    if (shownByTheWindowManager(cameras))
+        faults << QStringLiteral("the Cameras window came back by itself");
+    shoot(QStringLiteral("Cameras minimised with a taskbar"));
+    EXPECT_TRUE(announceWorkArea(screen));
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    if (form->isMinimized())
+        form->showMaximized();
+    form->ActionHome->trigger();
+    settle();
+}
+
+// The Map opened from the weighing screen asks for no minimise button, which openbox offers all
+// the same; minimised by it, the Map does not take the program away: the main window and the Map
+// come back, the Map still open and waited for; Escape then closes it as before. The window
+// manager took the whole program off the screen with it, and nothing brought it back.
+TEST_F(CamerasWindowBesideTheWeighingScreen, TheMapMinimisedComesBackOverTheWeighingScreen)
+{
+    if (ranOnTheNotebooksScreen())
+        return;
+    ASSERT_NO_FATAL_FAILURE(openTheWeighingScreenWithTheKeyboard());
+    QStringList faults;
+    QPointer<QWidget> map;
+    bool minimised = false;
+    bool closing = false;
+    QTimer user;
+    user.callOnTimeout([&] {
+        if (!map && QApplication::activeWindow() == shownMap())
+            map = shownMap();
+        if (!map || closing)
+            return;
+        user.stop();
+        if (!minimised) {
+            minimised = true;
+            if (!minimiseByItsTitleBar(map))
+                faults << QStringLiteral("the Map could not be minimised by its window menu");
+            (void)QTest::qWaitFor([&] { return !map || hidden(map); }, 3000);
+            if (!QTest::qWaitFor([&] { return map && shownByTheWindowManager(map) && !hidden(form) && !form->isMinimized(); }, 10000))
+                faults << (map ? QStringLiteral("the Map and the main window did not come back") : QStringLiteral("its minimise closed the Map"));
+            if (map) {
+                (void)QTest::qWaitForWindowExposed(map, 5000);
+                WaitUntilFramed(map);
+                settle();
+            }
+            shoot(QStringLiteral("Map minimised and back"));
+            if (map && QTest::qWaitFor([&] { return QApplication::activeWindow() == map; }, 5000)) {
+                closing = true;
+                PressKeysOnDesktop(QStringLiteral("Escape"));
+            }
+        }
+        user.start();
+    });
+    user.start(100);
+    ASSERT_TRUE(PressKeysOnDesktop(QStringLiteral("ctrl+alt+b")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return minimised && !shownMap(); }, 30000))
+        << (minimised ? "Escape did not close the Map" : "the Map did not open with the keyboard; ") << DesktopFocusReport();
+    user.stop();
+    EXPECT_TRUE(closing) << "the Map was not back with the keyboard";
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == form && !hidden(form); }, 10000)) << DesktopFocusReport();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    if (form->isMinimized())
+        form->showMaximized();
     form->ActionHome->trigger();
     settle();
 }

@@ -37,6 +37,12 @@ void OwnWindowPlacement::SetMinimisedAlone()
         new MinimisedAlone(m_window, OwnerWindow());
 }
 
+void OwnWindowPlacement::SetComesBackWhenMinimised()
+{
+    if (!m_window->findChild<MinimisedAlone *>(QString(), Qt::FindDirectChildrenOnly))
+        new MinimisedAlone(m_window, OwnerWindow(), MinimisedAlone::Afterwards::StaysInView);
+}
+
 void OwnWindowPlacement::ShowInView()
 {
     if (m_window->windowState() & Qt::WindowMinimized)

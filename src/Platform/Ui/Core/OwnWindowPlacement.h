@@ -66,6 +66,10 @@ public:
     // program; minimised by the user, it goes alone and the owner's window stays in view. Its
     // screen shows it again (ShowInView).
     void SetMinimisedAlone();
+    // A window that waits for its closing (a modal one) is not minimised away: its owner stands
+    // blocked under it, and the work in it is kept until it closes. Minimised all the same (the
+    // window manager's window menu offers it), it comes back with its owner's window.
+    void SetComesBackWhenMinimised();
     // A window whose size is restored from its settings file opens no smaller than its content
     // asks. A size the program gives (a share of the monitor) is kept as given.
     void SetNoSmallerThanItsContent(bool noSmaller) { m_noSmallerThanContent = noSmaller; }
