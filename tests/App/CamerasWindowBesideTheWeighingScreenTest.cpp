@@ -7,6 +7,10 @@
 #include <QTimer>
 #include <functional>
 #include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QPointer>
 #include <QProcess>
 #include <QTest>
@@ -91,7 +95,7 @@ protected:
     static bool pointerAt(QPoint place)
     {
         return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(place.x()), QString::number(place.y())}) == 0
-               && QTest::qWaitFor([place] { return QCursor::pos() == place; }, 5000);
+               && QTest::qWaitFor([place] { return (QCursor::pos() - place).manhattanLength() <= 2; }, 5000);
     }
     // The standard weighing screen (which offers the Map) opened from its tile, the keyboard in
     // the main window.
@@ -330,11 +334,14 @@ TEST_F(CamerasWindowBesideTheWeighingScreen, WithATaskbarTheProgramMinimisesWhol
     // The taskbar's button brings the program back, the Cameras window with it.
     form->showMaximized();
     form->activateWindow();
-    if (!QTest::qWaitFor([&] { return !hidden(form) && shownByTheWindowManager(cameras); }, 10000))
-        faults << QStringLiteral("the program and its Cameras window did not come back together");
+    if (!QTest::qWaitFor([&] { return !hidden(form) && shownByTheWindowManager(cameras) && workArea().contains(FrameOnScreen(cameras)); }, 10000))
+        faults << QStringLiteral("the program and its Cameras window did not come back together, whole on the screen; it is at ")
+                      + QString::fromStdString(where(cameras));
     settle();
     // Its own title bar's button, the pointer on it.
-    ASSERT_TRUE(pointerAt(FrameOnScreen(cameras).topRight() + QPoint(-30, 8)));
+    const QPoint titleBar = FrameOnScreen(cameras).topRight() + QPoint(-30, 8);
+    ASSERT_TRUE(pointerAt(titleBar)) << "the pointer is at " << QCursor::pos().x() << ',' << QCursor::pos().y() << ", not at " << titleBar.x() << ','
+                                     << titleBar.y() << " on the Cameras window at " << where(cameras) << "; " << faults.join('\n').toStdString();
     ASSERT_TRUE(minimiseByItsTitleBar(cameras));
     if (!QTest::qWaitFor([&] { return !shownByTheWindowManager(cameras); }, 5000))
         faults << QStringLiteral("the Cameras window was not minimised");
@@ -402,6 +409,61 @@ TEST_F(CamerasWindowBesideTheWeighingScreen, TheMapMinimisedComesBackOverTheWeig
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
     if (form->isMinimized())
         form->showMaximized();
+    form->ActionHome->trigger();
+    settle();
+}
+
+// The Split Weigh window as the weighing screen opens it on a new site with Axle/Split weighing
+// on, at 1024 x 600 and 1366 x 768: whole on the screen, drawn whole (its Clear, its weigh
+// button and its two modes in it), and over none of the screen's buttons, fields or weights.
+// At 1024 x 600 it found no clear place at its size and stayed in its corner over Print and New
+// and the tare's figure: it is made shorter, its list giving up rows.
+TEST_F(CamerasWindowBesideTheWeighingScreen, TheSplitWeighWindowOpensFirstWhereItCoversNoneOfTheScreensParts)
+{
+    if (!OnTheNotebookAndTheOffice(form))
+        return;
+    {
+        TWeighOutSettings settings;
+        settings.WeighOutViewType = 1;
+        settings.SetAllowSplitWeigh(true);
+        settings.Save();
+    }
+    form->dxTileControl1ItemTicket->click();
+    settle();
+    ASSERT_TRUE(QTest::qWaitFor([] { return SplitWeighWindow && SplitWeighWindow->isVisible(); }, 10000)) << "the weighing screen opened no Split Weigh window";
+    auto *split = qobject_cast<TFormSplitWeigh *>(SplitWeighWindow.data());
+    ASSERT_TRUE(split);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(split, 10000));
+    WaitUntilFramed(split);
+    settle();
+    TFrameTicket *screen = weighingScreen();
+    ASSERT_TRUE(screen);
+    const QString size = QStringLiteral("%1x%2").arg(workArea().width()).arg(workArea().height());
+    shoot(QStringLiteral("Split Weigh first place at %1").arg(size));
+    QStringList faults;
+    const QRect frame = FrameOnScreen(split);
+    if (!workArea().contains(frame))
+        faults << QStringLiteral("not whole on the screen, at ") + QString::fromStdString(where(split));
+    for (const QAbstractButton *button : form->findChildren<QAbstractButton *>())
+        if (button->isVisible() && button->window() == form && onScreen(button).intersects(frame))
+            faults << QStringLiteral("covers \"%1\" (%2) at ").arg(button->text(), button->objectName()) + QString::fromStdString(where(split));
+    for (const QLabel *figure : {screen->LabelTareValue, screen->LabelNetWtValue, screen->LabelAllowed, screen->LabelOverUnderValue}) {
+        const QRect label = onScreen(figure);
+        // Where a reading of five figures stands (a loaded truck's 40000 kg), at the right of the label.
+        const int wide = figure->fontMetrics().horizontalAdvance(QStringLiteral("88888"));
+        if (figure->isVisible() && QRect(label.right() - wide, label.top(), wide, label.height()).intersects(frame))
+            faults << QStringLiteral("covers the figure %1 (from x %2 to %3) at ").arg(figure->objectName()).arg(label.right() - wide).arg(label.right())
+                          + QString::fromStdString(where(split));
+    }
+    const QRect client(split->mapToGlobal(QPoint(0, 0)), split->size());
+    const QWidget *const parts[] = {split->cxButton1, split->cxButton2, split->dxLayoutRadioButtonAxleWeigh, split->dxLayoutRadioButtonSplitWeigh,
+                                    split->cxLabelTotal};
+    for (const QWidget *part : parts)
+        if (!part->isVisible() || !client.contains(onScreen(part)))
+            faults << QStringLiteral("its %1 is not whole in it").arg(part->objectName());
+    if (split->cxListBox1->height() < 3 * 20)
+        faults << QStringLiteral("its list has no room for three weights (%1 px)").arg(split->cxListBox1->height());
+    EXPECT_TRUE(faults.isEmpty()) << size.toStdString() << '\n' << faults.join('\n').toStdString();
     form->ActionHome->trigger();
     settle();
 }

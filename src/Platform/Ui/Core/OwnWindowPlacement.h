@@ -113,8 +113,13 @@ private:
     QPoint ClearOfOwnersStatusBar(QPoint frameTopLeft, QSize frame, const QRect &work) const;
     // Moved to the nearest place on the work area that covers none of the owner's buttons,
     // fields and words (a small screen has the owner's Complete Ticket where the corner is),
-    // where the work area has one; else where it was.
-    QPoint ClearOfOwnersParts(QPoint frameTopLeft, QSize frame, const QRect &work) const;
+    // where the work area has one; where it has none at the window's height, the window is made
+    // shorter, no shorter than the least its content reads in, to the tallest height one has
+    // room for (the Split Weigh window covered Print and New at 1024 x 600); else where it was.
+    // The frame's place and size.
+    QRect ClearOfOwnersParts(QPoint frameTopLeft, QSize frame, const QRect &work) const;
+    // Put in its corner again once the events waiting have run (the owner's layout among them).
+    void PlaceAgainOnceTheOwnerIsLaidOut();
     bool WholeOnAScreen(const QRect &bounds) const;
     bool WholeOnAScreen(const QRect &bounds, const QMargins &frame) const;
     bool WholeOnAScreen() const;
@@ -153,6 +158,9 @@ private:
     // Put in its default place since it was last shown, by the frame known then.
     bool m_placedByDefault = false;
     QRect m_ownPlace;
+    // A place in the corner again asked for, or being taken.
+    bool m_placeAgainAsked = false;
+    bool m_placeAgainDone = false;
     // Where the window was last put by its placement (its client's top left).
     QPoint m_placedAt;
     QPointer<QScreen> m_watchedScreen;
