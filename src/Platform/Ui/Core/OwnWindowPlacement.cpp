@@ -165,6 +165,8 @@ QRect OwnWindowPlacement::ClearOfOwnersParts(QPoint frameTopLeft, QSize frame, c
     const QList<QRect> parts = WorkingPartsOn(owner);
     if (const std::optional<QPoint> clear = NearestClearPlace(frameTopLeft, frame, work, parts))
         return QRect(*clear, frame);
+    if (!m_shorterForAClearPlace)
+        return QRect(frameTopLeft, frame);
     // A list in the window gives up rows before the window covers a button of its screen.
     constexpr int step = 8;
     const int least = qMax(m_window->minimumSizeHint().height(), m_window->minimumHeight());
