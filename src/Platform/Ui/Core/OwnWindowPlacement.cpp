@@ -165,11 +165,11 @@ QRect OwnWindowPlacement::ClearOfOwnersParts(QPoint frameTopLeft, QSize frame, c
     const QList<QRect> parts = WorkingPartsOn(owner);
     if (const std::optional<QPoint> clear = NearestClearPlace(frameTopLeft, frame, work, parts))
         return QRect(*clear, frame);
-    if (!m_shorterForAClearPlace)
+    if (!m_leastHeightForAClearPlace)
         return QRect(frameTopLeft, frame);
     // A list in the window gives up rows before the window covers a button of its screen.
     constexpr int step = 8;
-    const int least = qMax(m_window->minimumSizeHint().height(), m_window->minimumHeight());
+    const int least = qMax(m_leastHeightForAClearPlace(), m_window->minimumHeight());
     for (int height = m_window->height() - step; height >= least; height -= step) {
         const QSize shorter(frame.width(), frame.height() - (m_window->height() - height));
         if (const std::optional<QPoint> clear = NearestClearPlace(frameTopLeft, shorter, work, parts))

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QSize>
+#include <functional>
 #include <optional>
 
 class QScreen;
@@ -74,8 +75,9 @@ public:
     // asks. A size the program gives (a share of the monitor) is kept as given.
     void SetNoSmallerThanItsContent(bool noSmaller) { m_noSmallerThanContent = noSmaller; }
     // A window whose list may give up rows (the Split Weigh window's weights) is made shorter in
-    // its corner where its height has no place that covers none of its owner's parts.
-    void SetShorterForAClearPlace(bool shorter) { m_shorterForAClearPlace = shorter; }
+    // its corner where its height has no place that covers none of its owner's parts, no shorter
+    // than the height the function gives (its content whole, the list with its least rows).
+    void SetShorterForAClearPlace(std::function<int()> leastHeight) { m_leastHeightForAClearPlace = std::move(leastHeight); }
 
     // Shows the window as its screen opens it: in view again where it was minimised (a tool
     // window has no taskbar button to come back by), and raised above the windows beside it.
@@ -156,7 +158,7 @@ private:
     bool m_shown = false;
     bool m_apart = false;
     bool m_noSmallerThanContent = false;
-    bool m_shorterForAClearPlace = false;
+    std::function<int()> m_leastHeightForAClearPlace;
     // Put in its default place while its own place is not whole on the work area.
     bool m_displaced = false;
     // Put in its default place since it was last shown, by the frame known then.
