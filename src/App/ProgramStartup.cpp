@@ -53,6 +53,7 @@
 #include "Platform/Ui/Core/SkinController.h"
 #include "Platform/Ui/Core/FocusFollowsTheChosenTab.h"
 #include "Platform/Ui/Core/WheelScrollsThePage.h"
+#include "Platform/Ui/Dialogs/MessageBoxTitleWhole.h"
 #include "Settings/Store/AppSettings.h"
 #include "Settings/Store/DBSettings.h"
 #include "Settings/Store/DMAppSettings.h"
@@ -176,6 +177,7 @@ void StartProgramModules()
     DMAlertWindowHelpers = new TDMAlertWindowHelpers(nullptr);
     Ui::SkinController::ApplyProjectDefaults();
     Ui::WheelScrollsThePage::install();
+    Ui::MessageBoxTitleWhole::install();
     Ui::FocusFollowsTheChosenTab::install();
     DMSkinController = new TDMSkinController(nullptr);
     ApplyProgramFonts();

@@ -1,7 +1,11 @@
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QWizard>
 #include <gtest/gtest.h>
 
 #include "EveryWindowFitsFromTheNavigationBar.h"
+#include "support/Display/WindowManagerView.h"
 
 namespace {
 
@@ -66,6 +70,63 @@ TEST_P(EveryWindowFitsFromTheNavigationBar, TheStartScreensWindows)
                                     return seen;
                                 });
     answers->setClosesOtherDialogs(true);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+}
+
+// The question the file dialog asks before an export replaces a file that stands there, over the
+// Customers' Export Grid to Excel...: its title whole in the window manager's bar (it read
+// "Export - Custo... ble — Vendrel" at 1024 x 600), the box whole on the screen; No keeps the
+// file and leaves the dialog open.
+TEST_P(EveryWindowFitsFromTheNavigationBar, TheQuestionBeforeAnExportReplacesAFile)
+{
+    if (ranOnAScreenOfItsSize())
+        return;
+    QStringList faults;
+    bool asked = false;
+    form->dxTileControl1ItemEditorCustomer->click();
+    settle();
+    answers->setClosesOtherDialogs(false);
+    faults << lookAtTheWindowOf(QStringLiteral("Customers, Export Grid to Excel..."), [this] { chooseNavItem(form->dxNavBar1ItemFileExportExcel); },
+                                [&](QWidget *window) {
+                                    auto *dialog = qobject_cast<QFileDialog *>(window);
+                                    if (!dialog)
+                                        return QStringList{QStringLiteral("Export Grid to Excel...: no file dialog")};
+                                    const QString standing = dialog->directory().filePath(QStringLiteral("Customer Table.xlsx"));
+                                    QFile file(standing);
+                                    if (!file.open(QIODevice::WriteOnly) || file.write("the site's own file") <= 0)
+                                        return QStringList{QStringLiteral("cannot write ") + standing};
+                                    file.close();
+                                    dialog->selectFile(QStringLiteral("Customer Table"));
+                                    // The question waits for its answer inside the dialog's Save.
+                                    QStringList seen;
+                                    QTimer user;
+                                    user.callOnTimeout([&] {
+                                        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                                        if (!box || !box->isVisible())
+                                            return;
+                                        user.stop();
+                                        asked = box->text().contains(QLatin1String("Customer Table.xlsx already exists"));
+                                        (void)QTest::qWaitForWindowExposed(box, 5000);
+                                        WaitUntilFramed(box);
+                                        settle();
+                                        seen << look(QStringLiteral("Customers, Export Grid to Excel..., replace question"));
+                                        box->button(QMessageBox::No)->click();
+                                    });
+                                    user.start(50);
+                                    QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+                                    user.stop();
+                                    settle();
+                                    if (!asked)
+                                        seen << QStringLiteral("Export Grid to Excel...: no question over a file that stands there");
+                                    if (!dialog->isVisible())
+                                        seen << QStringLiteral("No closed the file dialog");
+                                    file.open(QIODevice::ReadOnly);
+                                    if (file.readAll() != "the site's own file")
+                                        seen << QStringLiteral("No did not keep the file");
+                                    return seen;
+                                });
+    answers->setClosesOtherDialogs(true);
+    EXPECT_TRUE(asked) << "the question did not name the file";
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
 }
 

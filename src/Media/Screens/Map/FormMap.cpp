@@ -17,7 +17,10 @@ TFormMap::TFormMap(QWidget *owner) : TVdCustomForm(owner)
 {
     setObjectName(QStringLiteral("FormMap"));
     setWindowTitle(QStringLiteral("Map"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    // No minimise button: the window waits for its closing over the screen that opened it, which
+    // a window manager minimises with it. One that offers it all the same gets both back.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
+                   | Qt::WindowCloseButtonHint);
     resize(800, 600);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -50,6 +53,7 @@ void TFormMap::ShowModal()
     // It belongs to the window it was opened from: it opens over it (centred, without a place of
     // its own on that screen) and stays above it.
     Placement->SetOwner(Ui::DialogOwner());
+    Placement->SetComesBackWhenMinimised();
     QEventLoop loop;
     FModalLoop = &loop;
     show();

@@ -29,14 +29,20 @@ bool IsWorkedWith(const QWidget *widget)
            || qobject_cast<const QStatusBar *>(widget);
 }
 
-// The words of the label where it draws them, by its alignment; none for a picture.
+// The words of the label where it draws them, by its alignment; none for a picture. A figure
+// set right (a weight's, beside its caption) changes with each reading, the first a moment after
+// the screen opens: room for one of seven places (a pound scale's -100000) is kept where it
+// stands.
 QRect WordsOf(const QLabel *label)
 {
-    if (label->text().isEmpty())
+    const bool figure = label->pixmap().isNull() && (label->alignment() & Qt::AlignRight) && !label->wordWrap();
+    if (label->text().isEmpty() && !figure)
         return QRect();
+    const QString widestFigure = QStringLiteral("-000000");
+    const QString shown = figure && label->text().size() < widestFigure.size() ? widestFigure : label->text();
     const QRect room = label->contentsRect();
     const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
-    const QSize words = label->fontMetrics().boundingRect(room, flags, label->text()).size().boundedTo(room.size());
+    const QSize words = label->fontMetrics().boundingRect(room, flags, shown).size().boundedTo(room.size());
     return QStyle::alignedRect(label->layoutDirection(), label->alignment(), words, room);
 }
 

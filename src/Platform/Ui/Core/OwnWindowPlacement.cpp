@@ -37,6 +37,12 @@ void OwnWindowPlacement::SetMinimisedAlone()
         new MinimisedAlone(m_window, OwnerWindow());
 }
 
+void OwnWindowPlacement::SetComesBackWhenMinimised()
+{
+    if (!m_window->findChild<MinimisedAlone *>(QString(), Qt::FindDirectChildrenOnly))
+        new MinimisedAlone(m_window, OwnerWindow(), MinimisedAlone::Afterwards::StaysInView);
+}
+
 void OwnWindowPlacement::ShowInView()
 {
     if (m_window->windowState() & Qt::WindowMinimized)
@@ -151,12 +157,25 @@ QPoint OwnWindowPlacement::ClearOfOwnersStatusBar(QPoint frameTopLeft, QSize fra
     return above >= work.top() ? QPoint(frameTopLeft.x(), above) : frameTopLeft;
 }
 
-QPoint OwnWindowPlacement::ClearOfOwnersParts(QPoint frameTopLeft, QSize frame, const QRect &work) const
+QRect OwnWindowPlacement::ClearOfOwnersParts(QPoint frameTopLeft, QSize frame, const QRect &work) const
 {
     const QWidget *owner = OwnerWindow();
     if (!owner || !owner->isVisible())
-        return frameTopLeft;
-    return NearestClearPlace(frameTopLeft, frame, work, WorkingPartsOn(owner)).value_or(frameTopLeft);
+        return QRect(frameTopLeft, frame);
+    const QList<QRect> parts = WorkingPartsOn(owner);
+    if (const std::optional<QPoint> clear = NearestClearPlace(frameTopLeft, frame, work, parts))
+        return QRect(*clear, frame);
+    if (!m_leastHeightForAClearPlace)
+        return QRect(frameTopLeft, frame);
+    // A list in the window gives up rows before the window covers a button of its screen.
+    constexpr int step = 8;
+    const int least = qMax(m_leastHeightForAClearPlace(), m_window->minimumHeight());
+    for (int height = m_window->height() - step; height >= least; height -= step) {
+        const QSize shorter(frame.width(), frame.height() - (m_window->height() - height));
+        if (const std::optional<QPoint> clear = NearestClearPlace(frameTopLeft, shorter, work, parts))
+            return QRect(*clear, shorter);
+    }
+    return QRect(frameTopLeft, frame);
 }
 
 void OwnWindowPlacement::PlaceByDefault()
@@ -188,11 +207,36 @@ void OwnWindowPlacement::PlaceByDefault()
     // Whole on the work area whatever the owner's place or the inset.
     topLeft.setX(qBound(work.left(), topLeft.x(), qMax(work.left(), work.right() - outer.width() + 1)));
     topLeft.setY(qBound(work.top(), topLeft.y(), qMax(work.top(), work.bottom() - outer.height() + 1)));
-    if (m_place == DefaultPlace::BottomRightCorner || m_place == DefaultPlace::TopRightCorner)
-        topLeft = ClearOfOwnersParts(ClearOfOwnersStatusBar(topLeft, outer.size(), work), outer.size(), work);
-    m_window->setGeometry(QRect(topLeft + QPoint(frame.left(), frame.top()), m_window->size()));
+    QSize size = m_window->size();
+    if (m_place == DefaultPlace::BottomRightCorner || m_place == DefaultPlace::TopRightCorner) {
+        const QRect clear = ClearOfOwnersParts(ClearOfOwnersStatusBar(topLeft, outer.size(), work), outer.size(), work);
+        topLeft = clear.topLeft();
+        size.rheight() -= outer.height() - clear.height();
+    }
+    m_window->setGeometry(QRect(topLeft + QPoint(frame.left(), frame.top()), size));
     m_placedAt = m_window->geometry().topLeft();
     m_placedByDefault = true;
+    if ((m_place == DefaultPlace::BottomRightCorner || m_place == DefaultPlace::TopRightCorner) && !m_placeAgainDone)
+        PlaceAgainOnceTheOwnerIsLaidOut();
+}
+
+void OwnWindowPlacement::PlaceAgainOnceTheOwnerIsLaidOut()
+{
+    if (m_placeAgainAsked)
+        return;
+    m_placeAgainAsked = true;
+    // A screen shows its window beside it as it is made, before the main window shows and lays
+    // out that screen: the parts the place keeps clear of are the screen's only once its layout
+    // has run, after the events already waiting.
+    QTimer::singleShot(0, this, [this] {
+        m_placeAgainAsked = false;
+        if (m_window->isVisible() && m_window->geometry().topLeft() == m_placedAt
+            && !(m_window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) {
+            m_placeAgainDone = true;
+            PlaceByDefault();
+            m_placeAgainDone = false;
+        }
+    });
 }
 
 bool OwnWindowPlacement::WholeOnAScreen(const QRect &bounds) const

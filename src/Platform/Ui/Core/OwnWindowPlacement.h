@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QSize>
+#include <functional>
 #include <optional>
 
 class QScreen;
@@ -66,9 +67,17 @@ public:
     // program; minimised by the user, it goes alone and the owner's window stays in view. Its
     // screen shows it again (ShowInView).
     void SetMinimisedAlone();
+    // A window that waits for its closing (a modal one) is not minimised away: its owner stands
+    // blocked under it, and the work in it is kept until it closes. Minimised all the same (the
+    // window manager's window menu offers it), it comes back with its owner's window.
+    void SetComesBackWhenMinimised();
     // A window whose size is restored from its settings file opens no smaller than its content
     // asks. A size the program gives (a share of the monitor) is kept as given.
     void SetNoSmallerThanItsContent(bool noSmaller) { m_noSmallerThanContent = noSmaller; }
+    // A window whose list may give up rows (the Split Weigh window's weights) is made shorter in
+    // its corner where its height has no place that covers none of its owner's parts, no shorter
+    // than the height the function gives (its content whole, the list with its least rows).
+    void SetShorterForAClearPlace(std::function<int()> leastHeight) { m_leastHeightForAClearPlace = std::move(leastHeight); }
 
     // Shows the window as its screen opens it: in view again where it was minimised (a tool
     // window has no taskbar button to come back by), and raised above the windows beside it.
@@ -109,8 +118,13 @@ private:
     QPoint ClearOfOwnersStatusBar(QPoint frameTopLeft, QSize frame, const QRect &work) const;
     // Moved to the nearest place on the work area that covers none of the owner's buttons,
     // fields and words (a small screen has the owner's Complete Ticket where the corner is),
-    // where the work area has one; else where it was.
-    QPoint ClearOfOwnersParts(QPoint frameTopLeft, QSize frame, const QRect &work) const;
+    // where the work area has one; where it has none at the window's height, the window is made
+    // shorter, no shorter than the least its content reads in, to the tallest height one has
+    // room for (the Split Weigh window covered Print and New at 1024 x 600); else where it was.
+    // The frame's place and size.
+    QRect ClearOfOwnersParts(QPoint frameTopLeft, QSize frame, const QRect &work) const;
+    // Put in its corner again once the events waiting have run (the owner's layout among them).
+    void PlaceAgainOnceTheOwnerIsLaidOut();
     bool WholeOnAScreen(const QRect &bounds) const;
     bool WholeOnAScreen(const QRect &bounds, const QMargins &frame) const;
     bool WholeOnAScreen() const;
@@ -144,11 +158,15 @@ private:
     bool m_shown = false;
     bool m_apart = false;
     bool m_noSmallerThanContent = false;
+    std::function<int()> m_leastHeightForAClearPlace;
     // Put in its default place while its own place is not whole on the work area.
     bool m_displaced = false;
     // Put in its default place since it was last shown, by the frame known then.
     bool m_placedByDefault = false;
     QRect m_ownPlace;
+    // A place in the corner again asked for, or being taken.
+    bool m_placeAgainAsked = false;
+    bool m_placeAgainDone = false;
     // Where the window was last put by its placement (its client's top left).
     QPoint m_placedAt;
     QPointer<QScreen> m_watchedScreen;

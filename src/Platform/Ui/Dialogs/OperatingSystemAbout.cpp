@@ -1,36 +1,14 @@
 #include "Platform/Ui/Dialogs/OperatingSystemAbout.h"
 
 #include <QApplication>
-#include <QFontMetrics>
-#include <QGridLayout>
 #include <QMessageBox>
 #include <QSysInfo>
 
 #include "Platform/Sys/Desktop/ComputerInfo.h"
 #include "Platform/Ui/Core/Application.h"
+#include "Platform/Ui/Dialogs/MessageBoxTitleWhole.h"
 
 namespace Ui {
-
-namespace {
-
-// A message box is as wide as its text; the window manager's title bar would cut the title
-// (with the program's name it adds) on a box that narrow. Room for the window's buttons is kept.
-void widenForItsTitle(QMessageBox *box)
-{
-    auto *grid = qobject_cast<QGridLayout *>(box->layout());
-    if (!grid)
-        return;
-    QFont titleFont = box->font();
-    titleFont.setBold(true);
-    const QString shown = box->windowTitle() + QStringLiteral(" \u2014 ") + QApplication::applicationDisplayName();
-    const QFontMetrics metrics(titleFont);
-    // The title bar's icon and its three buttons, each about two lines of text wide.
-    const int titleBarButtons = 8 * metrics.height();
-    const int wanted = metrics.horizontalAdvance(shown) + titleBarButtons;
-    grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1, grid->columnCount());
-}
-
-} // namespace
 
 QString OperatingSystemAboutTitle()
 {
@@ -70,7 +48,7 @@ QMessageBox *ShowOperatingSystemAbout(QWidget *owner)
         box->setIconPixmap(icon.pixmap(64, 64));
     else
         box->setIcon(QMessageBox::Information);
-    widenForItsTitle(box);
+    MessageBoxTitleWhole::widen(box);
     box->open();
     return box;
 }

@@ -158,6 +158,13 @@ TFormSplitWeigh::TFormSplitWeigh(QWidget *owner)
     // Without a place of its own (or a place given by the screen that opens it) the window opens
     // at the top right of its owner's screen, clear of the cameras and the signal below.
     Placement = new Ui::OwnWindowPlacement(this, Ui::DefaultPlace::TopRightCorner);
+    // A small screen has no room for it beside the weights and the screen's buttons: its list
+    // of weights gives up rows first.
+    Placement->SetShorterForAClearPlace([this] {
+        constexpr int leastWeights = 3;
+        const int list = leastWeights * cxListBox1->sizeHintForRow(0) + 2 * cxListBox1->frameWidth();
+        return height() - cxListBox1->height() + qMax(list, leastWeights * 20);
+    });
     // Its minimise hides it alone (a window minimised without a taskbar is out of reach); its
     // screen shows it again.
     Placement->SetMinimisedAlone();
