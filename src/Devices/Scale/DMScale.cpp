@@ -689,10 +689,11 @@ void TDMScale::takeUnitsOfReading()
         ScaleUnit = own;
         // The display keeps the number as sent, in the unit it names. Where the table holds that
         // unit (the scale's own was deleted), the weight it stands for is known all the same; a
-        // unit the table lacks leaves no weight at all.
+        // table that holds the scale's unit but not the one sent leaves no weight at all. Without
+        // either (no table) the number stands as the database's, as before units were converted.
         if (otherFactor > 0.0)
             ReadingFactor = otherFactor;
-        else
+        else if (ownFactor > 0.0)
             ReadingUnconvertible = true;
         m_logNote = QStringLiteral("Not a weight (%1, the scale weighs in %2): ").arg(other, own);
         return;
