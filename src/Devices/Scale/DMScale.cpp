@@ -810,11 +810,20 @@ qint32 TDMScale::GetWeight() const
     return inStoredUnit(shown, enteredWeightFactor());
 }
 
+QString TDMScale::RefusedReadingUnit() const
+{
+    // Without a table that holds either unit the number stands as the database's, as it always
+    // did, and the scale's unit stays beside it.
+    const bool tableTells = ReadingUnconvertible || ReadingFactor > 0.0;
+    if (UnitRefused && !RefusedUnit.isEmpty() && tableTells && WeightText == ReadingShownText)
+        return RefusedUnit;
+    return {};
+}
+
 QString TDMScale::UnitOfDisplay() const
 {
-    if (UnitRefused && !RefusedUnit.isEmpty() && WeightText == ReadingShownText)
-        return RefusedUnit;
-    return StatusUnits;
+    const QString refused = RefusedReadingUnit();
+    return refused.isEmpty() ? StatusUnits : refused;
 }
 
 bool TDMScale::HasWeight() const

@@ -72,6 +72,9 @@ public:
     // scale's units condition, or the unit a refused reading names, which the display shows as
     // sent (30000 on a kilogram scale whose table cannot convert pounds is 30000 lb).
     QString UnitOfDisplay() const;
+    // The unit a refused reading names, whose number the display shows as sent, where the site's
+    // table tells what it weighs; empty for any other reading.
+    QString RefusedReadingUnit() const;
     qint32 GetManualWeight() const;
     bool IsManualWeight() const;
     int GetMeasurementSystem() const;
