@@ -7,4 +7,4 @@ UPDATE vndrel30_contract_item SET
     quantity_today = CASE WHEN COALESCE(loads_today, 0) > 0 THEN ROUND(COALESCE(quantity_today, 0) + COALESCE((SELECT SUM(COALESCE((SELECT CASE WHEN qu.unit_type = 2 THEN COALESCE(t.item_qty, 0) WHEN qu.unit_type = 1 AND NOT (COALESCE(t.ticket_unit, '') = '' OR UPPER(t.ticket_unit) = UPPER(qu.unit_id) OR COALESCE(qu.conversion_factor_2, 0) = 0 OR ABS(COALESCE(t.conversion_factor_2, 0) - qu.conversion_factor_2) <= 1e-12) THEN CAST(ROUND(CAST(COALESCE(t.net, 0) * qu.conversion_factor_2 AS DECIMAL(38, 10)), 2) AS DOUBLE) END FROM vndrel30_measurement_unit qu WHERE qu.unit_id = vndrel30_contract_item.invoice_unit), COALESCE(t.net_3, 0)))
         FROM &table_name t WHERE t.contract_id = vndrel30_contract_item.contract_id AND t.item = vndrel30_contract_item.item AND t.parent_serial_number = -2
           AND DATE(t.ticket_date) = vndrel30_contract_item.date_last_load), 0), 2) ELSE quantity_today END
-WHERE invoice_unit = :unit_id OR (contract_id = :contract_id AND item = :item);
+WHERE invoice_unit = :unit_id OR (contract_id = :contract_id AND item = :item) OR :every_item = 1;

@@ -131,7 +131,10 @@ TFrameTicketAgri::TFrameTicketAgri(QWidget *owner) : TFrameLayout(owner, QString
     applyWeighedBy();
     // The weight panel names this computer's unit from the start, not only once the scale opens
     // a moment later: the wider captions would then widen the ticket's side and narrow the lists.
+    // They follow the unit list when it is read again.
     ShowWeightUnitsInCaptions();
+    if (DMLookupTables)
+        connect(DMLookupTables, &TDMLookupTables::UnitsCopied, this, &TFrameTicketAgri::ShowWeightsInTheListsUnits);
     for (QAction *update : {ActionUpdateTruck, ActionUpdateTrailer1, ActionUpdateTrailer2, ActionUpdateCustomer, ActionUpdateContract,
                             ActionUpdateItem, ActionUpdateMaterial})
         update->setEnabled(true);

@@ -112,6 +112,9 @@ public:
     // The Tare beside the gauge for the weight shown there (in this computer's unit).
     void ShowPanelTare(int shownWeight);
     void ShowWeightUnitsInCaptions();
+    // The unit list was read again (a unit deleted, a factor changed): the weight panel and its
+    // captions are shown again in the units it now holds.
+    void ShowWeightsInTheListsUnits();
     // The weight a weighing takes: an entered weight in effect (shown at once), else the
     // current weight.
     int WeightOnScale();

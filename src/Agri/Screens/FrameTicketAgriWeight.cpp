@@ -177,6 +177,15 @@ void TFrameTicketAgri::ShowPanelTare(int shownWeight)
     LabelTareValue->setText(QString::number(tare.value_or(ShownTotalTare)));
 }
 
+void TFrameTicketAgri::ShowWeightsInTheListsUnits()
+{
+    ShowWeightUnitsInCaptions();
+    const Data::Dataset *load = LoadBeingWeighedOut();
+    ShowTotalTare(load ? load : FieldTare ? FieldTare->dataSet() : nullptr);
+    SetAllowedWeight(AllowedWeight);
+    ShowScaleWeight();
+}
+
 // The weights beside the gauge are bare figures: each caption names its unit. The tare edits
 // show and take the vehicles' tares as the database keeps them, and name the database's unit, so
 // that a tare read off a kilogram gauge is not typed where pounds are kept; the weight panel's

@@ -538,6 +538,7 @@ void TDMLookupTables::CopyUnitLookups()
     FDMemTableTicketUnit->setFilter(QStringLiteral("unit_id = 'kg' or unit_id = 'lb' or (conversion_factor_1 = 1 and unit_type = 1)"));
     FDMemTableTicketUnit->setFiltered(true);
     FDMemTableTicketUnit->updateOptions().readOnly = true;
+    emit UnitsCopied();
 }
 
 void TDMLookupTables::RebuildTaxRateList()

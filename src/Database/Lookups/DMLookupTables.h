@@ -224,6 +224,11 @@ public:
     // The hidden window that the change events are posted to; null until the lists first loaded.
     QPointer<QObject> MessageWindow;
 
+signals:
+    // The invoice and ticket units were copied anew from the measurement units: the screens
+    // that name a unit beside their weights, or convert to one, read them again.
+    void UnitsCopied();
+
 private:
     void createLists();
     void createEditRepository();

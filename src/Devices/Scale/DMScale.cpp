@@ -660,6 +660,7 @@ QString TDMScale::ownWeightUnit() const
 void TDMScale::takeUnitsOfReading()
 {
     UnitRefused = false;
+    ReadingUnconvertible = false;
     const QString own = ownWeightUnit();
     const QString other = own == QLatin1String("lb") ? QStringLiteral("kg") : QStringLiteral("lb");
     // An indicator whose status byte carries the unit names no unit in letters: a kilogram
@@ -686,6 +687,14 @@ void TDMScale::takeUnitsOfReading()
         UnitRefused = true;
         RefusedUnit = other;
         ScaleUnit = own;
+        // The display keeps the number as sent, in the unit it names. Where the table holds that
+        // unit (the scale's own was deleted), the weight it stands for is known all the same; a
+        // table that holds the scale's unit but not the one sent leaves no weight at all. Without
+        // either (no table) the number stands as the database's, as before units were converted.
+        if (otherFactor > 0.0)
+            ReadingFactor = otherFactor;
+        else if (ownFactor > 0.0)
+            ReadingUnconvertible = true;
         m_logNote = QStringLiteral("Not a weight (%1, the scale weighs in %2): ").arg(other, own);
         return;
     }
@@ -707,6 +716,7 @@ void TDMScale::refuseUnnamedUnit(const QString &own)
     if (WeightText.isEmpty() || ownFactor <= 0.0 || ownFactor == 1.0)
         return;
     UnitRefused = true;
+    ReadingUnconvertible = true;
     RefusedUnit.clear();
     ScaleUnit = own;
     m_logNote = QStringLiteral("Not a weight (no unit named, the scale weighs in %1, the database in another unit): ").arg(own);
@@ -741,6 +751,7 @@ void TDMScale::TimerDataPacketTimeoutTimer()
     NoData = true;
     LastFrameDamaged = false;
     UnitRefused = false;
+    ReadingUnconvertible = false;
     blankGaugeForTimeOut();
     if (ScaleRead->isEnabled())
         TimerSendStringCmdRead->start();
@@ -788,11 +799,31 @@ qint32 TDMScale::GetWeight() const
     if (!ok)
         return 0;
     if (WeightText == ReadingShownText) {
+        // A number of no known unit stands for no weight: shown as either, it would be wrong
+        // by half or more.
+        if (ReadingUnconvertible)
+            return 0;
         const qint32 sent = ReadingText.toInt(&ok, 10);
         if (ok)
             return inStoredUnit(sent, ReadingFactor);
     }
     return inStoredUnit(shown, enteredWeightFactor());
+}
+
+QString TDMScale::RefusedReadingUnit() const
+{
+    // Without a table that holds either unit the number stands as the database's, as it always
+    // did, and the scale's unit stays beside it.
+    const bool tableTells = ReadingUnconvertible || ReadingFactor > 0.0;
+    if (UnitRefused && !RefusedUnit.isEmpty() && tableTells && WeightText == ReadingShownText)
+        return RefusedUnit;
+    return {};
+}
+
+QString TDMScale::UnitOfDisplay() const
+{
+    const QString refused = RefusedReadingUnit();
+    return refused.isEmpty() ? StatusUnits : refused;
 }
 
 bool TDMScale::HasWeight() const

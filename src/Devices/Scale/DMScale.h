@@ -60,13 +60,21 @@ public:
     // (its weight unit of factor 1), which one database's computers share whatever unit each
     // one's scale shows. Screens store and compare this; the display shows WeightText, the
     // scale's own unit. A frame that names no unit is taken to be in the database's unit on a
-    // scale set up for that unit, and refused (UnitRefused) on a scale set up for the other.
+    // scale set up for that unit, and refused (UnitRefused) on a scale set up for the other;
+    // such a reading, and one in a unit the table lacks, gives 0.
     qint32 GetWeight() const;
     // The scale holds a weight: a reading or an entered weight whose text is a whole number. A
     // frame without one (a blank or dashed display), a damaged frame and a silent scale hold
     // none; GetWeight then gives 0 (or, after a damaged frame, the weight before it), which is
     // no weight to store.
     bool HasWeight() const;
+    // The unit of the number the display shows, as the screens name it beside the gauge: the
+    // scale's units condition, or the unit a refused reading names, which the display shows as
+    // sent (30000 on a kilogram scale whose table cannot convert pounds is 30000 lb).
+    QString UnitOfDisplay() const;
+    // The unit a refused reading names, whose number the display shows as sent, where the site's
+    // table tells what it weighs; empty for any other reading.
+    QString RefusedReadingUnit() const;
     qint32 GetManualWeight() const;
     bool IsManualWeight() const;
     int GetMeasurementSystem() const;
@@ -120,6 +128,9 @@ public:
     // "kg"), for the screens that tell why nothing was stored.
     QString RefusedUnit;
     QString ScaleUnit;
+    // The refused reading's number is in no unit the site's table holds, or in no unit named:
+    // it stands for no weight in the database's unit, and GetWeight gives 0 for it.
+    bool ReadingUnconvertible = false;
     // The newest reading's number as the indicator sent it, and the unit table's factor of the
     // unit it is in: the stored weight comes from these, not from the converted display, so a
     // reading is rounded once.

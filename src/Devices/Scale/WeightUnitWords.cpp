@@ -20,3 +20,13 @@ QString UnitMismatchText(const QString &sentUnit, const QString &scaleUnit)
     return QStringLiteral("The scale is sending its weight in %1, but this scale is set up for %2.")
         .arg(WeightUnitWords(sentUnit), WeightUnitWords(scaleUnit));
 }
+
+QString ScaleUnitRefusedText(const QString &sentUnit, const QString &scaleUnit)
+{
+    if (sentUnit.isEmpty())
+        return UnitMismatchText(sentUnit, scaleUnit)
+            + QStringLiteral("\n\nSet the indicator to send its unit, or set this scale's measurement system to the "
+                             "database's, then try again.");
+    return UnitMismatchText(sentUnit, scaleUnit)
+        + QStringLiteral("\n\nSet the indicator to send %1, then try again.").arg(WeightUnitWords(scaleUnit));
+}

@@ -14,3 +14,7 @@ QString WeightUnitWords(const QString &unit);
 // (lb)." Without a sent unit (a frame that names none, on a scale set up for another unit than
 // the database's), that the weight names no unit. Each screen adds what its reader is to do.
 QString UnitMismatchText(const QString &sentUnit, const QString &scaleUnit);
+
+// The refusal an operator at the scale office reads (a weighing screen's save, the truck
+// editor's tare): the mismatch, then how to get a weight to store.
+QString ScaleUnitRefusedText(const QString &sentUnit, const QString &scaleUnit);

@@ -251,7 +251,13 @@ void TFrameEditorMeasurementUnit::UpdateTicketTableConversionFactors()
         return;
     }
     const QStringList tables = ExistingTicketTables();
-    const bool allOrNothing = connection->dialect().transactionalDdl();
+    // The order items count their loads by the units' and the tickets' factors: counted again
+    // from the new ones in the same transaction, an order's balance never reads the old figures
+    // beside the new factors.
+    const TOrderItemRecount recount = TOrderItemRecount::OfEveryItem();
+    // The rewrite is plain updates, or triggers switched off and on inside the transaction,
+    // except on SQL Anywhere, whose SET OPTION commits by itself.
+    const bool allOrNothing = connection->rdbmsKind() != Data::Engine::ASA;
     QStringList changed;
     if (allOrNothing)
         connection->startTransaction();
@@ -271,6 +277,15 @@ void TFrameEditorMeasurementUnit::UpdateTicketTableConversionFactors()
                               .arg(table, error.message(), changed.isEmpty() ? QStringLiteral("none") : changed.join(QStringLiteral(", "))));
         }
         changed << table;
+    }
+    try {
+        recount.Run(*connection);
+    } catch (const VdError &error) {
+        if (allOrNothing)
+            connection->rollback();
+        throw VdError(QStringLiteral("The order items could not be counted again from the new factors: %1\n\n%2")
+                          .arg(error.message(), allOrNothing ? QStringLiteral("No ticket table was changed.")
+                                                             : QStringLiteral("The ticket tables' factors were rewritten.")));
     }
     if (allOrNothing)
         connection->commit();

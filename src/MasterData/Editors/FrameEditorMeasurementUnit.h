@@ -16,10 +16,10 @@ public:
     explicit TFrameEditorMeasurementUnit(QWidget *owner = nullptr);
 
     void UpdateTestConversion();
-    // Rewrites the factors of every listed ticket table that exists. Where the engine takes
-    // schema changes into a transaction, all tables change or none; elsewhere the rewrite stops
-    // at the first table that fails. Raises VdError naming the failed table and, without a
-    // transaction, the tables already rewritten.
+    // Rewrites the factors of every listed ticket table that exists, and counts every order
+    // item again from them, in one transaction: all tables change or none (on SQL Anywhere,
+    // whose trigger switch commits, the rewrite stops at the first table that fails). Raises
+    // VdError naming the failed table and, without a transaction, the tables already rewritten.
     static void UpdateTicketTableConversionFactors();
 
     QRadioButton *dxLayoutRadioButtonMetric;

@@ -17,6 +17,7 @@
 #include "Devices/Readers/DMCardReader2Settings.h"
 #include "Devices/Scale/DMScale.h"
 #include "Devices/Scale/DMScaleSettings.h"
+#include "Devices/Scale/WeightUnitWords.h"
 #include "Devices/Screens/ScaleNote.h"
 #include "Helper/Ui/MenuImages.h"
 #include "Accounting/DMImportExport.h"
@@ -448,6 +449,12 @@ void TFrameEditorTruck::cxButtonUpdateTareClick()
     Data::Dataset *dataset = FDataSource ? FDataSource->dataSet() : nullptr;
     if (!dataset || !dataset->isActive() || dataset->isEmpty())
         return;
+    // A reading in no unit the site's table can put in the database's is no tare: the truck
+    // keeps the one it has.
+    if (FScale->ReadingUnconvertible && !FScale->ManualWeight) {
+        Ui::MessageDlg(ScaleUnitRefusedText(FScale->RefusedUnit, FScale->ScaleUnit), Ui::MsgDlgType::Error, Ui::mbOK);
+        return;
+    }
     CommitFocusedEditor();
     cxDBNavigatorFrameEditor->clickButton(Ui::DBNavigator::Button::Edit);
     if (dataset->state() != Data::DatasetState::Edit && dataset->state() != Data::DatasetState::Insert)

@@ -93,6 +93,9 @@ public:
     // database's.
     ShownWeightUnit ShownUnit() const;
     void ShowWeightUnitsInCaptions();
+    // The unit list was read again (a unit deleted, a factor changed): the sale's weights and
+    // their captions are shown again in the units it now holds.
+    void ShowWeightsInTheListsUnits();
     void MessageHandler(Sys::WindowMessage &message);
     // Whether the scale weight is enough to start a sale, or the operator goes on anyway.
     bool CheckMinimumScaleWeight();

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "Platform/Ui/Core/OwnWindowPlacement.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Database/Lookups/ShownWeightUnit.h"
 #include "Devices/Scale/DMScale.h"
 #include "Devices/Scale/DMScaleMessages.h"
@@ -84,6 +85,8 @@ void TFrameTicketRetail::TimerOpenScaleTimer()
     }
     FDMScale->NotifyWindow = this;
     ShowWeightUnitsInCaptions();
+    if (DMLookupTables)
+        connect(DMLookupTables, &TDMLookupTables::UnitsCopied, this, &TFrameTicketRetail::ShowWeightsInTheListsUnits, Qt::UniqueConnection);
     // The chooser becomes an editor of the module's scale list: choosing an entry connects.
     Ui::EditRepositoryItem *lookup = FDMScale->cxEditRepositoryScaleLookupComboBoxScaleName;
     if (auto *editor = qobject_cast<QComboBox *>(lookup->createEditor(this))) {
@@ -161,6 +164,14 @@ void TFrameTicketRetail::ShowWeightUnitsInCaptions()
         {dxLayoutItemTotalTare, "Tare"}, {dxLayoutItemNetWt, "Net"}, {dxLayoutItemOverUnder, "Over/Under"}};
     for (const auto &[item, figure] : figures)
         item->setCaption(unit.ShownUnitCaption(QLatin1String(figure)));
+}
+
+void TFrameTicketRetail::ShowWeightsInTheListsUnits()
+{
+    ShowWeightUnitsInCaptions();
+    showTotalTare(QString::number(TotalTare));
+    if (FDMScale)
+        UpdateScaleWeight(FDMScale->GetWeight());
 }
 
 void TFrameTicketRetail::ActionSplitWeighAddExecute()

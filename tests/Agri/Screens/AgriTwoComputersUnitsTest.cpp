@@ -104,6 +104,14 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return screen->CurrentWeight == pounds; }, 10000)) << screen->CurrentWeight;
     }
 
+    // Truck T1 on the ticket, its tare typed in the box that says pounds: 12,040 lb.
+    void typeTruckAndTare(Data::Dataset *pad)
+    {
+        pad->edit();
+        pad->fieldByName(QStringLiteral("truck_id"))->setValue(QStringLiteral("T1"));
+        ASSERT_NO_FATAL_FAILURE(Typing::TypeInto(screen.get(), screen->cxDBTextEditTare, QStringLiteral("12040")));
+    }
+
     void shoot(const char *name)
     {
         const QString folder = qEnvironmentVariable("VENDREL_SCREENSHOT_DIR");
@@ -142,9 +150,7 @@ TEST_P(AgriTwoComputersUnits, TheOnePassShowsAndPrintsKilogramsAndStoresPounds)
     EXPECT_EQ(screen->dxGaugeControl1DigitalScale1->text(), "13608") << "the gauge is in the scale's kilograms";
     EXPECT_EQ(screen->dxLayoutItemTextEditTare->caption(), "Tare (lb):") << "the tare box keeps the database's pounds and says so";
     Data::Dataset *pad = screen->DataSourceTicketScratchPad->dataSet();
-    pad->edit();
-    pad->fieldByName(QStringLiteral("truck_id"))->setValue(QStringLiteral("T1"));
-    ASSERT_NO_FATAL_FAILURE(Typing::TypeInto(screen.get(), screen->cxDBTextEditTare, QStringLiteral("12040")));
+    ASSERT_NO_FATAL_FAILURE(typeTruckAndTare(pad));
     ASSERT_EQ(pad->fieldByName(QStringLiteral("tare"))->asInteger(), 12040) << "typed in pounds, kept in pounds";
     ASSERT_TRUE(waitUntil([&] { return screen->LabelNetWtValue->text() == "8150"; }, 10000)) << screen->LabelNetWtValue->text().toStdString();
     EXPECT_EQ(screen->LabelTareValue->text(), "5460");
@@ -174,9 +180,7 @@ TEST_P(AgriTwoComputersUnits, ATicketUnitDeletedFromTheListRefusesTheLoadAndKeep
 {
     ASSERT_NO_FATAL_FAILURE(openOnPounds(30000));
     Data::Dataset *pad = screen->DataSourceTicketScratchPad->dataSet();
-    pad->edit();
-    pad->fieldByName(QStringLiteral("truck_id"))->setValue(QStringLiteral("T1"));
-    ASSERT_NO_FATAL_FAILURE(Typing::TypeInto(screen.get(), screen->cxDBTextEditTare, QStringLiteral("12040")));
+    ASSERT_NO_FATAL_FAILURE(typeTruckAndTare(pad));
     ASSERT_EQ(pad->fieldByName(QStringLiteral("ticket_unit"))->asString(), "kg");
     db()->execSQL("DELETE FROM vndrel30_measurement_unit WHERE unit_id = 'kg'");
     // The change event read, as the server sends it (the ticket-unit list without the kilograms):
@@ -198,6 +202,34 @@ TEST_P(AgriTwoComputersUnits, ATicketUnitDeletedFromTheListRefusesTheLoadAndKeep
     EXPECT_EQ(pad->fieldByName(QStringLiteral("truck_id"))->asString(), "T1");
     EXPECT_EQ(pad->fieldByName(QStringLiteral("tare"))->asInteger(), 12040);
     shoot("grain-ticket-unit-deleted-refused.png");
+}
+
+// The kilograms deleted from the unit list while the scale sends 30,000 lb, its change event
+// read: the weight panel no longer calls the database's pounds kilograms. It shows them as
+// pounds, and says so: net 30,000 - 12,040 = 17,960 lb, tare 12,040 lb. With the kilograms back,
+// 8,150 kg beside 5,460 again.
+TEST_P(AgriTwoComputersUnits, ATicketUnitDeletedUnderTheReadingShowsThePoundsAsPounds)
+{
+    ASSERT_NO_FATAL_FAILURE(openOnPounds(30000));
+    Data::Dataset *pad = screen->DataSourceTicketScratchPad->dataSet();
+    ASSERT_NO_FATAL_FAILURE(typeTruckAndTare(pad));
+    ASSERT_TRUE(waitUntil([&] { return screen->LabelNetWtValue->text() == "8150"; }, 10000)) << screen->LabelNetWtValue->text().toStdString();
+    Ui::LayoutItemBase *net = screen->dxLayoutControlFrameLayout->findItem(QStringLiteral("dxLayoutItemNet"));
+    Ui::LayoutItemBase *tare = screen->dxLayoutControlFrameLayout->findItem(QStringLiteral("dxLayoutItemTotalTare"));
+    ASSERT_TRUE(net && tare);
+    EXPECT_EQ(net->caption(), "Net (kg):");
+    db()->execSQL("DELETE FROM vndrel30_measurement_unit WHERE unit_id = 'kg'");
+    DMLookupTables->FDEventAlerter1Alert(nullptr, QStringLiteral("measurementunit_delete"), {});
+    ASSERT_TRUE(WaitFor([&] { return screen->ScaleModule()->UnitRefused; }, 10000));
+    EXPECT_EQ(net->caption(), "Net (lb):");
+    EXPECT_EQ(screen->LabelNetWtValue->text(), "17960");
+    EXPECT_EQ(tare->caption(), "Tare (lb):");
+    EXPECT_EQ(screen->LabelTareValue->text(), "12040");
+    shoot("grain-ticket-unit-deleted-pounds.png");
+    UseTheImperialUnitTable(*db());
+    ASSERT_TRUE(waitUntil([&] { return screen->LabelNetWtValue->text() == "8150"; }, 10000)) << screen->LabelNetWtValue->text().toStdString();
+    EXPECT_EQ(net->caption(), "Net (kg):");
+    EXPECT_EQ(screen->LabelTareValue->text(), "5460");
 }
 
 // The kilograms deleted from the unit list on another computer, its change event read: the Ticket

@@ -81,7 +81,8 @@ TEST_P(MeasurementUnitRewrite, AFailingTableChangesNoneOrNamesTheTablesChanged)
         message = error.message();
     }
     EXPECT_TRUE(message.contains("tickets_b")) << message.toStdString();
-    if (c->dialect().transactionalDdl()) {
+    // Every engine here rewrites in one transaction (only SQL Anywhere's trigger switch commits).
+    if (c->rdbmsKind() != Data::Engine::ASA) {
         EXPECT_DOUBLE_EQ(factor("tickets_a", 2), 0) << "no table keeps a half-done rewrite";
         EXPECT_TRUE(message.contains("No ticket table was changed.")) << message.toStdString();
     } else {

@@ -9,19 +9,42 @@
 #include "MasterData/Editors/Base/FrameEditorControls.h"
 #include "MasterData/Editors/FrameEditorTruck.h"
 #include "Platform/Data/Sql/Query.h"
+#include "Tickets/Data/ImperialUnitTable.h"
 #include "support/Operator/Dialogs.h"
 
 namespace {
+
+// The indicator simulator sending the frame over a pseudo-terminal; its name, empty when it
+// did not start.
+QString startIndicator(QProcess &simulator, const QString &frame)
+{
+    simulator.start(QStringLiteral(VENDREL_INDICATOR_SIM),
+                    {QStringLiteral("--pty"), QStringLiteral("--string"), frame, QStringLiteral("--interval"), QStringLiteral("50")});
+    if (!simulator.waitForReadyRead(5000))
+        return {};
+    return QString::fromLatin1(simulator.readLine()).trimmed().mid(4);
+}
+
+// The editor's scale "Gate" reading the pseudo-terminal, its frames from ^B to ^M.
+void setUpGateOn(TDMScale *scale, const QString &pty)
+{
+    scale->EnableDataSources();
+    scale->SetScaleName(QStringLiteral("Gate"));
+    auto writeRow = [](Data::Dataset *row, const QVariantMap &values) {
+        row->edit();
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            row->fieldByName(it.key())->setValue(it.value());
+        row->post();
+    };
+    writeRow(scale->Settings->QueryScaleDataPacket, {{QStringLiteral("start_string"), QStringLiteral("^B")}, {QStringLiteral("end_string"), QStringLiteral("^M")}});
+    writeRow(scale->Settings->QueryScalePort, {{QStringLiteral("device_layer"), 0}, {QStringLiteral("port_name"), pty}});
+}
 
 TEST_P(MasterDataEditorsTest, ATruckTakesItsTareFromTheIndicatorWithTheDate)
 {
     REQUIRE_READY();
     QProcess simulator;
-    simulator.start(QStringLiteral(VENDREL_INDICATOR_SIM),
-                    {QStringLiteral("--pty"), QStringLiteral("--string"), QStringLiteral("\\x02 14350 kg\\r"), QStringLiteral("--interval"),
-                     QStringLiteral("50")});
-    ASSERT_TRUE(simulator.waitForReadyRead(5000));
-    const QString pty = QString::fromLatin1(simulator.readLine()).trimmed().mid(4);
+    const QString pty = startIndicator(simulator, QStringLiteral("\\x02 14350 kg\\r"));
     ASSERT_FALSE(pty.isEmpty());
 
     OpenTile tile = openTile(QStringLiteral("TFrameEditorTruck"));
@@ -37,16 +60,7 @@ TEST_P(MasterDataEditorsTest, ATruckTakesItsTareFromTheIndicatorWithTheDate)
         << "without a reading only the date is stamped";
 
     TDMScale *scale = editor->Scale();
-    scale->EnableDataSources();
-    scale->SetScaleName(QStringLiteral("Gate"));
-    auto writeRow = [](Data::Dataset *row, const QVariantMap &values) {
-        row->edit();
-        for (auto it = values.cbegin(); it != values.cend(); ++it)
-            row->fieldByName(it.key())->setValue(it.value());
-        row->post();
-    };
-    writeRow(scale->Settings->QueryScaleDataPacket, {{QStringLiteral("start_string"), QStringLiteral("^B")}, {QStringLiteral("end_string"), QStringLiteral("^M")}});
-    writeRow(scale->Settings->QueryScalePort, {{QStringLiteral("device_layer"), 0}, {QStringLiteral("port_name"), pty}});
+    setUpGateOn(scale, pty);
     scale->PortConnect->trigger();
     ASSERT_TRUE(WaitFor([&] { return !scale->NoData && scale->GetWeight() == 14350; }, 5000));
     editor->cxButtonUpdateTare->click();
@@ -55,6 +69,43 @@ TEST_P(MasterDataEditorsTest, ATruckTakesItsTareFromTheIndicatorWithTheDate)
               1);
     tile.screen->beforeFree(tile.page, tile.context);
     EXPECT_FALSE(scale->IsPortOpen()) << "leaving the tile releases the scale";
+    leaveTile(tile);
+    simulator.terminate();
+    simulator.waitForFinished(3000);
+}
+
+// A kilogram scale whose indicator sends pounds, on a unit table without pounds: the reading
+// stands for no weight, and Update Tare says why and keeps the truck's tare of 9,000 rather than
+// store 30,000 pounds as the database's unit, or nothing.
+TEST_P(MasterDataEditorsTest, ATruckKeepsItsTareWhenTheScaleRefusesTheReadingsUnit)
+{
+    REQUIRE_READY();
+    QProcess simulator;
+    const QString pty = startIndicator(simulator, QStringLiteral("\\x02 30000lbG\\r"));
+    ASSERT_FALSE(pty.isEmpty());
+    module->GetConnection()->execSQL(QStringLiteral("DELETE FROM vndrel30_measurement_unit WHERE unit_id = 'lb'"));
+    DMLookupTables->LoadMeasurementUnits();
+    DMLookupTables->CopyUnitLookups();
+    module->GetConnection()->execSQL(QStringLiteral("INSERT INTO vndrel30_truck (truck_id, tare) VALUES ('T17', 9000)"));
+
+    OpenTile tile = openTile(QStringLiteral("TFrameEditorTruck"));
+    auto *editor = qobject_cast<TFrameEditorTruck *>(tile.page);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->DataSourceFrameEditor->dataSet()->locate(QStringLiteral("truck_id"), QStringLiteral("T17")));
+    TDMScale *scale = editor->Scale();
+    setUpGateOn(scale, pty);
+    SetUpTheScaleForKilograms(scale->Settings->QueryScaleCondition);
+    scale->PortConnect->trigger();
+    ASSERT_TRUE(WaitFor([&] { return !scale->NoData && scale->UnitRefused; }, 5000));
+    EXPECT_EQ(scale->GetWeight(), 0);
+    const qsizetype before = dialogs().size();
+    editor->cxButtonUpdateTare->click();
+    ASSERT_EQ(dialogs().size(), before + 1);
+    EXPECT_TRUE(dialogs().last().startsWith(QStringLiteral("The scale is sending its weight in pounds (lb), but this scale is set up for "
+                                                           "kilograms (kg).")))
+        << dialogs().last().toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM vndrel30_truck WHERE truck_id = 'T17' AND tare = 9000")), 1);
+    tile.screen->beforeFree(tile.page, tile.context);
     leaveTile(tile);
     simulator.terminate();
     simulator.waitForFinished(3000);

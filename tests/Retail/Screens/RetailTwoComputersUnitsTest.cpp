@@ -92,6 +92,17 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return screen->ScaleModule() && screen->CurrentScaleWeight == pounds; })) << screen->CurrentScaleWeight;
         ASSERT_EQ(screen->ScaleModule()->StatusUnits, "kg");
     }
+    // A sale started at 30,000 lb, its tare read off the scale at 12,040 lb: 5,460 kg beside the
+    // kilogram gauge.
+    void startASaleAndReadItsTare()
+    {
+        ASSERT_NO_FATAL_FAILURE(openOnPounds(30000));
+        screen->ActionNewTicket->trigger();
+        ASSERT_EQ(count("SELECT COUNT(*) FROM tickets_a"), 1) << answerer->texts().join(QStringLiteral(" | ")).toStdString();
+        ASSERT_NO_FATAL_FAILURE(weighPounds(12040));
+        screen->DataModule()->ActionReadTare->trigger();
+        ASSERT_TRUE(waitUntil([&] { return screen->LabelTareValue->text() == "5460"; })) << screen->LabelTareValue->text().toStdString();
+    }
     static QString frameOf(int pounds) { return QStringLiteral("\\x02 %1lbG\\r").arg(pounds, 8); }
     void weighPounds(int pounds)
     {
@@ -182,6 +193,30 @@ TEST_P(RetailTwoComputersUnits, TheSaleShowsAndPrintsKilogramsAndStoresPounds)
     EXPECT_EQ(PdfWords(pdf), "Gross 13610 Tare 5460 Net 8150 kg");
 }
 
+// The kilograms deleted from the unit list during a sale, the change event read: the sale's
+// figures beside the gauge no longer call the database's pounds kilograms. In 30,000 lb, tare
+// 12,040 lb: net 17,960 lb and tare 12,040 lb, each captioned in pounds; with the kilograms
+// back, 8,150 kg beside 5,460.
+TEST_P(RetailTwoComputersUnits, ATicketUnitDeletedDuringASaleShowsThePoundsAsPounds)
+{
+    ASSERT_NO_FATAL_FAILURE(startASaleAndReadItsTare());
+    ASSERT_NO_FATAL_FAILURE(weighPounds(30000));
+    ASSERT_TRUE(waitUntil([&] { return screen->LabelNetWtValue->text() == "8150"; })) << screen->LabelNetWtValue->text().toStdString();
+    EXPECT_EQ(screen->dxLayoutItemNetWt->caption(), "Net (kg):");
+    db()->execSQL("DELETE FROM vndrel30_measurement_unit WHERE unit_id = 'kg'");
+    DMLookupTables->FDEventAlerter1Alert(nullptr, QStringLiteral("measurementunit_delete"), {});
+    ASSERT_TRUE(waitUntil([&] { return screen->ScaleModule()->UnitRefused; }));
+    EXPECT_EQ(screen->dxLayoutItemNetWt->caption(), "Net (lb):");
+    EXPECT_EQ(screen->LabelNetWtValue->text(), "17960");
+    EXPECT_EQ(screen->dxLayoutItemTotalTare->caption(), "Tare (lb):");
+    EXPECT_EQ(screen->LabelTareValue->text(), "12040");
+    shoot("retail-ticket-unit-deleted-pounds.png");
+    UseTheImperialUnitTable(*db());
+    ASSERT_TRUE(waitUntil([&] { return screen->LabelNetWtValue->text() == "8150"; })) << screen->LabelNetWtValue->text().toStdString();
+    EXPECT_EQ(screen->dxLayoutItemNetWt->caption(), "Net (kg):");
+    EXPECT_EQ(screen->LabelTareValue->text(), "5460");
+}
+
 // The driver signs for the sale beside the kilogram gauge: in 30,000 lb (13,607.77 -> 13,610 kg),
 // out 12,040 lb (5,461.25 -> 5,460 kg), net 13,610 - 5,460 = 8,150 kg, as the ticket prints them.
 TEST_P(RetailTwoComputersUnits, TheDriverSignsForTheKilogramsTheTicketPrints)
@@ -189,12 +224,7 @@ TEST_P(RetailTwoComputersUnits, TheDriverSignsForTheKilogramsTheTicketPrints)
     changeSettings([](TWeighOutSettings &settings) { settings.SignatureCaptureEnabled = true; });
     FakePadScript script;
     const FakePadInstalled pad(script);
-    ASSERT_NO_FATAL_FAILURE(openOnPounds(30000));
-    screen->ActionNewTicket->trigger();
-    ASSERT_EQ(count("SELECT COUNT(*) FROM tickets_a"), 1) << answerer->texts().join(QStringLiteral(" | ")).toStdString();
-    ASSERT_NO_FATAL_FAILURE(weighPounds(12040));
-    screen->DataModule()->ActionReadTare->trigger();
-    ASSERT_TRUE(waitUntil([&] { return screen->LabelTareValue->text() == "5460"; })) << screen->LabelTareValue->text().toStdString();
+    ASSERT_NO_FATAL_FAILURE(startASaleAndReadItsTare());
     screen->ActionSaveAndPrintTicket->trigger();
     ASSERT_EQ(script.captures.size(), 1) << answerer->texts().join(QStringLiteral(" | ")).toStdString();
     EXPECT_TRUE(script.captures.value(0).endsWith("|Scale Weight: 13610  Inbound: 5460  Net: 8150  Kilograms")) << script.captures.value(0).toStdString();

@@ -2,6 +2,7 @@
 // pounds (net_3 in short tons) whose gravel is sold by the metric tonne, its sand by the ton and
 // its blocks by the piece.
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
 #include <QUuid>
@@ -15,6 +16,7 @@
 #include "Platform/Ui/DataControls/DBNavigator.h"
 #include "Platform/Ui/Grid/Table/GridTableView.h"
 #include "Shell/TileScreens.h"
+#include "Settings/Store/AppSettings.h"
 #include "MasterData/Modules/DMMeasurementUnit.h"
 #include "MasterData/Modules/DMOrder.h"
 #include "Platform/Data/Dataset/DataSource.h"
@@ -98,6 +100,32 @@ protected:
         EXPECT_EQ(counted(item, "loads_to_date"), loads) << item;
         EXPECT_NEAR(counted(item, "quantity_to_date"), quantity, 1e-9) << item;
         EXPECT_NEAR(counted(item, "quantity_today"), quantity, 1e-9) << item;
+    }
+
+    // A tile's screen on the host as the main window opens it, with its data module.
+    static QWidget *openTile(QWidget &host, const char *screenClass, TTileScreenContext &context)
+    {
+        if (!TileScreens::Find(QStringLiteral("TFrameEditorOrder")))
+            RegisterRecordEditorScreens();
+        const TTileScreen *tile = TileScreens::Find(QLatin1String(screenClass));
+        EXPECT_NE(tile, nullptr) << screenClass;
+        if (!tile)
+            return nullptr;
+        context.mainWindow = &host;
+        if (tile->createDataModule)
+            context.dataModule = tile->createDataModule(context);
+        QWidget *page = tile->create(context);
+        page->setParent(&host);
+        page->show();
+        return page;
+    }
+    static void leaveTile(const char *screenClass, TTileScreenContext &context, QWidget *page)
+    {
+        const TTileScreen *tile = TileScreens::Find(QLatin1String(screenClass));
+        if (tile->beforeFree)
+            tile->beforeFree(page, context);
+        delete page;
+        delete context.dataModule;
     }
 
     std::function<void()> beforeScreen;
@@ -236,36 +264,14 @@ TEST_P(OrderItemUnitLoads, TheOrdersAndMeasurementUnitsTilesCountTheLoadsAgain)
     ASSERT_GT(onePass(QStringLiteral("GRAVEL"), 50000), 0);
     ASSERT_GT(onePass(QStringLiteral("SAND"), 48000), 0);
     expectCounted("GRAVEL", 2, 28.12);
-    if (!TileScreens::Find(QStringLiteral("TFrameEditorOrder")))
-        RegisterRecordEditorScreens();
     QWidget host;
     host.resize(1366, 768);
-    auto openTile = [&host](const char *screenClass, TTileScreenContext &context) -> QWidget * {
-        const TTileScreen *tile = TileScreens::Find(QLatin1String(screenClass));
-        EXPECT_NE(tile, nullptr) << screenClass;
-        if (!tile)
-            return nullptr;
-        context.mainWindow = &host;
-        if (tile->createDataModule)
-            context.dataModule = tile->createDataModule(context);
-        QWidget *page = tile->create(context);
-        page->setParent(&host);
-        page->show();
-        return page;
-    };
-    auto leaveTile = [](const char *screenClass, TTileScreenContext &context, QWidget *page) {
-        const TTileScreen *tile = TileScreens::Find(QLatin1String(screenClass));
-        if (tile->beforeFree)
-            tile->beforeFree(page, context);
-        delete page;
-        delete context.dataModule;
-    };
     host.show();
 
     // Gravel sold by the ton: the loads' own net_3, 20.00 + 11.00 tons.
     {
         TTileScreenContext context;
-        auto *orders = qobject_cast<TFrameEditorOrder *>(openTile("TFrameEditorOrder", context));
+        auto *orders = qobject_cast<TFrameEditorOrder *>(openTile(host, "TFrameEditorOrder", context));
         ASSERT_NE(orders, nullptr);
         ASSERT_TRUE(orders->OrderModule->CustomerModule->QueryCustomer->locate(QStringLiteral("customer_id"), QStringLiteral("C1")));
         ASSERT_TRUE(orders->OrderModule->QueryItems->locate(QStringLiteral("item"), QStringLiteral("GRAVEL")));
@@ -283,7 +289,7 @@ TEST_P(OrderItemUnitLoads, TheOrdersAndMeasurementUnitsTilesCountTheLoadsAgain)
     // 28.15 tons of gravel; the sand's 20,000 lb = 9.08.
     {
         TTileScreenContext context;
-        auto *units = qobject_cast<TFrameEditorMeasurementUnit *>(openTile("TFrameEditorMeasurementUnit", context));
+        auto *units = qobject_cast<TFrameEditorMeasurementUnit *>(openTile(host, "TFrameEditorMeasurementUnit", context));
         ASSERT_NE(units, nullptr);
         ASSERT_TRUE(units->DataSourceFrameEditor->dataSet()->locate(QStringLiteral("unit_id"), QStringLiteral("IT")));
         units->cxDBTextEditFactor2->setFocus();
@@ -296,6 +302,50 @@ TEST_P(OrderItemUnitLoads, TheOrdersAndMeasurementUnitsTilesCountTheLoadsAgain)
         expectCounted("SAND", 1, 9.08);
         leaveTile("TFrameEditorMeasurementUnit", context, units);
     }
+}
+
+// The office switches the site from Imperial to Metric in the Measurement Units tile after loads
+// of gravel (40,000 and 22,000), sand (20,000) and fill (10,000, an item of no unit) were
+// weighed. The switch gives every unit and ticket the metric factors (the pound's second measure
+// 0.001102311311, the tonne's 0.001), and each item counts its loads again by them: the gravel
+// 40,000 x 0.001 + 22,000 x 0.001 = 62.00 MT (38.00 left of 100); the sand, sold by the ton, which
+// is now the tickets' own second measure, their net_3 20,000 x 0.001102311311 = 22.046 -> 22.05;
+// the fill 10,000 x 0.001102311311 = 11.023 -> 11.02.
+TEST_P(OrderItemUnitLoads, TheSwitchToMetricCountsEveryItemsLoadsAgain)
+{
+    db()->execSQL("INSERT INTO vndrel30_material (material_code, description, unit_price) VALUES ('FILL', 'Fill', 5)");
+    db()->execSQL("INSERT INTO vndrel30_contract_item (contract_row_id, contract_id, item, material_code, description, quantity_plan) "
+                  "SELECT row_id, contract_id, 'FILL', 'FILL', 'Fill', 50 FROM vndrel30_contract");
+    ASSERT_GT(onePass(QStringLiteral("GRAVEL"), 68000), 0);
+    ASSERT_GT(onePass(QStringLiteral("GRAVEL"), 50000), 0);
+    ASSERT_GT(onePass(QStringLiteral("SAND"), 48000), 0);
+    ASSERT_GT(onePass(QStringLiteral("FILL"), 38000), 0);
+    expectCounted("GRAVEL", 2, 28.12);
+    expectCounted("SAND", 1, 10.00);
+    expectCounted("FILL", 1, 5.00);
+    {
+        TAppSettings imperial;
+        imperial.SetMeasurementSystem(1);
+        imperial.Save();
+    }
+    QWidget host;
+    host.resize(1366, 768);
+    host.show();
+    TTileScreenContext context;
+    auto *units = qobject_cast<TFrameEditorMeasurementUnit *>(openTile(host, "TFrameEditorMeasurementUnit", context));
+    ASSERT_NE(units, nullptr);
+    ASSERT_TRUE(units->dxLayoutRadioButtonImperial->isChecked());
+    const qsizetype told = answerer->texts().size();
+    QTest::mouseClick(units->dxLayoutRadioButtonMetric, Qt::LeftButton);
+    EXPECT_EQ(answerer->texts().mid(told), QStringList()) << "the switch tells no trouble";
+    ASSERT_EQ(TAppSettings().GetMeasurementSystem(), 0);
+    ASSERT_NEAR(db()->execSQLScalar("SELECT conversion_factor_2 FROM shipment_ticket WHERE item = 'SAND'").toDouble(), 0.001102311311, 1e-15);
+    expectCounted("GRAVEL", 2, 62.00);
+    expectCounted("SAND", 1, 22.05);
+    expectCounted("FILL", 1, 11.02);
+    expectCounted("BLOCK", 0, 0.0);
+    EXPECT_NEAR(listed("GRAVEL", "balance").toDouble(), 38.00, 1e-9);
+    leaveTile("TFrameEditorMeasurementUnit", context, units);
 }
 
 // A database whose ticket triggers are of the older program, which counted net_3 whatever the

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "Platform/Data/Dataset/Field.h"
+#include "Platform/Data/Sql/Query.h"
+#include "Platform/Ui/Controls/Gauge.h"
 #include "Platform/Ui/Layout/LayoutControl.h"
 #include "Tickets/Data/ImperialUnitTable.h"
 #include "Tickets/Screen/Dialogs/FrameLayoutManualWeight.h"
@@ -66,6 +68,19 @@ protected:
         screen->show();
         QCoreApplication::processEvents();
         screen->grab().save(QDir(folder).filePath(QString::fromLatin1(name)));
+    }
+
+    QVariant ticketValue(const char *column, int serial)
+    {
+        return db()->execSQLScalar(QStringLiteral("SELECT %1 FROM shipment_ticket WHERE serial_number = :s").arg(QLatin1String(column)), {serial});
+    }
+
+    // The unit deleted from the unit list on another computer, and the list read again as the
+    // change event of that deletion has it read.
+    void deleteUnitElsewhere(const QString &unit)
+    {
+        db()->execSQL("DELETE FROM vndrel30_measurement_unit WHERE unit_id = :u", {unit});
+        DMLookupTables->FDEventAlerter1Alert(nullptr, QStringLiteral("measurementunit_delete"), {});
     }
 };
 
@@ -195,9 +210,7 @@ TEST_P(TwoComputersUnits, ATicketUnitDeletedFromTheListRefusesTheSave)
     ASSERT_TRUE(waitUntil([&] { return screen->GrossWeight == 30000; }, 5000)) << screen->GrossWeight;
     chooseTruck(QStringLiteral("T1"), 12040);
     ASSERT_EQ(screen->cxDBLookupComboBoxUnitID->currentText(), "Kilograms");
-    db()->execSQL("DELETE FROM vndrel30_measurement_unit WHERE unit_id = 'kg'");
-    // Read again as the change event of the other computer's deletion has it read.
-    DMLookupTables->FDEventAlerter1Alert(nullptr, QStringLiteral("measurementunit_delete"), {});
+    deleteUnitElsewhere(QStringLiteral("kg"));
     // The box names no unit the list no longer has: the unit's id, said to be missing.
     ASSERT_TRUE(waitUntil([&] { return screen->cxDBLookupComboBoxUnitID->currentText() != QLatin1String("Kilograms"); }, 5000));
     EXPECT_EQ(screen->cxDBLookupComboBoxUnitID->currentText(), "kg (not in the list)");
@@ -222,6 +235,48 @@ TEST_P(TwoComputersUnits, ATicketUnitDeletedFromTheListRefusesTheSave)
     EXPECT_EQ(screen->FieldTruckID->asString(), "T1");
     shoot("ticket-unit-deleted-refused.png");
 }
+
+// A unit of the pound reading deleted from the list while the scale sends 30,000 lb: the gauge
+// names the pounds it shows, and the figures beside it never call pounds kilograms. Without the
+// kilograms (the ticket unit), the database's pounds stand there as pounds: the net 30,000 -
+// 12,040 = 17,960 lb, the tare 12,040 lb. Without the pounds nothing tells what 30,000 weighs in
+// the database's unit: no net at all, as for a scale that sends nothing. With the unit back, the
+// kilograms are back: 8,150 kg net beside the tare's 5,460.
+TEST_P(TwoComputersUnits, AUnitDeletedUnderTheReadingLeavesNoPoundsShownAsKilograms)
+{
+    struct Case {
+        const char *deleted;
+        const char *netCaption;
+        const char *net;
+        const char *tareCaption;
+        const char *tare;
+    };
+    const Case cases[] = {{"kg", "Net (lb):", "17960", "Tare (lb):", "12040"}, {"lb", "Net (kg):", "", "Tare (kg):", "5460"}};
+    ASSERT_NO_FATAL_FAILURE(weighPounds(30000));
+    ASSERT_TRUE(waitUntil([&] { return screen->GrossWeight == 30000; }, 5000)) << screen->GrossWeight;
+    chooseTruck(QStringLiteral("T1"), 12040);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.deleted);
+        // The scale's reading taken in kilograms again, not only the list read again.
+        ASSERT_TRUE(waitUntil([&] { return !scale->UnitRefused && screen->cxLabelUnits->text() == QLatin1String("kg"); }, 5000))
+            << screen->cxLabelUnits->text().toStdString();
+        EXPECT_EQ(screen->LabelNetWtValue->text(), "8150");
+        EXPECT_EQ(screen->dxLayoutItemNet->caption(), "Net (kg):");
+        EXPECT_EQ(screen->LabelTareValue->text(), "5460");
+        deleteUnitElsewhere(QLatin1String(c.deleted));
+        ASSERT_TRUE(waitUntil([&] { return scale->UnitRefused && screen->cxLabelUnits->text() == QLatin1String("lb"); }, 5000))
+            << screen->cxLabelUnits->text().toStdString();
+        EXPECT_EQ(screen->dxGaugeControl1DigitalScale1->text(), "30000");
+        EXPECT_EQ(screen->dxLayoutItemNet->caption(), c.netCaption);
+        EXPECT_EQ(screen->LabelNetWtValue->text(), c.net);
+        EXPECT_EQ(screen->dxLayoutItemTotalTare->caption(), c.tareCaption);
+        EXPECT_EQ(screen->LabelTareValue->text(), c.tare);
+        shoot(qPrintable(QStringLiteral("ticket-%1-deleted-gauge.png").arg(QLatin1String(c.deleted))));
+        // The office adds the unit again.
+        UseTheImperialUnitTable(*db());
+    }
+}
+
 
 INSTANTIATE_TEST_SUITE_P(Engines, TwoComputersUnits, testing::Values(TicketEngine::SQLite, TicketEngine::PostgreSQL, TicketEngine::MariaDB),
                          ticketEngineName);

@@ -97,6 +97,9 @@ TEST_P(GenericKioskWeighing, AReadingInAUnitTheTableLacksWritesNothing)
     weigh(30000);
     ASSERT_TRUE(indicator.playText(QStringLiteral("\\x02   30000kgG\\r")));
     ASSERT_TRUE(WaitFor([&] { return frame->ScaleModule()->UnitRefused; }, 10000));
+    // The display shows the number as sent: beside it, the kilograms it is in, not pounds.
+    ASSERT_TRUE(WaitFor([&] { return frame->dxLayoutLabeledItemScaleUnits->text() == QLatin1String("kg"); }, 10000))
+        << frame->dxLayoutLabeledItemScaleUnits->text().toStdString();
     const qsizetype alerts = ShownAlertTexts().size();
     press(Button::Finish);
     EXPECT_EQ(ticketRows(), 0) << "no kilograms stored as pounds";

@@ -32,19 +32,25 @@ QStringList ExistingTicketTables()
 
 TOrderItemRecount TOrderItemRecount::OfItem(const QString &contractId, const QString &item)
 {
-    return TOrderItemRecount(QString(), contractId, item);
+    return TOrderItemRecount(QString(), contractId, item, false);
 }
 
 TOrderItemRecount TOrderItemRecount::OfUnit(const QString &unitId)
 {
-    return TOrderItemRecount(unitId, QString(), QString());
+    return TOrderItemRecount(unitId, QString(), QString(), false);
 }
 
-TOrderItemRecount::TOrderItemRecount(const QString &unitId, const QString &contractId, const QString &item)
-    : FParams{unitId, contractId, item}
+TOrderItemRecount TOrderItemRecount::OfEveryItem()
+{
+    return TOrderItemRecount(QString(), QString(), QString(), true);
+}
+
+TOrderItemRecount::TOrderItemRecount(const QString &unitId, const QString &contractId, const QString &item, bool everyItem)
+    : FParams{unitId, contractId, item, everyItem ? 1 : 0}
 {
     if (!DMDatabase)
         return;
+    FSelectedItems = Data::SplitSqlScript(orderScript(QStringLiteral("order_item_recount_items.sql"))).value(0);
     // A ticket table another computer registered since the lists were read counts too.
     CatchUpTicketTables();
     // An empty name selects no item, or at most those without a unit, which count alike again.
@@ -59,6 +65,9 @@ TOrderItemRecount::TOrderItemRecount(const QString &unitId, const QString &contr
 
 void TOrderItemRecount::Run(Data::Connection &connection) const
 {
+    // A site without orders has no item to count; its ticket tables are not read for one.
+    if (!FSelectedItems.isEmpty() && connection.execSQLScalar(FSelectedItems, FParams).toInt() == 0)
+        return;
     for (const QString &statement : FStatements)
         connection.execSQL(statement, FParams);
 }

@@ -20,12 +20,17 @@ public:
     static TOrderItemRecount OfItem(const QString &contractId, const QString &item);
     // Every order item sold by the unit.
     static TOrderItemRecount OfUnit(const QString &unitId);
+    // Every order item, those without a unit too: after the switch of the measurement system
+    // every unit's factors and every ticket's changed.
+    static TOrderItemRecount OfEveryItem();
 
+    // Nothing is read or written when no order item is selected.
     void Run(Data::Connection &connection) const;
 
 private:
-    TOrderItemRecount(const QString &unitId, const QString &contractId, const QString &item);
+    TOrderItemRecount(const QString &unitId, const QString &contractId, const QString &item, bool everyItem);
 
+    QString FSelectedItems; // the count of the items selected
     QStringList FStatements; // the reset, then one per ticket table
     QVariantList FParams;
 };

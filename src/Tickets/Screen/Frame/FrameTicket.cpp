@@ -14,6 +14,7 @@
 #include <QToolButton>
 
 #include "Shell/TileScreens.h"
+#include "Database/Lookups/DMLookupTables.h"
 #include "Devices/Scale/DMScale.h"
 #include "Grids/Screens/FrameQGrid.h"
 #include "Platform/Ui/Core/Component.h"
@@ -137,8 +138,11 @@ void TFrameTicket::AfterConstruction()
     dxLayoutGroupOrderItems->setEnabled(false);
     SetItemsMaterialsTabIndex(1);
     applyWeighedBy();
-    // The weights' captions name their unit from the start, with a scale chosen or none set up.
+    // The weights' captions name their unit from the start, with a scale chosen or none set up,
+    // and follow the unit list when it is read again.
     ShowWeightUnitsInCaptions();
+    if (DMLookupTables)
+        connect(DMLookupTables, &TDMLookupTables::UnitsCopied, this, &TFrameTicket::ShowWeightsInTheListsUnits);
     InstallHeaderLookupHandlers();
     CreateContainerGrid();
     initDailyTotals();
@@ -473,6 +477,7 @@ void TFrameTicket::MessageHandler(Sys::WindowMessage &message)
             if (auto *clear = SplitWeighWindow->findChild<QAction *>(QStringLiteral("ActionClear")))
                 clear->trigger();
         SetScaleWeight(0);
+        showUnitOfDisplay();
         ShowScaleNote(cxLabelNoData, dxLayoutItemNoData, ScaleNote::NoData);
         break;
     case WM_SCALE_WEIGHT:

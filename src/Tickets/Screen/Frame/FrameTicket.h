@@ -116,6 +116,9 @@ public:
     QString TotalTareCaption(bool inbound) const;
     void RefreshScaleWeight();
     void UpdateScaleUnits();
+    // The unit list was read again (a unit deleted, a factor changed): the figures beside the
+    // gauge and their captions are shown again in the units it now holds.
+    void ShowWeightsInTheListsUnits();
     void SetAllowedWeight(int weight);
     void SetOverUnder(int value);
     void SetManualWeightFlag(bool flag);
@@ -360,6 +363,7 @@ protected:
 
 private:
     void MessageHandler(Sys::WindowMessage &message);
+    void showUnitOfDisplay();
     void createActions();
     void keepLastTicket();
     void createMenus();

@@ -166,6 +166,7 @@ void TFrameTicket::RefreshScaleWeight()
     if (!FDMScale)
         return;
     SetScaleWeight(FDMScale->GetWeight());
+    showUnitOfDisplay();
     if (dxLayoutLabeledItemGross3->isVisible()) {
         const double factor = FieldConversionFactor2 ? FieldConversionFactor2->asFloat() : 1.0;
         dxLayoutLabeledItemGross3->setCaption(TicketUnitCaption(GrossWeight, factor));
@@ -178,12 +179,29 @@ void TFrameTicket::UpdateScaleUnits()
         cxLabelUnits->clear();
         return;
     }
-    cxLabelUnits->setText(FDMScale->StatusUnits);
+    showUnitOfDisplay();
     ShowWeightUnitsInCaptions();
     if (IPCameraForm) {
         repaint();
         IPCameraForm->SetScaleName(FDMScale->ScaleName);
     }
+}
+
+// The gauge's unit is that of the number it shows: a reading refused in pounds on a kilogram
+// scale is the pounds it shows, not kilograms.
+void TFrameTicket::showUnitOfDisplay()
+{
+    const QString unit = FDMScale ? FDMScale->UnitOfDisplay() : QString();
+    if (cxLabelUnits->text() != unit)
+        cxLabelUnits->setText(unit);
+}
+
+void TFrameTicket::ShowWeightsInTheListsUnits()
+{
+    ShowWeightUnitsInCaptions();
+    ShowTotalTare();
+    SetAllowedWeight(AllowedWeight);
+    RefreshScaleWeight();
 }
 
 // The weights beside the gauge are bare figures: each caption names its unit. The tare edits

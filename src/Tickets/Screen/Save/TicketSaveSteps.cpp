@@ -68,7 +68,7 @@ bool ConfirmScaleReading(const TDMScale *scale)
         return false;
     }
     if (scale->UnitRefused) {
-        showError(UnitRefusedText(scale->RefusedUnit, scale->ScaleUnit));
+        showError(ScaleUnitRefusedText(scale->RefusedUnit, scale->ScaleUnit));
         return false;
     }
     if (scale->HasWeight() && (scale->Status & ScaleStatusGross) == 0) {
@@ -86,16 +86,6 @@ bool ConfirmTicketUnitListed(const QString &ticketUnit)
         return true;
     showError(TDMLookupTables::MissingUnitText(ticketUnit));
     return false;
-}
-
-QString UnitRefusedText(const QString &sentUnit, const QString &scaleUnit)
-{
-    if (sentUnit.isEmpty())
-        return UnitMismatchText(sentUnit, scaleUnit)
-            + QStringLiteral("\n\nSet the indicator to send its unit, or set this scale's measurement system to the "
-                             "database's, then try again.");
-    return UnitMismatchText(sentUnit, scaleUnit)
-        + QStringLiteral("\n\nSet the indicator to send %1, then try again.").arg(WeightUnitWords(scaleUnit));
 }
 
 int ReportFailure(const std::exception &error, bool stored, int serialNumber, const QString &tableName, const QString &truck,

@@ -45,9 +45,6 @@ inline const QString NegativeNetText = QStringLiteral("Negative Net weight");
 // Tells the operator why the weighing is not stored (the alert with the refused-overload image
 // and the warning beep).
 void TellWeighingRefused(const QString &text);
-// The refusal of a reading in the other unit: "The scale is sending its weight in kilograms (kg),
-// but this scale is set up for pounds (lb).", then how the operator gets a weight to store.
-QString UnitRefusedText(const QString &sentUnit, const QString &scaleUnit);
 
 // The words of each step after the ticket row is stored, as the failure report names them.
 inline const QString StepAfterSaving = QStringLiteral("the work after saving");

@@ -160,9 +160,12 @@ bool TFrameUnattendedKiosk::OutsideZeroRange(qint32 weight) const
 void TFrameUnattendedKiosk::WMScaleWeight()
 {
     FWeight = MessageWeight();
-    // The label follows the scale's set-up, which its settings page may change while the kiosk runs.
-    if (dxLayoutLabeledItemScaleUnits)
-        dxLayoutLabeledItemScaleUnits->setText(DisplayedUnitLabel());
+    // The label follows the scale's set-up, which its settings page may change while the kiosk
+    // runs; a reading refused in the unit it names shows as sent, and the label names that unit.
+    if (dxLayoutLabeledItemScaleUnits) {
+        const QString refused = FDMScale->RefusedReadingUnit();
+        dxLayoutLabeledItemScaleUnits->setText(refused.isEmpty() ? DisplayedUnitLabel() : refused);
+    }
     FollowDisplayedUnitInLists();
     ShowScaleStatus(FDMScale->Status);
     // A frame without a weight reads 0 but says nothing of the scale: the truck may still stand
