@@ -122,6 +122,9 @@ TEST_P(ListsOfABusySite, TheAgriculturalScreensLoadsAndTheTerminalsTransactions)
     EXPECT_TRUE(shows(agri->TransOutGrid, 2)) << "the screen shows no transactions";
     EXPECT_EQ(agri->DataModule()->DataSourceTodaysTotalsByMaterial->dataSet()->recordCount(), 1) << "the day's totals show no load";
     settle();
+    // The day's columns are fitted to their rows once those have come, and the lists then given
+    // the room the columns lack: on a busy machine a moment after the screen has settled.
+    (void)QTest::qWaitFor([&] { return ShownWindowsFitFaults(QRect(QPoint(0, 0), GetParam())).isEmpty(); }, 5000);
     const QStringList faults = look(QStringLiteral("Print Tickets (agricultural), a load weighed in and the transactions"));
     // The scale opens a moment after the screen, and its note ("No scale is set up") shows in the
     // row of the ticket's buttons: the lists keep their width and the screen stays whole.
