@@ -4,7 +4,6 @@
 #include <QList>
 #include <QPointer>
 #include <QSet>
-#include <QSplitter>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
@@ -17,6 +16,7 @@
 #include "Tickets/Settings/WeighingNet.h"
 
 class QAction;
+class QSplitter;
 class ShownWeightUnit;
 class QCheckBox;
 class QComboBox;
@@ -519,7 +519,8 @@ private:
     void watchTheListsPanes(QSplitter *panes);
     // The splitter between the lists and the ticket's side: the layout makes a new one when it
     // builds its panels again, and a new one divides as splitters do until it is given the room.
-    QPointer<QSplitter> FListsPanes;
+    // Held as the widget it still is while it goes: its filter sees its last events then.
+    QPointer<QWidget> FListsPanes;
     bool FListsRoomPending = false;
     void initWeighing();
     void initTotals();
